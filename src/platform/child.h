@@ -1,0 +1,38 @@
+// Child programs. No shell parses anything here: each argument reaches the child as one argument.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vlm::platform {
+
+// The caller's line, lent to a child as its descriptors 0 and 1. The wire must not be pumped meanwhile.
+struct ChildLine {
+    int input = -1;
+    int output = -1;
+    std::function<bool()> hasCarrier;  // when it turns false, the child gets SIGHUP
+};
+
+struct ChildRequest {
+    std::string program;                 // a DOS path, or a name for FindProgram
+    std::vector<std::string> arguments;  // code page 437; a DOS path in one becomes a host path
+    std::string directory;               // a DOS path; empty for the current directory
+    std::optional<ChildLine> line;
+};
+
+// The host path of an executable, ignoring case, with or without ".EXE", ".COM" or ".BAT". A bare
+// name is sought in the current directory and in C:\BIN\, where the system's own programs are found too.
+std::optional<std::string> FindProgram(std::string_view program);
+
+// Waits for the child. Its exit code, or nothing when it could not start or died by a signal. A child
+// without the line has the console's terminal, if there is one.
+[[nodiscard]] std::optional<int> RunChild(const ChildRequest& request);
+
+// The interactive shell that COMSPEC names (a host or a DOS path), at the sysop's terminal. Nothing
+// when there is no terminal.
+[[nodiscard]] std::optional<int> RunShell();
+
+}  // namespace vlm::platform

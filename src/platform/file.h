@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/descriptor.h"
+#include "platform/result.h"
+
+namespace vlm::platform {
+
+inline constexpr std::int32_t kMaxFileSize = 0x7FFFFFFF;
+
+enum class OpenMode {
+    Read,          // must exist
+    ReadWrite,     // must exist
+    OpenOrCreate,  // keeps what is there
+    Create,        // empties what is there
+    CreateNew,     // FileExists when the name is taken
+};
+
+// Tells one file from another, whatever its names.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+// An open regular file, unbuffered. Every open shares the file with all others; region locks keep
+// them apart. Locks are mandatory and belong to the handle: a read or write that meets the lock of
+// another handle, also one of this process, fails with AccessDenied. Closing releases them.
+class File {
+public:
+    File() = default;
+    static Result<File> Open(std::string_view path, OpenMode mode);
+
+    explicit operator bool() const { return static_cast<bool>(fd_); }
+    const std::string& path() const { return path_; }
+    FileId id() const { return id_; }
+    void Close() { *this = File(); }
+
+    // Fewer bytes than asked for mean the end of the file.
+    Result<std::size_t> ReadAt(std::int64_t offset, std::span<char> buffer) const;
+    // All of it or an error; a failed write may have stored a part.
+    DosError WriteAt(std::int64_t offset, std::span<const char> bytes);
+    // At the end, in one step that other appenders cannot tear. A failed one is cut back.
+    DosError Append(std::span<const char> bytes);
+
+    // The same at the handle's position, which they advance.
+    Result<std::size_t> Read(std::span<char> buffer);
+    DosError Write(std::span<const char> bytes);
+    void Seek(std::int64_t offset) { position_ = offset; }
+    std::int64_t position() const { return position_; }
+
+    // Saturates at kMaxFileSize; 0 for a closed file.
+    std::int32_t Size() const;
+    DosError Truncate(std::int64_t size);
+    DosError Sync();
+    DosError SetTime(std::int64_t localSeconds);
+
+    // Never waits: LockViolation when any part is locked, by this handle too. The range may lie
+    // beyond the end of the file, and Unlock must name exactly what Lock took. Handles opened for
+    // reading only do not lock each other out.
+    DosError Lock(std::int64_t offset, std::int64_t length);
+    DosError Unlock(std::int64_t offset, std::int64_t length);
+
+    // Saves a system call on every transfer, for files on which nobody ever takes a lock.
+    void IgnoreLocks() { heedLocks_ = false; }
+
+    // True once the file has lost its name: it was deleted, or another was renamed over it.
+    bool IsStale() const;
+
+private:
+    struct Range {
+        std::int64_t offset;
+        std::int64_t length;
+        bool operator==(const Range&) const = default;
+    };
+    DosError CheckAccess(Range range) const;
+
+    Descriptor fd_;
+    std::string path_;
+    FileId id_;
+    std::int64_t position_ = 0;
+    std::vector<Range> locks_;
+    bool writable_ = false;
+    bool heedLocks_ = true;
+};
+
+Result<std::string> ReadWholeFile(std::string_view path);
+DosError WriteWholeFile(std::string_view path, std::string_view bytes);
+
+}  // namespace vlm::platform

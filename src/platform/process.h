@@ -1,0 +1,45 @@
+// This process: its arguments, its environment and its end.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vlm::platform {
+
+// Without the program's name, in code page 437.
+std::vector<std::string> Arguments(int argc, char** argv);
+
+// In code page 437; empty when the variable is not set.
+std::string GetEnv(std::string_view name);
+// An empty value removes the variable.
+void SetEnv(std::string_view name, std::string_view value);
+
+// "C:\BIN\VLM.EXE" for the program vlm.
+std::string ProgramPath();
+// The host directory in which the running program and its siblings lie.
+std::string HostProgramDirectory();
+int ProcessId();
+
+// SIGTERM, SIGHUP and SIGINT reach the hook at the next pump, never inside the signal handler. It
+// may end the program. Without a hook the program exits with 128 plus the signal's number.
+// Answers the hook that was set before.
+std::function<void()> OnTermination(std::function<void()> hook);
+// Makes those signals wait for the next pump, so that exit handlers run. OnTermination implies it.
+void CatchTerminationSignals();
+
+enum class Crash {
+    MemoryAccess,
+    Arithmetic,
+    IllegalInstruction,
+    Abort,  // a failed range check of the standard library, or an exception that nobody caught
+};
+
+// The handler runs once, on a stack of its own, and should end the program.
+void OnCrash(void (*handler)(Crash));
+
+// The return addresses of the calling thread, innermost first, relative to the program's image.
+std::vector<std::size_t> Backtrace();
+
+}  // namespace vlm::platform
