@@ -25,6 +25,7 @@ struct IsdnExtRec {
     Flag active;
     std::array<Byte, 128> reserved{};
 };
-static_assert(sizeof(IsdnExtRec) == 494 && offsetof(IsdnExtRec, timeFrom) == 108 && offsetof(IsdnExtRec, active) == 365);
+static_assert(sizeof(IsdnExtRec) == 494 && offsetof(IsdnExtRec, timeFrom) == 108 &&
+              offsetof(IsdnExtRec, active) == 365);
 
 }  // namespace vlm

@@ -1,0 +1,119 @@
+// The program's line: its port, its modem, and the steps from a ring to hanging up.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "comm/modem/hayes_modem.h"
+#include "comm/port/async_port.h"
+#include "foundation/records/com_port_rec.h"
+#include "foundation/records/modem_profile_rec.h"
+
+namespace vlm {
+
+class Board;
+class IsdnCalls;
+
+// What the command line says about the line. 0 leaves the port's record as it is.
+struct LineOverrides {
+    std::int32_t connectSpeed = 0;
+    std::int32_t portSpeed = 0;
+    int comNumber = 0;
+};
+
+// The modem profile has a way to detect rings for each.
+enum class RingWatch { WaitingForCall, BeforeDial };
+
+enum class InitStrings { Standard, Setup };
+
+class LinePort {
+public:
+    // The board must outlive the line. A local line never touches a serial port, whatever the records say.
+    LinePort(Board& board, std::size_t minimumBuffer, bool local);
+    LinePort(const LinePort&) = delete;
+    LinePort& operator=(const LinePort&) = delete;
+    // Hangs up, if the port is still open.
+    ~LinePort();
+
+    // Opens the port that COMPORT.<nn> describes. A kind of port that is not supported ends the program.
+    [[nodiscard]] bool Open(const LineOverrides& overrides = {});
+    // Takes a port that was opened elsewhere, just as it is.
+    void Attach(std::unique_ptr<AsyncPort> port, const ComPortRec& settings);
+    // Without `drop` the call stays up for the next program. Frees the modem too.
+    void Close(bool drop);
+
+    // Builds the modem from MODEM.<nn>; the port must be open. With `keep` nothing is sent to it, as a
+    // call is up.
+    [[nodiscard]] bool LoadModem(bool keep);
+    void FreeModem();
+
+    // These need the modem.
+    void InitModem(InitStrings set = InitStrings::Standard);
+    // Each "~" ends a command and waits half a second.
+    void SendInitString(std::string_view text);
+    bool Ringing(RingWatch watch);
+    // The caller then waits for the modem's result.
+    void Answer();
+    // Judges the result that the modem has just given. True for a call that is ours to serve.
+    [[nodiscard]] bool EvalConnect();
+    // Applies the ISDN rules to a ringing call. True when the box should answer it.
+    [[nodiscard]] bool CheckIsdnCall();
+
+    void HangUp();
+    // Sends the lines of a text file, if there is one.
+    void SendFile(std::string_view path);
+    // Waits up to three seconds for the output to leave.
+    void DrainOutput();
+
+    Board& board() const { return board_; }
+    bool isLocal() const { return local_; }
+    // Whether there is no serial port: on a local line, and with a port of the kind None.
+    bool localMode() const { return localMode_; }
+
+    bool hasPort() const { return port_ != nullptr; }
+    AsyncPort& port() const { return *port_; }
+    const ComPortRec& settings() const { return settings_; }
+
+    bool hasModem() const { return modem_ != nullptr; }
+    HayesModem& modem() const { return *modem_; }
+    const ModemProfileRec& profile() const { return *profile_; }
+
+    const std::string& connectText() const { return connectText_; }
+    std::int32_t connectSpeed() const { return connectSpeed_; }
+    std::int32_t portSpeed() const { return portSpeed_; }
+    void SetConnectSpeed(std::int32_t speed) { connectSpeed_ = speed; }
+
+private:
+    bool InitPort();
+    std::unique_ptr<AsyncPort> OpenDriver();
+    void ConfigurePort();
+    void TeachModem();
+    void FollowSpeed(std::int32_t speed);
+    void RunSpecialResult(const SpecialResult& special);
+
+    Board& board_;
+    std::size_t minimumBuffer_;
+    bool local_;
+    bool localMode_;
+    ComPortRec settings_;
+    std::unique_ptr<AsyncPort> port_;
+    std::unique_ptr<ModemProfileRec> profile_;
+    std::unique_ptr<HayesModem> modem_;
+    std::unique_ptr<IsdnCalls> isdn_;
+    std::string connectText_;
+    std::int32_t connectSpeed_ = 0;
+    std::int32_t portSpeed_ = 0;
+};
+
+// The program's one line, made at the first call. It is disposed by Mode_ExitProc, at the latest when
+// the program ends.
+LinePort& Mode_CreateLine(Board& board, std::size_t minimumBuffer, bool local);
+void Mode_ExitProc();
+
+// The abort test of an open line: takes a Ctrl-X that waits at the local keyboard.
+bool Line_CtrlXAbort();
+
+}  // namespace vlm

@@ -1,0 +1,67 @@
+// File transfers through the external protocol programs of the TRANSFER records. Protocols are
+// numbered from 1.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "foundation/records/transfer_rec.h"
+
+namespace vlm {
+
+class Board;
+class LinePort;
+
+// Port: the port's own file of protocols if it has one, else the global file.
+enum class ProtocolFile { Port, Global };
+
+enum class ProtocolFlag { Batch, NamesFiles, BothWays };
+
+// As seen from this system. The Fido kinds give the protocol its "/FIDO" switch.
+enum class XferKind { Send, Receive, FidoSend, FidoReceive, FidoBatchSend, BatchSend };
+
+enum class XferDirection { Sent, Received };
+
+struct XferLogItem {
+    std::string remark;
+    std::int32_t speed = 0;  // characters per second
+    std::int32_t bytes = 0;
+    std::int32_t errors = 0;
+};
+
+// By file name, in capitals and without a path.
+using XferLogList = std::map<std::string, XferLogItem, std::less<>>;
+
+struct XferLog {
+    std::int32_t files = 0;  // 0 when there is no log, or it reports nothing for the direction
+    std::int32_t bytes = 0;
+    std::int32_t errors = 0;
+    std::int32_t averageSpeed = 0;
+    std::int32_t highestSpeed = 0;
+    XferLogList list;
+};
+
+std::int32_t Xfer_ProtocolCount(const Board& board);
+// Number 0 is taken as 1.
+std::optional<TransferRec> Xfer_ReadProtocol(const Board& board, std::int32_t number, ProtocolFile file);
+// 0 when no protocol has the name.
+std::int32_t Xfer_FindProtocol(const Board& board, std::string_view name, ProtocolFile file);
+// Whether callers may choose it.
+bool Xfer_ProtocolAllowed(const Board& board, std::int32_t number, ProtocolFile file);
+bool Xfer_ProtocolFlag(const Board& board, std::int32_t number, ProtocolFile file, ProtocolFlag flag);
+
+// Runs the protocol on the line; true when it ended with exit code 0. `files` is a file, a mask, a
+// directory or "@" and a list file. It and `directory` are DOS paths, and are never read as markers.
+[[nodiscard]] bool Xfer_Run(LinePort& line, std::int32_t number, XferKind kind, ProtocolFile file,
+                            std::string_view files, std::string_view directory);
+
+bool Xfer_HasLog(const Board& board, std::int32_t number);
+void Xfer_DeleteLog(const Board& board, std::int32_t number);
+XferLog Xfer_ParseLog(const Board& board, std::int32_t number, XferDirection direction);
+
+std::int32_t Xfer_EstimateSeconds(std::int32_t bitsPerSecond, std::int32_t bytes);
+
+}  // namespace vlm
