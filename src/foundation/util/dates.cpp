@@ -6,6 +6,7 @@
 #include "foundation/util/flags.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
+#include "platform/clock.h"
 
 namespace vlm {
 namespace {
@@ -35,6 +36,7 @@ Seconds AddDays(Seconds time, std::int64_t days) { return static_cast<Seconds>(t
 
 }  // namespace
 
+Seconds Date_Now() { return Saturate32(platform::LocalSeconds()); }
 Seconds Date_NowTimeOfDay() { return TimeOfDay(Date_Now()); }
 std::string Date_TodayText() { return Date_SecsToDateText(Date_Now()); }
 std::string Date_NowTimeText() { return Date_SecsToTimeText(Date_Now()); }

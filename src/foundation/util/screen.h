@@ -28,6 +28,9 @@ struct SavedRect {
 [[nodiscard]] int Scr_Columns();
 [[nodiscard]] int Scr_Rows();
 
+// 80 columns and 50 rows.
+inline constexpr int kSmallFontMode = 3 + 256;
+
 // Chooses the screen's size by the number of a video mode; the screen is cleared and the window is all of it.
 void Scr_SetMode(int videoMode);
 
