@@ -40,6 +40,8 @@ void WaitForEvent(Millis limit);
 void Sleep(Millis span);
 // Serves all event sources once. Does nothing when called from within one of them.
 void Pump();
+// For busy loops: a pump costs system calls, so this one comes at most every millisecond.
+void PumpIfDue();
 
 struct Watch {
     int fd;

@@ -28,6 +28,9 @@ int ProcessId();
 std::function<void()> OnTermination(std::function<void()> hook);
 // Makes those signals wait for the next pump, so that exit handlers run. OnTermination implies it.
 void CatchTerminationSignals();
+// For the pump: runs the hook if a signal has come, and says so.
+bool DeliverTermination();
+bool TerminationPending();
 
 enum class Crash {
     MemoryAccess,

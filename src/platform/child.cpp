@@ -1,0 +1,178 @@
+#include "platform/child.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+
+#include "platform/codepage.h"
+#include "platform/console.h"
+#include "platform/descriptor.h"
+#include "platform/drives.h"
+#include "platform/host_names.h"
+#include "platform/process.h"
+
+namespace vlm::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view kProgramDirectory = "C:\\BIN\\";
+constexpr int kWatchMilliseconds = 50;
+// A child that ignores SIGHUP must not hold the port for ever.
+constexpr auto kHangUpGrace = 10s;
+
+bool IsExecutable(const std::string& host) {
+    struct stat status {};
+    return ::stat(host.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(host.c_str(), X_OK) == 0;
+}
+
+std::vector<std::string> Spellings(const std::string& program) {
+    const std::string capitals = UpperName(program);
+    if (capitals.ends_with(".EXE") || capitals.ends_with(".COM"))
+        return {program, program.substr(0, program.size() - 4)};
+    return {program, program + ".COM", program + ".EXE", program + ".BAT"};
+}
+
+std::optional<std::string> FindAt(const std::string& path) {
+    for (const std::string& spelling : Spellings(FullPath(path))) {
+        const auto host = HostPath(spelling);
+        if (host && IsExecutable(*host)) return *host;
+        if (!UpperName(spelling).starts_with(kProgramDirectory)) continue;
+        auto sibling = FindIgnoringCase(HostProgramDirectory(), spelling.substr(kProgramDirectory.size()));
+        if (sibling && IsExecutable(*sibling)) return sibling;
+    }
+    return std::nullopt;
+}
+
+// What stands before the path, such as "@" or "-o", is kept.
+std::string HostArgument(const std::string& argument) {
+    const std::size_t colon = argument.find(":\\");
+    if (colon == std::string::npos || colon == 0) return Cp437ToUtf8(argument);
+    const auto host = HostPath(argument.substr(colon - 1));
+    if (!host) return Cp437ToUtf8(argument);
+    return Cp437ToUtf8(argument.substr(0, colon - 1)) + *host + (argument.ends_with('\\') ? "/" : "");
+}
+
+// For the time of a run: the line's descriptors block, as most programs expect.
+class BlockingLine {
+public:
+    explicit BlockingLine(const std::optional<ChildLine>& line) {
+        if (!line) return;
+        for (const int fd : {line->input, line->output}) saved_.emplace_back(fd, ::fcntl(fd, F_GETFL));
+        for (const auto& [fd, flags] : saved_) SetBlocking(fd, true);
+    }
+    BlockingLine(const BlockingLine&) = delete;
+    BlockingLine& operator=(const BlockingLine&) = delete;
+    ~BlockingLine() {
+        for (const auto& [fd, flags] : saved_) ::fcntl(fd, F_SETFL, flags);
+    }
+
+private:
+    std::vector<std::pair<int, int>> saved_;
+};
+
+std::optional<pid_t> Spawn(std::vector<std::string> words, const std::string& directory,
+                           const std::optional<ChildLine>& line) {
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    const auto toNull = [&](int fd) { ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0); };
+    const Console& console = TheConsole();
+    if (line) {
+        ::posix_spawn_file_actions_adddup2(&actions, line->input, STDIN_FILENO);
+        ::posix_spawn_file_actions_adddup2(&actions, line->output, STDOUT_FILENO);
+    } else if (!console.HasTerminal()) {
+        toNull(STDIN_FILENO);
+        if (console.isSilent()) toNull(STDOUT_FILENO);
+    }
+    // Under sshd or socat, descriptor 2 may be the caller's line too.
+    if (console.isSilent()) toNull(STDERR_FILENO);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    ::posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    sigemptyset(&signals);
+    ::posix_spawnattr_setsigmask(&attributes, &signals);
+    sigfillset(&signals);
+    ::posix_spawnattr_setsigdefault(&attributes, &signals);
+    // In a session of its own, a hang-up reaches a script's children too, and none gets at the sysop's terminal.
+    ::posix_spawnattr_setflags(&attributes, static_cast<short>(POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                                               (line ? POSIX_SPAWN_SETSID : 0)));
+
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int error = ::posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) return std::nullopt;
+    return child;
+}
+
+std::optional<int> Await(pid_t child, const std::optional<ChildLine>& line) {
+    const Descriptor ended(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
+    const pid_t target = line ? -child : child;
+    std::optional<std::chrono::steady_clock::time_point> hungUpAt;
+    int status = 0;
+    for (pid_t reaped = 0; (reaped = ::waitpid(child, &status, WNOHANG)) != child;) {
+        if (reaped < 0) return std::nullopt;
+        const auto now = std::chrono::steady_clock::now();
+        if (!hungUpAt && (TerminationPending() || (line && line->hasCarrier && !line->hasCarrier()))) {
+            hungUpAt = now;
+            ::kill(target, SIGHUP);
+        }
+        if (hungUpAt && now - *hungUpAt > kHangUpGrace) ::kill(target, SIGKILL);
+        pollfd watch{ended.get(), POLLIN, 0};
+        ::poll(&watch, 1, kWatchMilliseconds);
+    }
+    if (!WIFEXITED(status)) return std::nullopt;
+    return WEXITSTATUS(status);
+}
+
+std::optional<int> Run(std::vector<std::string> words, const std::string& dosDirectory,
+                       const std::optional<ChildLine>& line) {
+    const auto directory = HostPath(dosDirectory.empty() ? CurrentDirectory() : dosDirectory);
+    if (!directory) return std::nullopt;
+    TheConsole().Release();
+    const BlockingLine blocking(line);
+    const auto child = Spawn(std::move(words), *directory, line);
+    return child ? Await(*child, line) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> FindProgram(std::string_view program) {
+    if (program.empty()) return std::nullopt;
+    const std::string name(program);
+    auto found = FindAt(name);
+    if (found || name.find_first_of("\\/:") != std::string::npos) return found;
+    return FindAt(std::string(kProgramDirectory) + name);
+}
+
+std::optional<int> RunChild(const ChildRequest& request) {
+    const auto program = FindProgram(request.program);
+    if (!program) return std::nullopt;
+    std::vector<std::string> words{*program};
+    for (const std::string& argument : request.arguments) words.push_back(HostArgument(argument));
+    return Run(std::move(words), request.directory, request.line);
+}
+
+std::optional<int> RunShell() {
+    if (!TheConsole().HasTerminal()) return std::nullopt;
+    const std::string name = GetEnv("COMSPEC");
+    const auto shell = name.starts_with('/') ? Cp437ToUtf8(name) : FindProgram(name);
+    return Run({shell.value_or("/bin/sh")}, "", std::nullopt);
+}
+
+}  // namespace vlm::platform

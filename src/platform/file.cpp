@@ -1,0 +1,195 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+#include "platform/clock.h"
+#include "platform/drives.h"
+#include "platform/faults.h"
+#include "platform/host_names.h"
+
+namespace vlm::platform {
+namespace {
+
+constexpr mode_t kDataFileMode = 0660;
+// Appenders queue at this byte, which no DOS offset plus length can reach.
+constexpr std::int64_t kAppendTurnstile = std::int64_t{1} << 40;
+
+int FlagsOf(OpenMode mode) {
+    switch (mode) {
+        case OpenMode::Read:
+            return O_RDONLY;
+        case OpenMode::ReadWrite:
+            return O_RDWR;
+        case OpenMode::CreateNew:
+            return O_RDWR | O_CREAT | O_EXCL;
+        default:
+            return O_RDWR | O_CREAT;
+    }
+}
+
+struct flock Region(short type, std::int64_t offset, std::int64_t length) {
+    struct flock region {};
+    region.l_type = type;
+    region.l_whence = SEEK_SET;
+    region.l_start = offset;
+    region.l_len = length;
+    return region;
+}
+
+bool SetLock(int fd, int command, struct flock region) {
+    while (::fcntl(fd, command, &region) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Result<File> File::Open(std::string_view path, OpenMode mode) {
+    const auto host = HostPath(path);
+    if (!host) return host.error();
+    if (path.find_first_of("*?") != std::string_view::npos) return DosError::PathNotFound;
+
+    File file;
+    const int flags = FlagsOf(mode);
+    // Without O_NONBLOCK, a FIFO that an archive brought in would hang the port.
+    file.fd_ = Descriptor(::open(host->c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, kDataFileMode));
+    if (!file.fd_) return errno == EEXIST ? DosError::FileExists : ErrorAt(*host);
+    if ((flags & O_CREAT) != 0) NoteNameChange(*host);
+
+    struct stat status {};
+    file.writable_ = mode != OpenMode::Read;
+    if (::fstat(file.fd_.get(), &status) != 0 || !S_ISREG(status.st_mode)) return DosError::AccessDenied;
+    if (file.writable_ && (status.st_mode & S_IWUSR) == 0) return DosError::AccessDenied;
+    file.path_ = path;
+    file.id_ = {status.st_dev, status.st_ino};
+    if (mode == OpenMode::Create && status.st_size > 0) {
+        if (const DosError error = file.Truncate(0); error != DosError::None) return error;
+    }
+    return file;
+}
+
+DosError File::CheckAccess(Range range) const {
+    if (!fd_) return DosError::InvalidHandle;
+    if (range.offset < 0) return DosError::AccessDenied;
+    const auto covers = [&](Range own) {
+        return own.offset <= range.offset && range.offset + range.length <= own.offset + own.length;
+    };
+    if (!heedLocks_ || range.length <= 0 || std::ranges::any_of(locks_, covers)) return DosError::None;
+    struct flock probe = Region(F_WRLCK, range.offset, range.length);
+    const bool locked = ::fcntl(fd_.get(), F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    return locked ? DosError::AccessDenied : DosError::None;
+}
+
+Result<std::size_t> File::ReadAt(std::int64_t offset, std::span<char> buffer) const {
+    if (const DosError error = CheckAccess({offset, std::ssize(buffer)}); error != DosError::None) return error;
+    const ssize_t count = ::pread(fd_.get(), buffer.data(), buffer.size(), offset);
+    if (count < 0) return DosError::ReadFault;
+    return static_cast<std::size_t>(count);
+}
+
+DosError File::WriteAt(std::int64_t offset, std::span<const char> bytes) {
+    if (const DosError error = CheckAccess({offset, std::ssize(bytes)}); error != DosError::None) return error;
+    if (!writable_) return DosError::AccessDenied;
+    const std::int64_t end = offset + std::ssize(bytes);
+    const WriteFate fate = NextWrite();
+    if (end > kMaxFileSize || fate == WriteFate::Fails || (fate == WriteFate::FailsIfGrowing && end > Size())) {
+        return DosError::WriteFault;
+    }
+    while (!bytes.empty()) {
+        const ssize_t count = ::pwrite(fd_.get(), bytes.data(), bytes.size(), end - std::ssize(bytes));
+        if (count <= 0) return DosError::WriteFault;
+        bytes = bytes.subspan(static_cast<std::size_t>(count));
+    }
+    return DosError::None;
+}
+
+DosError File::Append(std::span<const char> bytes) {
+    if (!fd_) return DosError::InvalidHandle;
+    if (!SetLock(fd_.get(), F_OFD_SETLKW, Region(F_WRLCK, kAppendTurnstile, 1))) return DosError::AccessDenied;
+    const std::int32_t size = Size();
+    const DosError error = WriteAt(size, bytes);
+    if (error == DosError::None) position_ = size + std::ssize(bytes);
+    if (error == DosError::WriteFault && size < kMaxFileSize) static_cast<void>(Truncate(size));
+    SetLock(fd_.get(), F_OFD_SETLK, Region(F_UNLCK, kAppendTurnstile, 1));
+    return error;
+}
+
+Result<std::size_t> File::Read(std::span<char> buffer) {
+    auto count = ReadAt(position_, buffer);
+    if (count) position_ += static_cast<std::int64_t>(*count);
+    return count;
+}
+
+DosError File::Write(std::span<const char> bytes) {
+    const DosError error = WriteAt(position_, bytes);
+    if (error == DosError::None) position_ += std::ssize(bytes);
+    return error;
+}
+
+std::int32_t File::Size() const {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(::lseek(fd_.get(), 0, SEEK_END), 0, kMaxFileSize));
+}
+
+DosError File::Truncate(std::int64_t size) {
+    if (const DosError error = CheckAccess({size, Size() - size}); error != DosError::None) return error;
+    if (!writable_) return DosError::AccessDenied;
+    NextNameChange();
+    return ::ftruncate(fd_.get(), size) == 0 ? DosError::None : DosError::WriteFault;
+}
+
+DosError File::Sync() { return ::fdatasync(fd_.get()) == 0 ? DosError::None : DosError::WriteFault; }
+
+DosError File::SetTime(std::int64_t localSeconds) {
+    const timespec time{LocalToUnix(localSeconds), 0};
+    const std::array times{time, time};
+    return ::futimens(fd_.get(), times.data()) == 0 ? DosError::None : DosError::AccessDenied;
+}
+
+DosError File::Lock(std::int64_t offset, std::int64_t length) {
+    if (!fd_) return DosError::InvalidHandle;
+    if (length == 0) return DosError::None;
+    // The kernel would merge two locks of one handle, and the first Unlock would drop both.
+    const auto overlaps = [&](Range own) { return own.offset < offset + length && offset < own.offset + own.length; };
+    if (offset < 0 || length < 0 || std::ranges::any_of(locks_, overlaps) ||
+        !SetLock(fd_.get(), F_OFD_SETLK, Region(writable_ ? F_WRLCK : F_RDLCK, offset, length))) {
+        return DosError::LockViolation;
+    }
+    locks_.push_back({offset, length});
+    return DosError::None;
+}
+
+DosError File::Unlock(std::int64_t offset, std::int64_t length) {
+    if (length == 0) return DosError::None;
+    const bool released = std::erase(locks_, Range{offset, length}) > 0 &&
+                          SetLock(fd_.get(), F_OFD_SETLK, Region(F_UNLCK, offset, length));
+    return released ? DosError::None : DosError::LockViolation;
+}
+
+bool File::IsStale() const {
+    struct stat status {};
+    return ::fstat(fd_.get(), &status) != 0 || status.st_nlink == 0;
+}
+
+Result<std::string> ReadWholeFile(std::string_view path) {
+    const auto file = File::Open(path, OpenMode::Read);
+    if (!file) return file.error();
+    std::string bytes(static_cast<std::size_t>(file->Size()), '\0');
+    const auto count = file->ReadAt(0, bytes);
+    if (!count) return count.error();
+    bytes.resize(*count);
+    return bytes;
+}
+
+DosError WriteWholeFile(std::string_view path, std::string_view bytes) {
+    auto file = File::Open(path, OpenMode::Create);
+    return file ? file->Write(bytes) : file.error();
+}
+
+}  // namespace vlm::platform

@@ -1,0 +1,132 @@
+#include "platform/process.h"
+
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+#include "platform/codepage.h"
+
+// The start of the program's image, from the linker.
+extern "C" const char __executable_start;  // NOLINT
+
+namespace vlm::platform {
+namespace {
+
+constexpr int kSignalExitBase = 128;
+constexpr std::size_t kCrashStackSize = std::size_t{512} * 1024;
+constexpr std::size_t kMostFrames = 64;
+
+volatile std::sig_atomic_t pendingSignal = 0;
+void (*crashHandler)(Crash) = nullptr;
+
+std::function<void()>& TerminationHook() {
+    static auto* const hook = new std::function<void()>;
+    return *hook;
+}
+
+void Catch(int number, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    ::sigaction(number, &action, nullptr);
+}
+
+void ReportCrash(int number) {
+    crashHandler(number == SIGFPE    ? Crash::Arithmetic
+                 : number == SIGILL  ? Crash::IllegalInstruction
+                 : number == SIGABRT ? Crash::Abort
+                                     : Crash::MemoryAccess);
+    std::raise(number);
+}
+
+std::filesystem::path Executable() {
+    std::error_code ignored;
+    return std::filesystem::read_symlink("/proc/self/exe", ignored);
+}
+
+}  // namespace
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(Utf8ToCp437Lossy(argv[i]));
+    return arguments;
+}
+
+std::string GetEnv(std::string_view name) {
+    const char* const value = std::getenv(std::string(name).c_str());
+    return value != nullptr ? Utf8ToCp437Lossy(value) : "";
+}
+
+void SetEnv(std::string_view name, std::string_view value) {
+    if (value.empty()) {
+        ::unsetenv(std::string(name).c_str());
+    } else {
+        ::setenv(std::string(name).c_str(), Cp437ToUtf8(value).c_str(), 1);
+    }
+}
+
+std::string ProgramPath() { return "C:\\BIN\\" + UpperName(Utf8ToCp437Lossy(Executable().stem().string())) + ".EXE"; }
+
+std::string HostProgramDirectory() { return Executable().parent_path().string(); }
+
+int ProcessId() { return ::getpid(); }
+
+std::function<void()> OnTermination(std::function<void()> hook) {
+    CatchTerminationSignals();
+    return std::exchange(TerminationHook(), std::move(hook));
+}
+
+void CatchTerminationSignals() {
+    for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+        Catch(
+            number, [](int caught) { pendingSignal = caught; }, SA_RESTART);
+    }
+    // A write to a line that was hung up fails instead.
+    Catch(SIGPIPE, SIG_IGN, 0);
+}
+
+bool TerminationPending() { return pendingSignal != 0; }
+
+bool DeliverTermination() {
+    // Exit handlers pump too, and must not be interrupted by a second signal.
+    static bool delivering = false;
+    const int number = pendingSignal;
+    if (number == 0 || delivering) return false;
+    pendingSignal = 0;
+    delivering = true;
+    const std::function<void()> hook = TerminationHook();
+    if (!hook) std::exit(kSignalExitBase + number);
+    hook();
+    delivering = false;
+    return true;
+}
+
+void OnCrash(void (*handler)(Crash)) {
+    static std::array<char, kCrashStackSize> memory;
+    const stack_t stack{memory.data(), 0, memory.size()};
+    ::sigaltstack(&stack, nullptr);
+    // The first backtrace loads a library, which is not safe in a signal handler.
+    static_cast<void>(Backtrace());
+    crashHandler = handler;
+    for (const int number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        Catch(number, ReportCrash, static_cast<int>(SA_ONSTACK | SA_RESETHAND | SA_NODEFER));
+    }
+}
+
+std::vector<std::size_t> Backtrace() {
+    std::array<void*, kMostFrames> frames{};
+    const auto count = static_cast<std::size_t>(::backtrace(frames.data(), frames.size()));
+    std::vector<std::size_t> addresses;
+    for (std::size_t i = 1; i < count; ++i) {
+        addresses.push_back(reinterpret_cast<std::size_t>(frames[i]) -
+                            reinterpret_cast<std::size_t>(&__executable_start));
+    }
+    return addresses;
+}
+
+}  // namespace vlm::platform
