@@ -1,0 +1,32 @@
+// The last act of a program that stops on a run-time error: a line on the console, a copy of the screen and a stack
+// dump in the log directory, a report in the log, the caller's session saved, and exit code 10.
+#pragma once
+
+#include <functional>
+
+namespace vlm {
+
+struct Board;
+
+inline constexpr int kExitRuntimeError = 10;
+
+enum class RuntimeError {
+    DivisionByZero = 200,
+    RangeCheck = 201,  // also a failed assertion, or an exception that nobody caught
+    OutOfMemory = 203,
+    AbstractCall = 211,
+    ProtectionFault = 216,
+};
+
+// From now on fatal signals lead to the report. The board must last as long as the process.
+void Crash_InitUnit(const Board& board);
+
+// Stops the program with the report.
+[[noreturn]] void Init_RuntimeErrorExit(RuntimeError error);
+
+// The box sets this for the length of a session: it writes what a restarted box needs to take the caller over.
+void Init_SetSessionSaver(std::function<void()> saver);
+// Runs that hook, if one is set.
+void Init_SaveSession();
+
+}  // namespace vlm
