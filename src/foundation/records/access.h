@@ -115,7 +115,7 @@ struct CommandSetting {
 [[nodiscard]] bool Access_CommandAllowed(Databases& databases, const UserRec& user, const CommandRec& command,
                                          const CommandSetting& setting);
 
-enum class XferDirection : bool { Download, Upload };
+enum class TariffDirection : bool { Download, Upload };
 
 // One direction's tariff; the figures of an upload are negated.
 struct TariffFields {
@@ -126,12 +126,12 @@ struct TariffFields {
     std::int64_t rate = 0;
 };
 
-[[nodiscard]] TariffFields Access_TariffFields(const AreaRec& area, XferDirection direction);
+[[nodiscard]] TariffFields Access_TariffFields(const AreaRec& area, TariffDirection direction);
 
 struct PricedItem {
     std::int32_t size = 0;
     std::int32_t fixedAmount = 0;  // the entry's own price, which takes the place of the tariff
-    XferDirection direction = XferDirection::Download;
+    TariffDirection direction = TariffDirection::Download;
     bool binary = false;  // chooses the caller's price per kilobyte
 };
 

@@ -53,11 +53,11 @@ inline constexpr int kLowestLevel = 99;
 // A time of day in seconds for each weekday, Sunday first.
 using WeekTimes = std::array<Le32, 7>;
 
-using ColorTable = std::array<Byte, 34>;
+using StoredColors = std::array<Byte, 34>;
 
 // The display settings that a new user takes over from the global record.
 struct NewUserBlock {
-    ColorTable colors{};
+    StoredColors colors{};
     std::array<Byte, 118> reserved{};
 };
 
