@@ -19,7 +19,6 @@ enum class IsamCode : std::uint16_t {
     DeleteKeyUndone = 10004,
     RebuildNeeded = 10010,
     RecordTooShort = 10020,
-    NoSectionBuffer = 10040,
     TooManyKeys = 10050,
     BadKeyLength = 10055,
     TooManyKeysInFile = 10060,
@@ -90,5 +89,7 @@ void Isam_RestoreStatus(const IsamStatus& status);
 
 // Sets the code and gives false, so that a failing function can return it.
 bool Isam_Fail(IsamCode code);
+// After a failure: replaces the code when it is `from`. Gives false.
+bool Isam_Rename(IsamCode from, IsamCode to);
 
 }  // namespace vlm

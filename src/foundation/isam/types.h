@@ -37,6 +37,13 @@ struct IsamLayout {
     std::array<IsamKeyDesc, kIsamMaxKeys> keys;
 };
 
+struct IsamOpenMode {
+    bool readOnly = false;
+    bool unlockedRead = false;  // read-only, and without any lock
+    bool saveMode = false;      // every change is journaled, and undone when it is interrupted
+    bool shared = true;
+};
+
 // One entry of an index.
 struct IsamEntry {
     std::string key;
