@@ -15,11 +15,12 @@
 
 namespace vlm {
 
-class Board;
 class IsamDb;
+struct Board;
 struct IsamFileBlock;
 
 // Starts the engine with a page cache of about `cacheBudget` bytes, or of six pages when `minimumCache` is set.
+// IsamEXIT then runs at the end of the program.
 [[nodiscard]] bool IsamLayer_Start(IsamLockMode lockMode, std::int32_t cacheBudget, bool minimumCache);
 
 // Closes what is still open and stops the engine. Does nothing unless the layer was started.
@@ -135,12 +136,16 @@ private:
 
     virtual std::string KeyOf(RecordBytes record, int keyNumber) const = 0;
 
+    bool Exclusively(const std::function<bool()>& stillNeeded, bool (IsamDb::*work)());
     bool Create();
+    bool CreateOrRebuild();
     bool Rebuild();
     bool CopyRecordsTo(IsamDb& target) const;
-    bool Exclusively(const std::function<bool()>& stillNeeded, const std::function<bool()>& work);
-    bool OpenBlock(IsamAccess access);
+    bool Damaged() const;
+    bool OpenBlock();
     bool CloseBlock();
+    bool Checked(bool succeeded, std::string_view operation) const;
+    bool Lock(IsamLockKind kind);
     bool AddRecord(RecordBytes record);
     bool DeleteRecord(RecordBytes record, RecNum number);
     std::optional<RecNum> MoveCursor(std::optional<IsamEntry> entry);

@@ -1,0 +1,237 @@
+// Making, opening and rebuilding the files of a database.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/io/semaphore.h"
+#include "foundation/isam/engine.h"
+#include "foundation/isam/engine_file.h"
+#include "foundation/isam/format.h"
+#include "foundation/isam/isam_db.h"
+#include "foundation/isam/layer_support.h"
+#include "foundation/log/log.h"
+#include "foundation/util/numbers.h"
+#include "platform/directory.h"
+
+namespace vlm {
+namespace {
+
+using isam::FileNameOf;
+using isam::FileNames;
+using platform::DosError;
+
+constexpr std::chrono::seconds kSemaphorePatience{300};
+constexpr std::string_view kTemporaryName = "PACK_TMP";
+constexpr int kFatalExitCode = 1;
+
+std::string SemaphoreOf(std::string_view name) { return "I-" + std::string(FileNameOf(name)); }
+
+void ReleaseSemaphore(const Board& board, std::string_view name) {
+    if (!Semaphore_Set(board, SemaphoreOf(name), SemaphoreMode::Release)) {
+        Log_Write("Isam-semaphore del error: " + std::string(FileNameOf(name)), 0, LogCategory::Error);
+    }
+}
+
+bool Exists(const std::string& path) { return static_cast<bool>(platform::Stat(path)); }
+
+void DeleteTemporaryFiles(const std::string& directory) {
+    for (const std::string& file : platform::FindNames(directory + std::string(kTemporaryName) + "*.*")) {
+        (void)platform::DeleteFile(directory + file);
+    }
+}
+
+std::string ProgressText(std::int64_t permille) {
+    const std::string digits = Str_LongToZeroText(permille, 4);
+    return "Reorg: " + digits.substr(0, 3) + "." + digits.substr(3) + "%\r";
+}
+
+bool CommitFile(const std::string& path) {
+    isam::EngineFile file;
+    return file.Open(path, platform::OpenMode::ReadWrite) && file.Commit();
+}
+
+// Whenever this is interrupted, a whole data file is in place, and it has its own index or none.
+bool SwapIn(const std::string& temporary, const std::string& name, bool hasIndex) {
+    const FileNames from(temporary);
+    const FileNames to(name);
+    if (!CommitFile(from.data) || (hasIndex && !CommitFile(from.index))) return false;
+
+    const std::string oldIndex = temporary + ".OLD";
+    if (Exists(to.index) && platform::RenameFile(to.index, oldIndex) != DosError::None) return false;
+    if (platform::ReplaceFile(from.data, to.data) != DosError::None) {
+        (void)platform::RenameFile(oldIndex, to.index);
+        return false;
+    }
+    for (const std::string& leftover : {to.stations, name + ".SAV", name + ".MSG"}) (void)platform::DeleteFile(leftover);
+    return (!hasIndex || platform::RenameFile(from.index, to.index) == DosError::None) &&
+           platform::ReplaceFile(from.stations, to.stations) == DosError::None;
+}
+
+}  // namespace
+
+// The database that a rebuild fills: another's layout and keys under a temporary name.
+class IsamDb::Copy final : public IsamDb {
+public:
+    Copy(const IsamDb& source, std::string name)
+        : IsamDb(source.board_, std::move(name), source.recordLength(), 1), source_(source) {
+        layout_ = source.layout_;
+    }
+
+private:
+    std::string KeyOf(RecordBytes record, int keyNumber) const override { return source_.KeyText(record, keyNumber); }
+
+    const IsamDb& source_;
+};
+
+// Ports that want to make or rebuild files queue at the semaphore of the temporary files. One that finds
+// the work done when its turn comes need not wait for the database, which may stay open for hours.
+bool IsamDb::Exclusively(const std::function<bool()>& stillNeeded, bool (IsamDb::*work)()) {
+    const std::string turn = SemaphoreOf(kTemporaryName);
+    if (!Semaphore_New(board_) || (!Semaphore_Set(board_, turn, SemaphoreMode::Exclusive) &&
+                                   !Semaphore_Wait(board_, turn, SemaphoreMode::Exclusive, kSemaphorePatience))) {
+        return false;
+    }
+    bool done = !stillNeeded();
+    if (!done && Semaphore_Wait(board_, SemaphoreOf(name_), SemaphoreMode::Exclusive, kSemaphorePatience)) {
+        done = (this->*work)();
+        ReleaseSemaphore(board_, name_);
+    }
+    ReleaseSemaphore(board_, kTemporaryName);
+    return done;
+}
+
+bool IsamDb::Init() {
+    const FileNames names(name_);
+    const auto incomplete = [&] { return !Exists(names.data) || (layout_.keyCount > 0 && !Exists(names.index)); };
+    return open_ || !incomplete() || Exclusively(incomplete, &IsamDb::CreateOrRebuild);
+}
+
+bool IsamDb::CreateOrRebuild() {
+    if (!Exists(FileNames(name_).data)) return Create();
+    isam::LogError("*.IX file not found, reorg database: " + name_);
+    return Rebuild();
+}
+
+bool IsamDb::MakeDatabase() {
+    return !open_ && Exclusively([] { return true; }, &IsamDb::Create);
+}
+
+bool IsamDb::Create() {
+    Log_ShowLine("Making database: " + std::string(FileNameOf(name_)));
+    return Checked(Isam_MakeFile(name_, layout_), "Create");
+}
+
+bool IsamDb::OpenBlock() {
+    block_ = Isam_OpenFile(name_, {.readOnly = access_ == IsamAccess::ReadOnly});
+    if (block_ == nullptr) return false;
+    if (Isam_RecLenQuiet(block_) == recordLength() && Isam_KeyCountQuiet(block_) == layout_.keyCount) return true;
+    Isam_CloseFile(block_);
+    return Isam_Fail(IsamCode::RecordTooShort);
+}
+
+bool IsamDb::CloseBlock() {
+    lockDepth_ = 0;
+    globalLock_ = false;
+    // The engine closes all databases when it stops.
+    if (!Isam_IsStarted()) block_ = nullptr;
+    const bool closed = block_ == nullptr || Checked(Isam_CloseFile(block_), "CloseFile");
+    block_ = nullptr;
+    return closed;
+}
+
+bool IsamDb::Damaged() const {
+    IsamFileBlock* probe = Isam_OpenFile(name_);
+    if (probe != nullptr) Isam_CloseFile(probe);
+    return IsamError() == IsamCode::RebuildNeeded;
+}
+
+bool IsamDb::OpenFile(IsamAccess access) {
+    if (open_) return false;
+    // Whatever Init could not put right, the open reports.
+    (void)Init();
+    const auto announce = [&] { return Semaphore_Set(board_, SemaphoreOf(name_), SemaphoreMode::Shared); };
+    if (!Semaphore_New(board_) || !announce()) return false;
+
+    access_ = access;
+    bool opened = OpenBlock();
+    if (!opened && IsamError() == IsamCode::RebuildNeeded) {
+        // Two ports that both held on to the semaphore would wait for each other.
+        ReleaseSemaphore(board_, name_);
+        Exclusively([&] { return Damaged(); }, &IsamDb::Rebuild);
+        if (!announce()) return false;
+        opened = OpenBlock();
+    }
+    if (!Checked(opened, "OpenFile") && IsamErrorClass() > IsamClass::Busy) {
+        isam::LogError("OpenFile: Fatal isam-error 4 HALT programm");
+        ReleaseSemaphore(board_, name_);
+        std::exit(kFatalExitCode);
+    }
+    open_ = true;
+    return opened;
+}
+
+void IsamDb::CloseFile() {
+    CloseBlock();
+    if (open_) ReleaseSemaphore(board_, name_);
+    open_ = false;
+}
+
+bool IsamDb::Reorg() {
+    const bool wasOpen = open_;
+    CloseFile();
+    const bool rebuilt = Exclusively([] { return true; }, &IsamDb::Rebuild);
+    return (!wasOpen || OpenFile(access_)) && rebuilt;
+}
+
+bool IsamDb::Rebuild() {
+    const std::string directory = name_.substr(0, name_.size() - FileNameOf(name_).size());
+    DeleteTemporaryFiles(directory);
+
+    Copy copy(*this, directory + std::string(kTemporaryName));
+    const bool copied = copy.Create() && copy.Checked(copy.OpenBlock(), "OpenFile") && copy.FileLockGlob() &&
+                        CopyRecordsTo(copy) && copy.FileUnlockGlob();
+    const bool rebuilt = copy.CloseBlock() && copied && SwapIn(copy.name_, name_, layout_.keyCount > 0);
+    if (!rebuilt) isam::LogError("Reorg failed, database: " + name_);
+    DeleteTemporaryFiles(directory);
+    return rebuilt;
+}
+
+bool IsamDb::CopyRecordsTo(IsamDb& target) const {
+    constexpr std::int64_t kRecordsPerRead = 32;
+    const std::int64_t length = layout_.recordLength;
+    isam::EngineFile file;
+    if (!Checked(file.Open(FileNames(name_).data, platform::OpenMode::Read), "Reorg")) return false;
+    const std::int64_t last = file.Size() / length - 1;
+
+    // Records of another length would be copied as rubbish.
+    isam::DataHeader header;
+    if (last >= 0 && !Checked(file.Read(0, BytesOf(header)) &&
+                                  (header.records.unitSize == length || Isam_Fail(IsamCode::RecordTooShort)),
+                              "Reorg")) {
+        return false;
+    }
+
+    std::string batch;
+    std::int64_t shown = -1;
+    for (std::int64_t number = 1; number <= last; ++number) {
+        const std::int64_t place = (number - 1) % kRecordsPerRead;
+        if (place == 0) {
+            batch.resize(static_cast<std::size_t>(std::min(kRecordsPerRead, last - number + 1) * length));
+            if (!Checked(file.Read(number * length, batch), "Reorg")) return false;
+        }
+        const RecordBytes record = RecordBytes(batch).subspan(static_cast<std::size_t>(place * length), recordLength());
+        if (!IsDeleted(record) && !target.Rec_WriteNew(record)) {
+            if (IsamError() != IsamCode::EntryExists) return false;
+            isam::LogError("Reorg: record " + std::to_string(number) + " skipped, duplicate key, database: " + name_);
+        }
+        if (const std::int64_t permille = number * 1000 / last; permille != shown) {
+            Log_Show(ProgressText(permille));
+            shown = permille;
+        }
+    }
+    Log_ShowLine("");
+    return true;
+}
+
+}  // namespace vlm
