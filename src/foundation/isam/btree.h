@@ -7,6 +7,7 @@
 
 #include "foundation/isam/file_block.h"
 #include "foundation/isam/format.h"
+#include "foundation/isam/status.h"
 #include "foundation/isam/types.h"
 
 namespace vlm {

@@ -57,7 +57,7 @@ bool Isam_Enter(IsamFileBlock* block, const Checks& checks) {
 }
 
 void Isam_Leave(IsamFileBlock& block, bool temporaryLock) {
-    if (block.mode.readOnly || block.net) Isam_Rename(IsamCode::DosError, IsamCode::SharedFileError);
+    if (block.mode.readOnly || block.net) Isam_ReplaceError(IsamCode::DosError, IsamCode::SharedFileError);
     if (temporaryLock && !isam::ReleaseLock(block)) Isam_Fail(IsamCode::SlotUnlockFailed);
 }
 
@@ -68,7 +68,7 @@ std::invoke_result_t<Work> Call(IsamFileBlock* block, const Checks& checks, Work
     const bool temporaryLock =
         checks.lock == Lock::Read && block->net && !block->net->readLock && !block->net->writeLock;
     if (temporaryLock && !isam::TakeReadLock(*block)) {
-        Isam_Rename(IsamCode::ReadLockRefused, IsamCode::AutomaticLockRefused);
+        Isam_ReplaceError(IsamCode::ReadLockRefused, IsamCode::AutomaticLockRefused);
         return {};
     }
     auto result = work();

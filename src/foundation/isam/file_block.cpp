@@ -35,7 +35,7 @@ bool ReadKeyDesc(IsamFileBlock& block) {
     IsamPartDesc& key = block.keys.emplace_back();
     key.rowOffset = block.rowSize;
     if (!block.indexFile.Read(key.rowOffset, BytesOf(key.header))) {
-        return Isam_Rename(IsamCode::ReadBeyondEnd, IsamCode::RebuildNeeded);
+        return Isam_ReplaceError(IsamCode::ReadBeyondEnd, IsamCode::RebuildNeeded);
     }
     const std::int64_t keyBytes = std::int64_t{key.header.pages.unitSize} - isam::PageSize(0);
     if (keyBytes % isam::kMaxItems != 0) return Isam_Fail(IsamCode::BadPageSize);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/io/dos_names.h"
 #include "foundation/isam/engine.h"
 #include "foundation/isam/layer_support.h"
 
@@ -68,7 +69,7 @@ void IsamEXIT() {
 void Isam_ReportError(std::string_view operation, const IsamDb& db) {
     isam::LogError(std::string(operation) + " IsamError:" + std::to_string(static_cast<int>(IsamError())) +
                    " IsamErrorClass:" + std::to_string(static_cast<int>(IsamErrorClass())) +
-                   " Database: " + std::string(isam::FileNameOf(db.name())));
+                   " Database: " + Dos_ExtractName(db.name()));
 }
 
 IsamDb::IsamDb(const Board& board, std::string name, std::size_t recordLength, int keyNumber)

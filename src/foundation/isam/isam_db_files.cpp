@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/io/dos_names.h"
 #include "foundation/io/semaphore.h"
 #include "foundation/isam/engine.h"
 #include "foundation/isam/engine_file.h"
@@ -17,7 +18,6 @@
 namespace vlm {
 namespace {
 
-using isam::FileNameOf;
 using isam::FileNames;
 using platform::DosError;
 
@@ -25,11 +25,11 @@ constexpr std::chrono::seconds kSemaphorePatience{300};
 constexpr std::string_view kTemporaryName = "PACK_TMP";
 constexpr int kFatalExitCode = 1;
 
-std::string SemaphoreOf(std::string_view name) { return "I-" + std::string(FileNameOf(name)); }
+std::string SemaphoreOf(std::string_view name) { return "I-" + Dos_ExtractName(name); }
 
 void ReleaseSemaphore(const Board& board, std::string_view name) {
     if (!Semaphore_Set(board, SemaphoreOf(name), SemaphoreMode::Release)) {
-        Log_Write("Isam-semaphore del error: " + std::string(FileNameOf(name)), 0, LogCategory::Error);
+        Log_Write("Isam-semaphore del error: " + Dos_ExtractName(name), 0, LogCategory::Error);
     }
 }
 
@@ -63,7 +63,8 @@ bool SwapIn(const std::string& temporary, const std::string& name, bool hasIndex
         (void)platform::RenameFile(oldIndex, to.index);
         return false;
     }
-    for (const std::string& leftover : {to.stations, name + ".SAV", name + ".MSG"}) (void)platform::DeleteFile(leftover);
+    for (const std::string& leftover : {to.stations, name + ".SAV", name + ".MSG"})
+        (void)platform::DeleteFile(leftover);
     return (!hasIndex || platform::RenameFile(from.index, to.index) == DosError::None) &&
            platform::ReplaceFile(from.stations, to.stations) == DosError::None;
 }
@@ -118,12 +119,15 @@ bool IsamDb::MakeDatabase() {
 }
 
 bool IsamDb::Create() {
-    Log_ShowLine("Making database: " + std::string(FileNameOf(name_)));
+    Log_ShowLine("Making database: " + Dos_ExtractName(name_));
     return Checked(Isam_MakeFile(name_, layout_), "Create");
 }
 
 bool IsamDb::OpenBlock() {
-    block_ = Isam_OpenFile(name_, {.readOnly = access_ == IsamAccess::ReadOnly});
+    const IsamOpenMode mode{.readOnly = access_ == IsamAccess::ReadOnly};
+    block_ = Isam_OpenFile(name_, mode);
+    // A reader cannot make the station file of a new database; an open for writing does.
+    if (IsamError() == IsamCode::StationFileUnusable && !Damaged()) block_ = Isam_OpenFile(name_, mode);
     if (block_ == nullptr) return false;
     if (Isam_RecLenQuiet(block_) == recordLength() && Isam_KeyCountQuiet(block_) == layout_.keyCount) return true;
     Isam_CloseFile(block_);
@@ -185,7 +189,7 @@ bool IsamDb::Reorg() {
 }
 
 bool IsamDb::Rebuild() {
-    const std::string directory = name_.substr(0, name_.size() - FileNameOf(name_).size());
+    const std::string directory = Dos_ExtractDir(name_);
     DeleteTemporaryFiles(directory);
 
     Copy copy(*this, directory + std::string(kTemporaryName));

@@ -11,6 +11,4 @@ inline void LogError(std::string_view text) {
     Log_WriteUnit("VLM_ISAM", text, kKeepPlaceholders, 0, LogCategory::Error);
 }
 
-inline std::string_view FileNameOf(std::string_view path) { return path.substr(path.find_last_of("\\/:") + 1); }
-
 }  // namespace vlm::isam

@@ -176,7 +176,8 @@ bool OpenUnderLock(IsamFileBlock& block, const FileNames& names) {
 }  // namespace
 
 bool OpenStation(IsamFileBlock& block, const FileNames& names) {
-    if (!OpenUnderLock(block, names)) return block.locking() && Isam_Rename(IsamCode::DosError, IsamCode::OpenBusy);
+    if (!OpenUnderLock(block, names))
+        return block.locking() && Isam_ReplaceError(IsamCode::DosError, IsamCode::OpenBusy);
     if (block.stationFile && !NeedsStationFile(block.mode)) {
         block.stationFile.Close();
         if (!block.mode.readOnly) (void)platform::DeleteFile(names.stations);
@@ -191,7 +192,7 @@ bool TakeReadLock(IsamFileBlock& block) {
         block.net->readLock = CatchUp(block, RecoverAsReader);
         if (!block.net->readLock) Unlock(block, OwnSlot(block));
     }
-    return block.net->readLock || Isam_Rename(IsamCode::DosError, IsamCode::ReadLockRefused);
+    return block.net->readLock || Isam_ReplaceError(IsamCode::DosError, IsamCode::ReadLockRefused);
 }
 
 bool TakeWriteLock(IsamFileBlock& block) {

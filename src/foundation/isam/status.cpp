@@ -49,6 +49,6 @@ bool Isam_Fail(IsamCode code) {
     return false;
 }
 
-bool Isam_Rename(IsamCode from, IsamCode to) { return current.code == from && Isam_Fail(to); }
+bool Isam_ReplaceError(IsamCode from, IsamCode to) { return current.code == from && Isam_Fail(to); }
 
 }  // namespace vlm

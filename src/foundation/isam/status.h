@@ -90,6 +90,6 @@ void Isam_RestoreStatus(const IsamStatus& status);
 // Sets the code and gives false, so that a failing function can return it.
 bool Isam_Fail(IsamCode code);
 // After a failure: replaces the code when it is `from`. Gives false.
-bool Isam_Rename(IsamCode from, IsamCode to);
+bool Isam_ReplaceError(IsamCode from, IsamCode to);
 
 }  // namespace vlm

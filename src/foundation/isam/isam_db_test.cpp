@@ -1,0 +1,332 @@
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <map>
+#include <random>
+
+#include "foundation/io/semaphore.h"
+#include "foundation/isam/isam_fixture.h"
+#include "foundation/isam/isam_table.h"
+#include "foundation/log/log.h"
+#include "foundation/records/board.h"
+
+namespace vlm {
+namespace {
+
+using platform::Fault;
+using platform::InjectFault;
+using testing::HasSubstr;
+using testing::Not;
+
+struct Member {
+    IsamRecHead head;
+    PString<20> name;
+    PString<20> alias;
+    Le32 credit;
+};
+
+class MemberDb final : public IsamTable<Member> {
+public:
+    explicit MemberDb(const Board& board) : IsamTable(board, "C:\\DB\\MEMBER") {
+        KeyDesc_Set(1, 20);
+        KeyDesc_Set(2, 20);
+    }
+    std::string KeyText(const Member& member, int keyNumber) const override {
+        return (keyNumber == 1 ? member.name : member.alias).str();
+    }
+};
+
+using Credits = std::map<std::string, int>;
+
+class IsamDbTest : public IsamFixture {
+protected:
+    IsamDbTest() {
+        PutDirectory("C:\\DB");
+        Log_Init();
+        Log_SetHooks({.status = [this](std::string_view text) { shown += text; },
+                      .echo = [this](std::string_view text) { logged += text; }});
+    }
+    ~IsamDbTest() override {
+        db.CloseFile();
+        Log_Init();
+    }
+
+    static Board Port(int port) {
+        Board onPort{.port = port};
+        onPort.portData.portDir = "C:\\";
+        return onPort;
+    }
+
+    // The aliases sort differently from the names.
+    static Member Numbered(int number, int credit = 0) {
+        const std::string name = Key(number);
+        return {.name = name, .alias = std::string(name.rbegin(), name.rend()), .credit = credit};
+    }
+
+    Credits Fill(int count) {
+        Credits credits;
+        EXPECT_TRUE(db.isOpen() || db.OpenFile());
+        for (int number = 1; number <= count; ++number) {
+            EXPECT_TRUE(db.Rec_WriteNew(Numbered(number, number)));
+            credits[Key(number)] = number;
+        }
+        return credits;
+    }
+
+    // What the database holds, once both keys were seen to lead through the same records in order.
+    Credits Contents() {
+        Credits byKey[2];
+        for (const int key : {1, 2}) {
+            const IsamKeyScope scope(db, key);
+            std::string previous;
+            for (auto member = db.Rec_Search(""); member; member = db.Rec_Next()) {
+                EXPECT_FALSE(member->head.deleted);
+                EXPECT_EQ(db.KeyText(*member, key), db.lastKey());
+                EXPECT_LT(previous, db.lastKey());
+                previous = db.lastKey();
+                byKey[key - 1][member->name.str()] = member->credit;
+            }
+        }
+        EXPECT_EQ(byKey[0], byKey[1]);
+        return byKey[0];
+    }
+
+    // What start-up does for a port whose program has died.
+    void Restart() {
+        db.CloseFile();
+        Semaphore_SetPortNone(board);
+        ASSERT_TRUE(db.OpenFile());
+    }
+
+    std::string shown;
+    std::string logged;
+    Board board = Port(1);
+    MemberDb db{board};
+};
+
+TEST_F(IsamDbTest, MakesItsFilesAndReadsChangesAndDeletesByKey) {
+    ASSERT_TRUE(db.OpenFile(IsamAccess::ReadOnly));
+    EXPECT_THAT(shown, HasSubstr("Making database: MEMBER"));
+    EXPECT_FALSE(db.OpenFile());
+    EXPECT_FALSE(db.Rec_WriteNew(Numbered(1)));
+    EXPECT_FALSE(Semaphore_Set(Port(2), "I-MEMBER", SemaphoreMode::Exclusive));
+    db.CloseFile();
+
+    Fill(3);
+    EXPECT_EQ(db.Rec_After(Key(1))->name, Key(2));
+    EXPECT_EQ(db.Rec_Prev()->name, Key(1));
+    EXPECT_EQ(db.Rec_Before(Key(3))->name, Key(2));
+    EXPECT_FALSE(db.ReadByKey(""));
+    EXPECT_TRUE(db.WriteByKey(Numbered(1, 10)));
+    EXPECT_FALSE(db.WriteByKey(Numbered(4)));
+    EXPECT_TRUE(db.Update(Key(3), [](Member& member) { member.credit += 30; }));
+    EXPECT_TRUE(db.DeleteByKey(Numbered(2)));
+    EXPECT_TRUE(db.RecNum_Get(2)->head.deleted);
+    EXPECT_FALSE(db.RecNum_Del(Numbered(1), 2));
+    EXPECT_EQ(Contents(), (Credits{{Key(1), 10}, {Key(3), 33}}));
+
+    EXPECT_TRUE(db.KeysFreeForNew(Numbered(2)));
+    EXPECT_FALSE(db.KeysFreeForNew({.name = "NEW"}));
+    EXPECT_FALSE(db.KeysFreeForNew({.name = "NEW", .alias = Numbered(1).alias}));
+    EXPECT_TRUE(db.KeysFreeForChange({.name = "NEW", .alias = Numbered(1).alias}, Numbered(1)));
+    EXPECT_FALSE(db.KeysFreeForChange(Numbered(3), Numbered(1)));
+    db.CloseFile();
+    EXPECT_TRUE(Semaphore_Set(Port(2), "I-MEMBER", SemaphoreMode::Exclusive));
+    EXPECT_FALSE(db.OpenFile());
+}
+
+TEST_F(IsamDbTest, TakesBackWhatFailsAtTheSecondKey) {
+    const Credits before = Fill(2);
+    EXPECT_FALSE(db.Rec_WriteNew({.name = "NEW", .alias = Numbered(1).alias}));
+    EXPECT_THAT(logged, HasSubstr("Rec_WriteNew_AddKey IsamError:10230 IsamErrorClass:1 Database: MEMBER"));
+    EXPECT_TRUE(db.RecNum_Get(3)->head.deleted);
+    EXPECT_FALSE(db.DeleteByKey({.name = Key(1), .alias = "WRONG"}));
+    EXPECT_THAT(logged, HasSubstr("RecNum_Del_DelKey IsamError:10220"));
+    EXPECT_EQ(Contents(), before);
+    EXPECT_TRUE(db.Rec_WriteNew(Numbered(9)));
+    EXPECT_EQ(db.lastAdded(), 3);
+}
+
+TEST_F(IsamDbTest, ALockOutlastsTheOperationsInsideIt) {
+    Fill(1);
+    const Board second = Port(2);
+    MemberDb other(second);
+    ASSERT_TRUE(other.OpenFile());
+    {
+        const IsamLock lock(db, IsamLockKind::Read);
+        ASSERT_TRUE(lock && db.WriteByKey(Numbered(1, 5)) && db.ReadByKey(Key(1)));
+        EXPECT_FALSE(other.ReadByKey(Key(1)));
+        EXPECT_FALSE(other.KeysFreeForNew(Numbered(1)));
+        EXPECT_FALSE(other.FileLockGlob());
+        EXPECT_THAT(logged, HasSubstr("FileLockGlob IsamError:10330 IsamErrorClass:2"));
+    }
+    EXPECT_EQ(other.ReadByKey(Key(1))->credit, 5);
+}
+
+TEST_F(IsamDbTest, RebuildsALostIndexWithoutDeletedRecordsAndDuplicates) {
+    Credits expected = Fill(200);
+    ASSERT_TRUE(db.DeleteByKey(Numbered(5)) && db.RecNum_Write(Numbered(1), 6));
+    expected.erase(Key(5));
+    expected.erase(Key(6));
+    db.CloseFile();
+    (void)platform::DeleteFile("C:\\DB\\MEMBER.IX");
+
+    ASSERT_TRUE(db.OpenFile());
+    EXPECT_EQ(Contents(), expected);
+    EXPECT_THAT(logged, HasSubstr("*.IX file not found, reorg database: C:\\DB\\MEMBER"));
+    EXPECT_THAT(logged, HasSubstr("record 6 skipped"));
+    for (const char* progress : {"Reorg: 003.5%\r", "Reorg: 050.0%\r", "Reorg: 100.0%\r"}) {
+        EXPECT_THAT(shown, HasSubstr(progress));
+    }
+    EXPECT_EQ(GetFile("C:\\DB\\MEMBER.DAT").size(), 199 * sizeof(Member));
+    EXPECT_THAT(platform::FindNames("C:\\DB\\*.*"), testing::ElementsAre("MEMBER.DAT", "MEMBER.DIA", "MEMBER.IX"));
+}
+
+TEST_F(IsamDbTest, DoesNotRebuildUnderAnotherPort) {
+    Fill(1);
+    ASSERT_TRUE(Semaphore_Set(Port(2), "I-MEMBER", SemaphoreMode::Shared));
+    EXPECT_FALSE(db.Reorg());
+    EXPECT_THAT(shown, Not(HasSubstr("PACK_TMP")));
+    EXPECT_TRUE(db.ReadByKey(Key(1)));
+}
+
+TEST_F(IsamDbTest, AFatalErrorAtOpenEndsTheProgram) {
+    ASSERT_TRUE(Isam_MakeFile(db.name(), {sizeof(Member) + 1, 2, {{{20}, {20}}}}));
+    const pid_t child = Spawn([&] {
+        Log_SetHooks({.status = Log_Discard, .echo = [&](std::string_view text) { PutFile("LOG", logged += text); }});
+        return db.OpenFile() || true;
+    });
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_THAT(GetFile("LOG"), HasSubstr("OpenFile: Fatal isam-error 4 HALT programm"));
+}
+
+TEST_F(IsamDbTest, AReorgThatFailsOrIsKilledAtAnyWriteLosesNothing) {
+    const Credits expected = Fill(24);
+    for (const Fault fault : {Fault::DiskFull, Fault::FailOnce, Fault::Kill}) {
+        for (int write = 1;; ++write) {
+            SCOPED_TRACE(write);
+            db.CloseFile();
+            const End end = Await(Spawn([&] {
+                InjectFault(fault, write);
+                const bool rebuilt = db.Reorg();
+                return rebuilt && !platform::FaultStruck();
+            }));
+            Restart();
+            ASSERT_EQ(Contents(), expected);
+            if (end == End::Succeeded) {
+                EXPECT_GT(write, 48);
+                break;
+            }
+        }
+    }
+    InjectFault(Fault::DiskFull, 30);
+    EXPECT_FALSE(db.Reorg());
+}
+
+TEST_F(IsamDbTest, AWriterKilledAtAnyWriteLosesNoCommittedRecord) {
+    // A split; a merge; a refused record in a slot below that of its rival; an add from the free chains.
+    const std::function<bool()> steps[] = {
+        [&] { return db.Rec_WriteNew(Numbered(23, 23)); },
+        [&] { return db.DeleteByKey(Numbered(1)); },
+        [&] { return !db.Rec_WriteNew({.name = "RIVAL", .alias = Numbered(9).alias}); },
+        [&] { return db.Rec_WriteNew(Numbered(24, 24)); },
+    };
+    for (int write = 1;; ++write) {
+        SCOPED_TRACE(write);
+        db.CloseFile();
+        ASSERT_TRUE(db.MakeDatabase());
+        std::vector<Credits> states(2, Fill(22));
+        states[1][Key(23)] = 23;
+        states.emplace_back(states.back()).erase(Key(1));
+        states.push_back(states.back());
+        states.emplace_back(states.back())[Key(24)] = 24;
+        db.CloseFile();
+
+        PutFile("COMMITS", "");
+        const End end = Await(Spawn([&] {
+            std::FILE* commits = std::fopen(platform::HostPath("COMMITS")->c_str(), "w");
+            InjectFault(Fault::Kill, write);
+            return db.OpenFile() && std::ranges::all_of(steps, [&](const auto& step) {
+                       return step() && std::fputc('.', commits) != EOF && std::fflush(commits) == 0;
+                   });
+        }));
+        ASSERT_NE(end, End::Failed);
+        Restart();
+        const std::size_t committed = GetFile("COMMITS").size();
+        ASSERT_THAT(Contents(), testing::AnyOf(states[committed], states[std::min(committed + 1, std::size(steps))]));
+        ASSERT_TRUE(db.Rec_WriteNew(Numbered(99)));
+        if (end == End::Succeeded) break;
+    }
+}
+
+TEST_F(IsamDbTest, ASurvivorDoesNotCoverUpADeadWriter) {
+    const Credits expected = Fill(3);
+    const Board second = Port(2);
+    ASSERT_EQ(Await(Spawn([&] {
+                  MemberDb other(second);
+                  return other.OpenFile() && other.FileLockGlob() && other.DeleteByKey(Numbered(3)) &&
+                         other.Rec_WriteNew(Numbered(3, 3)) && raise(SIGKILL) == 0;
+              })),
+              End::Killed);
+    EXPECT_TRUE(db.WriteByKey(Numbered(1, 1)));
+    EXPECT_FALSE(db.Rec_WriteNew(Numbered(4)));
+    EXPECT_EQ(IsamError(), IsamCode::RebuildNeeded);
+
+    Semaphore_SetPortNone(second);
+    Restart();
+    EXPECT_EQ(Contents(), expected);
+    EXPECT_TRUE(db.Rec_WriteNew(Numbered(4)));
+}
+
+TEST_F(IsamDbTest, FourProcessesAgreeWithAModel) {
+    constexpr int kPorts = 4;
+    constexpr int kRounds = 1200;
+    UseRealClock();
+    Credits model = Fill(1);
+
+    // Each port has names of its own, interleaved with the others', and all of them count in record 1.
+    const auto play = [](int port, Credits& credits, const auto& perform) {
+        std::mt19937 random(static_cast<unsigned>(port));
+        for (int round = 0; round < kRounds; ++round) {
+            const Member member = Numbered(static_cast<int>(random() % 400 + 1) * kPorts + port, round);
+            const bool remove = random() % 2 == 0;
+            const bool known = !credits.insert_or_assign(member.name.str(), round).second;
+            if (known && remove) credits.erase(member.name.str());
+            const auto operation = !known   ? &MemberDb::Rec_WriteNew
+                                   : remove ? &MemberDb::DeleteByKey
+                                            : &MemberDb::WriteByKey;
+            if (!perform(operation, member)) return false;
+        }
+        return true;
+    };
+    const auto patiently = [](const auto& operation) {
+        while (!operation()) {
+            if (IsamErrorClass() != IsamClass::Busy) return false;
+        }
+        return true;
+    };
+
+    std::vector<pid_t> children;
+    for (int port = 2; port < 2 + kPorts; ++port) {
+        children.push_back(Spawn([&] {
+            const Board own = Port(port);
+            MemberDb shared(own);
+            Credits credits;
+            return patiently([&] { return shared.CloseFile(), shared.OpenFile(); }) &&
+                   play(port, credits, [&](auto operation, const Member& member) {
+                       return patiently([&] { return (shared.*operation)(member); }) &&
+                              patiently([&] { return shared.Update(Key(1), [](Member& all) { ++all.credit; }); }) &&
+                              patiently([&] { return shared.ReadByKey(Key(1)); });
+                   });
+        }));
+        play(port, model, [](auto, const Member&) { return true; });
+    }
+    for (const pid_t child : children) EXPECT_EQ(Await(child), End::Succeeded);
+    model[Key(1)] += kPorts * kRounds;
+    EXPECT_EQ(Contents(), model);
+}
+
+}  // namespace
+}  // namespace vlm
