@@ -186,6 +186,8 @@ void Console::Refresh() {
     if (tty_) tty_->Paint();
 }
 
+bool Console::OwnsTerminal() const { return tty_ && tty_->isFullScreen(); }
+
 void Console::Release() {
     if (tty_) tty_->Release();
 }

@@ -94,6 +94,8 @@ public:
 
     // True when a person can see the screen and type.
     bool HasTerminal() const;
+    // True from the first direct change of a cell on a terminal until Release.
+    bool OwnsTerminal() const;
     // Leaves standard input and output alone from now on: they are a caller's line.
     void Silence();
     bool isSilent() const { return !tty_; }

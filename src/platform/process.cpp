@@ -1,6 +1,8 @@
 #include "platform/process.h"
 
 #include <execinfo.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
@@ -10,9 +12,11 @@
 #include <utility>
 
 #include "platform/codepage.h"
+#include "platform/descriptor.h"
 
-// The start of the program's image, from the linker.
+// The start of the program's image and the end of its code, from the linker.
 extern "C" const char __executable_start;  // NOLINT
+extern "C" const char etext;
 
 namespace vlm::platform {
 namespace {
@@ -36,7 +40,14 @@ void Catch(int number, void (*handler)(int), int flags) {
     ::sigaction(number, &action, nullptr);
 }
 
+std::vector<std::size_t>& CrashTrace() {
+    static auto* const trace = new std::vector<std::size_t>;
+    return *trace;
+}
+
 void ReportCrash(int number) {
+    const std::vector<std::size_t> trace = Backtrace();
+    if (!trace.empty()) CrashTrace().assign(trace.begin() + 1, trace.end());
     crashHandler(number == SIGFPE    ? Crash::Arithmetic
                  : number == SIGILL  ? Crash::IllegalInstruction
                  : number == SIGABRT ? Crash::Abort
@@ -118,15 +129,37 @@ void OnCrash(void (*handler)(Crash)) {
     }
 }
 
-std::vector<std::size_t> Backtrace() {
+[[gnu::noinline]] std::vector<std::size_t> Backtrace() {
+    if (!CrashTrace().empty()) return CrashTrace();
     std::array<void*, kMostFrames> frames{};
     const auto count = static_cast<std::size_t>(::backtrace(frames.data(), frames.size()));
+    const auto start = reinterpret_cast<std::size_t>(&__executable_start);
+    const auto end = reinterpret_cast<std::size_t>(&etext);
     std::vector<std::size_t> addresses;
-    for (std::size_t i = 1; i < count; ++i) {
-        addresses.push_back(reinterpret_cast<std::size_t>(frames[i]) -
-                            reinterpret_cast<std::size_t>(&__executable_start));
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto address = reinterpret_cast<std::size_t>(frames[i]);
+        if (address >= start && address < end) addresses.push_back(address - start);
     }
+    if (!addresses.empty()) addresses.erase(addresses.begin());
     return addresses;
+}
+
+bool RaiseFileLimit(int count) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+    if (limit.rlim_cur >= static_cast<rlim_t>(count)) return true;
+    limit.rlim_cur = static_cast<rlim_t>(count);
+    return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+int FreeDescriptors(int most) {
+    std::vector<Descriptor> taken;
+    while (std::ssize(taken) < most) {
+        Descriptor next(::open("/dev/null", O_RDWR | O_CLOEXEC));
+        if (!next) break;
+        taken.push_back(std::move(next));
+    }
+    return static_cast<int>(taken.size());
 }
 
 }  // namespace vlm::platform

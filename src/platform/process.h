@@ -42,7 +42,13 @@ enum class Crash {
 // The handler runs once, on a stack of its own, and should end the program.
 void OnCrash(void (*handler)(Crash));
 
-// The return addresses of the calling thread, innermost first, relative to the program's image.
+// The return addresses of the calling thread, innermost first, relative to the program's image;
+// those in libraries are left out. In a crash handler they begin at the fault.
 std::vector<std::size_t> Backtrace();
+
+// Lets the process open at least that many files.
+[[nodiscard]] bool RaiseFileLimit(int count);
+// How many more it can open now, counting up to `most`.
+int FreeDescriptors(int most);
 
 }  // namespace vlm::platform

@@ -21,6 +21,7 @@ public:
 
     // The screen can be seen / keys can be typed too.
     bool isVisible() const { return outputIsTerminal_; }
+    bool isFullScreen() const { return fullScreen_; }
     bool isInteractive() const { return outputIsTerminal_ && inputIsTerminal_; }
     bool inputEnded() const { return inputEnded_ && !decoder_.hasPending(); }
     // The bottom right cell.

@@ -7,7 +7,7 @@
 
 namespace vlm {
 
-// The board as one program sees it. Start-up fills it and `main` owns it; whoever is handed one may
+// The board as one program sees it. Start-up owns and fills it; whoever is handed one may
 // keep the reference. The two records are copies: a change reaches the files only when it is written
 // back (db_file.h).
 struct Board {

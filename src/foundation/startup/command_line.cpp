@@ -59,7 +59,8 @@ bool CommandLine::Take(std::string_view marker) {
 std::optional<std::string> CommandLine::WordAfter(std::string_view marker) const {
     const auto place = Find(marker);
     if (!place) return std::nullopt;
-    const std::string rest = pieces_[place->piece].text.substr(place->offset + marker.size());
+    std::string rest = pieces_[place->piece].text.substr(place->offset + marker.size());
+    for (std::size_t i = place->piece + 1; i < pieces_.size(); ++i) rest += pieces_[i].text;
     return rest.substr(0, rest.find(' '));
 }
 

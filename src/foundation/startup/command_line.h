@@ -33,7 +33,7 @@ public:
     [[nodiscard]] bool Has(std::string_view marker) const;
     // Removes the marker's first occurrence; false when there is none.
     bool Take(std::string_view marker);
-    // The template's text from behind the marker up to the next blank.
+    // What follows the marker, up to the next blank.
     [[nodiscard]] std::optional<std::string> WordAfter(std::string_view marker) const;
 
     [[nodiscard]] bool empty() const { return pieces_.empty(); }

@@ -55,8 +55,8 @@ enum class StartupMode : std::uint8_t { Tool = 1, AreaEditor = 3, SmallCache = 4
 // The same, and starts the ISAM engine; if that fails the program ends with exit code 1.
 [[nodiscard]] bool Init_Startup(Board& board, StartupMode mode, bool raiseHandles = true);
 
-// The port record holds a minimum of free space for each of these.
-enum class DiskCheck : std::uint8_t { Box, Mailer, Upload, Packer, Utility };
+// Which of the port record's minimums of free space applies.
+enum class DiskCheck : std::uint8_t { Box = 0, Upload = 2, Packer = 3 };
 
 // False as soon as one of the port record's drives is below its minimum. `verbose` logs the figures.
 [[nodiscard]] bool Init_CheckDiskSpace(const Board& board, DiskCheck kind, bool verbose);

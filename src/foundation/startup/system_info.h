@@ -1,6 +1,7 @@
 // What the programs know and report of the machine they run on.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ enum class NetWareShell : std::uint8_t { Absent, LoggedOut, LoggedIn };
 struct Version {
     int major = 0;
     int minor = 0;
+
+    auto operator<=>(const Version&) const = default;
 };
 
 // The defaults are the answers on Linux: files can be shared, and no DOS extension is present.

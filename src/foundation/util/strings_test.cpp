@@ -58,9 +58,9 @@ TEST(Strings, Masks) {
     const struct {
         std::string_view mask, text;
         bool matches;
-    } cases[] = {{"*", "", true},       {"ab*", "ABC", true},      {"ab*", "A", false}, {"*BC*", "abcd", true},
-                 {"A*C", "ABC", false}, {"*.TXT", "A.TXZ", true},  {"*X", "X", false},  {"a*c", "A*C", true},
-                 {"", "A", false}};
+    } cases[] = {{"*", "", true},        {"ab*", "ABC", true},  {"ab*", "A", false},
+                 {"*BC*", "abcd", true}, {"A*C", "ABC", false}, {"*.TXT", "A.TXZ", true},
+                 {"*X", "X", false},     {"a*c", "A*C", true},  {"", "A", false}};
     for (const auto& c : cases) EXPECT_EQ(Str_MatchMask(c.mask, c.text), c.matches) << c.mask << ' ' << c.text;
 }
 
@@ -78,9 +78,12 @@ TEST(Strings, HeaderLines) {
 }
 
 TEST(Strings, FieldsTakeTheirWidth) {
-    const std::pair<std::string, std::string_view> cases[] = {
-        {"Line %N!8 ready", "Line Modem    ready"}, {"%N$3 %N", "Mod %N"},  {"%N$9", "Modem"},
-        {"%N!abcdefghijkl", "Modemkl"},             {"%N!-1 .", "Modem ."}, {"none", "none"}};
+    const std::pair<std::string, std::string_view> cases[] = {{"Line %N!8 ready", "Line Modem    ready"},
+                                                              {"%N$3 %N", "Mod %N"},
+                                                              {"%N$9", "Modem"},
+                                                              {"%N!abcdefghijkl", "Modemkl"},
+                                                              {"%N!-1 .", "Modem ."},
+                                                              {"none", "none"}};
     for (auto [text, filled] : cases) {
         Str_FillField("%N", "Modem", text);
         EXPECT_EQ(text, filled);

@@ -1,0 +1,237 @@
+#include "foundation/startup/startup.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <utility>
+
+#include "foundation/io/dos_files.h"
+#include "foundation/io/dos_names.h"
+#include "foundation/io/port_status.h"
+#include "foundation/io/semaphore.h"
+#include "foundation/isam/isam_db.h"
+#include "foundation/lang/lang.h"
+#include "foundation/log/log.h"
+#include "foundation/records/board.h"
+#include "foundation/records/db_file.h"
+#include "foundation/startup/crash_report.h"
+#include "foundation/util/numbers.h"
+#include "foundation/util/screen.h"
+#include "foundation/util/strings.h"
+#include "platform/console.h"
+#include "platform/file.h"
+#include "platform/process.h"
+
+namespace vlm {
+namespace {
+
+constexpr auto kDriveText = TextId{35203};
+constexpr auto kFreeShareText = TextId{35206};
+constexpr auto kDiskFullText = TextId{35209};
+constexpr auto kUsageText = TextId{35212};
+constexpr auto kUsageOptionsText = TextId{35215};
+constexpr auto kFirstOptionText = TextId{35218};
+constexpr auto kLastOptionText = TextId{35233};
+constexpr auto kNoShareText = TextId{35254};
+constexpr auto kOldDosText = TextId{35257};
+constexpr auto kNoPortText = TextId{35260};
+constexpr auto kNoDataDirText = TextId{35263};
+constexpr auto kBadPortText = TextId{35266};
+constexpr auto kNoPortDataText = TextId{35269};
+constexpr auto kNoEngineText = TextId{35272};
+constexpr auto kBadTransferLogText = TextId{35281};
+constexpr auto kCheckTransferLogText = TextId{35284};
+constexpr int kTextStep = 3;
+
+constexpr int kHighestPort = 99;
+constexpr int kPortDigits = 2;
+constexpr int kMaxDataDir = 80;
+constexpr int kMaxDataDirOption = 40;
+constexpr int kVideoModeDigits = 3;
+constexpr std::int32_t kMinimumCacheBudget = 50000;
+
+constexpr std::string_view kBanner =
+    "\xDB \xDB \xDB\xDF\xDF \xDB   \xDB\xDC \xDC\xDB \xDB\xDF\xDB \xDB\xDF\xDC \xDC\xDF\xDC\n"
+    "\xDB \xDB \xDB\xDF  \xDB   \xDB \xDF \xDB \xDB \xDB \xDB\xDF\xDC \xDB\xDF\xDB\n"
+    " \xDF  \xDF\xDF\xDF \xDF\xDF\xDF \xDF   \xDF \xDF\xDF\xDF \xDF \xDF \xDF \xDF V2.x";
+
+constexpr std::array<std::pair<std::string_view, int>, 7> kScreenOptions{{
+    {"/VGA", kSmallFontMode},
+    {"/100*40", 0x2A},
+    {"/132*60", 0x21},
+    {"/132*43", 0x22},
+    {"/132*28", 0x24},
+    {"/80*60", 0x26},
+    {"/132*24", 0x23},
+}};
+
+struct SharedOptions {
+    std::string dataDir;
+    std::string port;
+};
+
+// A key counts at the start of an argument only: further on it may be part of a caller's name.
+void ReadOption(std::string_view argument, SharedOptions& options) {
+    const std::size_t keyEnd = argument.find(':') + 1;
+    const std::string_view key = argument.substr(0, keyEnd);
+    const std::string_view value = argument.substr(keyEnd);
+    if (key == "/DATA:" || key == "/D:") options.dataDir = Str_Left(value, kMaxDataDirOption);
+    if (key == "/PORT:" || key == "/P:") options.port = Str_Left(value, kPortDigits);
+    if (key == "/VMODE:") Scr_SetMode(Str_TextToLong(Str_Left(value, kVideoModeDigits)));
+    for (const auto& [option, videoMode] : kScreenOptions) {
+        if (argument == option) Scr_SetMode(videoMode);
+    }
+}
+
+// True when it passes; otherwise shows the refusal.
+bool Require(bool condition, TextId refusal, std::string_view detail = {}) {
+    if (!condition) Init_ShowLine(Lang_SysText(refusal).append(detail));
+    return condition;
+}
+
+bool CheckPort(const Board& board, bool checkPortData) {
+    const bool inRange = Require(board.port >= 1 && board.port <= kHighestPort, kBadPortText);
+    const std::string portData = board.dataDir + "PORTDATA." + Str_LongToZeroText(board.port, kPortDigits);
+    return Require(!checkPortData || Dos_FileExists(portData), kNoPortDataText, portData + "\" does not exist") &&
+           inRange;
+}
+
+void EmptyTransferLog() {
+    const std::string name = platform::GetEnv("DSZLOG");
+    if (name.empty() || platform::File::Open(name, platform::OpenMode::Create)) return;
+    platform::TheConsole().Print(Lang_SysText(kBadTransferLogText) + Lang_SysText(kCheckTransferLogText));
+    std::exit(EXIT_FAILURE);
+}
+
+IsamLockMode LockModeFor(ShareMode mode) {
+    switch (mode) {
+        case ShareMode::None:
+        case ShareMode::Dos:
+            return IsamLockMode::Dos;
+        case ShareMode::NetWare:
+            return IsamLockMode::NetWare;
+    }
+    return IsamLockMode::SingleUser;
+}
+
+std::int32_t CacheBudget(const PortDataRec& portData, StartupMode mode) {
+    if (mode < StartupMode::SmallCache) return 0;
+    return portData.cacheBudgets[static_cast<std::size_t>(mode) - static_cast<std::size_t>(StartupMode::SmallCache)];
+}
+
+void LogFreeSpace(const std::string& drive, std::int32_t free) {
+    const std::int32_t size = Dos_DiskSize(drive);
+    if (size <= 100) return;
+    Log_Write(Lang_SysText(kDriveText) + drive + ": " + Init_MegabyteText(free) + " of " + Init_MegabyteText(size) +
+                  Lang_SysText(kFreeShareText) + Str_LongToText(free / (size / 100)) + '%',
+              6, LogCategory::System);
+}
+
+}  // namespace
+
+Board& Init_InitUnit() {
+    // Never freed, so that every exit handler finds it.
+    static Board* const board = new Board;
+    Log_Init();
+    platform::CatchTerminationSignals();
+    Crash_InitUnit(*board);
+    Lang_OpenSystem();
+    return *board;
+}
+
+bool Init_HelpWanted(std::span<const std::string> arguments) {
+    const std::string first = arguments.empty() ? "" : Str_Upper(arguments.front());
+    if (first == "/VERSION") {
+        Init_ShowLine(std::string(kBanner).append("  ").append(kVersionText));
+        std::exit(EXIT_SUCCESS);
+    }
+    return first == "?" || first == "/?" || first == "/H" || first == "/HELP";
+}
+
+void Init_ShowHelp() {
+    Init_ShowLine();
+    Init_ShowLine(Lang_SysText(kUsageText) + Dos_ExtractName(platform::ProgramPath()) +
+                  Lang_SysText(kUsageOptionsText));
+    Init_ShowLine();
+    Init_ShowTexts(kFirstOptionText, kLastOptionText);
+    Init_ShowLine();
+}
+
+void Init_ShowLine(std::string_view text) { platform::TheConsole().Print(std::string(text) + '\n'); }
+
+void Init_ShowTexts(TextId first, TextId last) {
+    for (TextId id = first; id <= last; id = id + kTextStep) Init_ShowLine(Lang_SysText(id));
+}
+
+bool Init_CheckDos(const MachineInfo& machine) {
+    const bool shares =
+        machine.shareLoaded || platform::GetEnv("MB_SHARE") == "OFF" || platform::GetEnv("MB_NOSHARE") == "ON";
+    const bool recent = machine.dosVersion >= Version{3, 3} || platform::GetEnv("MB_NODOS") == "ON";
+    Require(shares, kNoShareText);
+    return Require(recent, kOldDosText) && shares;
+}
+
+bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, bool checkPortData) {
+    SharedOptions options{Str_Left(platform::GetEnv("MB_DATA"), kMaxDataDir),
+                          Str_Left(platform::GetEnv("MB_PORT"), kPortDigits)};
+    if (platform::GetEnv("MB_VGA") == "ON") Scr_SetMode(kSmallFontMode);
+    for (const std::string& argument : arguments) ReadOption(Str_Upper(argument), options);
+
+    board.port = Str_TextToLong(options.port);
+    board.dataDir = options.dataDir;
+    const bool hasPort = Require(!options.port.empty(), kNoPortText);
+    const bool hasDataDir = Require(!options.dataDir.empty(), kNoDataDirText);
+    const bool ok = hasPort && hasDataDir && CheckPort(board, checkPortData);
+    EmptyTransferLog();
+    return ok;
+}
+
+bool Init_LoadConfig(Board& board, bool raiseHandles) {
+    if (!DbFile_ReadRec(board, PortDataRec::kFile, BytesOf(board.portData), 1, board.port) ||
+        !DbFile_ReadRec(board, GlobDataRec::kFile, BytesOf(board.globData))) {
+        return false;
+    }
+    // A program whose name ends in "OR" runs beside the port's owner, whose semaphores must stay.
+    const bool ownsPort = !Str_Contains(platform::ProgramPath(), "OR.E");
+    if (Semaphore_New(board) && ownsPort) Semaphore_SetPortNone(board);
+    PortStat_EnsureFile(board);
+    PortStat_Set(board, board.port, PortCommand::Down, {}, true);
+    if (raiseHandles) Dos_SetHandleCount(board.portData.handleCount);
+    return true;
+}
+
+bool Init_Startup(Board& board, StartupMode mode, bool raiseHandles) {
+    if (!Init_LoadConfig(board, raiseHandles)) return false;
+    const std::int32_t budget = CacheBudget(board.portData, mode);
+    const bool minimum = budget == 0;
+    if (IsamLayer_Start(LockModeFor(board.globData.shareMode), minimum ? kMinimumCacheBudget : budget, minimum)) {
+        return true;
+    }
+    Log_WriteUnit("VLM_INIT", Lang_SysText(kNoEngineText), {}, 0, LogCategory::Error);
+    std::exit(EXIT_FAILURE);
+}
+
+bool Init_CheckDiskSpace(const Board& board, DiskCheck kind, bool verbose) {
+    const bool ok = std::ranges::all_of(board.portData.diskSpace, [&](const DiskSpaceLimit& limit) {
+        const std::string drive = MsgStr_UpCase({&limit.drive, 1});
+        if (drive < "C" || drive > "Z") return true;
+        const std::int32_t free = Dos_DiskFree(drive);
+        if (verbose) LogFreeSpace(drive, free);
+        const std::int32_t minimum = limit.minFree[static_cast<std::size_t>(kind)];
+        return minimum <= 0 || free >= minimum;
+    });
+    if (verbose && !ok) Log_Write(Lang_SysText(kDiskFullText), 1, LogCategory::System);
+    return ok;
+}
+
+std::string Init_MegabyteText(std::int32_t bytes) {
+    const std::int32_t tenths = std::max(bytes, 0) / 100000;
+    return (tenths >= 10 ? Str_LongToText(tenths / 10) : "") + '.' + Str_LongToText(tenths % 10);
+}
+
+std::string MailDomain(const Board& board, std::string_view domains) {
+    if (domains.empty()) domains = board.globData.domains;
+    return Str_Lower(board.globData.boxName.str() + '.' + Str_ExtractWord(1, domains));
+}
+
+}  // namespace vlm
