@@ -14,7 +14,7 @@
 
 namespace vlm {
 
-class Board;
+struct Board;
 class IsdnCalls;
 
 // What the command line says about the line. 0 leaves the port's record as it is.

@@ -12,7 +12,7 @@
 
 namespace vlm {
 
-class Board;
+struct Board;
 class LinePort;
 
 // Port: the port's own file of protocols if it has one, else the global file.

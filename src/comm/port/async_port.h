@@ -21,6 +21,10 @@ namespace vlm {
 
 struct TimerRec;
 
+namespace platform {
+class Wire;
+}
+
 inline constexpr char kNoChar = '\xFF';
 inline constexpr char kXon = '\x11';
 inline constexpr char kXoff = '\x13';
@@ -254,6 +258,8 @@ public:
     bool buffered() const { return input_.capacity() > 0; }
     virtual PortAddress address() const { return {}; }
     int BaseAddress() const { return address().base; }
+    // What a child program gets when it gets the line. Null without hardware.
+    virtual platform::Wire* wire() const { return nullptr; }
 
 protected:
     // Buffer sizes of 0 make an unbuffered port.
@@ -264,6 +270,8 @@ protected:
     // Called when characters have left the input ring.
     virtual void InputTaken() {}
     char ReportNoChar();
+    // Gives waiting output its chance to leave before the port is closed.
+    void FinishOutput();
     void StoreLine(const LineSettings& line);
     void StoreModemControl(ModemControl lines);
 
@@ -291,6 +299,7 @@ private:
 
     int portNumber_;
     bool warningsPlain_ = false;
+    std::size_t inputAtLastWait_ = 0;
     ErrorHook errorHook_;
     AbortTest abortTest_;
     CharHook charHook_;
