@@ -94,7 +94,7 @@ struct BufferCounts {
 };
 
 // The registers of a UART, kept while another program has it.
-struct PortState {
+struct SavedPortState {
     Byte interruptEnable = 0;
     Byte modemControl = 0;
     Byte lineControl = 0;
@@ -225,9 +225,9 @@ public:
     void SwFlowChars(char xon, char xoff) { SetFlowChars(xon, xoff, false); }
 
     // An external program has the line between SaveState, Suspend and RestoreState, Resume.
-    virtual PortState SaveState() { return {}; }
+    virtual SavedPortState SaveState() { return {}; }
     virtual void Suspend(bool releaseInterrupt) = 0;
-    virtual void RestoreState(const PortState& /*state*/) {}
+    virtual void RestoreState(const SavedPortState& /*state*/) {}
     virtual void Resume(bool hookInterrupt) = 0;
 
     // The test of a loop that waits for the line: true, with the status Timeout or Aborted, when the

@@ -73,11 +73,11 @@ void Uart_SetFifo(platform::Uart& chip, bool on, int triggerLevel) {
     chip.Write(UartRegister::FifoControl, on ? fcr::kEnable | TriggerBits(triggerLevel) : 0);
 }
 
-PortState Uart_SaveState(platform::Uart& chip) {
-    PortState state{.interruptEnable = chip.Read(UartRegister::InterruptEnable),
-                    .modemControl = chip.Read(UartRegister::ModemControl),
-                    .lineControl = chip.Read(UartRegister::LineControl),
-                    .interruptHandler = chip.interruptHandler()};
+SavedPortState Uart_SaveState(platform::Uart& chip) {
+    SavedPortState state{.interruptEnable = chip.Read(UartRegister::InterruptEnable),
+                         .modemControl = chip.Read(UartRegister::ModemControl),
+                         .lineControl = chip.Read(UartRegister::LineControl),
+                         .interruptHandler = chip.interruptHandler()};
     chip.Write(UartRegister::LineControl, state.lineControl | lcr::kDivisorLatch);
     state.divisorLow = chip.Read(UartRegister::Data);
     state.divisorHigh = chip.Read(UartRegister::InterruptEnable);
@@ -86,7 +86,7 @@ PortState Uart_SaveState(platform::Uart& chip) {
     return state;
 }
 
-void Uart_RestoreState(platform::Uart& chip, const PortState& state) {
+void Uart_RestoreState(platform::Uart& chip, const SavedPortState& state) {
     constexpr int kRestoredTrigger = 8;
     chip.Write(UartRegister::InterruptEnable, state.interruptEnable);
     chip.Write(UartRegister::ModemControl, state.modemControl);

@@ -19,8 +19,8 @@ std::string_view UartChipName(UartChip chip);
 UartChip Uart_ChipType(platform::Uart& chip, bool fullTest);
 void Uart_SetFifo(platform::Uart& chip, bool on, int triggerLevel);
 
-PortState Uart_SaveState(platform::Uart& chip);
-void Uart_RestoreState(platform::Uart& chip, const PortState& state);
+SavedPortState Uart_SaveState(platform::Uart& chip);
+void Uart_RestoreState(platform::Uart& chip, const SavedPortState& state);
 
 // The address that external programs are told for a port (0 is COM1): the standard one, with the
 // parts that `custom` names in its place. An IRQ implies its vector, and a vector its IRQ.

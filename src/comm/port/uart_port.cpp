@@ -92,7 +92,7 @@ void UartPort::SetLine(const LineSettings& line) {
 
 LineSettings UartPort::GetLine(bool fromHardware) {
     if (fromHardware) {
-        const PortState state = Uart_SaveState(chip_);
+        const SavedPortState state = Uart_SaveState(chip_);
         const int divisor = state.divisorHigh << 8 | state.divisorLow;
         line_ = LineSettingsOf(platform::kUartClock / std::max(divisor, 1), state.lineControl);
     }
@@ -135,7 +135,7 @@ void UartPort::Suspend(bool releaseInterrupt) {
     if (releaseInterrupt) chip_.SetInterruptHandler(stateAtOpen_.interruptHandler);
 }
 
-void UartPort::RestoreState(const PortState& state) {
+void UartPort::RestoreState(const SavedPortState& state) {
     Uart_RestoreState(chip_, state);
     ReadStatus();
 }

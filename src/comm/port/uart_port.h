@@ -42,9 +42,9 @@ public:
     FlowState SwFlowState() override;
     void SetFlowChars(char xon, char xoff, bool resume) override;
 
-    PortState SaveState() override { return Uart_SaveState(chip_); }
+    SavedPortState SaveState() override { return Uart_SaveState(chip_); }
     void Suspend(bool releaseInterrupt) override;
-    void RestoreState(const PortState& state) override;
+    void RestoreState(const SavedPortState& state) override;
     void Resume(bool hookInterrupt) override;
 
     PortAddress address() const override { return address_; }
@@ -89,7 +89,7 @@ private:
 
     platform::Uart chip_;
     PortAddress address_;
-    PortState stateAtOpen_;
+    SavedPortState stateAtOpen_;
     bool oldChip_;
 
     HardwareFlow hardware_;
