@@ -14,7 +14,7 @@ MEGABYTES = 20
 def zmodem_rate(folder, sending, receiving):
     """Until the file is whole: the closing handshake has pauses of its own."""
     rates = []
-    for _ in range(5):
+    for _ in range(3):
         target = folder / "in" / "data"
         target.unlink(missing_ok=True)
         rz = start("rz", "-bq", cwd=folder / "in", stdin=receiving, stdout=receiving)

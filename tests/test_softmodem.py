@@ -2,7 +2,7 @@ import random
 
 import pytest
 from harness.modem import Computer, Softmodem
-from harness.programs import PATIENCE, free_port, run, start
+from harness.programs import PATIENCE, free_port, run, start, stop, wait_until
 
 
 def test_calls_are_answered_and_ended_by_either_side(tmp_path):
@@ -75,10 +75,13 @@ def test_zmodem_beside_a_stalled_line_and_a_garbled_one(tmp_path, telnet):
         sender.command("ATD1", "CONNECT")
         receiver.answer()
 
+        # On a pty, sz and rz may flush their own last words away and then wait for each other.
         rz = start("rz", "-bq", cwd=tmp_path / "in", stdin=receiver.fd, stdout=receiver.fd)
         sz = start("sz", "-bq", "data", cwd=tmp_path, stdin=sender.fd, stdout=sender.fd)
-        assert (sz.wait(PATIENCE * 3), rz.wait(PATIENCE)) == (0, 0)
-    assert (tmp_path / "in" / "data").read_bytes() == payload
+        arrived = tmp_path / "in" / "data"
+        wait_until(lambda: arrived.exists() and arrived.stat().st_size == len(payload), "the file", PATIENCE * 3)
+        stop(sz), stop(rz)
+    assert arrived.read_bytes() == payload
 
 
 def test_what_cannot_start_says_why(tmp_path):
