@@ -6,11 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace vlm {
 
 // The DOS error number of the last operation of this folder, 0 after a success.
 int Dos_Status();
-void Dos_SetStatus(int dosError);
+
+// True if it is a success.
+bool Dos_SetStatus(platform::DosError result);
 
 // Logs Dos_Status() as a failure of `place` under VLM_DOS.
 void Dos_LogIoError(std::string_view place, std::string_view fileText);

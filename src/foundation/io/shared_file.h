@@ -4,42 +4,41 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "platform/file.h"
 
 namespace vlm {
 
-namespace platform {
-class File;
-}
-
 enum class FileAccess { ReadOnly, WriteOnly, ReadWrite };
+
+enum class RegionAction { Lock, Unlock };
 
 // An open file with its name and a current position, or no file. Closing it releases its locks.
 class SharedFile {
 public:
-    SharedFile();
-    SharedFile(std::string_view name, platform::File file);
-    SharedFile(SharedFile&& other) noexcept;
-    SharedFile& operator=(SharedFile&& other) noexcept;
-    ~SharedFile();
+    SharedFile() = default;
+    SharedFile(std::string_view name, platform::File file) : file_(std::move(file)), name_(name) {}
 
-    explicit operator bool() const { return file_ != nullptr; }
+    explicit operator bool() const { return static_cast<bool>(file_); }
     const std::string& name() const { return name_; }
-    std::int64_t position() const { return position_; }
+    void setName(std::string_view name) { name_ = name; }  // after the file was renamed
+    std::int64_t position() const { return file_.position(); }
+    bool holdsLock() const { return locksHeld_ > 0; }
 
     // The open file, for what this folder does not offer.
-    platform::File& handle() const { return *file_; }
+    platform::File& handle() { return file_; }
+    const platform::File& handle() const { return file_; }
 
 private:
-    friend struct SharedFileState;
+    friend int Dos_LockRegion(SharedFile& file, RegionAction action, std::int64_t offset, std::int64_t length);
 
-    std::unique_ptr<platform::File> file_;
+    platform::File file_;
     std::string name_;
-    std::int64_t position_ = 0;
     int locksHeld_ = 0;
 };
 
@@ -51,6 +50,9 @@ private:
 
 // Opens the file, and makes it if it is missing.
 [[nodiscard]] SharedFile Dos_ResetNew(std::string_view name, FileAccess access = FileAccess::ReadWrite);
+
+// Any of these, with failures logged under the name of the caller's own operation.
+[[nodiscard]] SharedFile Share_Open(std::string_view operation, std::string_view name, platform::OpenMode mode);
 
 void Dos_Close(SharedFile& file);
 
@@ -67,12 +69,14 @@ std::int32_t Dos_FileSize(const SharedFile& file);
 [[nodiscard]] bool Dos_Read(SharedFile& file, std::span<char> buffer);
 [[nodiscard]] bool Dos_Write(SharedFile& file, std::span<const char> bytes);
 
+// Writes at the end of the file in one step, which other ports that append cannot tear.
+[[nodiscard]] bool Dos_Append(SharedFile& file, std::span<const char> bytes);
+
 // Like Dos_Read, but the end of the file is no failure: the result is the number of bytes read.
 [[nodiscard]] std::optional<std::size_t> Dos_ReadSome(SharedFile& file, std::span<char> buffer);
 
 // Locks keep other handles from locking, reading and writing the range, also beyond the end of the
 // file. The ranges that one handle holds must not overlap.
-enum class RegionAction { Lock, Unlock };
 
 // One attempt, not logged: 0 or the DOS error.
 int Dos_LockRegion(SharedFile& file, RegionAction action, std::int64_t offset, std::int64_t length);
@@ -100,7 +104,12 @@ enum class WriteLock { None, WholeFile };
 [[nodiscard]] bool Share_WriteBlock(SharedFile& file, std::span<const char> bytes, std::int64_t position,
                                     WriteLock lock = WriteLock::None);
 
-// The same by name. Writing makes a missing file.
+// The same for any number of bytes, none included.
+[[nodiscard]] bool Share_ReadBytes(SharedFile& file, std::span<char> buffer, std::int64_t position);
+[[nodiscard]] bool Share_WriteBytes(SharedFile& file, std::span<const char> bytes, std::int64_t position,
+                                    WriteLock lock = WriteLock::None);
+
+// A block by the file's name. Writing makes a missing file.
 [[nodiscard]] bool Share_ReadFileBlock(std::string_view name, std::span<char> buffer, std::int64_t position);
 [[nodiscard]] bool Share_WriteFileBlock(std::string_view name, std::span<const char> bytes, std::int64_t position,
                                         WriteLock lock = WriteLock::None);

@@ -83,9 +83,18 @@ private:
     struct Names {
         XyAxis axis;
         SharedFile file;
-        std::string cache;
+        std::string cache;  // the name file, or empty while it is not loaded
 
         std::size_t recordSize() const { return 1 + axis.nameWidth + (axis.hasFlag ? 1 : 0); }
+        std::int64_t PositionOf(std::int64_t number) const { return (number - 1) * static_cast<int>(recordSize()); }
+    };
+
+    enum class ListEnd { Regular, SelfLink, Cycle, InUse, Unreadable };
+
+    struct FreeListEnd {
+        ListEnd kind = ListEnd::Regular;
+        int last = 0;
+        int beforeLast = 0;
     };
 
     Names& names(Dimension dimension) { return names_.at(static_cast<std::size_t>(dimension)); }
@@ -95,17 +104,21 @@ private:
     std::int64_t BytePosition(int x, int y) const;
 
     bool FollowReplacement();
+    bool Reaches(int x, int y);
     bool ReadHeader();
     bool WriteHeader(std::string_view operation);
     std::optional<std::string> ReadNames(Dimension dimension);
     std::optional<XyRecord> ReadRecord(int number, Dimension dimension);
-    int SearchName(std::string_view name, Dimension dimension);
+    std::optional<int> SearchName(std::string_view name, Dimension dimension);
     bool B_PutRecByNum(int number, Dimension dimension, const XyRecord& record);
     bool PutFreeRecord(int number, Dimension dimension, int link);
+    FreeListEnd WalkFreeList(Dimension dimension);
     std::optional<int> TakeFreeRecord(Dimension dimension);
     bool AppendToFreeList(int number, Dimension dimension);
     std::optional<int> AppendRecord(Dimension dimension);
+    int AddRecord(Dimension dimension, const XyRecord& record);
     bool WidenRows();
+    std::optional<bool> PutBit(int x, int y, bool on);
     bool ClearRow(int x);
     bool ClearColumn(int y);
 

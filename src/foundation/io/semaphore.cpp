@@ -1,0 +1,197 @@
+#include "foundation/io/semaphore.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <utility>
+
+#include "foundation/io/dos_files.h"
+#include "foundation/io/port_status.h"
+#include "foundation/io/record_transfer.h"
+#include "foundation/log/log.h"
+#include "foundation/records/board.h"
+#include "foundation/util/stored.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+
+namespace vlm {
+namespace {
+
+using namespace std::chrono_literals;
+using enum SemaphoreMode;
+
+constexpr std::size_t kSlotCount = 49;
+
+using SemaphoreName = PString<10>;
+using PortModes = std::array<SemaphoreMode, kSharedPortCount>;
+
+// The whole of SEMAPHOR.DAT. A slot with an empty name is free.
+struct SemaphoreTable {
+    std::array<SemaphoreName, kSlotCount> names{};
+    std::array<PortModes, kSlotCount> modes{};
+
+    // kSlotCount if there is none.
+    std::size_t SlotOf(std::string_view name) const {
+        return static_cast<std::size_t>(std::ranges::find(names, name, &SemaphoreName::view) - names.begin());
+    }
+
+    void Release(std::size_t slot, std::size_t port) {
+        modes.at(slot).at(port) = SemaphoreMode::Release;
+        if (modes.at(slot) == PortModes{}) names.at(slot) = {};
+    }
+};
+static_assert(sizeof(SemaphoreTable) == 1960 && offsetof(SemaphoreTable, modes) == 539);
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kKindsByPrefix{
+    {{"H-", "HASH"}, {"P-", "POLLBUFF"}, {"U-", "UNPACK"}, {"I-", "ISAM"}}};
+
+std::string_view KindOf(std::string_view name) {
+    if (name == kQueueSemaphore) return "GLOBAL-QUEUE";
+    if (name == kFidoInboundSemaphore) return "FIDO-INBOUND";
+    for (const auto& [prefix, kind] : kKindsByPrefix) {
+        if (name.starts_with(prefix)) return kind;
+    }
+    return "OTHER";
+}
+
+bool Conflicts(SemaphoreMode wanted, SemaphoreMode held) {
+    const auto heldIs = [&](std::initializer_list<SemaphoreMode> modes) {
+        return std::ranges::find(modes, held) != modes.end();
+    };
+    switch (wanted) {
+        case Release:
+            return false;
+        case Shared:
+            return heldIs({Exclusive, SoleWriter, SoleReader});
+        case Exclusive:
+            return held != Release;
+        case SoleWriter:
+            return heldIs({Shared, Exclusive, SoleWriter, SoleReader, Writer});
+        case SoleReader:
+            return heldIs({Shared, Exclusive, SoleWriter, SoleReader, Reader});
+        case Reader:
+            return heldIs({Shared, Exclusive, SoleReader});
+        case Writer:
+            return heldIs({Shared, Exclusive, SoleWriter});
+        case Persistent:
+            return !heldIs({Release, Persistent});
+    }
+    return true;
+}
+
+void Report(const std::string& text, int level) {
+    Log_WriteUnit("VLM_SEMA", text, kKeepPlaceholders, level, LogCategory::Semaphore);
+}
+
+std::string FileName(const Board& board) { return board.portData.portDir.str() + "SEMAPHOR.DAT"; }
+
+bool Grant(SemaphoreTable& table, std::string_view name, std::size_t port, SemaphoreMode mode) {
+    std::size_t slot = table.SlotOf(name);
+    if (mode == Release) {
+        if (slot < kSlotCount) table.Release(slot, port);
+        return true;
+    }
+    if (slot == kSlotCount) {
+        slot = table.SlotOf("");
+        if (slot == kSlotCount) {
+            Report("Semaphore_Set: General error, no free slot in SEMAPHOR.DAT for " + std::string(name), 0);
+            return false;
+        }
+        table.names.at(slot) = name;
+        table.modes.at(slot) = {};
+    }
+    PortModes& modes = table.modes.at(slot);
+    modes.at(port) = mode;
+    for (std::size_t other = 0; other < modes.size(); ++other) {
+        if (other != port && Conflicts(mode, modes.at(other))) return false;
+    }
+    return true;
+}
+
+// Lets `change` work on the table and the index of the board's port while the file is locked. The
+// table is written back only if it answers true.
+template <typename Change>
+bool ChangeTable(const Board& board, Change change) {
+    if (board.port < 1 || board.port > kSharedPortCount) {
+        Report("Semaphore_Set: no room in SEMAPHOR.DAT for port: " + std::to_string(board.port), 0);
+        return false;
+    }
+    const std::string name = FileName(board);
+    SharedFile file;
+    SemaphoreTable table;
+    return Dos_ReadRecMode(file, name, BytesOf(table), 0, RecMode::OpenLockFile) &&
+           change(table, static_cast<std::size_t>(board.port - 1)) &&
+           Dos_WriteRecMode(file, name, BytesOf(table), 0, RecMode::UnlockFileClose);
+}
+
+// The file is filled in place and under its lock, so no port is left holding a file that was replaced.
+bool MakeFile(const std::string& name, bool force) {
+    const SemaphoreTable empty;
+    const auto isWhole = [&](std::int32_t size) { return !force && size >= std::ssize(BytesOf(empty)); };
+    if (isWhole(Dos_FilesSize(name))) return true;
+    SharedFile file = Dos_ResetNew(name);
+    if (!file || !Dos_LockFile(file)) return false;
+    if (isWhole(Dos_FileSize(file))) return true;
+    Report("Semaphore_New: Make new SEMAPHOR.DAT", 5);
+    return Share_WriteBlock(file, BytesOf(empty), 0) && Dos_Truncate(file);
+}
+
+}  // namespace
+
+bool Semaphore_New(const Board& board, bool force) {
+    if (MakeFile(FileName(board), force)) return true;
+    Log_Write("Semaphore_New Error", 0, LogCategory::Error);
+    return false;
+}
+
+bool Semaphore_Set(const Board& board, std::string_view name, SemaphoreMode mode) {
+    return !name.empty() && ChangeTable(board, [&](SemaphoreTable& table, std::size_t port) {
+        return Grant(table, name.substr(0, SemaphoreName::kCapacity), port, mode);
+    });
+}
+
+bool Semaphore_Wait(const Board& board, std::string_view name, SemaphoreMode mode, std::chrono::seconds patience) {
+    Log_ShowLine("Setting " + std::string(KindOf(name)) + "-Semaphore... waiting until " +
+                 std::to_string(patience.count()) + " secs....");
+    auto left = patience;
+    for (; !Semaphore_Set(board, name, mode); --left) {
+        Log_Show("Semaphore wait: " + std::to_string(left.count()) + " sec.    \r");
+        platform::Sleep(1s);
+        if (left <= 0s || platform::TheConsole().TakeKey()) {
+            Log_ShowLine("");
+            Report("Semaphore_Wait: cant set lockname: " + std::string(name) +
+                       " for port: " + std::to_string(board.port),
+                   5);
+            return false;
+        }
+    }
+    if (left != patience) Log_ShowLine("");
+    return true;
+}
+
+bool Semaphore_SetPortNone(const Board& board) {
+    const bool released = ChangeTable(board, [](SemaphoreTable& table, std::size_t port) {
+        for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+            if (table.modes.at(slot).at(port) != Persistent) table.Release(slot, port);
+        }
+        return true;
+    });
+    if (!released) Log_Write("Semaphore_SetPortNone Error", 0, LogCategory::Error);
+    return released;
+}
+
+SemaphoreGuard::SemaphoreGuard(const Board& board, std::string_view name, std::chrono::seconds patience,
+                               SemaphoreMode mode)
+    : board_(board), name_(name), held_(Semaphore_Wait(board, name, mode, patience)) {}
+
+SemaphoreGuard::SemaphoreGuard(const Board& board, std::string_view name, SemaphoreMode mode)
+    : board_(board), name_(name), held_(Semaphore_Set(board, name, mode)) {}
+
+SemaphoreGuard::~SemaphoreGuard() { Release(); }
+
+bool SemaphoreGuard::Release() {
+    return !std::exchange(held_, false) || Semaphore_Set(board_, name_, SemaphoreMode::Release);
+}
+
+}  // namespace vlm

@@ -1,0 +1,125 @@
+#include "foundation/lang/lang.h"
+
+#include <optional>
+#include <utility>
+
+#include "foundation/io/dos_files.h"
+#include "foundation/io/dos_names.h"
+#include "foundation/io/file_copy.h"
+#include "foundation/lang/resource_file.h"
+#include "foundation/records/board.h"
+#include "foundation/records/db_file.h"
+#include "foundation/records/table_recs.h"
+#include "platform/process.h"
+
+namespace vlm {
+namespace {
+
+struct LanguageFile {
+    std::string name;
+    TextList texts;
+};
+
+struct OpenLanguages {
+    std::optional<LanguageFile> system;
+    std::optional<LanguageFile> caller;
+    LanguageRec callerRecord;
+};
+
+// Never destroyed: destructors that run at the program's end still fetch texts.
+OpenLanguages& Languages() {
+    static auto* const languages = new OpenLanguages;
+    return *languages;
+}
+
+std::string NumberText(TextId id) { return std::to_string(static_cast<int>(id)); }
+
+void LogFileError(const std::string& fileName, const std::string& detail) {
+    Log_Write("Error in Ressource-File " + fileName + ", " + detail, 0, LogCategory::Language);
+}
+
+// The texts are kept in memory, so the sysop may replace the file while ports are running.
+std::optional<LanguageFile> Load(const std::string& name) {
+    if (!Dos_FileExists(name)) {
+        Log_Write("Language-File: \"" + name + "\" not found", 0, LogCategory::Language);
+        return std::nullopt;
+    }
+    DecodedResource resource = Resource_Decode(Dos_ReadWholeFile(name).value_or(""));
+    if (resource.fault != ResourceFault::None) {
+        LogFileError(name, "Code:" + std::to_string(static_cast<int>(resource.fault)) +
+                               ", Info:" + std::to_string(resource.faultPosition));
+    }
+    if (resource.fault == ResourceFault::NoStringList) return std::nullopt;
+    return LanguageFile{name, std::move(resource.texts)};
+}
+
+std::string_view Fetch(const LanguageFile& file, TextId id) {
+    const auto found = file.texts.find(id);
+    if (found != file.texts.end() && !found->second.empty()) return found->second;
+    LogFileError(file.name, "Msg-Nr.:" + NumberText(id) + " not avaible");
+    return {};
+}
+
+std::string CallerText(TextId id) {
+    const auto& file = Languages().caller;
+    return file ? std::string(Fetch(*file, id)) : "Lang-DB not init " + NumberText(id);
+}
+
+}  // namespace
+
+bool Lang_OpenSystem() {
+    const std::string fileName = "VELMORA.REZ";
+    std::string path = platform::GetEnv("MB_DATA") + fileName;
+    if (!Dos_FileExists(path)) path = Dos_ExtractDir(platform::ProgramPath()) + fileName;
+    Languages().system = Load(path);
+    return Languages().system.has_value();
+}
+
+bool Lang_Open(const Board& board, int number) {
+    Lang_Close();
+    if (number <= 0 || number > DbFile_RecCount(board, LanguageRec::kFile)) number = board.globData.defaultLanguage;
+    auto record = DbFile_Read<LanguageRec>(board, number);
+    if (!record) return false;
+    Lang_MapPaths(board, *record);
+    Languages().caller = Load(record->resourceDir.str() + record->resourceName.str() + ".REZ");
+    if (!Languages().caller) return false;
+    Languages().callerRecord = *record;
+    return true;
+}
+
+void Lang_Close() {
+    Languages().caller.reset();
+    Languages().callerRecord = {};
+}
+
+void Lang_InitUnit() { Languages() = {}; }
+
+const LanguageRec& Lang_Record() { return Languages().callerRecord; }
+
+void Lang_MapPaths(const Board& board, LanguageRec& language) {
+    for (auto* directory : {&language.scriptDir, &language.spareDir, &language.resourceDir, &language.displayDir,
+                            &language.helpDir, &language.ripDir, &language.iconDir}) {
+        *directory = Dos_MapDrive(board, *directory);
+    }
+}
+
+std::string Lang_SysText(TextId id) {
+    const auto& file = Languages().system;
+    return file ? Log_InsertArgs(Fetch(*file, id), "") : "VELMORA.REZ not init " + NumberText(id);
+}
+
+std::string Lang_Text(TextId id, std::string_view arguments) { return Log_InsertArgs(CallerText(id), arguments); }
+
+std::string Lang_Text(TextId id, std::initializer_list<std::string_view> values) {
+    return Log_InsertValues(CallerText(id), values);
+}
+
+void Lang_LogText(TextId id, std::string_view arguments, int level, LogCategory category) {
+    Log_Write(Lang_Text(id, arguments), level, category);
+}
+
+void Lang_LogText(TextId id, std::initializer_list<std::string_view> values, int level, LogCategory category) {
+    Log_Write(Lang_Text(id, values), level, category);
+}
+
+}  // namespace vlm
