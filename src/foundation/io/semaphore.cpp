@@ -160,9 +160,9 @@ bool Semaphore_Wait(const Board& board, std::string_view name, SemaphoreMode mod
         platform::Sleep(1s);
         if (left <= 0s || platform::TheConsole().TakeKey()) {
             Log_ShowLine("");
-            Report("Semaphore_Wait: cant set lockname: " + std::string(name) +
-                       " for port: " + std::to_string(board.port),
-                   5);
+            Report(
+                "Semaphore_Wait: cant set lockname: " + std::string(name) + " for port: " + std::to_string(board.port),
+                5);
             return false;
         }
     }

@@ -26,13 +26,17 @@ bool UserNewsDb::SetOn(int area, bool on) { return B_Set(user_, area, on); }
 
 int UserNewsDb::NewUser(std::string_view name) { return B_New(Dimension::X, {std::string(name)}); }
 
-bool UserNewsDb::ChangeUser(int user, std::string_view name) { return B_Change(user, Dimension::X, {std::string(name)}); }
+bool UserNewsDb::ChangeUser(int user, std::string_view name) {
+    return B_Change(user, Dimension::X, {std::string(name)});
+}
 
 bool UserNewsDb::DeleteUser(int user) { return B_Del(user, Dimension::X); }
 
 int UserNewsDb::NewArea(std::string_view name) { return B_New(Dimension::Y, {std::string(name)}); }
 
-bool UserNewsDb::ChangeArea(int area, std::string_view name) { return B_Change(area, Dimension::Y, {std::string(name)}); }
+bool UserNewsDb::ChangeArea(int area, std::string_view name) {
+    return B_Change(area, Dimension::Y, {std::string(name)});
+}
 
 bool UserNewsDb::DeleteArea(int area) { return B_Del(area, Dimension::Y); }
 
@@ -44,7 +48,9 @@ bool ForwardDb::SetOn(int area, std::string_view system, bool on) { return B_Set
 
 int ForwardDb::NewArea(std::string_view name) { return B_New(Dimension::X, {std::string(name)}); }
 
-bool ForwardDb::ChangeArea(int area, std::string_view name) { return B_Change(area, Dimension::X, {std::string(name)}); }
+bool ForwardDb::ChangeArea(int area, std::string_view name) {
+    return B_Change(area, Dimension::X, {std::string(name)});
+}
 
 bool ForwardDb::DeleteArea(int area) { return B_Del(area, Dimension::X); }
 
@@ -58,7 +64,9 @@ bool ForwardDb::DeleteSystem(std::string_view name) { return B_Del(FindSystem(na
 
 int ForwardDb::FindSystem(std::string_view name) { return FindName(name, Dimension::Y); }
 
-std::string ForwardDb::GetSystemName(int system) { return B_GetRecByNum(system, Dimension::Y).value_or(XyRecord{}).name; }
+std::string ForwardDb::GetSystemName(int system) {
+    return B_GetRecByNum(system, Dimension::Y).value_or(XyRecord{}).name;
+}
 
 std::unique_ptr<UserNewsDb> UserNews_Open(const Board& board) { return OpenMatrix<UserNewsDb>(board); }
 

@@ -244,7 +244,8 @@ bool XyDb::AppendToFreeList(int number, Dimension dimension) {
 std::optional<int> XyDb::AppendRecord(Dimension dimension) {
     Names& list = names(dimension);
     const int number = ++header_.count.at(static_cast<std::size_t>(dimension));
-    if (number % kBlock == 1 && !Share_WriteBytes(list.file, Zeros(list.PositionOf(kBlock + 1)), list.PositionOf(number))) {
+    if (number % kBlock == 1 &&
+        !Share_WriteBytes(list.file, Zeros(list.PositionOf(kBlock + 1)), list.PositionOf(number))) {
         return std::nullopt;
     }
     return number;

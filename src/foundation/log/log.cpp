@@ -27,11 +27,42 @@ constexpr std::string_view kGroupStart = "$[";
 constexpr std::string_view kGroupEnd = "]$";
 
 constexpr auto kCategoryTags = std::to_array<std::string_view>({
-    "", " [RIP]", " [Area-Database]", " [Account]", " [Request]", " [Crunch]", " [Semaphore]", " [Sys-Database]",
-    " [User-Database]", " [System]", " [Event-Database]", " [Cost-Database]", " [Msg]", " [File]", " [Modem]",
-    " [Language]", " [Error]", " [Netcall]", " [Caller]", " [Called]", " [Dovozu]", " [Domain]", " [MakeDB]",
-    " [Parse]", " [Spool]", " [BBS]", " [Upload]", " [Download]", " [Mailer]", " [Login]", " [Logoff]", " [Script]",
-    " [Maps]", " [Fileserver]", " [Tic]", " [DOS]",
+    "",
+    " [RIP]",
+    " [Area-Database]",
+    " [Account]",
+    " [Request]",
+    " [Crunch]",
+    " [Semaphore]",
+    " [Sys-Database]",
+    " [User-Database]",
+    " [System]",
+    " [Event-Database]",
+    " [Cost-Database]",
+    " [Msg]",
+    " [File]",
+    " [Modem]",
+    " [Language]",
+    " [Error]",
+    " [Netcall]",
+    " [Caller]",
+    " [Called]",
+    " [Dovozu]",
+    " [Domain]",
+    " [MakeDB]",
+    " [Parse]",
+    " [Spool]",
+    " [BBS]",
+    " [Upload]",
+    " [Download]",
+    " [Mailer]",
+    " [Login]",
+    " [Logoff]",
+    " [Script]",
+    " [Maps]",
+    " [Fileserver]",
+    " [Tic]",
+    " [DOS]",
 });
 static_assert(kCategoryTags.size() == static_cast<std::size_t>(LogCategory::Dos) + 1);
 
@@ -142,7 +173,9 @@ void Log_Open(const Board& board, LogKind kind) {
     log.errorFile = Log_AppendOpen(directory + "ERROR." + log.port);
 }
 
-void Log_UpdateLevel(const Board& board) { State().log.maxLevel = SettingsOf(board.globData, State().log.kind).maxLevel; }
+void Log_UpdateLevel(const Board& board) {
+    State().log.maxLevel = SettingsOf(board.globData, State().log.kind).maxLevel;
+}
 
 void Log_Exit() { State().log = {}; }
 
