@@ -1,0 +1,215 @@
+#include "areas/posting.h"
+
+#include <chrono>
+
+#include "areas/address.h"
+#include "areas/entry_copy.h"
+#include "areas/factory.h"
+#include "foundation/io/dos_files.h"
+#include "foundation/io/dos_names.h"
+#include "foundation/io/file_copy.h"
+#include "foundation/io/semaphore.h"
+#include "foundation/lang/lang.h"
+#include "foundation/log/log.h"
+#include "foundation/records/area_names.h"
+#include "foundation/records/board.h"
+#include "foundation/records/databases.h"
+#include "foundation/records/db_file.h"
+#include "foundation/records/mail_recs.h"
+#include "foundation/util/dates.h"
+#include "foundation/util/strings.h"
+
+namespace vlm {
+namespace {
+
+constexpr auto kDataFileMissing = TextId{22800};
+
+constexpr std::chrono::seconds kQueuePatience{60};
+constexpr int kLongestKeywords = 80;
+constexpr int kLongestFidoName = 40;
+constexpr int kListedKeywords = 5;
+
+// One posting on its way into its targets.
+class Poster {
+public:
+    Poster(Databases& databases, const Posting& posting) : databases_(databases), posting_(posting) {
+        if (!posting.replyTo) return;
+        answered_ = Base_OpenForReader(databases, posting.sender, posting.replyTo->area, OpenMode::Single);
+        if (answered_ && !answered_->Seek(posting.replyTo->number)) answered_.reset();
+    }
+
+    bool WriteToBuffer() {
+        const AreaBasePtr buffer = Base_OpenBuffer(databases_.board, Post_LocalBufferName(databases_.board));
+        if (!buffer || !Begin(*buffer, {})) return false;
+        for (const std::string& item : posting_.targets) {
+            if (Addr_IsAddress(item) && Addr_IsFido(item)) {
+                buffer->SetExtLine(kOtherRecipientLine, item);
+            } else {
+                buffer->SetTo(NetName(item));
+            }
+        }
+        return Finish(*buffer);
+    }
+
+    bool WriteToTarget(const std::string& target) {
+        const AreaBasePtr base = Base_OpenByName(databases_, target, OpenMode::Single, &posting_.sender);
+        const bool toArea = !Addr_IsAddress(target);
+        if (toArea) {
+            if (const DbUse areas(databases_.areas); areas) Area_TouchParents(*areas, target);
+        }
+        if (!base || !Begin(*base, toArea ? base->area().name.view() : target)) return false;
+        base->SetTo(target);
+        for (const std::string& item : posting_.targets) {
+            if (item == target) continue;
+            if (toArea && !Addr_IsAddress(item)) {
+                base->SetTo(item);
+            } else if (!toArea && Addr_IsFido(item)) {
+                base->SetExtLine(kOtherRecipientLine, item);
+            } else {
+                base->SetCopyTo(item);
+            }
+        }
+        return Finish(*base);
+    }
+
+private:
+    // Other systems know an area by its name only.
+    std::string NetName(const std::string& target) {
+        if (Addr_IsAddress(target) || target.starts_with('/')) return target;
+        const auto area = Area_ReadAny(databases_, target);
+        return area ? area->name.str() : target;
+    }
+
+    // Starts the entry, with all that stands in front of the recipients.
+    bool Begin(AreaBase& base, std::string_view target) {
+        const bool fits = posting_.binary ? Area_HoldsFiles(base.area()) : Area_IsMsgArea(base.area());
+        if (!fits || !base.InitNew()) return false;
+        if (answered_) {
+            answered_->OpenText();
+            if (answered_->kind() == base.kind()) CopyReferences(base);
+        }
+        base.SetFrom(base.UserAddress(posting_.sender, target));
+        if (Base_IsFidoBase(base)) {
+            base.SetFidoTo(answered_ ? answered_->GetFrom(false) : Str_Left(posting_.fidoRecipient, kLongestFidoName));
+        }
+        return true;
+    }
+
+    void CopyReferences(AreaBase& base) {
+        for (std::string id = answered_->GetReplyId(); !id.empty(); id = answered_->GetReplyId()) base.SetReplyId(id);
+        base.SetReplyId(answered_->GetMsgId());
+    }
+
+    std::string OwnOrAnswered(const std::string& own, HeaderLine line) {
+        return Str_Left(own.empty() && answered_ ? answered_->PeekLine(line) : own, kLongestKeywords);
+    }
+
+    bool Finish(AreaBase& base) {
+        for (const std::string& area : posting_.discussionAreas) base.SetDiscussionIn(area);
+        base.SetSubject(Str_Left(posting_.subject, kMaxText));
+        base.SetKeywords(OwnOrAnswered(posting_.keywords, HeaderLine::Keywords));
+        base.SetSummary(OwnOrAnswered(posting_.summary, HeaderLine::Summary));
+        base.SetMsgId(base.LocalAddress());
+        base.SetDate(Date_Now(), DateKind::Created);
+        base.SetRoute(" ");
+        base.SetMailer(kMailerName);
+        Entry_SetUserHeaders(posting_.sender, base);
+        Entry_AppendFile(posting_.commentFile, base, TextPart::Comment);
+        if (!SetContent(base)) return false;
+        SetAttributes(base);
+        return base.WriteNew();
+    }
+
+    bool SetContent(AreaBase& base) const {
+        const std::string& file = posting_.dataFile;
+        // A missing text makes an empty message; one that cannot be read must not.
+        if (!posting_.binary) return Entry_AppendFile(file, base, TextPart::Body) || !Dos_FileExists(file);
+        if (!posting_.onCd && Area_IsFileArea(base.area()) && databases_.board.globData.storeFileCrc) {
+            base.SetExtraLong(static_cast<std::int32_t>(FileCrc32(file)));
+        }
+        base.SetTextFile(file, posting_.onCd);
+        return true;
+    }
+
+    void SetAttributes(AreaBase& base) const {
+        if (posting_.receiptRequest) base.SetReceiptReq(true);
+        if (posting_.priority > 0) base.SetPrio(posting_.priority);
+        int slot = 0;
+        for (const std::string& keyword : Str_Split(posting_.keywordList, '!')) {
+            if (++slot <= kListedKeywords) base.SetKeyword(keyword, slot);
+        }
+        base.SetCost(posting_.cost);
+        if (posting_.deleteDate > 0) base.SetDate(posting_.deleteDate, DateKind::Delete);
+        base.SetFirstKeyword(posting_.accessWord);
+        // Without a name the file would be left out.
+        base.SetFileName(posting_.binary && posting_.fileName.empty() ? Dos_ExtractName(posting_.dataFile)
+                                                                      : posting_.fileName);
+        base.SetFree(posting_.free);
+        base.SetLocked(posting_.locked);
+        base.SetEntryBit2(posting_.withheld);
+        base.SetNoTime(posting_.noTime);
+    }
+
+    Databases& databases_;
+    const Posting& posting_;
+    AreaBasePtr answered_;
+};
+
+// A user of the box may be named by his real name too.
+std::string FullAddress(const Board& board, UserDb& users, const std::string& word) {
+    const auto user = Addr_IsLocal(board, word) ? User_Find(users, Addr_UserName(word)) : std::nullopt;
+    return user ? Addr_UserAddress(board, *user) : word;
+}
+
+}  // namespace
+
+bool Post_WriteMessage(Databases& databases, const Posting& posting) {
+    if (posting.binary && !Dos_FileExists(posting.dataFile)) {
+        Lang_LogText(kDataFileMissing, {std::string_view(posting.dataFile + posting.fileName)}, 1, LogCategory::File);
+        return false;
+    }
+    const DbUse areas(databases.areas);
+    Poster poster(databases, posting);
+    bool stored = Base_ListNeedsBuffer(databases, posting.targets) && poster.WriteToBuffer();
+    for (const std::string& target : posting.targets) stored |= poster.WriteToTarget(target);
+    Post_FlushLocalBuffer(databases.board);
+    return stored;
+}
+
+bool Post_SendToList(Databases& databases, const ListPosting& posting) {
+    const DbUse users(databases.users);
+    const auto sender = users ? User_Read(*users, posting.senderName) : std::nullopt;
+    if (!sender) return false;
+    StrColl targets;
+    if (Addr_IsAddress(posting.recipients)) {
+        for (const std::string& word : Str_Words(posting.recipients, " |")) {
+            targets.Put(FullAddress(databases.board, *users, word));
+        }
+    } else {
+        targets.Put(posting.recipients);
+    }
+    return Post_WriteMessage(databases, {.sender = *sender,
+                                         .targets = targets,
+                                         .subject = posting.subject,
+                                         .binary = posting.binary,
+                                         .fileName = posting.fileName,
+                                         .dataFile = posting.dataFile});
+}
+
+std::string Post_LocalBufferName(const Board& board) { return board.portData.tempDir.str() + "LOCALBBS.$$$"; }
+
+bool Post_FlushLocalBuffer(const Board& board) {
+    const std::string buffer = Post_LocalBufferName(board);
+    if (!Dos_FileExists(buffer)) return true;
+    const auto netSort = DbFile_Read<NetSortRec>(board);
+    if (!netSort) return false;
+
+    const PortDataRec& port = board.portData;
+    std::optional<SemaphoreGuard> queue;
+    if (port.multiPort && !queue.emplace(board, kQueueSemaphore, kQueuePatience)) return false;
+    const std::string queueFile =
+        (port.multiPort ? port.spoolDir : port.singleSpoolDir).str() + netSort->queueFile.str();
+    return Dos_AppendFile(buffer, queueFile) && Dos_DelFile(buffer);
+}
+
+}  // namespace vlm
