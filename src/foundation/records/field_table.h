@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,7 +31,7 @@ enum class FieldKind : Byte {
     Number,         // decimal
     Flag,           // yes, no
     Choice,         // one of the field's names
-    Text,           //
+    Text,           // as it stands
     Path,           // a file name or a command line
     Directory,      // empty, or ending in "\" (Parse adds it)
     Password,       // a text that a form must not show
@@ -70,6 +69,7 @@ struct Field {
     std::vector<int> scriptNumbers;  // one for the field, or one for each element
     bool scriptShowsIndex = false;
     bool scriptSeesNumber = false;
+    bool scriptMayBlank = false;
 
     Field&& As(FieldKind newKind) &&;
     Field&& Range(std::int64_t lowest, std::int64_t highest) &&;
@@ -81,10 +81,19 @@ struct Field {
     Field&& ShowIndex() &&;
     // Scripts read and write a choice or a time of day as the stored number.
     Field&& ScriptAsNumber() &&;
+    // A script's empty text makes a letter a blank, where it would otherwise change nothing.
+    Field&& ScriptMayBlank() &&;
 
     // The value of any kind that is stored as an integer. SetNumber cuts it to the field's width.
     [[nodiscard]] std::int64_t Number(std::span<const char> record, int index = 1) const;
     void SetNumber(std::span<char> record, std::int64_t value, int index = 1) const;
+    [[nodiscard]] bool Holds(std::int64_t value) const;
+
+    // The same for the kinds that are stored as a text.
+    [[nodiscard]] std::string Text(std::span<const char> record, int index = 1) const;
+    void SetText(std::span<char> record, std::string_view text, int index = 1) const;
+
+    [[nodiscard]] std::size_t OffsetOf(int index) const;
 
     // The value as people write it. Parse gives the reason for refusing a text, and then stores nothing.
     [[nodiscard]] std::string Show(std::span<const char> record, int index = 1) const;

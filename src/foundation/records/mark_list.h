@@ -131,7 +131,9 @@ private:
     void Book(const MarkValues& values, std::int64_t numbers);
     void Store(const MarkItem& item);
     void UnmarkNumbers(std::int32_t area, std::int32_t from, std::int32_t to);
+    void UnmarkKindBetween(Items::const_iterator first, Items::const_iterator end, MarkKind kind);
 
+    bool CountsMarks() const;
     bool Selects(const MarkItem& item) const;
     std::optional<Place> PlaceAt(std::int64_t position) const;
     std::optional<Place> Neighbour(Place place, bool forward) const;
@@ -144,7 +146,6 @@ private:
     Sums fileTotals_{};
     Sums otherTotals_{};
     MarkSelection selection_;
-    std::int64_t selectedCount_ = 0;
     std::int64_t position_ = 0;
     std::optional<Place> current_;
 };

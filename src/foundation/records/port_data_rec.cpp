@@ -87,7 +87,7 @@ const FieldTable& PortDataRec::Fields() {
          }},
         {"Drives",
          {
-             VLM_FIELD(driveMap, "Drive letter").ShowIndex().Script(4088),
+             VLM_FIELD(driveMap, "Drive letter").ShowIndex().ScriptMayBlank().Script(4088),
              VLM_FIELD_EACH(diskSpace, drive, "Watched drive").ShowIndex().Script(4101),
              MinFree(0, "diskSpace.minFree0", "Least free bytes").Script(4089),
          }},

@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "foundation/records/board_db.h"
+#include "foundation/records/password.h"
 #include "foundation/records/user_rec.h"
+#include "foundation/util/numbers.h"
 
 namespace vlm {
 
@@ -48,14 +50,20 @@ public:
 [[nodiscard]] bool User_CheckName(std::string_view name);
 [[nodiscard]] bool User_CheckRealName(std::string_view realName);
 
-// Passwords count as typed: the caller upper-cases them if he wants to. Only the empty one gives 0.
-[[nodiscard]] std::uint32_t User_PasswordValue(std::string_view password);
 [[nodiscard]] bool User_PasswordOk(const UserRec& user, std::string_view typed);
 
 struct AccountChange {
     std::int32_t bytesUploaded = 0;
     std::int32_t bytesDownloaded = 0;
     std::int32_t credit = 0;
+
+    // Adds the three to the like-named fields of a record. The sums saturate.
+    template <typename Rec>
+    void BookOn(Rec& account) const {
+        account.bytesUploaded = Saturate32(std::int64_t{bytesUploaded} + account.bytesUploaded);
+        account.bytesDownloaded = Saturate32(std::int64_t{bytesDownloaded} + account.bytesDownloaded);
+        account.credit = Saturate32(std::int64_t{credit} + account.credit);
+    }
 };
 
 // These change the stored record of that name under one lock, and then make `user` a copy of it.
