@@ -107,7 +107,6 @@ public:
     ScreenLoan& operator=(const ScreenLoan&) = delete;
     ~ScreenLoan() {
         if (text_) {
-            Scr_Clear();
             Scr_RestoreRect(*text_);
             console_.MoveCursor(cursor_);
         }
