@@ -195,7 +195,7 @@ bool Init_LoadConfig(Board& board, bool raiseHandles) {
     const bool ownsPort = !Str_Contains(platform::ProgramPath(), "OR.E");
     if (Semaphore_New(board) && ownsPort) Semaphore_SetPortNone(board);
     PortStat_EnsureFile(board);
-    PortStat_Set(board, board.port, PortCommand::Down, {}, true);
+    PortStat_Set(board, kOwnPort, PortCommand::Down, {}, true);
     if (raiseHandles) Dos_SetHandleCount(board.portData.handleCount);
     return true;
 }
