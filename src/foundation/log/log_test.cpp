@@ -1,0 +1,86 @@
+#include "foundation/log/log.h"
+
+#include <set>
+
+#include "foundation/foundation_fixture.h"
+#include "foundation/log/log_panels.h"
+#include "foundation/util/strings.h"
+
+namespace vlm {
+namespace {
+
+using LogTest = FoundationTest;
+
+TEST(LogInsertArgs, FillsPlaceholdersInOrder) {
+    const std::vector<std::array<std::string_view, 3>> cases = {
+        {"<%S|%s>", " A.TXT  B.TXT C ", "<A.TXT|B.TXT>"},
+        {"<%S|%S>", "A.TXT", "<A.TXT|>"},
+        {"<%S|%S|%S>", "", "<|%S|%S>"},
+        {"<%S|%S>", "$[two words]$ third", "<two words|third>"},
+        {"<%S|%S>", "$[]$ $[ b ]$", "<| b >"},
+        {"<%S|%S>", "a b$[c]$", "<a|bc>"},
+        {"<%S|%S>", "$[open end", "<$[open|end>"},
+        {"<%S|%S>", "<no>", "<%S|%S>"},
+        {"<%S|%S>", "50%SALE b", "<50%SALE|b>"},
+    };
+    for (const auto& [text, arguments, expected] : cases) EXPECT_EQ(Log_InsertArgs(text, arguments), expected);
+    EXPECT_EQ(Log_InsertArgs("%S|%S", Log_Group("a]$ b") + " c"), "a] $ b|c");
+}
+
+TEST_F(LogTest, LinesAreEchoedAlwaysAndWrittenByLevel) {
+    board.globData.boxLogLevel = 2;
+    Log_UpdateLevel(board);
+    Log_Write(" plain %S", 2, LogCategory::None);
+    Log_WriteUnit("UNIT", "lost %S", "X.DAT", 0, LogCategory::Error);
+    Log_Write("chatty", 5, LogCategory::Error);
+    Log_Exit();
+    Log_Write("closed", 0, LogCategory::Error);
+
+    const std::string error = "24.12.1994 18:05 01 UNIT: lost X.DAT [Error]\r\n";
+    EXPECT_EQ(LogText(), "24.12.1994 18:05 01 plain\r\n" + error);
+    EXPECT_EQ(ErrorLogText(), error);
+    EXPECT_EQ(shown, "18:05  plain %S\r\n18:05 UNIT: lost X.DAT\r\n18:05 chatty\r\n18:05 closed\r\n");
+}
+
+TEST_F(LogTest, APortMayHaveALogOfItsOwn) {
+    board.globData.mailerLogPerPort = true;
+    Log_Open(OnPort(7), LogKind::Rivurir);
+    Log_WriteFile(std::string(40, 'u'), std::string(300, 't'), "", 0, LogCategory::Mailer);
+    const std::string line = "24.12.1994 18:05 07 " + std::string(30, 'u') + ": " + std::string(200, 't') + " [M";
+    EXPECT_EQ(GetFile("C:\\BOX\\LOG\\RIVURIR.07"), line + "\r\n");
+    EXPECT_FALSE(Exists("C:\\BOX\\LOG\\RIVURIR.LOG"));
+}
+
+TEST_F(LogTest, PanelsKeepTheirOwnCursors) {
+    Log_InitPanels();
+    Log_SetHooks({Log_WriteLowerPanel, Log_WriteUpperPanel});
+    Log_Show("low");
+    Log_Write("first", 0, LogCategory::None);
+    Log_ShowLine("er");
+    Log_Panels().panelMode = true;
+    Log_Show("sec");
+    Log_ShowLine("ond");
+    Log_ShowLine("third");
+
+    const platform::Console& console = platform::TheConsole();
+    EXPECT_EQ(console.RowText(15), " lower");
+    EXPECT_EQ(console.RowText(3) + console.RowText(4) + console.RowText(5), " 18:05 first 18:05 second 18:05 third");
+}
+
+TEST_F(LogTest, PortsShareOneLogWithNothingLostOrTorn) {
+    constexpr int kLines = 300;
+    ASSERT_TRUE(RunInProcesses(4, [&](int port) {
+        Log_Open(OnPort(port), LogKind::Bbs);
+        for (int line = 0; line < kLines; ++line) Log_Write(std::to_string(1000 + line), 0, LogCategory::Bbs);
+        return true;
+    }));
+    std::set<std::string> seen;
+    for (const std::string& line : Str_Words(LogText(), "\r\n")) {
+        ASSERT_EQ(line.size(), std::string_view("24.12.1994 18:05 01 1000 [BBS]").size()) << line;
+        seen.insert(line.substr(17));
+    }
+    EXPECT_EQ(seen.size(), 4U * kLines);
+}
+
+}  // namespace
+}  // namespace vlm
