@@ -94,7 +94,7 @@ TEST_F(SharedFileTest, TextLinesEndInEitherWayAndMaySpanBuffers) {
 }
 
 TEST_F(SharedFileTest, ConfigurationLinesAreFoundBySection) {
-    PutFile(kName, "head\r\n@Section\r\n; note\r\n\r\n# note\r\nKey:value\r\n@LAST\r\n");
+    PutFile(kName, "head\r\n@Section\r\n; note\r\n\r\n# note\r\nKey:   value\r\n@LAST\r\n");
     TextReader file = OpenTextFile(kName);
     ASSERT_TRUE(SeekTextLine(file, "@SECTION"));
     EXPECT_EQ(ReadTextLine(file), "Key: value");

@@ -115,11 +115,11 @@ std::string Lang_Text(TextId id, std::initializer_list<std::string_view> values)
 }
 
 void Lang_LogText(TextId id, std::string_view arguments, int level, LogCategory category) {
-    Log_Write(Lang_Text(id, arguments), level, category);
+    Log_WriteVerbatim(Lang_Text(id, arguments), level, category);
 }
 
 void Lang_LogText(TextId id, std::initializer_list<std::string_view> values, int level, LogCategory category) {
-    Log_Write(Lang_Text(id, values), level, category);
+    Log_WriteVerbatim(Lang_Text(id, values), level, category);
 }
 
 }  // namespace vlm

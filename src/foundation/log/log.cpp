@@ -184,6 +184,11 @@ void Log_Write(std::string_view text, int level, LogCategory category) {
     Log_WriteFile("", text, "", level, category);
 }
 
+void Log_WriteVerbatim(std::string_view text, int level, LogCategory category) {
+    Echo(text);
+    Log_WriteFile("", text, kKeepPlaceholders, level, category);
+}
+
 void Log_WriteUnit(std::string_view unit, std::string_view text, std::string_view arguments, int level,
                    LogCategory category) {
     Echo(std::string(unit.substr(0, kMaxUnit)) + ": " + FilledText(text, arguments));

@@ -78,7 +78,10 @@ void Log_Write(std::string_view text, int level, LogCategory category);
 void Log_WriteUnit(std::string_view unit, std::string_view text, std::string_view arguments, int level,
                    LogCategory category);
 
-// The same without the echo.
+// Log_Write for a text that is already filled: a "%S" in it stays.
+void Log_WriteVerbatim(std::string_view text, int level, LogCategory category);
+
+// Log_WriteUnit without the echo.
 void Log_WriteFile(std::string_view unit, std::string_view text, std::string_view arguments, int level,
                    LogCategory category);
 
