@@ -1,9 +1,13 @@
 #include "platform/console.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/process.h"
 #include "platform/tty.h"
 
@@ -15,9 +19,18 @@ constexpr int kFewestRows = 25;
 constexpr int kMostRows = 100;
 constexpr int kLargestSide = 255;
 
+bool IsStandardOutput(const std::string& device) {
+    struct stat named {};
+    struct stat output {};
+    return ::stat(device.c_str(), &named) == 0 && S_ISCHR(named.st_mode) && ::fstat(STDOUT_FILENO, &output) == 0 &&
+           named.st_rdev == output.st_rdev;
+}
+
+// Also true in a program that was lent its own port's line, such as the mailer in an event.
 bool StandardStreamsAreALine() {
     for (char com = '1'; com <= '8'; ++com) {
-        if (GetEnv(std::string("VLM_COM") + com) == "-") return true;
+        const std::string device = GetEnv(std::string("VLM_COM") + com);
+        if (device == "-" || IsStandardOutput(Cp437ToUtf8(device))) return true;
     }
     return false;
 }

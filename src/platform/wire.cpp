@@ -78,7 +78,6 @@ ChildLine Wire::Lend() {
     Serve();
     Drain();
     lent_ = true;
-    device_->SetBlocking(true);
     ChildLine line{.input = device_->input(), .output = device_->output()};
     // A program that starts without a call, such as the mailer, makes and ends its own.
     const bool callIsUp = (modemStatus_ & msr::kCarrier) != 0;

@@ -14,7 +14,6 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/console.h"
 #include "platform/modem_lines.h"
 #include "platform/uart_registers.h"
 
@@ -218,7 +217,6 @@ std::unique_ptr<WireDevice> Recognise(const std::string& name, Descriptor input,
 
 std::unique_ptr<WireDevice> WireDevice::Open(const std::string& name) {
     const bool standardStreams = name == "-";
-    if (standardStreams) TheConsole().Silence();
     Descriptor input = standardStreams ? Duplicate(STDIN_FILENO) : OpenNamed(name);
     if (!input) return nullptr;
     Descriptor output = Duplicate(standardStreams ? STDOUT_FILENO : input.get());

@@ -4,13 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "comm/modem/hayes_modem.h"
 #include "comm/port/async_port.h"
+#include "foundation/log/log.h"
 #include "foundation/records/com_port_rec.h"
 #include "foundation/records/modem_profile_rec.h"
+#include "foundation/startup/runner.h"
 
 namespace vlm {
 
@@ -29,14 +32,14 @@ enum class RingWatch { WaitingForCall, BeforeDial };
 
 enum class InitStrings { Standard, Setup };
 
-class LinePort {
+class LinePort final : public ExecLine {
 public:
     // The board must outlive the line. A local line never touches a serial port, whatever the records say.
     LinePort(Board& board, std::size_t minimumBuffer, bool local);
     LinePort(const LinePort&) = delete;
     LinePort& operator=(const LinePort&) = delete;
     // Hangs up, if the port is still open.
-    ~LinePort();
+    ~LinePort() override;
 
     // Opens the port that COMPORT.<nn> describes. A kind of port that is not supported ends the program.
     [[nodiscard]] bool Open(const LineOverrides& overrides = {});
@@ -62,6 +65,9 @@ public:
     // Applies the ISDN rules to a ringing call. True when the box should answer it.
     [[nodiscard]] bool CheckIsdnCall();
 
+    // Logs the modem's last result with the port's speed.
+    void LogConnect(LogCategory category) const;
+
     void HangUp();
     // Sends the lines of a text file, if there is one.
     void SendFile(std::string_view path);
@@ -86,11 +92,20 @@ public:
     std::int32_t portSpeed() const { return portSpeed_; }
     void SetConnectSpeed(std::int32_t speed) { connectSpeed_ = speed; }
 
+    Facts ExecFacts() const override;
+    std::optional<platform::ChildLine> SuspendForExec(bool releaseInterrupt) override;
+    void ResumeAfterExec(bool releaseInterrupt) override;
+    void CloseForExit(bool drop) override { Close(drop); }
+
 private:
     bool InitPort();
     std::unique_ptr<AsyncPort> OpenDriver();
+    std::unique_ptr<AsyncPort> OpenUart(const PortSetup& setup);
+    std::unique_ptr<AsyncPort> OpenFossil(const PortSetup& setup);
+    void SetFlowControl();
     void ConfigurePort();
     void TeachModem();
+    bool ApplyConnectText();
     void FollowSpeed(std::int32_t speed);
     void RunSpecialResult(const SpecialResult& special);
 
@@ -103,6 +118,7 @@ private:
     std::unique_ptr<ModemProfileRec> profile_;
     std::unique_ptr<HayesModem> modem_;
     std::unique_ptr<IsdnCalls> isdn_;
+    SavedPortState stateBeforeExec_;
     std::string connectText_;
     std::int32_t connectSpeed_ = 0;
     std::int32_t portSpeed_ = 0;

@@ -34,11 +34,7 @@ struct CapiService {
 }  // namespace
 
 std::unique_ptr<FossilPort> FossilPort::Open(const PortSetup& setup, Driver driver) {
-    if (setup.port < 0 || setup.port >= platform::kComPortCount) {
-        Async_SetStatus(PortStatus::BadPort);
-        return nullptr;
-    }
-    if (!CheckBufferSizes(setup) || !SlotAvailable()) return nullptr;
+    if (!CheckPortSetup(setup) || !SlotAvailable()) return nullptr;
     if (driver({.function = FossilFunction::Initialise, .port = setup.port}) != platform::kFossilSignature) {
         Async_SetStatus(PortStatus::NoFossil);
         return nullptr;

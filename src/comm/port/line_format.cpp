@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/uart_registers.h"
+#include "platform/wire.h"
 
 namespace vlm {
 namespace {
@@ -32,7 +33,11 @@ LineSettings LineSettingsOf(std::int32_t speed, Byte lineControl) {
             .stopBits = (lineControl & lcr::kTwoStopBits) != 0 ? 2 : 1};
 }
 
-bool CheckBufferSizes(const PortSetup& setup) {
+bool CheckPortSetup(const PortSetup& setup) {
+    if (setup.port < 0 || setup.port >= platform::kComPortCount) {
+        Async_SetStatus(PortStatus::BadPort);
+        return false;
+    }
     const auto valid = [](std::size_t size) { return size >= 10 && size <= 65521; };
     Async_SetStatus(valid(setup.inputSize) && valid(setup.outputSize) ? PortStatus::Ok : PortStatus::OutOfRange);
     return Async_Ok();

@@ -8,7 +8,7 @@ namespace vlm {
 Byte LineControlOf(const LineSettings& line);
 LineSettings LineSettingsOf(std::int32_t speed, Byte lineControl);
 
-// Whether both buffers have a size that a driver accepts. Sets OutOfRange if not.
-bool CheckBufferSizes(const PortSetup& setup);
+// Whether a driver can take the port number and the buffer sizes. The status tells why not.
+bool CheckPortSetup(const PortSetup& setup);
 
 }  // namespace vlm

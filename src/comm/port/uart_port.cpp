@@ -33,7 +33,7 @@ FlowState FlowStateOf(bool on, bool outputHeld, bool inputHeld) {
 }  // namespace
 
 std::unique_ptr<UartPort> UartPort::Open(const PortSetup& setup, const PortAddress& customAddress) {
-    if (!CheckBufferSizes(setup) || !SlotAvailable()) return nullptr;
+    if (!CheckPortSetup(setup) || !SlotAvailable()) return nullptr;
     std::shared_ptr<platform::Wire> wire = platform::Wire::Open(setup.port);
     if (!wire || entriesInUse == kInterruptEntries) {
         Async_SetStatus(wire ? PortStatus::NoFreeSlot : PortStatus::NoUart);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstddef>
-
+#include "foundation/records/record_types.h"
 #include "foundation/util/stored.h"
 
 namespace vlm {
@@ -12,6 +11,9 @@ enum class Parity : Byte { None, Odd, Even, Mark, Space };
 
 // One serial port's settings: record 1 of COMPORT.<nn>.
 struct ComPortRec {
+    static constexpr DbFileId kFile = DbFileId::ComPort;
+    static const FieldTable& Fields();
+
     Le32 speed;
     Le32 baseAddress;  // 0: the standard address of this COM number, as for the next two
     Le32 irq;
@@ -28,6 +30,6 @@ struct ComPortRec {
     Flag rtsCts;
     Flag dtrDsr;  // DTR/DSR together with RTS/CTS; counts only without rtsCts
 };
-static_assert(sizeof(ComPortRec) == 36 && offsetof(ComPortRec, kind) == 28);
+VLM_LAYOUT(ComPortRec, 36, VLM_AT(28, kind));
 
 }  // namespace vlm

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 
+#include "foundation/records/record_types.h"
 #include "foundation/util/stored.h"
 
 namespace vlm {
@@ -70,6 +70,9 @@ struct ConnectString {
 
 // A port's modem: record 1 of MODEM.<nn>.
 struct ModemProfileRec {
+    static constexpr DbFileId kFile = DbFileId::Modem;
+    static const FieldTable& Fields();
+
     PString<40> name;
     ModemKind kind{};
     RingDetection ringWhileWaiting{};  // the box, between callers
@@ -85,7 +88,7 @@ struct ModemProfileRec {
     Le32 commandPauseMs;
     Le32 shortWaitSeconds;  // for the result of any other command
     Le32 connectDelaySeconds;
-    std::array<Byte, 4> reserved3{};
+    Reserved<4> reserved3{};
     std::array<PString<60>, 3> initStrings;
     PString<11> dialPrefix;
     char speedTerminator{};  // ends the speed in a CONNECT line
@@ -93,13 +96,11 @@ struct ModemProfileRec {
     std::array<PString<60>, 10> setupStrings;  // the second set, sent when the sysop asks for it
     ModemResultTexts results;
     ModemCommandTexts commands;
-    std::array<Byte, 4120> reserved4{};
+    Reserved<4120> reserved4{};
     std::array<SpecialResult, 10> specialResults;
     std::array<ConnectString, 30> connectStrings;
 };
-static_assert(sizeof(ModemProfileRec) == 8264 && offsetof(ModemProfileRec, connectDelaySeconds) == 69 &&
-              offsetof(ModemProfileRec, dialPrefix) == 260 && offsetof(ModemProfileRec, results) == 894 &&
-              offsetof(ModemProfileRec, commands) == 1083 && offsetof(ModemProfileRec, specialResults) == 5434 &&
-              offsetof(ModemProfileRec, connectStrings) == 6764);
+VLM_LAYOUT(ModemProfileRec, 8264, VLM_AT(69, connectDelaySeconds), VLM_AT(260, dialPrefix), VLM_AT(894, results),
+           VLM_AT(1083, commands), VLM_AT(5434, specialResults), VLM_AT(6764, connectStrings));
 
 }  // namespace vlm

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
-
+#include "foundation/records/record_types.h"
 #include "foundation/util/stored.h"
 
 namespace vlm {
@@ -18,6 +16,9 @@ struct TransferLogColumns {
 
 // An external transfer protocol: a record of TRANSFER.DAT or of a port's own TRANSFER.<nn>.
 struct TransferRec {
+    static constexpr DbFileId kFile = DbFileId::Transfer;
+    static const FieldTable& Fields();
+
     PString<40> description;
     PString<40> name;
     PString<1> key;
@@ -30,7 +31,7 @@ struct TransferRec {
     PString<80> batchSendCommand;
     PString<80> commonCommand;
     PString<80> logFile;
-    std::array<Byte, 81> reserved1{};
+    Reserved<81> reserved1{};
     Flag useCommonCommand;
     Flag offered;     // callers may choose it
     Flag namesFiles;  // it learns the names of received files from the sender
@@ -40,9 +41,8 @@ struct TransferRec {
     Byte reserved2{};
     Flag releaseInterrupt;
     Flag suspendPort;
-    std::array<Byte, 210> reserved3{};
+    Reserved<210> reserved3{};
 };
-static_assert(sizeof(TransferRec) == 835 && offsetof(TransferRec, sendCommand) == 130 &&
-              offsetof(TransferRec, useCommonCommand) == 616 && offsetof(TransferRec, suspendPort) == 624);
+VLM_LAYOUT(TransferRec, 835, VLM_AT(130, sendCommand), VLM_AT(616, useCommonCommand), VLM_AT(624, suspendPort));
 
 }  // namespace vlm
