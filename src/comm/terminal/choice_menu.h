@@ -40,6 +40,7 @@ public:
     bool HandleKey();
     // Reads keys until an item is chosen, and returns its id.
     KeyCode Run();
+    [[nodiscard]] int count() const { return static_cast<int>(items_.size()); }
 
 private:
     struct Item {
@@ -50,8 +51,8 @@ private:
         KeyCode id;
     };
 
-    [[nodiscard]] int count() const { return static_cast<int>(items_.size()); }
     [[nodiscard]] const Item* ItemAt(int index) const;
+    [[nodiscard]] const Item* ItemFor(KeyCode key) const;
     void DrawButtons();
     void DrawTexts();
     void MoveHighlight(int index);
@@ -72,7 +73,7 @@ struct ChoiceSpec {
     std::string titleArguments{};
     std::array<TextId, 8> items;  // their ids are kKeyFirstChoice + index; those left out are not offered
     std::uint32_t itemMask = kAllChoices;
-    TextId defaultItem;  // a text that holds the number of the highlighted item
+    TextId defaultItem{};  // a text that holds the number of the highlighted item; without one the first
     int row;
 };
 

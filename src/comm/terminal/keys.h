@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace vlm {
 
@@ -47,6 +48,21 @@ enum class ScanCode : KeyCode {
     Delete = 0x53,
     CtrlF1 = 0x5E,
 };
+
+constexpr std::optional<KeyCode> Term_CursorKeyOf(ScanCode scanCode) {
+    switch (scanCode) {
+        case ScanCode::Up:
+            return kKeyUp;
+        case ScanCode::Down:
+            return kKeyDown;
+        case ScanCode::Left:
+            return kKeyLeft;
+        case ScanCode::Right:
+            return kKeyRight;
+        default:
+            return std::nullopt;
+    }
+}
 
 constexpr bool Term_IsPrintable(KeyCode key) { return key >= ' ' && key != kKeyNone; }
 

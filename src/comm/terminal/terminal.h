@@ -188,6 +188,8 @@ public:
     KeyCode GetKey();
     // Also refreshes the time line, and checks the time left and the carrier.
     [[nodiscard]] bool KeyPressed();
+    // Waits that long at most for KeyPressed, and leaves the key unread.
+    [[nodiscard]] bool WaitForKey(int seconds);
     // Leaves out the console's keyboard.
     [[nodiscard]] bool RemoteKeyPressed();
     [[nodiscard]] static bool LocalKeyPressed();
@@ -251,11 +253,13 @@ public:
 
 private:
     friend class AnsiReplay;
+    class Interruption;
 
     enum class StatusMode : std::uint8_t { Off, Machine, Caller, Account };
 
     [[nodiscard]] bool speaksAnsi() const;
     [[nodiscard]] bool speaksAvatar() const;
+    [[nodiscard]] bool WaitForRoom();
     void MoveCursor(int count, int columnStep, int rowStep, char ansiFinal, char avatarCommand);
     void SetAttributeColors(TextAttr attr);
     void OpenRipTextWindow(int fontSize);
@@ -263,14 +267,21 @@ private:
     [[nodiscard]] bool SendDisplayFile(const std::string& path);
 
     [[nodiscard]] std::optional<KeyCode> TakeTypeAhead();
+    void UnreadKey(KeyCode key);
+    [[nodiscard]] bool LineCharReady() const;
     [[nodiscard]] bool PollMouse();
     [[nodiscard]] bool TranslateScanCode(KeyCode& key);
     [[nodiscard]] bool TranslateEscape(KeyCode& key);
+    void WriteWarning(TextId text);
     void StartInactivityTimer();
-    void WriteTimeWarning(TextId text);
+    [[nodiscard]] bool InactivityLimitReached();
+
+    [[nodiscard]] int inputColumn() const;
+    void ApplyKeyToInputLine();
 
     [[nodiscard]] KeyCode HandleSysopKey(KeyCode scanCode);
     void SetStatusMode(StatusMode mode, int rows);
+    void GrantMinutes(int minutes);
     void ShowStatusLines();
     void ShowStatusRow(int rowsAboveBottom, std::string_view text) const;
 
@@ -291,7 +302,7 @@ private:
     std::string typeAhead_;
     KeyCode lastKey_ = kKeyNone;
     TimerRec inactivityTimer_;
-    bool inactivityWarned_ = false;
+    bool inactivityWarningDue_ = false;
     TimerRec timeDisplayTimer_;
 
     std::string prompt_ = ">>:";

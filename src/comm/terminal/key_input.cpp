@@ -1,0 +1,149 @@
+// Keys from the type-ahead, the line, the RIP mouse and the console.
+#include "comm/modem/line_port.h"
+#include "comm/port/async_port.h"
+#include "comm/terminal/terminal.h"
+#include "platform/console.h"
+
+namespace vlm {
+namespace {
+
+// How long the rest of a cursor key's sequence may take to follow its Esc.
+constexpr int kEscapeMilliseconds = 500;
+
+std::optional<KeyCode> AnsiCursorKey(KeyCode final) {
+    switch (final) {
+        case 'A':
+            return kKeyUp;
+        case 'B':
+            return kKeyDown;
+        case 'C':
+            return kKeyRight;
+        case 'D':
+            return kKeyLeft;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+KeyCode Terminal::ReadKey() { return isLocal() ? LocalReadKey() : RemoteReadKey(); }
+
+KeyCode Terminal::RemoteReadKey() {
+    StartInactivityTimer();
+    if (const auto key = TakeTypeAhead()) return *key;
+
+    while (Online() && !InactivityLimitReached()) {
+        if (PollMouse()) return rip_->ReadMouseKey();
+        if (LocalKeyPressed()) return LocalReadKey();
+        if (LineCharReady()) {
+            return static_cast<KeyCode>(settings_.inputTable[static_cast<KeyCode>(line_.port().GetChar())]);
+        }
+        MTask_ReleaseSlice();
+        InactivityCheck();
+    }
+    return kKeyNone;
+}
+
+KeyCode Terminal::LocalReadKey() {
+    if (statusMode_ != StatusMode::Off && Timer_Expired(statusTimer_)) ShowStatusLines();
+    StartInactivityTimer();
+    if (const auto key = TakeTypeAhead()) return *key;
+
+    while (!sessionEnded_ && !InactivityLimitReached()) {
+        if (PollMouse()) return rip_->ReadMouseKey();
+        if (const auto key = platform::TheConsole().TakeKey()) {
+            return key->ascii == kKeyExtended ? HandleSysopKey(key->scan) : key->ascii;
+        }
+        MTask_ReleaseSlice();
+        InactivityCheck();
+    }
+    return kKeyNone;
+}
+
+KeyCode Terminal::GetKey() {
+    KeyCode key = ReadKey();
+    TranslateKey(key);
+    return lastKey_ = key;
+}
+
+bool Terminal::TranslateKey(KeyCode& key) {
+    if (key == kKeyExtended) return TranslateScanCode(key);
+    return key == kKeyEsc && !isLocal() && TranslateEscape(key);
+}
+
+bool Terminal::TranslateScanCode(KeyCode& key) {
+    const KeyCode scanCode = ReadKey();
+    const auto folded = Term_CursorKeyOf(ScanCode{scanCode});
+    if (folded) {
+        key = *folded;
+    } else {
+        UnreadKey(scanCode);
+    }
+    return folded.has_value();
+}
+
+bool Terminal::TranslateEscape(KeyCode& key) {
+    int millisecondsLeft = kEscapeMilliseconds;
+    const auto moreArrives = [&] {
+        for (; !LineCharReady() && millisecondsLeft > 0; --millisecondsLeft) Timer_Delay(1);
+        return LineCharReady();
+    };
+
+    if (!moreArrives()) return false;
+    const KeyCode second = ReadKey();
+    if (second == '[') {
+        moreArrives();
+        const KeyCode final = ReadKey();
+        if (const auto folded = AnsiCursorKey(final)) {
+            key = *folded;
+            return true;
+        }
+        UnreadKey(final);
+    }
+    UnreadKey(second);
+    return false;
+}
+
+bool Terminal::KeyPressed() {
+    if (!typeAhead_.empty()) return true;
+    TimeLeft();
+    const bool waiting = PollMouse() || LineCharReady() || LocalKeyPressed();
+    Online();
+    return waiting;
+}
+
+bool Terminal::RemoteKeyPressed() { return !typeAhead_.empty() || PollMouse() || LineCharReady(); }
+
+bool Terminal::LocalKeyPressed() { return platform::TheConsole().HasKey(); }
+
+bool Terminal::LineCharReady() const { return !isLocal() && line_.hasPort() && line_.port().CharReady(); }
+
+bool Terminal::MouseKeyReady() const { return drawsLocalRip() && rip_->MouseKeyReady(); }
+
+bool Terminal::PollMouse() {
+    if (drawsLocalRip()) rip_->PollMouse();
+    return MouseKeyReady();
+}
+
+void Terminal::StuffKeys(std::string_view keys) { typeAhead_ = Str_Left(typeAhead_.append(keys), kMaxText); }
+
+void Terminal::StuffKey(KeyCode key) { StuffKeys(std::string(1, static_cast<char>(key))); }
+
+void Terminal::UnreadKey(KeyCode key) {
+    if (key != kKeyNone) typeAhead_.insert(typeAhead_.begin(), static_cast<char>(key));
+}
+
+std::optional<KeyCode> Terminal::TakeTypeAhead() {
+    if (typeAhead_.empty()) return std::nullopt;
+    const auto key = static_cast<KeyCode>(typeAhead_.front());
+    typeAhead_.erase(0, 1);
+    return key;
+}
+
+void Terminal::ClearInputState() {
+    lastKey_ = kKeyNone;
+    inputLine_.clear();
+}
+
+}  // namespace vlm

@@ -1,0 +1,22 @@
+// All ports at a glance, for the lines and lists that show who is online.
+#pragma once
+
+#include <vector>
+
+#include "foundation/io/port_status.h"
+
+namespace vlm {
+
+struct ListedPort {
+    int port;
+    PortStatRec status;
+};
+
+// Empty when the status file cannot be read.
+[[nodiscard]] std::vector<ListedPort> PortStat_List(const Board& board);
+
+[[nodiscard]] inline bool PortStat_HasCaller(const PortStatRec& status) {
+    return status.inUse && status.state == PortState::Online;
+}
+
+}  // namespace vlm
