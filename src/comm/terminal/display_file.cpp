@@ -8,7 +8,7 @@
 #include "foundation/io/dos_names.h"
 #include "foundation/lang/lang.h"
 #include "foundation/records/board.h"
-#include "foundation/records/language_rec.h"
+#include "foundation/records/table_recs.h"
 
 namespace vlm {
 namespace {
@@ -20,8 +20,8 @@ constexpr TextAttr kAttrUnknown = 0xF0;
 
 std::string InTextDirectory(const Board& board, const std::string& name) {
     if (Dos_IsFullPath(name)) return name;
-    const std::string translated = Lang_Record().textDir.str() + name;
-    if (Lang_IsOpen() && Dos_FileExists(translated + ".*")) return translated;
+    const std::string translated = Lang_Record().displayDir.str() + name;
+    if (!Lang_Record().resourceName.empty() && Dos_FileExists(translated + ".*")) return translated;
     return board.portData.textDir.str() + name;
 }
 

@@ -102,7 +102,7 @@ void Terminal::UpdateUserLine() {
     if (!Timer_Expired(userLineTimer_)) return;
     userLine_ = session_.user().name.str();
     for (const auto& [port, status] : PortStat_List(board())) {
-        if (port != board().port && PortStat_HasCaller(status) && !status.hidden) userLine_ += "/" + status.name.str();
+        if (port != portNumber() && PortStat_HasCaller(status) && !status.hidden) userLine_ += "/" + status.name.str();
     }
     Timer_StartSeconds(userLineTimer_, kUserLineSeconds);
 }
@@ -118,7 +118,7 @@ void Terminal::ShowUserLine() {
 }
 
 void Terminal::ShowHotKeyLine() {
-    if (!session_.user().hotKeyHelp) return;
+    if (!session_.user().showHotKeys) return;
     int row = settings_.hotKeyRow;
     if (rip_) {
         rip_->DefaultButtonStyle();

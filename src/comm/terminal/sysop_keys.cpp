@@ -7,7 +7,8 @@
 #include "foundation/io/dos_files.h"
 #include "foundation/records/board.h"
 #include "foundation/records/user_rec.h"
-#include "foundation/startup/swap_exec.h"
+#include "foundation/startup/runner.h"
+#include "foundation/startup/system_info.h"
 #include "foundation/util/dates.h"
 #include "foundation/util/numbers.h"
 #include "platform/console.h"
@@ -70,7 +71,7 @@ KeyCode Terminal::HandleSysopKey(KeyCode scanCode) {
             if (platform::GetEnv("MB_DEBUG") == "ON") SetLocalMask(!LocalMask());
             break;
         case ScanCode::F10:
-            if (!board().globData.localConsole) Dos_SwapExec(board(), "");
+            if (!board().globData.localConsoleOnly) Dos_SwapExec(board());
             break;
         default:
             UnreadKey(scanCode);
@@ -103,14 +104,14 @@ void Terminal::ShowStatusLines() {
             break;
         case StatusMode::Caller:
             ShowStatusRow(1, CallerLine("Username: ", user.name, "Tel.: ", user.phone));
-            ShowStatusRow(0, CallerLine("Realname: ", user.realName, "Ort : ", user.zip.str() + " " + user.city.str()));
+            ShowStatusRow(0, CallerLine("Realname: ", user.realName, "Ort : ", user.postalCode.str() + " " + user.city.str()));
             break;
         case StatusMode::Account:
-            ShowStatusRow(1, AccountField("Upload : ", Str_LongToText(user.uploadBytes)) +
-                                 AccountField("Download: ", Str_LongToText(user.downloadBytes)) +
+            ShowStatusRow(1, AccountField("Upload : ", Str_LongToText(user.bytesUploaded)) +
+                                 AccountField("Download: ", Str_LongToText(user.bytesDownloaded)) +
                                  "Lese-Status   : " + Str_LongToText(user.readLevel));
-            ShowStatusRow(0, AccountField("Account: ", Str_LongToText(user.account)) +
-                                 AccountField("Konto   : ", Str_FixedToText(user.credit)) +
+            ShowStatusRow(0, AccountField("Account: ", Str_LongToText(user.credit)) +
+                                 AccountField("Konto   : ", Str_FixedToText(user.accountBalance)) +
                                  "Schreib-Status: " + Str_LongToText(user.writeLevel));
             break;
     }

@@ -6,7 +6,7 @@
 #include "foundation/lang/lang.h"
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
-#include "foundation/records/language_rec.h"
+#include "foundation/records/table_recs.h"
 #include "foundation/records/user_rec.h"
 
 namespace vlm {
@@ -15,7 +15,8 @@ namespace {
 constexpr int kRipTallScreenRows = 25;
 
 RipSetup RipSetupFor(const Board& board, bool localGraphics) {
-    if (Lang_IsOpen()) return {localGraphics, Lang_Record().ripDir.str(), Lang_Record().iconDir.str()};
+    const LanguageRec& language = Lang_Record();
+    if (!language.resourceName.empty()) return {localGraphics, language.ripDir.str(), language.iconDir.str()};
     return {localGraphics, board.portData.ripDir.str(), board.portData.ripDir.str()};
 }
 
@@ -28,6 +29,8 @@ Terminal::Terminal(LinePort& line, TerminalSession& session) : line_(line), sess
 Terminal::~Terminal() = default;
 
 Board& Terminal::board() const { return line_.board(); }
+
+int Terminal::portNumber() const { return board().portData.portNumber; }
 
 bool Terminal::isLocal() const { return line_.localMode(); }
 
@@ -94,7 +97,7 @@ bool Terminal::WaitForRoom() {
 }
 
 void Terminal::SetLocalMask(bool on) {
-    if (isLocal() || (on && session_.user().noMask)) return;
+    if (isLocal() || (on && session_.user().noPrivacyMask)) return;
     SetMasked(on);
 }
 

@@ -86,6 +86,8 @@ public:
     [[nodiscard]] TerminalSettings& settings() { return settings_; }
     [[nodiscard]] const TerminalSettings& settings() const { return settings_; }
     [[nodiscard]] FieldRules& fieldRules() { return fieldRules_; }
+    // The number by which the callers and the other ports know this one.
+    [[nodiscard]] int portNumber() const;
     // The caller sits at the console: nothing is sent, and there is no carrier to lose.
     [[nodiscard]] bool isLocal() const;
     // The screen length of the caller's record; screenRows() is the console's.

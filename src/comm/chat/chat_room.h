@@ -1,0 +1,12 @@
+#pragma once
+
+namespace vlm {
+
+struct ChatChannelRec;
+class Terminal;
+
+// The caller's whole stay in a channel, with his port's status kept up to date. It does not ask whether he may enter;
+// channel_menu.h has the ways that do.
+void Chat_RoomSession(Terminal& terminal, const ChatChannelRec& channel);
+
+}  // namespace vlm
