@@ -22,7 +22,7 @@ std::string InTextDirectory(const Board& board, const std::string& name) {
     if (Dos_IsFullPath(name)) return name;
     const std::string translated = Lang_Record().displayDir.str() + name;
     if (!Lang_Record().resourceName.empty() && Dos_FileExists(translated + ".*")) return translated;
-    return board.portData.textDir.str() + name;
+    return board.portData.displayDir.str() + name;
 }
 
 }  // namespace

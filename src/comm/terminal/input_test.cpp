@@ -1,0 +1,165 @@
+#include <gmock/gmock.h>
+
+#include "comm/terminal/choice_menu.h"
+#include "comm/terminal/rip_display_fixture.h"
+#include "comm/terminal/terminal_fixture.h"
+
+namespace vlm {
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+using InputTest = TerminalTest;
+
+TEST_F(InputTest, FoldsCursorKeysAndKeepsOtherSequences) {
+    terminal.settings().inputTable['q'] = 'Q';
+    terminal.StuffKeys("s");
+    Type("\x1B[C\x1B[Z\x1Bq\x1B");
+    for (const int key : std::initializer_list<int>{'s', kKeyRight, kKeyEsc, '[', 'Z', kKeyEsc, 'Q', kKeyEsc}) {
+        EXPECT_EQ(terminal.GetKey(), key);
+    }
+
+    PressLocally(ScanCode::Up);
+    PressLocally(ScanCode::PageUp);
+    EXPECT_EQ(terminal.GetKey(), kKeyUp);
+    EXPECT_EQ(terminal.GetKey(), kKeyExtended);
+    EXPECT_EQ(ScanCode{terminal.GetKey()}, ScanCode::PageUp);
+}
+
+TEST_F(InputTest, EditsAField) {
+    const struct {
+        const char *start, *keys, *result;
+        KeyCode endKey;
+    } cases[] = {
+        {"", "abcdefg\r", "abcde", kKeyDown},
+        {"toolong", "\b\x05", "tool", kKeyUp},
+        {"ac", "\x1B[Db\x1B", "abc", kKeyEsc},
+        {"abc", "\x01\x07\x04\x16\x06!\x18", "b c!", kKeyDown},
+        {"abcde", "\x13\x16\b\r", "abce", kKeyDown},
+        {"", "\xFF\t\b\x13x\r", "x", kKeyDown},
+    };
+    for (const auto& [start, keys, result, endKey] : cases) {
+        std::string text = start;
+        Type(keys);
+        EXPECT_EQ(terminal.EditText(3, 2, text, 5, LetterCase::AsTyped), endKey) << result;
+        EXPECT_EQ(text, result);
+        EXPECT_EQ(Row(2), "  " + text);
+        EXPECT_EQ(terminal.attribute(), 0x07);
+    }
+}
+
+TEST_F(InputTest, BackspaceWorksAtTheRightEdge) {
+    Type("abc\bd\r");
+    EXPECT_EQ(terminal.InputText(78, 2, 3, "", LetterCase::Upper), "ABD");
+    EXPECT_EQ(Str_Trim(Screen()), "ABD");
+}
+
+TEST_F(InputTest, NumbersPasswordsAndCheckBoxes) {
+    Type("1x2\r");
+    EXPECT_EQ(terminal.InputNumber(1, 1, 4, 0), 12);
+
+    terminal.GotoXY(1, 2);
+    Type(" ab\xFFx\bcdef\r");
+    EXPECT_EQ(terminal.InputMasked(4, '*', LetterCase::Upper), "ABC");
+    EXPECT_EQ(Row(2), "****");
+    Type("ab\x1B");
+    EXPECT_EQ(terminal.InputMasked(4, ' ', LetterCase::AsTyped), "");
+
+    bool checked = false;
+    Type("   \x05");
+    EXPECT_EQ(terminal.CheckBox(1, 3, checked), kKeyUp);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(Row(3), "[X]");
+}
+
+TEST_F(InputTest, LostCarrierEndsEveryWait) {
+    Type("ab");
+    After(1, [&] { port().SetCarrier(false); });
+    EXPECT_EQ(terminal.InputText(1, 1, 9, "preset", LetterCase::AsTyped), "");
+    EXPECT_EQ(terminal.ReadKey(), kKeyNone);
+    EXPECT_EQ(terminal.AskChoice3(1, 2, Answer::Yes), Answer::Cancel);
+    terminal.WaitKeyPrompt(0, 0);
+    EXPECT_LE(Date_Now(), platform::FakeClock::kStart + 2);
+}
+
+TEST_F(InputTest, ErrorMessageGivesUpWaiting) {
+    Inp_SetError("No.");
+    terminal.ShowPendingError(24);
+    EXPECT_EQ(Row(24), Str_PadRight("No.", 70) + "<any key>");
+    EXPECT_EQ(Date_Now(), platform::FakeClock::kStart + 30);
+    EXPECT_FALSE(Inp_HasError() || terminal.sessionEnded());
+}
+
+TEST_F(InputTest, ValidatorFiltersAndHoldsTheField) {
+    PutFile("C:\\NAME.VAL",
+            "MaxLen: 1\r\n@inputvalidator\r\n; names\r\nStartChar:  AS\r\ncharssingle: .\r\nCharsNotAllow: #\r\n"
+            "Char2Nd: .Y\r\nMinLen: 3\r\nMaxLen: 8\r\nNotAllowed: *sysop*\r\nno key\r\n");
+    ASSERT_TRUE(Inp_LoadValidator(terminal, "C:\\NAME.VAL"));
+    Inp_UseValidator(terminal);
+    const auto input = [&](std::string_view keys) {
+        Type(keys);
+        return terminal.InputText(1, 1, 20, "", LetterCase::Upper);
+    };
+    EXPECT_EQ(input("xab..#\rb.\r"), "A.B.");
+    EXPECT_EQ(input("sysops\r\b\b\r"), "SYSO");
+    EXPECT_EQ(input("ay3456789\r\b\r"), "AY345678");
+    EXPECT_EQ(input("\r"), "");
+
+    EXPECT_FALSE(Inp_LoadValidator(terminal, "C:\\NONE.VAL"));
+    EXPECT_EQ(input("#\r"), "#");
+}
+
+TEST_F(InputTest, FileNameFilterKeepsEightAndThree) {
+    terminal.fieldRules().filter = Inp_FileNameFilter;
+    Type(".a*ABCDEFGHI..TXTX\r");
+    EXPECT_EQ(terminal.InputText(1, 1, 20, "", LetterCase::AsTyped), "ABCDEFGH.TXT");
+}
+
+TEST_F(InputTest, ChoiceMenuTakesHotKeysIdsAndTheHighlight) {
+    const ChoiceSpec spec{.title = TextId{20000},
+                          .items = {TextId{20021}, TextId{23803}, TextId{}, TextId{20022}},
+                          .itemMask = 0b1101,
+                          .defaultItem = TextId{26418},
+                          .row = 5};
+    const std::pair<const char*, int> cases[] = {
+        {"n", 203}, {"s\r", 200}, {"\x04\r", 203}, {"\x13\r", kKeyEsc}, {"\x04\x04\x04\r", 200}, {"\xCB", 203},
+    };
+    for (const auto& [keys, id] : cases) {
+        Type(keys);
+        EXPECT_EQ(Choice_Ask(terminal, spec), id) << keys;
+    }
+    EXPECT_EQ(Row(5), "Choice: [Y]es|[N]o|Esc|");
+
+    Type("\r\r");
+    EXPECT_EQ(terminal.AskChoice3(1, 6, Answer::Cancel), Answer::Cancel);
+    EXPECT_EQ(AttrAt(12, 6), 0x70);
+    EXPECT_EQ(terminal.AskChoice3(1, 6, Answer{9}), Answer::Yes);
+}
+
+TEST_F(InputTest, RipCallerGetsButtons) {
+    RecordingRip& rip = RecordingRip::AttachTo(terminal);
+    session.record.showHotKeys = true;
+    Type("\xC9");
+    EXPECT_EQ(terminal.AskChoice3(5, 2, Answer::Yes), Answer::No);
+    terminal.ShowHotKeyLine();
+    const auto calls = rip.TakeCalls();
+    EXPECT_THAT(calls, Contains("CellButton 11,2-15,2 78 [N]o \xC9"));
+    EXPECT_THAT(calls, Contains(HasSubstr("-80,24 255 [PM]")));
+}
+
+TEST_F(InputTest, CommandLineTakesTheKeysThatAreItsOwn) {
+    terminal.ShowInputLine();
+    terminal.SetInputLine("RE");
+    Type("AX\bD\r");
+    while (terminal.GetKey() != kKeyEnter) {
+        terminal.EditInputLine();
+        EXPECT_EQ(terminal.lastKey(), kKeyNone);
+    }
+    terminal.EditInputLine();
+    EXPECT_EQ(terminal.lastKey(), kKeyEnter);
+    EXPECT_EQ(terminal.inputLine(), "READ");
+    EXPECT_EQ(Row(22), ">>:READ");
+}
+
+}  // namespace
+}  // namespace vlm

@@ -1,0 +1,152 @@
+// A caller for unit tests: a terminal on an in-memory line, with the board's real texts.
+//
+// Waiting costs no real time. When the typed keys run out, the inactivity limit or the caller's hour ends the session.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "comm/modem/line_port.h"
+#include "comm/port/memory_port_fixture.h"
+#include "comm/terminal/input_error.h"
+#include "comm/terminal/terminal.h"
+#include "foundation/io/port_status.h"
+#include "foundation/lang/lang.h"
+#include "foundation/lang/text_compiler.h"
+#include "foundation/records/board.h"
+#include "foundation/records/db_file.h"
+#include "foundation/records/table_recs.h"
+#include "foundation/records/user_rec.h"
+#include "foundation/util/dates.h"
+#include "platform/machine_fixture.h"
+
+namespace vlm {
+
+class FakeTerminalSession : public TerminalSession {
+public:
+    FakeTerminalSession() {
+        record.name = "ALICE";
+        record.screenLines = 24;
+    }
+
+    const UserRec& user() const override { return record; }
+    std::string currentMenu() const override { return "MENU MAIN"; }
+    std::int32_t SecsLeft() override { return timeFrozen ? kSecsPerHour : endOfCall - Date_Now(); }
+    std::int32_t SessionCost() override { return cost; }
+    void GrantTime(std::int32_t seconds) override { endOfCall += seconds; }
+    void SetTimeFrozen(bool frozen) override { timeFrozen = frozen; }
+    std::int32_t pageCount() const override { return pages; }
+    void CountPage() override { ++pages; }
+    bool PollNodeMessages(Terminal& /*terminal*/, int /*row*/) override { return false; }
+
+    UserRec record;
+    Seconds endOfCall = Date_Now() + kSecsPerHour;
+    std::int32_t cost = 0;
+    std::int32_t pages = 0;
+    bool timeFrozen = false;
+};
+
+// What happens while the code under test waits.
+class Timeline : public platform::EventSource {
+public:
+    explicit Timeline(const platform::Clock& clock) : clock_(clock) {}
+
+    void After(platform::Millis delay, std::function<void()> action) {
+        actions_.emplace(clock_.Monotonic() + delay, std::move(action));
+    }
+
+    bool Serve() override {
+        if (actions_.empty() || actions_.begin()->first > clock_.Monotonic()) return false;
+        actions_.extract(actions_.begin()).mapped()();
+        return true;
+    }
+    platform::Millis PrepareWait(std::vector<platform::Watch>& /*watches*/) override { return platform::Millis::max(); }
+
+private:
+    const platform::Clock& clock_;
+    std::multimap<platform::Millis, std::function<void()>> actions_;
+};
+
+// ALICE is on port 1 with an ANSI screen of 24 rows. The board's files lie in C:\BOX\, its display files in
+// C:\BOX\SCREENS\, and all that belongs to the language in C:\BOX\ENGLISH\.
+class TerminalTest : public platform::MachineTest {
+protected:
+    TerminalTest() {
+        board.port = 1;
+        board.dataDir = "C:\\BOX\\";
+        PortDataRec& settings = board.portData;
+        settings.portNumber = 1;
+        settings.configDir = settings.portDir = settings.logDir = settings.tempDir = board.dataDir;
+        settings.displayDir = "C:\\BOX\\SCREENS\\";
+        for (std::size_t drive = 0; drive < settings.driveMap.size(); ++drive) {
+            settings.driveMap[drive] = static_cast<char>('A' + drive);
+        }
+        OpenLanguage();
+        PortStat_EnsureFile(board);
+        line.Attach(std::make_unique<MemoryPort>(), {.kind = PortKind::Fossil});
+        Inp_ClearError();
+    }
+    ~TerminalTest() override { Lang_Close(); }
+
+    MemoryPort& port() { return static_cast<MemoryPort&>(line.port()); }
+    // The caller types. An Esc that is followed by "[" and a letter is a cursor key.
+    void Type(std::string_view keys) { port().Receive(keys); }
+    // The sysop types.
+    static void TypeLocally(std::string_view keys) {
+        for (const char key : keys) platform::TheConsole().PushKey(platform::CharKey(key));
+    }
+    static void PressLocally(ScanCode key) { platform::TheConsole().PushKey({0, static_cast<std::uint8_t>(key)}); }
+    void After(int seconds, std::function<void()> action) {
+        timeline.After(std::chrono::seconds(seconds), std::move(action));
+    }
+
+    // What the caller has received since the last call.
+    std::string Sent() { return port().TakeSent(); }
+    // The local copy, without the blanks at the ends of its rows.
+    static std::string Row(int row) { return platform::TheConsole().RowText(row); }
+    static std::string Screen() {
+        std::string text;
+        for (int row = 1; row <= platform::TheConsole().rows(); ++row) text += Row(row) + "\n";
+        return text;
+    }
+    static TextAttr AttrAt(int column, int row) { return platform::TheConsole().At({column, row}).attribute; }
+
+    Board board;
+    LinePort line{board, 0, false};
+    FakeTerminalSession session;
+    Terminal terminal{line, session};
+    Timeline timeline{clock};
+
+private:
+    static std::string CompileTexts() {
+        TextCompiler compiler;
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(VLM_SOURCE_DIR) + "/board/texts")) {
+            if (entry.path().extension() != ".txt") continue;
+            std::ifstream file(entry.path());
+            const std::string source(std::istreambuf_iterator<char>(file), {});
+            EXPECT_EQ(compiler.Add(entry.path().filename().string(), source).value_or(""), "");
+        }
+        return compiler.CallerFile();
+    }
+
+    void OpenLanguage() {
+        static const std::string texts = CompileTexts();
+        PutFile("C:\\BOX\\ENGLISH\\ENGLISH.REZ", texts);
+        LanguageRec language{.inUse = true, .name = "English", .resourceName = "ENGLISH"};
+        language.scriptDir = language.resourceDir = language.displayDir = language.helpDir = language.ripDir =
+            language.iconDir = "C:\\BOX\\ENGLISH\\";
+        EXPECT_TRUE(DbFile_Write(board, language) && Lang_Open(board, 1));
+    }
+};
+
+}  // namespace vlm
