@@ -247,7 +247,8 @@ void Chat_RoomSession(Terminal& terminal, const ChatChannelRec& channel) {
     if (channel.hidden) {
         terminal.SetLocalMask(true);
     } else {
-        PortStat_SetActivityMsg(board, kActivityInChannel, std::to_string(channel.number) + " " + Log_Group(channel.name));
+        PortStat_SetActivityMsg(board, kActivityInChannel,
+                                std::to_string(channel.number) + " " + Log_Group(channel.name));
     }
 
     RoomFile file(Chat_RoomFileName(board, channel.number));

@@ -9,6 +9,7 @@
 #include "comm/chat/room_file.h"
 #include "comm/chat/split_chat.h"
 #include "comm/terminal/terminal_fixture.h"
+#include "foundation/records/db_file.h"
 
 namespace vlm {
 namespace {
@@ -52,13 +53,14 @@ TEST_F(ChatTest, NodeMessagesAreAppendedOrRefused) {
     EXPECT_THAT(Row(24), StartsWith("Your message was sent."));
 
     Change(2, [](PortStatRec& bob) { bob.hidden = true; });
-    for (const auto& [number, refusal] : {std::pair{2, "Nobody"}, {3, "Nobody"}, {30, "There is no"}, {-1, "There is"}}) {
+    for (const auto& [number, refusal] :
+         {std::pair{2, "Nobody"}, {3, "Nobody"}, {30, "There is no"}, {-1, "There is"}}) {
         Chat_SendNodeMsg(terminal, number, "lost", 24);
         EXPECT_THAT(Row(24), StartsWith(refusal));
     }
     session.record.sysop = true;
     Chat_SendNodeMsg(terminal, 2, "Found you", 24);
-    EXPECT_EQ(GetFile("C:\\BOX\\MSGFILE.2"), "ALICE: Hello\r\nALICE: \r\nALICE: Found you\r\n");
+    EXPECT_EQ(GetFile("C:\\BOX\\PORTS\\MSGFILE.2"), "ALICE: Hello\r\nALICE: \r\nALICE: Found you\r\n");
 }
 
 TEST_F(ChatTest, ListsWhoIsOnline) {
@@ -84,6 +86,7 @@ TEST_F(ChatTest, PagingObeysHoursAndCount) {
     Chat_CallSysop(terminal, 24);
     EXPECT_THAT(Row(13), HasSubstr("The sysop does not answer."));
     EXPECT_EQ(Row(23), std::string(79, '.'));
+    EXPECT_THAT(LogText(), HasSubstr("The page was not answered"));
     Chat_CallSysop(terminal, 24);
     EXPECT_THAT(Inp_TakeError(), HasSubstr("only 1 times"));
 }
@@ -109,7 +112,7 @@ TEST_F(ChatTest, AcceptedRequestLeadsToAChatThatWrapsAndScrolls) {
     After(3, [&] {
         EXPECT_EQ(Status(2).chatPartner, 1);
         Change(1, [](PortStatRec& alice) { alice.chatRequest = ChatRequest::Accepted; });
-        PutFile("C:\\BOX\\CHATSWAP.2", words);
+        PutFile("C:\\BOX\\PORTS\\CHATSWAP.2", words);
     });
     TypeAfter(10, "Hi\x1B[D!");
     After(11, [&] {
@@ -120,15 +123,15 @@ TEST_F(ChatTest, AcceptedRequestLeadsToAChatThatWrapsAndScrolls) {
     });
     HangUpAfter(12);
     Chat_NodeMenu(terminal);
-    EXPECT_EQ(GetFile("C:\\BOX\\CHATSWAP.1"), "Hi\x13!\x1A");
-    EXPECT_FALSE(Exists("C:\\BOX\\CHATSWAP.2"));
+    EXPECT_EQ(GetFile("C:\\BOX\\PORTS\\CHATSWAP.1"), "Hi\x13!\x1A");
+    EXPECT_FALSE(Exists("C:\\BOX\\PORTS\\CHATSWAP.2"));
     EXPECT_EQ(Status(1).chatRequest, ChatRequest::None);
 }
 
 TEST_F(ChatTest, PartnerEndsTheChat) {
-    PutFile("C:\\BOX\\CHATSWAP.2", "stale\x1A");
+    PutFile("C:\\BOX\\PORTS\\CHATSWAP.2", "stale\x1A");
     After(9, [] {
-        SharedFile file = Dos_Reset("C:\\BOX\\CHATSWAP.2");
+        SharedFile file = Dos_Reset("C:\\BOX\\PORTS\\CHATSWAP.2");
         EXPECT_TRUE(Dos_Write(file, std::string_view("secret\x1A")));
     });
     Chat_SplitScreen(terminal, {"ALICE", 1}, {"BOB", 2}, 24, ExchangeFiles::DeleteFirst);
@@ -154,15 +157,17 @@ TEST_F(ChatTest, RequestIsRefusedOrWithdrawn) {
 }
 
 TEST_F(ChatTest, OpenedChannelIsFreedByItsLastMember) {
-    PutFile("C:\\BOX\\ZADOREV1", "old talk");
-    Type("oynyylongpassword\rlobby\r\r" "hi\r.c2\r");
+    PutFile("C:\\BOX\\PORTS\\ZADOREV1", "old talk");
+    Type(
+        "oynyylongpassword\rlobby\r\r"
+        "hi\r.c2\r");
     After(1, [&] {
         EXPECT_EQ(PortStat_ActivityText(Status(1)), "In channel 1, LOBBY");
         Type(".q\r");
     });
     Chat_ChannelMenu(terminal, 24);
     EXPECT_THAT(Sent(), Not(HasSubstr("LONG")));
-    EXPECT_EQ(GetFile("C:\\BOX\\ZADOREV1"),
+    EXPECT_EQ(GetFile("C:\\BOX\\PORTS\\ZADOREV1"),
               "\x01\x01\xA0*** ALICE #1 has entered the channel.\x01\r\n\x01\x01\xA0"
               "ALICE #1: hi\x01\r\n\x01\x01\xA0*** ALICE #1 has left the channel.\x01\r\n");
     EXPECT_EQ(Status(2).invitedChannel, 1);
@@ -198,11 +203,11 @@ TEST_F(ChatTest, ChannelsKeepOutThoseTheyDoNotAdmit) {
 TEST_F(ChatTest, MemberSeesOnlyWhatIsMeantForHim) {
     const auto channel = Chat_CreateChannel(board, {.name = "LOBBY"});
     Change(2, [](PortStatRec& bob) { bob.channel = 1; });
-    RoomFile bobs("C:\\BOX\\ZADOREV1");
+    RoomFile bobs("C:\\BOX\\PORTS\\ZADOREV1");
     bobs.Post({.text = "BOB #2: before"});
     Type(".p3,no\r .k2\r .p 2,psst\r");
     After(2, [&] {
-        SharedFile file = Dos_Reset("C:\\BOX\\ZADOREV1");
+        SharedFile file = Dos_Reset("C:\\BOX\\PORTS\\ZADOREV1");
         EXPECT_TRUE(Share_WriteBlock(file, std::string_view("damaged\r\n\x01\r\n"), Dos_FileSize(file)));
         bobs.Post({RoomLine::Kind::Whisper, 13, "not yours"});
         bobs.Post({RoomLine::Kind::SendOut, 10, "nor this"});
@@ -214,10 +219,39 @@ TEST_F(ChatTest, MemberSeesOnlyWhatIsMeantForHim) {
     EXPECT_THAT(Screen(), HasSubstr("\n*** ALICE #1 has entered the channel.\nyours\nBOB #2: " + std::string(72, 'x') +
                                     "\nxxxxxxxx\nout\n\n"));
     EXPECT_THAT(Sent(), AllOf(HasSubstr("not in this channel"), HasSubstr("Only the owner")));
-    EXPECT_THAT(GetFile("C:\\BOX\\ZADOREV1"), HasSubstr("\x01\x02\x02" "ALICE #1: psst\x01\r\n"));
+    EXPECT_THAT(GetFile("C:\\BOX\\PORTS\\ZADOREV1"), HasSubstr("\x01\x02\x02"
+                                                               "ALICE #1: psst\x01\r\n"));
     EXPECT_FALSE(terminal.sessionEnded());
     EXPECT_TRUE(Channel(1).inUse);
     EXPECT_EQ(Status(1).channel, 0);
+}
+
+TEST_F(ChatTest, RoomCommandsShowTheirScreensAndComeBack) {
+    PutFile("C:\\BOX\\TEXT\\ZADOREV.HLP", "first help\nsecond help\n");
+    Type("hello\r.u\r .t\r .o2,outside\r .i\r.q\r");
+    Chat_RoomSession(terminal, *Chat_CreateChannel(board, {.name = "LOBBY"}));
+    EXPECT_THAT(Sent(), AllOf(HasSubstr("02 BOB"), HasSubstr("01 LOBBY")));
+    EXPECT_EQ(GetFile("C:\\BOX\\PORTS\\MSGFILE.2"), "ALICE: outside\r\n");
+    EXPECT_THAT(Screen(), HasSubstr("\nALICE #1: hello\nfirst help\nsecond help\n"));
+}
+
+TEST_F(ChatTest, PortsThatOpenChannelsAndPostAtOnceLoseNothing) {
+    constexpr int kPorts = 4, kEach = 20;
+    RoomFile reader("C:\\ROOM");
+    ASSERT_TRUE(RunInProcesses(kPorts, [&](int number) {
+        RoomFile room("C:\\ROOM");
+        for (int round = 0; round < kEach; ++round) {
+            const bool done = Chat_CreateChannel(OnPort(number), {}) && room.Post({.text = "line"}) &&
+                              NodeMsg_Append(board, "A", 9, "b");
+            if (!done) return false;
+        }
+        return true;
+    }));
+    int lines = 0;
+    while (reader.Next()) ++lines;
+    EXPECT_EQ(lines, kPorts * kEach);
+    EXPECT_EQ(DbFile_RecCount(board, ChatChannelRec::kFile), kPorts * kEach);
+    EXPECT_EQ(GetFile(NodeMsg_FileName(board, 9)).size(), std::string("A: b\r\n").size() * kPorts * kEach);
 }
 
 TEST_F(ChatTest, FullRoomScrollsOrStartsAfresh) {

@@ -34,7 +34,8 @@ std::optional<TextId> ReasonNotToSend(const Terminal& terminal, int port) {
 
 void Send(Terminal& terminal, int port, std::string text, int row) {
     if (text.empty()) text = terminal.AskTextMsg(kTextAskMessage, "", "", kTerminalColumns, LetterCase::AsTyped, row);
-    if (terminal.sessionEnded() || !NodeMsg_Append(terminal.board(), terminal.session().user().name, port, text)) return;
+    if (terminal.sessionEnded() || !NodeMsg_Append(terminal.board(), terminal.session().user().name, port, text))
+        return;
     terminal.ShowMsgNum(MessageKind::Info, kTextSent, "", row);
     terminal.WaitKeyPrompt(terminal.columns(), row);
 }

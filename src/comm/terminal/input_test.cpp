@@ -31,12 +31,9 @@ TEST_F(InputTest, EditsAField) {
         const char *start, *keys, *result;
         KeyCode endKey;
     } cases[] = {
-        {"", "abcdefg\r", "abcde", kKeyDown},
-        {"toolong", "\b\x05", "tool", kKeyUp},
-        {"ac", "\x1B[Db\x1B", "abc", kKeyEsc},
-        {"abc", "\x01\x07\x04\x16\x06!\x18", "b c!", kKeyDown},
-        {"abcde", "\x13\x16\b\r", "abce", kKeyDown},
-        {"", "\xFF\t\b\x13x\r", "x", kKeyDown},
+        {"", "abcdefg\r", "abcde", kKeyDown},        {"toolong", "\b\x05", "tool", kKeyUp},
+        {"ac", "\x1B[Db\x1B", "abc", kKeyEsc},       {"abc", "\x01\x07\x04\x16\x06!\x18", "b c!", kKeyDown},
+        {"abcde", "\x13\x16\b\r", "abce", kKeyDown}, {"", "\xFF\t\b\x13x\r", "x", kKeyDown},
     };
     for (const auto& [start, keys, result, endKey] : cases) {
         std::string text = start;

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <random>
+
 #include "comm/terminal/rip_display_fixture.h"
 #include "comm/terminal/terminal_fixture.h"
 
@@ -113,6 +116,45 @@ TEST_F(OutputTest, CopyScrollsOnAfterAFullLastRow) {
     EXPECT_EQ(Row(25), "next");
 }
 
+// Nothing reaches the right edge, where terminals differ.
+TEST_F(OutputTest, AnIndependentEmulatorShowsWhatTheCopyShows) {
+    std::mt19937 random(1);
+    const auto upTo = [&](int most) { return static_cast<int>(random() % static_cast<unsigned>(most)) + 1; };
+    const std::function<void()> operations[] = {
+        [&] { terminal.WriteLineAt(upTo(60), upTo(25), "line"); },
+        [&] { terminal.SetColor(upTo(15), upTo(7)); },
+        [&] { terminal.InsertChar(); },
+        [&] { terminal.DeleteChar(); },
+        [&] { terminal.NewLine(); },
+        [&] { terminal.Backspace(); },
+        [&] { terminal.CursorUp(upTo(3)); },
+        [&] { terminal.CursorLeft(upTo(9)); },
+        [&] { terminal.CursorRight(upTo(9)); },
+        [&] { terminal.DrawBar(upTo(60), 12, upTo(20)); },
+        [&] { terminal.ClearLines(upTo(10) + 6, upTo(10)); },
+        [&] { terminal.ShowAnsiText("\x1B[1;33mansi\x1B[2D\x1B[K\r\n\x1B[3Cfile"); },
+        [&] {
+            terminal.ScrollArea(upTo(10), 10 + upTo(15), ScrollDirection{upTo(2) == 1});
+            terminal.GotoXY(upTo(60), upTo(25));
+        },
+    };
+    terminal.ClearScreen();
+    for (int step = 0; step < 600; ++step) {
+        terminal.WriteAt(upTo(50), upTo(25), std::to_string(step));
+        operations[upTo(std::size(operations)) - 1]();
+        terminal.Write("+");
+    }
+
+    PutFile("C:\\SENT", Sent());
+    const std::string emulate = "cd " + driveC.path() + R"sh( && /usr/bin/python3 -c '
+import pyte
+screen = pyte.Screen(80, 25)
+pyte.Stream(screen).feed(open("SENT", "rb").read().decode("cp437"))
+open("SHOWN", "w", encoding="cp437").writelines(row.rstrip() + "\n" for row in screen.display)')sh";
+    ASSERT_EQ(std::system(emulate.c_str()), 0);
+    EXPECT_EQ(GetFile("C:\\SHOWN"), Screen());
+}
+
 TEST_F(OutputTest, RipFallsBackToAnsiOrDrawsByCells) {
     terminal.SetEmulation(Emulation::Rip);
     EXPECT_EQ(terminal.emulation(), Emulation::Ansi);
@@ -150,16 +192,19 @@ TEST_F(OutputTest, ReplayHoldsBackAnOpenCodeButNotForEver) {
 }
 
 TEST_F(OutputTest, DisplayFileSuitsLanguageAndEmulation) {
+    board.portData.displayDir = "C:\\BOX\\SCREENS\\";
     PutFile("C:\\BOX\\SCREENS\\NEWS.AVT", "port news");
-    PutFile("C:\\BOX\\ENGLISH\\NEWS.ANS", "english news");
+    PutFile("C:\\BOX\\DISPLAY\\NEWS.ANS", "english news");
     PutFile("C:\\BOX\\SCREENS\\LOGO.ANS", "ansi logo");
     PutFile("C:\\BOX\\SCREENS\\LOGO.AVT", "avatar logo");
     PutFile("C:\\X.TXT", "full path");
     terminal.SetEmulation(Emulation::Avatar);
-    for (const auto& [name, shown] : {std::pair{"NEWS", "english news"}, {"LOGO", "avatar logo"},
-                                      {"LOGO.ANS", "ansi logo"}, {"C:\\X.TXT", "full path"}}) {
+    for (const auto& [name, content] : {std::pair{"NEWS", "english news"},
+                                        {"LOGO", "avatar logo"},
+                                        {"LOGO.ANS", "ansi logo"},
+                                        {"C:\\X.TXT", "full path"}}) {
         EXPECT_TRUE(terminal.ShowFile(name));
-        EXPECT_EQ(Sent(), std::string(shown) + "\x16\x01\x0F");
+        EXPECT_EQ(Sent(), std::string(content) + "\x16\x01\x0F");
     }
     EXPECT_FALSE(terminal.ShowFile("NONE"));
 

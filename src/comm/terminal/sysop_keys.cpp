@@ -104,7 +104,8 @@ void Terminal::ShowStatusLines() {
             break;
         case StatusMode::Caller:
             ShowStatusRow(1, CallerLine("Username: ", user.name, "Tel.: ", user.phone));
-            ShowStatusRow(0, CallerLine("Realname: ", user.realName, "Ort : ", user.postalCode.str() + " " + user.city.str()));
+            ShowStatusRow(
+                0, CallerLine("Realname: ", user.realName, "Ort : ", user.postalCode.str() + " " + user.city.str()));
             break;
         case StatusMode::Account:
             ShowStatusRow(1, AccountField("Upload : ", Str_LongToText(user.bytesUploaded)) +

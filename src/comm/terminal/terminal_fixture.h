@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,15 +17,9 @@
 #include "comm/port/memory_port_fixture.h"
 #include "comm/terminal/input_error.h"
 #include "comm/terminal/terminal.h"
-#include "foundation/io/port_status.h"
-#include "foundation/lang/lang.h"
-#include "foundation/lang/text_compiler.h"
-#include "foundation/records/board.h"
-#include "foundation/records/db_file.h"
-#include "foundation/records/table_recs.h"
+#include "foundation/foundation_fixture.h"
 #include "foundation/records/user_rec.h"
 #include "foundation/util/dates.h"
-#include "platform/machine_fixture.h"
 
 namespace vlm {
 
@@ -77,26 +68,13 @@ private:
     std::multimap<platform::Millis, std::function<void()>> actions_;
 };
 
-// ALICE is on port 1 with an ANSI screen of 24 rows. The board's files lie in C:\BOX\, its display files in
-// C:\BOX\SCREENS\, and all that belongs to the language in C:\BOX\ENGLISH\.
-class TerminalTest : public platform::MachineTest {
+// ALICE is on port 1 with an ANSI screen of 24 rows.
+class TerminalTest : public FoundationTest {
 protected:
     TerminalTest() {
-        board.port = 1;
-        board.dataDir = "C:\\BOX\\";
-        PortDataRec& settings = board.portData;
-        settings.portNumber = 1;
-        settings.configDir = settings.portDir = settings.logDir = settings.tempDir = board.dataDir;
-        settings.displayDir = "C:\\BOX\\SCREENS\\";
-        for (std::size_t drive = 0; drive < settings.driveMap.size(); ++drive) {
-            settings.driveMap[drive] = static_cast<char>('A' + drive);
-        }
-        OpenLanguage();
-        PortStat_EnsureFile(board);
         line.Attach(std::make_unique<MemoryPort>(), {.kind = PortKind::Fossil});
         Inp_ClearError();
     }
-    ~TerminalTest() override { Lang_Close(); }
 
     MemoryPort& port() { return static_cast<MemoryPort&>(line.port()); }
     // The caller types. An Esc that is followed by "[" and a letter is a cursor key.
@@ -121,32 +99,10 @@ protected:
     }
     static TextAttr AttrAt(int column, int row) { return platform::TheConsole().At({column, row}).attribute; }
 
-    Board board;
     LinePort line{board, 0, false};
     FakeTerminalSession session;
     Terminal terminal{line, session};
     Timeline timeline{clock};
-
-private:
-    static std::string CompileTexts() {
-        TextCompiler compiler;
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(VLM_SOURCE_DIR) + "/board/texts")) {
-            if (entry.path().extension() != ".txt") continue;
-            std::ifstream file(entry.path());
-            const std::string source(std::istreambuf_iterator<char>(file), {});
-            EXPECT_EQ(compiler.Add(entry.path().filename().string(), source).value_or(""), "");
-        }
-        return compiler.CallerFile();
-    }
-
-    void OpenLanguage() {
-        static const std::string texts = CompileTexts();
-        PutFile("C:\\BOX\\ENGLISH\\ENGLISH.REZ", texts);
-        LanguageRec language{.inUse = true, .name = "English", .resourceName = "ENGLISH"};
-        language.scriptDir = language.resourceDir = language.displayDir = language.helpDir = language.ripDir =
-            language.iconDir = "C:\\BOX\\ENGLISH\\";
-        EXPECT_TRUE(DbFile_Write(board, language) && Lang_Open(board, 1));
-    }
 };
 
 }  // namespace vlm
