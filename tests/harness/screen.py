@@ -35,6 +35,10 @@ class _PcScreen(pyte.Screen):
         if how == 2:
             self.cursor_position()
 
+    def set_margins(self, top=0, bottom=0):
+        """Left to itself, the emulator would keep the old bottom when the scroll region is reset."""
+        super().set_margins(top or 1, bottom or self.lines)
+
 
 class Screen:
     """Reads a descriptor into a terminal emulator. `raw` holds all bytes received so far."""

@@ -146,11 +146,12 @@ TEST_F(OutputTest, AnIndependentEmulatorShowsWhatTheCopyShows) {
     }
 
     PutFile("C:\\SENT", Sent());
-    const std::string emulate = "cd " + driveC.path() + R"sh( && /usr/bin/python3 -c '
-import pyte
-screen = pyte.Screen(80, 25)
-pyte.Stream(screen).feed(open("SENT", "rb").read().decode("cp437"))
-open("SHOWN", "w", encoding="cp437").writelines(row.rstrip() + "\n" for row in screen.display)')sh";
+    const std::string emulate =
+        "cd '" + driveC.path() + "' && PYTHONPATH='" + VLM_SOURCE_DIR + R"sh(/tests' /usr/bin/python3 -B -c '
+from harness.screen import Screen
+screen = Screen(None, "cp437")
+screen.feed(open("SENT", "rb").read())
+open("SHOWN", "w", encoding="cp437").write(screen.text + "\n")')sh";
     ASSERT_EQ(std::system(emulate.c_str()), 0);
     EXPECT_EQ(GetFile("C:\\SHOWN"), Screen());
 }
