@@ -16,6 +16,8 @@
 namespace vlm {
 
 inline constexpr int kMaxScriptName = 80;
+// USR. and BRT. reach the session's own user and area through the field numbers of U. and A.
+inline constexpr int kSessionFieldShift = 20000;
 
 struct ScriptVariable {
     ScriptValue value;

@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::size_t kMaxIndexes = 4;
 constexpr std::size_t kMaxVariables = 65536;
-// USR. and BRT. reach the session's own user and area through the field numbers of U. and A.
-constexpr int kSessionFieldShift = 20000;
 
 // Reads the numbers behind a "[" and the closing "]".
 std::vector<std::int32_t> ReadIndexes(ScriptFile& run) {
@@ -79,8 +77,7 @@ std::optional<ScriptValue> Script_GetField(ScriptFile& run, const VariableName& 
 
 void Script_SetField(ScriptFile& run, const VariableName& name, const ScriptValue& value) {
     const std::string shown = name.ToText();
-    if (const std::optional<ScriptField> field = FindField(run, name.key, shown))
-        run.WriteField(*field, value.ToText());
+    if (const std::optional<ScriptField> field = FindField(run, name.key, shown)) run.WriteField(*field, value.ToText());
 }
 
 // `prefix` is the name up to its next index.

@@ -1,0 +1,64 @@
+#include "session/script/box_script.h"
+
+#include "areas/area_base.h"
+#include "foundation/isam/matrices.h"
+#include "session/script/errors.h"
+#include "session/session.h"
+
+namespace vlm {
+namespace {
+
+struct CodeRange {
+    StatementCode first;
+    StatementCode last;
+
+    bool Holds(StatementCode code) const { return code >= first && code <= last; }
+};
+
+// A code without a statement does nothing in these ranges, once the object they work on is there.
+constexpr CodeRange kWindowCodes{1010, 1200};
+constexpr CodeRange kAreaCodes{11010, 11560};
+constexpr CodeRange kRipCodes{16000, 16380};
+
+}  // namespace
+
+const BoxStatements& Script_BoxStatements() {
+    static const auto statements = [] {
+        BoxStatements table;
+        Script_AddTerminalStatements(table);
+        Script_AddFileStatements(table);
+        Script_AddSessionStatements(table);
+        Script_AddRecordStatements(table);
+        Script_AddForwardStatements(table);
+        Script_AddAreaStatements(table);
+        return table;
+    }();
+    return statements;
+}
+
+BoxScript::BoxScript(Session& owner, const ScriptVocabulary& words, CarrierCheck check)
+    : ScriptFile(words), session(owner), carrierCheck_(check) {}
+
+BoxScript::~BoxScript() = default;
+
+Terminal& BoxScript::terminal() const { return session.terminal(); }
+
+bool BoxScript::LineUp() { return carrierCheck_ == CarrierCheck::Off || terminal().Online(); }
+
+ScriptValue BoxScript::RunStatement(StatementCode code) {
+    if (const auto* statement = Script_BoxStatements().Find(code)) {
+        ScriptValue result = statement->Call(*this);
+        CheckLine();
+        return result;
+    }
+    if (kWindowCodes.Holds(code)) {
+        Script_FileError(*this, script_error::kNoWindow);
+    } else if (kAreaCodes.Holds(code)) {
+        Script_Need(*this, openArea, script_error::kNoArea);
+    } else if (!kRipCodes.Holds(code)) {
+        return ScriptFile::RunStatement(code);
+    }
+    return {};
+}
+
+}  // namespace vlm

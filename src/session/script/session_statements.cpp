@@ -1,0 +1,66 @@
+// Commands, other scripts, the log, the port's status and the colours.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "boardui/common/edit_text.h"
+#include "boardui/common/pager.h"
+#include "foundation/io/port_status.h"
+#include "foundation/log/log.h"
+#include "foundation/records/glob_data_change.h"
+#include "session/script/box_script.h"
+#include "session/session.h"
+
+namespace vlm {
+
+template <>
+struct ScriptArg<CarrierCheck> {
+    static CarrierCheck Read(ScriptFile& run) { return Script_ArgBool(run) ? CarrierCheck::On : CarrierCheck::Off; }
+};
+
+template <>
+struct ScriptArg<LogCategory> {
+    static LogCategory Read(ScriptFile& run) {
+        const std::string word = Script_ArgWord(run);
+        if (word == "FILE") return LogCategory::File;
+        if (word == "LOGIN") return LogCategory::Login;
+        if (word == "LOGOFF") return LogCategory::Logoff;
+        if (word == "SYSTEM") return LogCategory::System;
+        if (word == "BBS") return LogCategory::Bbs;
+        if (word == "SCRIPT") return LogCategory::Script;
+        return LogCategory::Error;
+    }
+};
+
+void Script_AddSessionStatements(BoxStatements& table) {
+    using std::string;
+    table.Add(6500, [](Session& session, string line, Cut<0, 255> row) {
+        return session.services().ExecuteCommand(session, line, row);
+    });
+    table.Add(12000, [](Terminal& terminal, string path) { Pager_ShowTextFile(terminal, path); });
+    table.Add(12010, [](Terminal& terminal, string path) { return Edit_TextFile(terminal, path); });
+    table.Add(13000, [](Session& session, string text) { PortStat_SetActivity(session.board(), text); });
+    table.Add(13005, [](Session& session, TextId text, string parameter) {
+        PortStat_SetActivityMsg(session.board(), text, parameter);
+    });
+    table.Add(13100, [](Session& session, string name, CarrierCheck check) { return Script_Run(session, name, check); });
+    table.Add(13110, [](Session& session, string name, bool initial, CarrierCheck check) {
+        return Script_RunBool(session, name, initial, check);
+    });
+    table.Add(13120, [](Session& session, string name, std::int32_t initial, CarrierCheck check) {
+        return Script_RunInt(session, name, initial, check);
+    });
+    table.Add(13130, [](Session& session, string name, string argument, CarrierCheck check) {
+        return Script_RunStr(session, name, argument, check);
+    });
+    table.Add(14010, [](Session& session) {
+        GlobData_Change(session.board(), [](GlobDataRec& global) { global.notice = true; });
+    });
+    table.Add(15300, [](string text, Cut<0, 5> level, LogCategory category) { Log_Write(text, level, category); });
+    table.Add(17000, Session_SaveUserColors);
+    table.Add(17010, Session_UserColorsToTerminal);
+    table.Add(17020, Session_BoxColorsToTerminal);
+    table.Add(17030, Session_SaveBoxColors);
+}
+
+}  // namespace vlm

@@ -1,0 +1,172 @@
+// What a script shows to the caller, and how it reads keys and fields.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "comm/terminal/input_error.h"
+#include "comm/terminal/terminal.h"
+#include "comm/terminal/validators.h"
+#include "foundation/lang/lang.h"
+#include "foundation/util/timer.h"
+#include "session/script/box_script.h"
+#include "session/script/errors.h"
+
+namespace vlm {
+
+template <>
+struct ScriptArg<MessageKind> {
+    static MessageKind Read(ScriptFile& run) {
+        const std::string word = Script_ArgWord(run);
+        if (word == "INPUT") return MessageKind::Question;
+        if (word == "ERROR") return MessageKind::Error;
+        if (word == "CLEAR") return MessageKind::Normal;
+        if (word != "INFO") Script_FileError(run, script_error::kUnknownKind, word);
+        return MessageKind::Info;
+    }
+};
+
+template <>
+struct ScriptArg<LetterCase> {
+    static LetterCase Read(ScriptFile& run) { return Script_ArgBool(run) ? LetterCase::Upper : LetterCase::AsTyped; }
+};
+
+namespace {
+
+using std::int16_t;
+using std::int32_t;
+using std::string;
+using TextLength = Cut<1, 80>;
+using NumberWidth = Cut<1, 9>;
+
+constexpr int32_t kDefaultKeyWait = 300;
+
+// No allowed keys: any key. When the time runs out the first allowed key counts as typed.
+string WaitForKey(BoxScript& run, const string& allowed, int32_t seconds) {
+    Terminal& terminal = run.terminal();
+    TimerRec timer;
+    Timer_StartSeconds(timer, seconds);
+    KeyCode key = kKeyNone;
+    for (;;) {
+        if (terminal.KeyPressed()) {
+            key = terminal.ReadKey();
+            if (allowed.empty() || allowed.find(static_cast<char>(key)) != string::npos) break;
+        } else {
+            MTask_ReleaseSlice();
+        }
+        // Even a script that ignores the carrier has nobody to wait for any more.
+        if (!terminal.Online()) return string(1, static_cast<char>(kKeyNone));
+        if (Timer_Expired(timer)) {
+            if (!allowed.empty()) key = static_cast<KeyCode>(allowed.front());
+            break;
+        }
+    }
+    terminal.TranslateKey(key);
+    return string(1, static_cast<char>(key));
+}
+
+void AddOutputStatements(BoxStatements& table) {
+    table.Add(4000, [](Terminal& terminal) { terminal.EraseScreen(); });
+    table.Add(4010, [](Terminal& terminal) { terminal.NewLine(true, false); });
+    table.Add(4020, [](Terminal& terminal) { terminal.NewLine(false, true); });
+    table.Add(4030, [](Terminal& terminal, Byte x, Byte y) { terminal.GotoXY(x, y); });
+    table.Add(4040, [](Terminal& terminal, string text) { terminal.Write(text); });
+    table.Add(4045, [](Terminal& terminal, string text) {
+        terminal.Write(text);
+        terminal.NewLine();
+    });
+    table.Add(4050, [](Terminal& terminal, int32_t number) { terminal.Write(std::to_string(number)); });
+    table.Add(4060, [](Terminal& terminal, int16_t fore, int16_t back, bool blink) { terminal.SetColor(fore, back, blink); });
+    table.Add(4070, [](Terminal& terminal) { return terminal.WhereX(); });
+    table.Add(4080, [](Terminal& terminal) { return terminal.WhereY(); });
+    table.Add(4090, [](Terminal& terminal) { terminal.ClearScreen(); });
+    table.Add(4100, [](Terminal& terminal, Byte first, Byte last) { terminal.ClearLines(first, last); });
+    table.Add(4110, [](Terminal& terminal, string name, bool wait) { return terminal.ShowFile(name, wait); });
+    table.Add(4120, [](Terminal& terminal) { terminal.SaveCursor(); });
+    table.Add(4130, [](Terminal& terminal) { terminal.RestoreCursor(); });
+    table.Add(4140, [](Terminal& terminal, Byte x, Byte y, string text) { terminal.WriteLineAt(x, y, text); });
+    table.Add(4145, [](Terminal& terminal, Byte x, Byte y, string text) { terminal.WriteAt(x, y, text); });
+    table.Add(4180, [](Terminal& terminal, Byte top, Byte bottom, bool up) {
+        terminal.ScrollArea(top, bottom, up ? ScrollDirection::Up : ScrollDirection::Down);
+    });
+    table.Add(4190, [](Terminal& terminal, Byte count) { terminal.CursorDown(count); });
+    table.Add(4200, [](Terminal& terminal, Byte count) { terminal.CursorUp(count); });
+    table.Add(4210, [](Terminal& terminal, Byte count) { terminal.CursorRight(count); });
+    table.Add(4220, [](Terminal& terminal, Byte count) { terminal.CursorLeft(count); });
+    table.Add(4230, [](Terminal& terminal) { terminal.ClrEol(); });
+    table.Add(4240, [](Terminal& terminal) { terminal.Bell(); });
+    table.Add(4245, [](Terminal& terminal) { terminal.SaveColor(); });
+    table.Add(4250, [](Terminal& terminal) { terminal.RestoreColor(); });
+    table.Add(4410, [](Terminal& terminal, bool yes) { terminal.WriteYesNo(yes); });
+    table.Add(6020, [](TextId text, string arguments) { return Lang_Text(text, arguments); });
+}
+
+void AddFixedLineStatements(BoxStatements& table) {
+    table.Add(4300, [](Terminal& terminal, string text, bool blink) { terminal.ShowMessageLine(text, blink); });
+    table.Add(4310, [](Terminal& terminal) { terminal.ClearMessageLine(); });
+    table.Add(4320, [](Terminal& terminal, string text) { terminal.ShowTimeLine(text); });
+    table.Add(4330, [](Terminal& terminal, string text, string second) { terminal.ShowTimeLines(text, second); });
+    table.Add(4340, [](Terminal& terminal) { terminal.ShowHotKeyLine(); });
+    table.Add(4345, [](Terminal& terminal) { terminal.ShowUserLine(); });
+    table.Add(4347, [](Terminal& terminal) { terminal.ShowInputLine(); });
+    table.Add(4349, [](Terminal& terminal) { terminal.EditInputLine(); });
+    table.Add(4350, [](Terminal& terminal) { terminal.ClearInputLine(); });
+    table.Add(4360, [](Terminal& terminal, string prompt) { terminal.SetPrompt(prompt); });
+    table.Add(4370, [](Terminal& terminal) { terminal.UpdateUserLine(); });
+    table.Add(4380, [](Terminal& terminal, MessageKind kind, string text, Byte row) { terminal.ShowMessage(kind, text, row); });
+    table.Add(4390, [](Terminal& terminal, MessageKind kind, TextId text, string arguments, Byte row) {
+        terminal.ShowMsgNum(kind, text, arguments, row);
+    });
+    table.Add(4400, Inp_TakeError);
+    table.Add(4405, Inp_HasError);
+    table.Add(4407, [](string text) { Inp_SetError(text); });
+}
+
+void AddFieldStatements(BoxStatements& table) {
+    table.Add(3000, [](Terminal& terminal, TextLength length, char mask, LetterCase letters) {
+        return terminal.InputMasked(length, mask, letters);
+    });
+    table.Add(3010, [](Terminal& terminal, Byte x, Byte y, TextLength length, string preset, LetterCase letters) {
+        return terminal.InputText(x, y, length, preset, letters);
+    });
+    table.Add(3020, [](Terminal& terminal, Byte x, Byte y, NumberWidth width, int32_t start) {
+        return terminal.InputNumber(x, y, width, start);
+    });
+    table.Add(3030, [](Terminal& terminal, Byte x, Byte y) { return terminal.AskChoice3(x, y, Answer::Yes) == Answer::Yes; });
+    table.Add(3040, [](Terminal& terminal, Byte x, Byte y, TextLength length, string text, LetterCase letters) {
+        terminal.SetLastKey(terminal.EditText(x, y, text, length, letters));
+        return text;
+    });
+    table.Add(3050, [](Terminal& terminal, Byte x, Byte y, NumberWidth width, int32_t value) {
+        terminal.SetLastKey(terminal.InputLong(x, y, width, value));
+        return value;
+    });
+    table.Add(3060, [](Terminal& terminal, Byte x, Byte y, bool checked) {
+        terminal.SetLastKey(terminal.CheckBox(x, y, checked));
+        return checked;
+    });
+    table.Add(3070, [](Terminal& terminal, string path) { return Inp_LoadValidator(terminal, path); });
+    table.Add(3080, Inp_FreeValidator);
+    table.Add(3090, Inp_UseValidator);
+    table.Add(3100, Inp_UsePlainFilter);
+}
+
+void AddKeyStatements(BoxStatements& table) {
+    table.Add(4260, [](Terminal& terminal) { terminal.GetKey(); });
+    table.Add(6000, [](std::uint16_t milliseconds) { Timer_Delay(milliseconds); });
+    table.Add(6010, [](Terminal& terminal, Byte x, Byte y) { terminal.WaitKeyPrompt(x, y); });
+    table.Add(6040, [](BoxScript& run, string allowed) { return WaitForKey(run, allowed, kDefaultKeyWait); });
+    table.Add(6042, [](BoxScript& run) { return WaitForKey(run, "", kDefaultKeyWait); });
+    table.Add(6045, [](BoxScript& run, string allowed, int32_t seconds) { return WaitForKey(run, allowed, seconds); });
+    table.Add(6050, [](Terminal& terminal) { return terminal.KeyPressed(); });
+}
+
+}  // namespace
+
+void Script_AddTerminalStatements(BoxStatements& table) {
+    AddOutputStatements(table);
+    AddFixedLineStatements(table);
+    AddFieldStatements(table);
+    AddKeyStatements(table);
+}
+
+}  // namespace vlm

@@ -1,0 +1,291 @@
+#include "session/session.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "areas/factory.h"
+#include "comm/modem/line_port.h"
+#include "foundation/io/dos_files.h"
+#include "foundation/io/file_copy.h"
+#include "foundation/io/port_status.h"
+#include "foundation/io/shared_file.h"
+#include "foundation/lang/lang.h"
+#include "foundation/records/cost_db.h"
+#include "foundation/records/databases.h"
+#include "foundation/records/db_file.h"
+#include "foundation/records/defaults.h"
+#include "foundation/records/glob_data_change.h"
+#include "foundation/records/table_recs.h"
+#include "foundation/startup/crash_report.h"
+#include "foundation/startup/runner.h"
+#include "foundation/util/dates.h"
+#include "foundation/util/strings.h"
+#include "platform/directory.h"
+#include "comm/chat/node_message.h"
+
+namespace vlm {
+namespace {
+
+constexpr int kNodeMessagePollSeconds = 3;
+// Mail that could not be queued yet. The buffer is its only copy.
+constexpr std::string_view kLocalMailBuffer = "LOCALBBS.$$$";
+
+std::string TempPath(const Board& board, std::string_view name) { return board.portData.tempDir.str().append(name); }
+
+std::string SavedSessionPath(const Board& board) { return TempPath(board, "EXECDATA.TMP"); }
+
+void RemoveLeftovers(const Board& board) {
+    Dos_Del(NodeMsg_FileName(board, board.portData.portNumber));
+    if (board.portData.tempDir.empty()) return;
+    for (const std::string& name : platform::FindNames(TempPath(board, "*.*"))) {
+        if (name != kLocalMailBuffer) Dos_DelFile(TempPath(board, name));
+    }
+}
+
+MarkList NewMarkList(const Board& board) {
+    return MarkList(TempPath(board, "MARK.DAT"),
+                    {.volume = board.globData.markVolumeLimit, .count = board.globData.markCountLimit});
+}
+
+bool HasColors(const NewUserBlock& display) { return display.colors[0] != 0 || display.colors[1] != 0; }
+
+void TakeColors(NewUserBlock& display, const Terminal& terminal) {
+    std::copy_n(terminal.settings().colors.begin(), display.colors.size(), display.colors.begin());
+}
+
+void GiveColors(const NewUserBlock& display, Terminal& terminal) {
+    std::ranges::copy(display.colors, terminal.settings().colors.begin());
+}
+
+Emulation EmulationOf(const UserRec& user) {
+    const bool known = user.emulation >= int(Emulation::Ansi) && user.emulation <= int(Emulation::Rip);
+    return known ? static_cast<Emulation>(user.emulation.get()) : Emulation::Ansi;
+}
+
+void RepairSettings(UserRec& user) {
+    user.emulation = static_cast<int>(EmulationOf(user));
+    for (Le32* number : {&user.language, &user.charset, &user.timeTable, &user.ratioTable, &user.costTable, &user.crunchTable}) {
+        if (*number < 1) *number = 1;
+    }
+}
+
+void NoteLogin(SessionRec& record, UserRec& user, const Terminal& terminal) {
+    record.previousLogin = user.lastLogin;
+    if (!HasColors(user.display)) TakeColors(user.display, terminal);
+    if (record.loginTime / kSecsPerDay > user.lastLogin / kSecsPerDay) {
+        user.minutesToday = 0;
+        user.bytesToday = 0;
+    }
+    user.lastLogin = record.loginTime;
+}
+
+bool LoadUser(Session& session, const std::string& name) {
+    SessionRec& record = session.record();
+    if (name.empty()) {
+        NoteLogin(record, record.user, session.terminal());
+        return true;
+    }
+    UserDb& users = *session.databases().users;
+    users.KeyNum_Set(UserDb::kByName);
+    const std::optional<UserRec> user = users.Update(Str_Upper(name), [&](UserRec& stored) {
+        NoteLogin(record, stored, session.terminal());
+        RepairSettings(stored);
+    });
+    if (user) record.user = *user;
+    return user.has_value();
+}
+
+void SetUpTerminal(Session& session) {
+    const UserRec& user = session.user();
+    TerminalSettings& settings = session.terminal().settings();
+    Session_UserColorsToTerminal(session);
+    settings.noBlink = !user.allowBlink;
+    settings.userRow = user.screenLines - 4;
+    settings.inputRow = user.screenLines - 3;
+    settings.messageRow = user.screenLines - 2;
+    settings.hotKeyRow = user.screenLines - 1;
+    session.terminal().SetEmulation(EmulationOf(user));
+}
+
+// Without its language the session goes on with texts that name their numbers.
+void OpenLanguage(Session& session) { static_cast<void>(Lang_Open(session.board(), session.user().language)); }
+
+bool LoadCharset(Session& session) {
+    const std::optional<CharsetRec> charset = DbFile_Read<CharsetRec>(session.board(), session.user().charset);
+    if (!charset) return false;
+    TerminalSettings& settings = session.terminal().settings();
+    std::ranges::copy(charset->input, settings.inputTable.begin());
+    std::ranges::copy(charset->output, settings.outputTable.begin());
+    return true;
+}
+
+template <typename Rec>
+void LoadTable(const Board& board, Rec& record, std::int32_t number) {
+    record = DbFile_Read<Rec>(board, number, board.port).value_or(Rec{});
+}
+
+void LoadTerms(const Board& board, SessionRec& record) {
+    const UserRec& user = record.user;
+    record.tariff = Cost_FindSlot(board, user.phone.empty() ? user.dataPhone : user.phone).value_or(CostSlot{});
+    LoadTable(board, record.mailExpiry, user.crunchTable);
+    LoadTable(board, record.ratio, user.ratioTable);
+    LoadTable(board, record.timeLimits, user.timeTable);
+    LoadTable(board, record.prices, user.costTable);
+}
+
+void BeginCall(Board& board, SessionRec& record) {
+    PortStat_Set(board, kOwnPort, PortCommand::RefuseChat, {}, !record.user.acceptsChat);
+    PortStat_Set(board, kOwnPort, PortCommand::RefuseMessages, {}, !record.user.acceptsNodeMessages);
+    PortStat_Set(board, kOwnPort, PortCommand::Speed, std::to_string(record.connectSpeed));
+
+    board.globData = DbFile_Read<GlobDataRec>(board).value_or(board.globData);
+    record.lastCall = {.name = record.openedAs,
+                       .logoffTime = record.loginTime,
+                       .loginTime = record.loginTime,
+                       .port = static_cast<std::int16_t>(board.portData.portNumber),
+                       .callNumber = board.globData.totalCalls};
+}
+
+}  // namespace
+
+Session::Session(Board& board, Databases& databases, LinePort& line, SessionServices& services)
+    : board_(board), databases_(databases), line_(line), services_(services), record_{.user = InitUserRec(board)},
+      terminal_(line, *this) {
+    Init_SetSessionSaver([this] {
+        if (open_) static_cast<void>(Session_Save(*this));
+    });
+}
+
+Session::~Session() { Init_SetSessionSaver({}); }
+
+PortSession Session::portSession() const {
+    return {.userName = user().name.str(),
+            .loginTime = record_.loginTime,
+            .speed = record_.connectSpeed,
+            .acceptsMessages = user().acceptsNodeMessages,
+            .acceptsChat = user().acceptsChat,
+            .hidden = user().hidden};
+}
+
+CallState Session::callState() const {
+    if (!open_) return {.loginTime = Date_Now()};
+    return {record_.loginTime, record_.sessionLimit, record_.bytesThisCall, record_.timeFrozen};
+}
+
+void Session::GrantTime(std::int32_t seconds) {
+    if (!record_.openedAs.empty()) User_UseTime(*databases_.users, record_.user, seconds);
+}
+
+bool Session_Open(Session& session, std::string_view name) {
+    Board& board = session.board();
+    SessionRec& record = session.record();
+    const std::string userName = Str_Left(name, decltype(UserRec::name)::kCapacity);
+
+    RemoveLeftovers(board);
+    Session_Close(session);
+    record.loginTime = Date_Now();
+    if (!LoadUser(session, userName)) return false;
+    if (!HasColors(board.globData.newUser)) Session_SaveBoxColors(session);
+    SetUpTerminal(session);
+
+    record.connectSpeed = session.line().connectSpeed();
+    record.menu = "MENU MAIN";
+    record.areasByNumber = record.user.areasByNumber;
+    record.area = Base_MakePMRecord(board, record.user, record.mailChanged.get());
+    record.openedAs = userName;
+    record.amountAtLogin = record.user.spareAmount;
+    record.sessionLimit = kSecsPerDay;
+    Timer_StartSeconds(record.nodeMessageTimer, kNodeMessagePollSeconds);
+    session.marks_ = NewMarkList(board);
+    session.open_ = true;
+    if (userName.empty()) return true;
+
+    LoadTerms(board, record);
+    OpenLanguage(session);
+    BeginCall(board, record);
+    if (LoadCharset(session)) session.terminal().SetLocalMask(false);
+    return true;
+}
+
+void Session_Close(Session& session) {
+    session.open_ = false;
+    session.marks_ = MarkList();
+    session.record_ = {.user = InitUserRec(session.board())};
+}
+
+bool Session_Save(Session& session) {
+    const std::span<const char> bytes = BytesOf(session.record());
+    const bool marksSaved = session.marks().Save();
+    return Dos_WriteWholeFile(SavedSessionPath(session.board()), {bytes.data(), bytes.size()}) && marksSaved;
+}
+
+bool Session_Resume(Session& session) {
+    Board& board = session.board();
+    const std::string path = SavedSessionPath(board);
+    const bool read = Dos_FileExists(path) && Share_ReadFileBlock(path, BytesOf(session.record()), 0);
+    Dos_DelFile(path);
+    if (!read) {
+        Session_Close(session);
+        return false;
+    }
+    session.open_ = true;
+    session.marks_ = NewMarkList(board);
+    // A caller who had marked nothing has no file.
+    static_cast<void>(session.marks_.Load());
+    Timer_StartSeconds(session.record().nodeMessageTimer, kNodeMessagePollSeconds);
+
+    OpenLanguage(session);
+    LoadCharset(session);
+    SetUpTerminal(session);
+    session.terminal().settings().inactivityLimit =
+        session.line().isLocal() ? board.globData.localTimeout : board.globData.remoteTimeout;
+    PortStat_SetOnline(board, session.portSession());
+    return true;
+}
+
+std::string Session_GuestAccountName(const Board& board) {
+    const std::string guest = board.globData.guestName.empty() ? "GAST" : Str_Upper(board.globData.guestName);
+    return guest + "-" + std::to_string(board.portData.portNumber);
+}
+
+void Session_DeleteGuest(Session& session) {
+    UserDb& users = *session.databases().users;
+    // The database logs a failure, and the next guest's log-in tries again.
+    if (const auto guest = User_Read(users, Session_GuestAccountName(session.board()))) {
+        static_cast<void>(User_Delete(users, *guest));
+    }
+}
+
+void Session_RunLoginMacro(Session& session) {
+    const Board& board = session.board();
+    if (board.portData.loginCommand.empty()) return;
+
+    const UserRec& user = session.user();
+    CommandLine command(board.portData.loginCommand);
+    command.Fill("@U", user.name)
+        .Fill("@T", std::to_string(session.SecsLeft()))
+        .Fill("@RS", std::to_string(user.readLevel))
+        .Fill("@WS", std::to_string(user.writeLevel))
+        .Fill("@CS", std::to_string(user.userLevel))
+        .Fill("@C", std::to_string(user.calls))
+        .Fill("@P", User_Dir(board, user));
+    Swap_RunCommand(board, &session.line(), command);
+}
+
+void Session_UserColorsToTerminal(Session& session) { GiveColors(session.user().display, session.terminal()); }
+
+void Session_SaveUserColors(Session& session) {
+    UserDb& users = *session.databases().users;
+    users.KeyNum_Set(UserDb::kByName);
+    const auto stored = users.Update(Str_Upper(session.user().name),
+                                     [&](UserRec& user) { TakeColors(user.display, session.terminal()); });
+    if (stored) session.user() = *stored;
+}
+
+void Session_BoxColorsToTerminal(Session& session) { GiveColors(session.board().globData.newUser, session.terminal()); }
+
+void Session_SaveBoxColors(Session& session) {
+    GlobData_Change(session.board(), [&](GlobDataRec& global) { TakeColors(global.newUser, session.terminal()); });
+}
+
+}  // namespace vlm
