@@ -1,0 +1,231 @@
+#include <map>
+#include <string>
+
+#include "foundation/io/scrambler.h"
+#include "session/script/box_script.h"
+#include "session/script/script.h"
+#include "session/session_fixture.h"
+
+namespace vlm {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+// A script body, and its $RESULT or the number of its error.
+struct Case {
+    const char* script;
+    const char* outcome;
+};
+
+class ScriptTest : public SessionTest {
+protected:
+    std::string Outcome(const std::string& body) {
+        const ScriptVocabulary words = Words();
+        BoxScript run(*session, words, CarrierCheck::On);
+        run.Load("T.VBB", "VAR RESULT : STRING; VAR I : INTEGER; VAR B : BOOL;\r\n" + body);
+        const std::optional<ScriptValue> result = Script_Interpret(run, {});
+        if (run.error()) return std::to_string(static_cast<int>(run.error()->text));
+        return result ? result->ToText() : "line lost";
+    }
+
+    void Check(std::initializer_list<Case> cases) {
+        for (const Case& row : cases) EXPECT_EQ(Outcome(row.script), row.outcome) << row.script;
+    }
+
+    // The cases are expressions of the variable's type.
+    void CheckExpressions(const std::string& variable, std::initializer_list<Case> cases) {
+        const std::string show = variable == "$B" ? "IF $B THEN $RESULT := 'yes' ELSE $RESULT := 'no' ENDIF" : "$RESULT := " + variable;
+        for (const Case& row : cases) {
+            EXPECT_EQ(Outcome(variable + " := " + row.script + "; " + show), row.outcome) << row.script;
+        }
+    }
+
+    ScriptVocabulary Words() { return {Script_LoadIdentDef(board.dataDir).value(), Script_LoadTopicDat(board.dataDir).value()}; }
+    void PutVbb(const std::string& name, const std::string& text) { PutFile(board.portData.scriptDir.str() + name, text); }
+};
+
+TEST_F(ScriptTest, OperatorsGroupFromTheRight) {
+    CheckExpressions("$I", {{"10 - 4 - 3", "9"}, {"2 * 3 + 4", "14"}, {"(1 + 2) * 3", "9"}, {"1 + (2) * 3", "9"},
+                            {"-1 + 2", "-3"}, {"(-7) / 2", "-3"}, {"1 2", "2"}, {"", "0"}, {"LENGTH('abc') * LENGTH('ab')", "6"},
+                            {"1 / 0", "19040"}, {"2147483647 + 1", "19041"}, {"2147483648", "19041"},
+                            {"ABS(0 + ((-2147483647) - 1))", "19041"}, {"'1'", "19006"}, {"$RESULT", "19004"},
+                            {"TRUE", "19007"}, {"1 = 1", "19011"}, {"* 2", "19006"}, {"7 MOD 2", "19025"},
+                            {"NOSUCH", "19036"}, {"$NOSUCH", "19000"}});
+    CheckExpressions("$B", {{"NOT FALSE AND FALSE", "yes"}, {"(1 < 2) AND ('b' >= 'a')", "yes"}, {"FALSE OR (1 <> 1)", "no"},
+                            {"FALSE < TRUE", "yes"}, {"#200 > 'z'", "yes"}, {"ODD(-3)", "yes"}, {"1 = 1 AND TRUE", "19007"},
+                            {"= 1", "19009"}, {"1", "19012"}, {"TRUE + 1", "19004"}});
+    EXPECT_EQ(Outcome("$I := " + std::string(1000, '(') + "1"), "19044");
+}
+
+TEST_F(ScriptTest, TextFunctions) {
+    CheckExpressions("$RESULT", {{"'n' + $I + #33", "n0!"}, {"'n' + 1", "19004"}, {"COPY('abcdef', 2, 3)", "bcd"},
+                                 {"COPY('abc', -5, 999)", "abc"}, {"INSERT('X', 'abc', 2) + INSERT('Y', 'a', 9)", "aXbcaY"},
+                                 {"DELETE('abcdef', 2, 3) + DELETE('x', 0, 1) + DELETE('y', 2, 1)", "aefxy"},
+                                 {"LEFT('abc', 2) + RIGHT('abc', 9)", "ababc"}, {"PADLEFT(STR(7), '0', 3)", "007"},
+                                 {"WORD(2, 'a,,b,c', ',') + WORDCOUNT('a b', ' ') + POS('c', 'abc')", "b23"},
+                                 {"LENGTH(PAD('', 255) + 'x')", "128"}, {"UPPER(TRIM(' a ')) + ORD(CHR(300))", "A255"},
+                                 {"MONEYTOTEXT(TEXTTOMONEY('1.5'))", "00001.5000"}, {"TEXTTOFLAGS('X-X') + RANDOM(1)", "50"},
+                                 {"DATETOTEXT(TEXTTODATE('24.12.1994', '18:05:00'))", "24.12.1994"}, {"ORD('ab')", "19005"},
+                                 {"PAD('a', 256)", "19042"}, {"LEFT('a', 40000)", "19042"}});
+}
+
+TEST_F(ScriptTest, ControlFlow) {
+    Check({
+        {"FOR $I := 1 TO 3 DO $RESULT := $RESULT + $I; NEXT $I", "123"},
+        {"FOR $I := 5 TO 1 DO $RESULT := $I; NEXT $I; $RESULT := $RESULT + $I", "56"},
+        {"FOR $I := 1 TO 6 DO $RESULT := $RESULT + $I; $I := $I + 1; NEXT $I", "135"},
+        {"VAR J : INTEGER; WHILE $I < 2 DO $I := $I + 1; $J := 0;\n WHILE $J < $I DO $J := $J + 1; $RESULT := $RESULT + $J; ENDWHILE ENDWHILE", "112"},
+        {"REPEAT $I := $I + 1; REPEAT $RESULT := $RESULT + $I; UNTIL TRUE; UNTIL $I = 2", "12"},
+        {"IF FALSE THEN IF TRUE THEN ELSE ENDIF WHILE TRUE DO ENDWHILE ELSE $RESULT := 'e'; ENDIF", "e"},
+        {"IFNOT FALSE THEN $RESULT := 't'; ELSE $RESULT := 'e'; ENDIF", "t"},
+        {"IF FALSE THEN WRITE(' IF '); (* ELSE *) $ELSE;\r\n\tendif $RESULT := 'ok'", "ok"},
+        {"GOTO ON\r\n:ON\r\n$RESULT := 'on'", "on"},
+        {"GOSUB A; $RESULT := $RESULT + 'm'; END; :A GOSUB C; $RESULT := $RESULT + 'a'; RETURN :C $RESULT := 'c'; RETURN", "cam"},
+        {"VAR A[2,3] : INTEGER; $I := 2; $A[$I,3] := 7; $RESULT := $A[2,$I + 1] + $A[1,1]", "70"},
+        {"$I := 4; VAR I : INTEGER; IF VAREXISTS('I') AND NOT VAREXISTS('i') THEN $RESULT := $I ENDIF", "0"},
+        {"$B := TRUE", ""},
+    });
+}
+
+TEST_F(ScriptTest, ErrorsOfTheLanguage) {
+    Check({
+        {"GOTO NOWHERE", "19001"}, {"IF FALSE THEN", "19002"}, {"VAR X : REAL", "19003"}, {"GOTO 1", "19008"},
+        {"RETURN", "19013"}, {"$I = 1", "19014"}, {"LENGTH('a')", "19017"}, {"UNTIL TRUE", "19018"}, {"ENDWHILE", "19019"},
+        {"WHILE TRUE THEN", "19020"}, {"IF TRUE DO", "19021"}, {"FOR $I := 1 DO", "19022"}, {"NEXT I", "19023"},
+        {"FOR $B := 1 TO 2 DO", "19006"}, {"NOSUCH", "19024"}, {"WRITENUMBER((1 + 2) * 3)", "19025"},
+        {"WRITENUMBER(1 + (2))", ""}, {"VAR A[1,1,1,1,1] : BOOL", "19032"}, {"VAR A[9999,9999] : BOOL", "19033"},
+        {"VAR A[40000] : BOOL", "19042"}, {"VAR A[2] : BOOL; $A[3] := TRUE", "19000"}, {":A GOSUB A", "19044"},
+        {"THEN", "19038"}, {"MESSAGE(LOUD, 'a', 1)", "19031"}, {"WINDOWKEY", "19027"}, {"ENTRYOPENTEXT", "19034"},
+    });
+}
+
+TEST_F(ScriptTest, FieldsTakeTheTypeOfWhatTheyHold) {
+    session->user().postalCode = "0042";
+    session->user().city = "TRUE";
+    session->user().country = "0049";
+    session->user().credit = -5;
+    Check({
+        {"$RESULT := %USR.POSTALCODE + %usr.city + %USR.COUNTRY + %USR.CREDIT + %SYS.USERNAME", "0042TRUE49-5ANNA"},
+        {"%USR.COUNTRY := 'x'", "19006"},
+        {"%USR.FREETEXT := 1", "19004"},
+        {"%USR.READLEVEL := 55; %USR.HIDDEN := TRUE; IF %USR.HIDDEN THEN $RESULT := %USR.READLEVEL ENDIF", "55"},
+        {"%USR.READMASKS[2] := '2: X-X'; $RESULT := LEFT(%USR.READMASKS[2], 4)", "X-X-"},
+        {"%BRT.TYPE := 'text-squish'; %BRT.TYPE := 'other'; $RESULT := %BRT.TYPE", "Text-Squish"},
+        {"NEWRECORD(SYSTEM); %S.NETNAME := 'box'; $RESULT := %S.FORMAT; %S.FORMAT := 'netcall';"
+         "$RESULT := $RESULT + %S.NETNAME + %S.FORMAT", "BOXNetcall"},
+        {"$RESULT := %PORT.DRIVEMAP[3]; %BOX.SHAREMODE := 'ms'; $RESULT := $RESULT + %BOX.SHAREMODE", "3: CMs"},
+        {"%BOX.NEWUSERCOLORS := '0A0B0C'; %USR.COLORS := '01'; $RESULT := LEFT(%USR.COLORS, 8)", "010B0C00"},
+        {"%SYS.INPUTLINE := '007'; %COLOR.ERROR := 9; $RESULT := %SYS.INPUTLINE + %COLOR.ERROR", "0079"},
+        {"$RESULT := %U.NAME", "19038"}, {"$RESULT := %U.NOSUCH", "19000"}, {"%SYS.TIME := 'x'", "19000"},
+        {"NEWRECORD(EXTERN); %DOOR.NAME := 'x'", "19000"}, {"$RESULT := %USR.READMASKS[5]", "19043"},
+        {"$RESULT := %USR.READMASKS[-1]", "19043"}, {"%BOX.MAXPAGES := 256", "19042"}, {"%COLOR.ERROR := 256", "19042"},
+        {"%USR.SPAREMASK := PADLEFT('X', '-', 17)", "19042"}, {"%USR.READLEVEL := 1 / 0", "19040"},
+    });
+    EXPECT_EQ(session->user().readMasks[1], 5U);
+    EXPECT_EQ(session->user().readLevel, 55);
+}
+
+TEST_F(ScriptTest, Files) {
+    Check({
+        {"$B := OPENFILE(3, 'C:\\A.TXT', REWRITE) AND WRITELINE(3, 'one'); CLOSEFILE(3);"
+         "$B := OPENFILE(3, 'C:\\A.TXT', APPEND) AND WRITELINE(3, 'two')", ""},
+        {"$B := OPENFILE(1, 'C:\\A.TXT', RESET); WHILE NOT EOF(1) DO $RESULT := $RESULT + READLINE(1); ENDWHILE", "onetwo"},
+        {"$B := COPYFILE('C:\\A.TXT', 'C:\\B.TXT'); $RESULT := FINDFIRST('C:\\*.TXT') + FINDNEXT + %SYS.FINDRESULT + FINDNEXT +"
+         "%SYS.FINDRESULT", "A.TXTB.TXT0B.TXT18"},
+        {"IFNOT OPENFILE(1, 'C:\\NONE', RESET) THEN CLOSEFILE(1) ENDIF", "19029"},
+        {"$B := OPENFILE(1, 'C:\\A.TXT', RESET) AND OPENFILE(1, 'C:\\A.TXT', REWRITE)", "19028"},
+        {"$B := OPENFILE(1, 'C:\\A.TXT', READ)", "19037"},
+        {"CLEARDIR('C:\\' + $NOSUCH, FALSE)", "19000"},
+    });
+    EXPECT_EQ(GetFile("C:\\A.TXT"), "one\r\ntwo\r\n");
+}
+
+TEST_F(ScriptTest, RecordsAreasAndForwarding) {
+    Check({
+        {"NEWRECORD(USER); $B := READRECORD(USER, 'anna maria berg', 1); NEWRECORD(USER); %U.CITY := 'Kiel';"
+         "IF WRITERECORD(USER) THEN $RESULT := CONCAT(RECORDDIR(USER), %U.NAME) ENDIF", "C:\\BOX\\USERS\\ANNA\\ANNA"},
+        {"NEWRECORD(USER); %U.NAME := 'BOB'; %U.REALNAME := 'Bob'; $B := ADDRECORD(USER); $B := SEARCHRECORD(USER, '', 1);"
+         "WHILE $B DO $RESULT := $RESULT + %U.NAME; $B := NEXTRECORD(USER); ENDWHILE", "ANNABOB"},
+        {"NEWRECORD(USER); IF READRECORD(USER, 'BOB', 1) AND DELETERECORD(USER) AND NOT RECORDEXISTS(USER, 'BOB', 1) "
+         "THEN $RESULT := 'gone' ENDIF", "gone"},
+        {"$B := NEXTRECORD(AREA)", "19038"}, {"$B := READDOOR(1)", "19038"}, {"$I := FORWARDSYSTEMCOUNT", "19038"},
+        {"NEWRECORD(AREA); %A.NAME := '/NET'; %A.NUMBER := '01000000'; %A.TYPE := 'TEXT'; $B := ADDRECORD(AREA);"
+         "NEWRECORD(SYSTEM); %S.SHORTNAME := 'HUB'; %S.NETNAME := 'HUB'; %S.FORWARDS := TRUE; $B := ADDRECORD(SYSTEM);"
+         "%A.SPARENETFLAG := TRUE; %A.SPAREAREA := 'HUB'; $B := FORWARDOPEN AND FORWARDSET(%A.FORWARDROW, 'HUB', TRUE);"
+         "IF FORWARDONLYSERVER THEN $RESULT := FORWARDSYSTEMNAME(1); ENDIF %A.SPAREAREA := 'ELSE';"
+         "IF FORWARDONLYSERVER THEN $RESULT := 'wrong' ENDIF", "HUB"},
+        {"IF AREAOPEN('/NET', READ) THEN $RESULT := AREANAME + AREACOUNT; AREACLOSE; ENDIF", "/NET0"},
+        {"$B := AREAOPEN('/NET', READ) AND AREAOPEN('/NET', READ)", "19035"},
+    });
+    EXPECT_EQ(Stored("ANNA").city, "Kiel");
+}
+
+TEST_F(ScriptTest, TalksToTheCallerUntilTheLineIsLost) {
+    port->Receive("xNab\r");
+    EXPECT_EQ(Outcome("WRITE('Hello'); $RESULT := WAITKEY('JN') + INPUTTEXT(1, 2, 9, '', TRUE) + WAITKEY('JN');"
+                      "$B := COMMAND('HELP', 3)"), "NABJ");
+    EXPECT_THAT(port->TakeSent(), HasSubstr("Hello"));
+    EXPECT_THAT(commands, testing::ElementsAre("HELP"));
+
+    port->SetCarrier(false);
+    EXPECT_EQ(Outcome(":SPIN GOTO SPIN"), "line lost");
+    EXPECT_EQ(Outcome("$B := COMMAND(WAITANYKEY, 0)"), "line lost");
+    EXPECT_EQ(commands.size(), 1U);
+    PutVbb("LAST.VBB", "VAR RESULT : STRING; GETKEY; $RESULT := 'booked'");
+    EXPECT_EQ(Script_RunStr(*session, "LAST.VBB", "", CarrierCheck::Off), "booked");
+}
+
+TEST_F(ScriptTest, ScriptsCallScripts) {
+    PutVbb("TWICE.VBB", "VAR RESULT : INTEGER; %SYS.ALLOWEVERYTHING := TRUE; $RESULT := $INTVALUE * 2");
+    PutVbb("OUTER.VBB", "VAR RESULT : STRING; $RESULT := $STRVALUE + RUNINT('TWICE.VBB', 21, TRUE)");
+    EXPECT_EQ(Script_RunStr(*session, "OUTER.VBB", "is "), "is 42");
+    EXPECT_FALSE(session->scripts().allowEverything);
+    EXPECT_THAT(LogText(), Not(HasSubstr("[Parse]")));
+
+    PutVbb("SELF.VBB", "VAR RESULT : INTEGER; $RESULT := 1 + RUNINT('SELF.VBB', 0, TRUE)");
+    EXPECT_EQ(Script_RunInt(*session, "SELF.VBB", 0), 16);
+    PutVbb("NORESULT.VBB", "BELL");
+    EXPECT_FALSE(Script_Run(*session, "NORESULT.VBB"));
+    EXPECT_FALSE(Script_Run(*session, "NONE.VBB"));
+    EXPECT_THAT(LogText(), HasSubstr("Script-File: \"NONE.VBB\" konnte nicht gefunden"));
+}
+
+TEST_F(ScriptTest, AnErrorIsLoggedOnceWithItsPlace) {
+    PutVbb("BAD.VBB", "BELL;\r\nGOTO ON;\r\n:ON FROB ? ?");
+    EXPECT_FALSE(Script_Run(*session, "BAD.VBB"));
+    EXPECT_THAT(LogText(), HasSubstr("File:C:\\BOX\\SCRIPTS\\BAD.VBB ,Line:3 ,Pos:9 Unknown statement FROB"));
+    EXPECT_EQ(LogText().find("[Parse]"), LogText().rfind("[Parse]"));
+}
+
+TEST_F(ScriptTest, ReadsAnEncipheredScript) {
+    const std::string header = "\"Azesbz Ldjsevd-OHDJEZY\"";
+    std::string body = "VAR RESULT : STRING; $RESULT := " + header;
+    Scrambler(header).Apply(body, 26);
+    PutVbb("SECRET.VBB", header + "\r\n" + body);
+    EXPECT_EQ(Script_RunStr(*session, "SECRET.VBB", ""), header.substr(1, 22));
+}
+
+TEST_F(ScriptTest, TheStarterBoardNamesEveryStatementWithItsType) {
+    std::map<StatementCode, ScriptType> named;
+    const ScriptVocabulary words = Words();
+    for (const auto& [name, ident] : words.idents) named[ident.code] = ident.type;
+    const auto check = [&](StatementCode code, const auto* statement) {
+        if (!statement) return;
+        EXPECT_TRUE(named.contains(code) && named[code] == statement->result) << code;
+    };
+    for (StatementCode code = 1; code < 20000; ++code) {
+        check(code, Script_LanguageStatements().Find(code));
+        check(code, Script_BoxStatements().Find(code));
+    }
+}
+
+TEST_F(ScriptTest, EveryNamedFieldCanBeRead) {
+    std::string script = "NEWRECORD(USER); NEWRECORD(AREA); NEWRECORD(SYSTEM); NEWRECORD(EXTERN); NEWRECORD(CDROM);";
+    const ScriptVocabulary words = Words();
+    for (const auto& [name, number] : words.topics) script += "$B := %" + name + " = %" + name + ";\n";
+    EXPECT_EQ(Outcome(script), "") << LogText();
+}
+
+}  // namespace
+}  // namespace vlm

@@ -1,0 +1,71 @@
+#include "session/session.h"
+
+#include "foundation/io/port_status.h"
+#include "session/session_fixture.h"
+
+namespace vlm {
+namespace {
+
+TEST_F(SessionTest, OpeningRepairsTheUserAndStartsANewDay) {
+    UserRec anna = Stored("ANNA");
+    const Seconds firstLogin = anna.lastLogin;
+    anna.minutesToday = 20;
+    anna.emulation = 9;
+    anna.timeTable = 0;
+    ASSERT_TRUE(databases->users->WriteByKey(anna));
+    ASSERT_TRUE(DbFile_Write(board, UserTimeRec{.minutesPerDay = 30}));
+
+    clock.Advance(std::chrono::minutes(1));
+    ASSERT_TRUE(Session_Open(*session, "ANNA"));
+    EXPECT_EQ(session->SecsLeft(), 10 * 60);
+    EXPECT_EQ(session->record().previousLogin, firstLogin);
+    EXPECT_EQ(session->area().name, "ANNA");
+    EXPECT_EQ(Stored("ANNA").emulation, 1);
+
+    clock.Advance(std::chrono::hours(24));
+    ASSERT_TRUE(Session_Open(*session, "ANNA"));
+    EXPECT_EQ(Stored("ANNA").minutesToday, 0);
+
+    EXPECT_FALSE(Session_Open(*session, "NOBODY"));
+    EXPECT_FALSE(session->isOpen());
+    EXPECT_NE(session->user().name, "ANNA");
+}
+
+TEST_F(SessionTest, OpeningClearsTheLastCallersFilesButNotHisUnsentMail) {
+    PutFile(TempFile("DOOR.SYS"), "old");
+    PutFile(TempFile("LOCALBBS.$$$"), "mail");
+    PutFile("C:\\BOX\\PORTS\\MSGFILE.1", "psst");
+    ASSERT_TRUE(Session_Open(*session, ""));
+    EXPECT_FALSE(Exists(TempFile("DOOR.SYS")) || Exists("C:\\BOX\\PORTS\\MSGFILE.1"));
+    EXPECT_EQ(GetFile(TempFile("LOCALBBS.$$$")), "mail");
+    EXPECT_EQ(session->record().connectSpeed, 14400);
+}
+
+TEST_F(SessionTest, ASavedSessionIsResumedOnce) {
+    ASSERT_TRUE(session->marks().MarkNumber(7, 3, MarkKind::Message));
+    session->user().screenLines = 40;
+    ASSERT_TRUE(Session_Save(*session));
+    EXPECT_EQ(GetFile(TempFile("EXECDATA.TMP")).size(), 3109U);
+    PortStat_Set(board, kOwnPort, PortCommand::Down);
+
+    session.emplace(board, *databases, line, *this);
+    ASSERT_TRUE(Session_Resume(*session));
+    EXPECT_TRUE(session->marks().IsMarked(7, 3));
+    EXPECT_EQ(session->terminal().settings().inputRow, 37);
+    const PortStatRec status = PortStat_Read(board, kOwnPort).value();
+    EXPECT_TRUE(status.name == "ANNA" && status.state == PortState::Online && !status.drop);
+
+    EXPECT_FALSE(Session_Resume(*session));
+    EXPECT_FALSE(session->isOpen());
+}
+
+TEST_F(SessionTest, TheLoginCommandGetsTheNameAsOneLiteralArgument) {
+    PutScript("C:\\BOX\\HELLO.BAT", "printf '[%s]' \"$@\" > " + driveC.path() + "/SEEN");
+    board.portData.loginCommand = "C:\\BOX\\HELLO.BAT @U @CS @C";
+    session->user().name = "A @CS %E5";
+    Session_RunLoginMacro(*session);
+    EXPECT_EQ(GetFile("C:\\SEEN"), "[A @CS %E5][10][0]");
+}
+
+}  // namespace
+}  // namespace vlm
