@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "areas/factory.h"
+#include "comm/chat/node_message.h"
 #include "comm/modem/line_port.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/io/file_copy.h"
@@ -21,7 +22,6 @@
 #include "foundation/util/dates.h"
 #include "foundation/util/strings.h"
 #include "platform/directory.h"
-#include "comm/chat/node_message.h"
 
 namespace vlm {
 namespace {
@@ -64,7 +64,8 @@ Emulation EmulationOf(const UserRec& user) {
 
 void RepairSettings(UserRec& user) {
     user.emulation = static_cast<int>(EmulationOf(user));
-    for (Le32* number : {&user.language, &user.charset, &user.timeTable, &user.ratioTable, &user.costTable, &user.crunchTable}) {
+    for (Le32* number :
+         {&user.language, &user.charset, &user.timeTable, &user.ratioTable, &user.costTable, &user.crunchTable}) {
         if (*number < 1) *number = 1;
     }
 }
@@ -149,7 +150,11 @@ void BeginCall(Board& board, SessionRec& record) {
 }  // namespace
 
 Session::Session(Board& board, Databases& databases, LinePort& line, SessionServices& services)
-    : board_(board), databases_(databases), line_(line), services_(services), record_{.user = InitUserRec(board)},
+    : board_(board),
+      databases_(databases),
+      line_(line),
+      services_(services),
+      record_{.user = InitUserRec(board)},
       terminal_(line, *this) {
     Init_SetSessionSaver([this] {
         if (open_) static_cast<void>(Session_Save(*this));

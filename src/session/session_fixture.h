@@ -56,6 +56,7 @@ protected:
     ~SessionTest() override {
         session.reset();
         Swap_ExitProc();
+        platform::SetEnv("TEMP", "");
         databases.reset();
         IsamEXIT();
     }

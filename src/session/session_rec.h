@@ -43,10 +43,10 @@ struct SessionRec {
 };
 VLM_LAYOUT(SessionRec, 3109, VLM_AT(0, timeFrozen), VLM_AT(1, connectSpeed), VLM_AT(5, user), VLM_AT(1457, openedAs),
            VLM_AT(1717, mailChanged), VLM_AT(1721, nodeMessagePosition), VLM_AT(1725, pageCount),
-           VLM_AT(1729, loginTime), VLM_AT(1733, sessionLimit), VLM_AT(1737, amountAtLogin), VLM_AT(1741, previousLogin),
-           VLM_AT(1745, tariff), VLM_AT(1771, ratio), VLM_AT(1840, timeLimits), VLM_AT(1869, prices),
-           VLM_AT(2079, mailExpiry), VLM_AT(2114, lastCall), VLM_AT(2193, bytesThisCall), VLM_AT(2197, nodeMessageTimer),
-           VLM_AT(2209, area), VLM_AT(3024, areasByNumber), VLM_AT(3025, menu), VLM_AT(3106, loggedOff),
-           VLM_AT(3107, scriptFlag), VLM_AT(3108, inCommandFile));
+           VLM_AT(1729, loginTime), VLM_AT(1733, sessionLimit), VLM_AT(1737, amountAtLogin),
+           VLM_AT(1741, previousLogin), VLM_AT(1745, tariff), VLM_AT(1771, ratio), VLM_AT(1840, timeLimits),
+           VLM_AT(1869, prices), VLM_AT(2079, mailExpiry), VLM_AT(2114, lastCall), VLM_AT(2193, bytesThisCall),
+           VLM_AT(2197, nodeMessageTimer), VLM_AT(2209, area), VLM_AT(3024, areasByNumber), VLM_AT(3025, menu),
+           VLM_AT(3106, loggedOff), VLM_AT(3107, scriptFlag), VLM_AT(3108, inCommandFile));
 
 }  // namespace vlm

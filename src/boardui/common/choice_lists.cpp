@@ -74,7 +74,9 @@ std::optional<std::int32_t> Choose(Terminal& terminal, const Items& items, Colum
     return std::nullopt;
 }
 
-bool Offers(const Items& items, std::int32_t number) { return std::ranges::find(items, number, &Item::number) != items.end(); }
+bool Offers(const Items& items, std::int32_t number) {
+    return std::ranges::find(items, number, &Item::number) != items.end();
+}
 
 // `describe` gives the item of a record that is to be listed.
 template <typename Rec, typename Describe>
@@ -92,9 +94,10 @@ Items ItemsOfFile(const Board& board, int sub, Describe describe) {
 
 std::optional<std::int32_t> Choose_Packer(Terminal& terminal, int row, OwnChoice own) {
     const Board& board = terminal.board();
-    const Items items = ItemsOfFile<PackerRec>(board, Packer_TableNumber(board), [](std::int32_t number, const PackerRec& packer) {
-        return packer.forCallers ? std::optional(Item{number, packer.key.str(), packer.name.str()}) : std::nullopt;
-    });
+    const Items items =
+        ItemsOfFile<PackerRec>(board, Packer_TableNumber(board), [](std::int32_t number, const PackerRec& packer) {
+            return packer.forCallers ? std::optional(Item{number, packer.key.str(), packer.name.str()}) : std::nullopt;
+        });
     const std::int32_t usual = terminal.session().user().packer;
     if (own == OwnChoice::TakeIfFit && Offers(items, usual)) return usual;
     return Choose(terminal, items, Columns::Two, kAskPacker, row);
@@ -105,7 +108,8 @@ std::optional<std::int32_t> Choose_Protocol(Terminal& terminal, ProtocolNeeds ne
     const std::int32_t count = Xfer_ProtocolCount(terminal.board());
     for (std::int32_t number = 1; number <= count; ++number) {
         const std::optional<TransferRec> protocol = Xfer_ReadProtocol(terminal.board(), number, ProtocolFile::Port);
-        if (protocol && protocol->offered && (protocol->namesFiles || !needs.namesFiles) && (protocol->bothWays || !needs.bothWays)) {
+        if (protocol && protocol->offered && (protocol->namesFiles || !needs.namesFiles) &&
+            (protocol->bothWays || !needs.bothWays)) {
             items.push_back({number, protocol->key.str(), protocol->description.str()});
         }
     }
@@ -115,19 +119,21 @@ std::optional<std::int32_t> Choose_Protocol(Terminal& terminal, ProtocolNeeds ne
 }
 
 std::optional<std::int32_t> Choose_Language(Terminal& terminal, int row) {
-    const Items items = ItemsOfFile<LanguageRec>(terminal.board(), 0, [](std::int32_t number, const LanguageRec& language) {
-        const std::string letter(1, static_cast<char>('A' + number - 1));
-        return language.inUse ? std::optional(Item{number, letter, language.name.str()}) : std::nullopt;
-    });
+    const Items items =
+        ItemsOfFile<LanguageRec>(terminal.board(), 0, [](std::int32_t number, const LanguageRec& language) {
+            const std::string letter(1, static_cast<char>('A' + number - 1));
+            return language.inUse ? std::optional(Item{number, letter, language.name.str()}) : std::nullopt;
+        });
     return Choose(terminal, items, Columns::Two, kAskLanguage, row);
 }
 
 std::optional<std::int32_t> Choose_Charset(Terminal& terminal, int row) {
-    const Items items = ItemsOfFile<CharsetRec>(terminal.board(), 0, [](std::int32_t number, const CharsetRec& charset) {
-        std::string names;
-        for (const auto& name : charset.names) names += name.str() + " ";
-        return std::optional(Item{number, std::to_string(number), Str_Trim(names)});
-    });
+    const Items items =
+        ItemsOfFile<CharsetRec>(terminal.board(), 0, [](std::int32_t number, const CharsetRec& charset) {
+            std::string names;
+            for (const auto& name : charset.names) names += name.str() + " ";
+            return std::optional(Item{number, std::to_string(number), Str_Trim(names)});
+        });
     return Choose(terminal, items, Columns::One, kAskCharset, row);
 }
 

@@ -17,7 +17,8 @@ struct ProtocolNeeds {
     bool bothWays = false;
 };
 
-[[nodiscard]] std::optional<std::int32_t> Choose_Packer(Terminal& terminal, int row, OwnChoice own = OwnChoice::TakeIfFit);
+[[nodiscard]] std::optional<std::int32_t> Choose_Packer(Terminal& terminal, int row,
+                                                        OwnChoice own = OwnChoice::TakeIfFit);
 [[nodiscard]] std::optional<std::int32_t> Choose_Protocol(Terminal& terminal, ProtocolNeeds needs, int row,
                                                           OwnChoice own = OwnChoice::TakeIfFit);
 [[nodiscard]] std::optional<std::int32_t> Choose_Language(Terminal& terminal, int row);

@@ -76,6 +76,7 @@ TEST_F(DialogTest, TheSysopsEditorGetsTheSecondsLeftAndTheFile) {
     EXPECT_TRUE(Edit_TextFile(terminal, "C:\\MY NOTE.TXT"));
     EXPECT_EQ(GetFile("C:\\MY NOTE.TXT"), "3600");
     Swap_ExitProc();
+    platform::SetEnv("TEMP", "");
 }
 
 }  // namespace

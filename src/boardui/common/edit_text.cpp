@@ -21,7 +21,8 @@ bool RunExternalEditor(Terminal& terminal, std::string_view path) {
     if (!Dos_FileExists(batch)) return false;
 
     CommandLine command(batch);
-    if (!terminal.isLocal()) command.AppendTemplate(" %C %B").AppendArgument(std::to_string(terminal.session().SecsLeft()));
+    if (!terminal.isLocal())
+        command.AppendTemplate(" %C %B").AppendArgument(std::to_string(terminal.session().SecsLeft()));
     command.AppendArgument(Str_Left(path, kMaxPath));
     Swap_RunCommandFlags(board, &terminal.line(), command, true, true);
     terminal.SetScreenCleared(true);

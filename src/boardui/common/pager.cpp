@@ -62,7 +62,8 @@ void Pager_ShowTextFile(Terminal& terminal, std::string_view path) {
     terminal.ClearScreen();
     terminal.ShowTimeLine(Lang_Text(kHeadLine));
     ChoiceMenu menu = Choice_Build(
-        terminal, {.title = kMenuTitle, .items = {kGoOn, kStartOver}, .defaultItem = kDefaultItem, .row = terminal.callerRows()});
+        terminal,
+        {.title = kMenuTitle, .items = {kGoOn, kStartOver}, .defaultItem = kDefaultItem, .row = terminal.callerRows()});
     KeyCode answer = kKeyNone;
     do {
         ShowPage(terminal, text);

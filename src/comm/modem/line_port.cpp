@@ -88,6 +88,7 @@ void LinePort::Attach(std::unique_ptr<AsyncPort> port, const ComPortRec& setting
     Close(false);
     port_ = std::move(port);
     settings_ = settings;
+    portSpeed_ = settings.speed;
     localMode_ = local_ || settings.kind == PortKind::None;
 }
 

@@ -17,7 +17,7 @@ const FieldTable& SystemRec::Fields() {
              VLM_FIELD(password, "Netcall password").As(FieldKind::Password).Script(1017),
              VLM_FIELD(format, "Netcall format")
                  .Choices({{1, "ZConnect"},
-                           {2, "Netcall", "RIVURIR"},
+                           {2, "Netcall", "RIVURIR NETCALL"},
                            {3, "Janus"},
                            {4, "JanusPlus"},
                            {5, "JanusExt"},

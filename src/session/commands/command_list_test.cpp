@@ -18,7 +18,8 @@ TEST_F(SessionTest, ListsOnlyTheCommandsThatTheCallerMayUse) {
     };
     for (const CommandRec& record : records) ASSERT_TRUE(databases->commands->Rec_WriteNew(record));
     Cmd_ListAllowed(*session, 0);
-    EXPECT_THAT(port->TakeSent(), AllOf(HasSubstr("OPEN"), Not(HasSubstr("STAFF")), Not(HasSubstr("SECRET")), Not(HasSubstr("FREMD"))));
+    EXPECT_THAT(port->TakeSent(),
+                AllOf(HasSubstr("OPEN"), Not(HasSubstr("STAFF")), Not(HasSubstr("SECRET")), Not(HasSubstr("FREMD"))));
 }
 
 }  // namespace

@@ -25,13 +25,19 @@ int DoorFileOf(const Board& board) { return board.portData.ownDoors ? board.port
 
 void WriteDropFile(Session& session, DropFileKind kind, std::string_view directory) {
     switch (kind) {
-        case DropFileKind::VlmInfo: return Door_WriteVlminfo(session, directory);
-        case DropFileKind::GtUser: return Door_WriteGtuser(session, directory);
-        case DropFileKind::PcBoard: return Door_WritePcboard(session, directory);
-        case DropFileKind::CallInfo: return Door_WriteCallinfo(session, directory);
-        case DropFileKind::DoorSys: return Door_WriteDoorSys(session, directory);
+        case DropFileKind::VlmInfo:
+            return Door_WriteVlminfo(session, directory);
+        case DropFileKind::GtUser:
+            return Door_WriteGtuser(session, directory);
+        case DropFileKind::PcBoard:
+            return Door_WritePcboard(session, directory);
+        case DropFileKind::CallInfo:
+            return Door_WriteCallinfo(session, directory);
+        case DropFileKind::DoorSys:
+            return Door_WriteDoorSys(session, directory);
         case DropFileKind::DorInfo:  // every door gets this one
-        case DropFileKind::None: return;
+        case DropFileKind::None:
+            return;
     }
 }
 
@@ -93,7 +99,8 @@ bool Door_Run(Session& session, std::int32_t number) {
     // Without a command the markers alone would ask for a shell.
     if (command.Words().empty()) return false;
     if (door->useBatchCommand) command.PrefixDirectory(board.portData.batchDir);
-    return static_cast<bool>(Swap_RunCommandFlags(board, &session.line(), command, door->suspendPort, door->releaseInterrupt));
+    return static_cast<bool>(
+        Swap_RunCommandFlags(board, &session.line(), command, door->suspendPort, door->releaseInterrupt));
 }
 
 CommandLine Door_FillMacros(Session& session, std::string_view command) {

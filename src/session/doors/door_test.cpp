@@ -51,9 +51,15 @@ TEST_F(DoorTest, DropFilesHaveTheirValuesOnTheRightLines) {
         std::map<int, std::string> lines;
     };
     const Format formats[] = {
-        {Door_WriteDorinfo, "DORINFO1.DEF", 13, {{4, "COM2"}, {5, "38400 BAUD,N,8,1"}, {7, "Anna"}, {8, "Maria Berg"}, {11, "89"}, {12, "99"}}},
+        {Door_WriteDorinfo,
+         "DORINFO1.DEF",
+         13,
+         {{4, "COM2"}, {5, "38400 BAUD,N,8,1"}, {7, "Anna"}, {8, "Maria Berg"}, {11, "89"}, {12, "99"}}},
         {Door_WriteVlminfo, "VLMINFO1.DEF", 29, {{13, "Kiel  x"}, {19, "03.07.1970"}, {23, "10"}, {29, "0"}}},
-        {Door_WriteDoorSys, "DOOR.SYS", 52, {{10, "Anna Maria Berg"}, {17, "12/24/94"}, {19, "99"}, {32, "07/03/70"}, {48, "2"}}},
+        {Door_WriteDoorSys,
+         "DOOR.SYS",
+         52,
+         {{10, "Anna Maria Berg"}, {17, "12/24/94"}, {19, "99"}, {32, "07/03/70"}, {48, "2"}}},
         {Door_WriteCallinfo, "CALLINFO.BBS", 30, {{11, "18:05"}, {23, "25"}, {28, "REMOTE"}, {30, "07.03.70"}}},
         {Door_WritePcboard, "PCBOARD.SYS", 32, {{10, "14400"}, {12, "Anna"}, {26, "99"}, {32, "2"}}},
         {Door_WriteGtuser, "GTUSER.BBS", 9, {{2, "Anna"}, {3, "Berg"}, {9, "18:05"}}},

@@ -37,7 +37,8 @@ void WriteDropFile(std::string_view directory, std::string_view name, std::initi
     for (const Line& line : lines) {
         // Doors read by line number, so no value may begin a line of its own.
         std::string text = line.text;
-        std::ranges::replace_if(text, [](char c) { return c == '\r' || c == '\n' || c == '\x1A'; }, ' ');
+        std::ranges::replace_if(
+            text, [](char c) { return c == '\r' || c == '\n' || c == '\x1A'; }, ' ');
         file.WriteLine(text);
     }
 }

@@ -33,13 +33,15 @@ void AddBaseStatements(BoxStatements& table) {
     table.Add(11000, OpenArea);
     table.Add(11010, [](BoxScript& run, AreaBase&) { run.openArea.reset(); });
     table.Add(11020, [](AreaBase& area) { return area.GetName(); });
-    table.Add(11030, [](AreaBase& area, string directory, int32_t number, bool all) { area.Erase(directory, number, all); });
+    table.Add(11030,
+              [](AreaBase& area, string directory, int32_t number, bool all) { area.Erase(directory, number, all); });
     table.Add(11040, [](AreaBase& area, string directory, int32_t number) { area.MoveTo(directory, number); });
     table.Add(11050, [](AreaBase& area) { return area.Count(); });
     table.Add(11060, [](AreaBase& area) { return area.GetNumber(); });
     table.Add(11070, [](AreaBase& area) { return area.GetPath(); });
     table.Add(11080, [](AreaBase& area, int32_t date, int32_t /*unused*/) { return area.CrunchByDate(date); });
-    table.Add(11090, [](AreaBase& area, int32_t first, int32_t second, int32_t third) { area.Notify(first, second, third); });
+    table.Add(11090,
+              [](AreaBase& area, int32_t first, int32_t second, int32_t third) { area.Notify(first, second, third); });
     table.Add(11100, [](AreaBase& area) { return area.CurNum(); });
     table.Add(11120, [](AreaBase& area, int32_t entry) { return area.Seek(entry); });
     table.Add(11130, [](AreaBase& area) { return area.Next(); });
@@ -58,7 +60,9 @@ void AddEntryStatements(BoxStatements& table) {
     table.Add(11250, [](AreaBase& area, string name) { area.SetFileName(name); });
     table.Add(11260, [](AreaBase& area, int32_t count) { area.SetDownloads(count); });
     table.Add(11270, [](AreaBase& area, bool stored) { return area.GetFrom(stored); });
-    table.Add(11280, [](AreaBase& area, bool stored, Byte width, bool restart) { return area.GetSubject(stored, width, restart); });
+    table.Add(11280, [](AreaBase& area, bool stored, Byte width, bool restart) {
+        return area.GetSubject(stored, width, restart);
+    });
     table.Add(11290, [](AreaBase& area) { return area.GetCost(); });
     table.Add(11300, [](AreaBase& area) { return area.GetDate(DateKind::Stored); });
     table.Add(11310, [](AreaBase& area) { return area.GetFilePath(); });

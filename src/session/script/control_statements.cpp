@@ -106,7 +106,8 @@ ScriptVariable* ReadLoopVariable(ScriptFile& run) {
         return nullptr;
     }
     ScriptVariable* variable = Script_FindOwnVar(run, Script_ReadVarName(run, ScriptToken::Dollar));
-    if (variable && variable->value.type() != ScriptType::Integer) Script_FileError(run, script_error::kIntegerMismatch);
+    if (variable && variable->value.type() != ScriptType::Integer)
+        Script_FileError(run, script_error::kIntegerMismatch);
     return run.Aborted() ? nullptr : variable;
 }
 

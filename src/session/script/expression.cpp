@@ -36,12 +36,18 @@ ScriptValue Require(ScriptFile& run, ScriptValue value, ScriptType wanted, TextI
 
 bool Holds(Token relation, std::strong_ordering order) {
     switch (relation) {
-        case Token::Equal: return order == 0;
-        case Token::NotEqual: return order != 0;
-        case Token::Less: return order < 0;
-        case Token::LessEqual: return order <= 0;
-        case Token::Greater: return order > 0;
-        default: return order >= 0;
+        case Token::Equal:
+            return order == 0;
+        case Token::NotEqual:
+            return order != 0;
+        case Token::Less:
+            return order < 0;
+        case Token::LessEqual:
+            return order <= 0;
+        case Token::Greater:
+            return order > 0;
+        default:
+            return order >= 0;
     }
 }
 
@@ -62,30 +68,46 @@ public:
 private:
     void Step(const ScannedToken& token) {
         switch (token.kind) {
-            case Token::Number: return Number(token.text);
-            case Token::String: return Text(token.text);
-            case Token::Bool: return Take(ScriptValue(token.text == "TRUE"));
-            case Token::Hash: return Character();
+            case Token::Number:
+                return Number(token.text);
+            case Token::String:
+                return Text(token.text);
+            case Token::Bool:
+                return Take(ScriptValue(token.text == "TRUE"));
+            case Token::Hash:
+                return Character();
             case Token::Dollar:
-            case Token::Percent: return Variable(token.kind);
-            case Token::Name: return Name(token.text);
-            case Token::Not: return Negate();
+            case Token::Percent:
+                return Variable(token.kind);
+            case Token::Name:
+                return Name(token.text);
+            case Token::Not:
+                return Negate();
             case Token::And:
-            case Token::Or: return Combine(token.kind);
-            case Token::Plus: return Add();
+            case Token::Or:
+                return Combine(token.kind);
+            case Token::Plus:
+                return Add();
             case Token::Minus:
             case Token::Star:
-            case Token::Slash: return Calculate(token.kind);
+            case Token::Slash:
+                return Calculate(token.kind);
             case Token::Equal:
             case Token::NotEqual:
             case Token::Less:
             case Token::LessEqual:
             case Token::Greater:
-            case Token::GreaterEqual: return Compare(token.kind);
-            case Token::LeftParen: return OpenGroup();
-            case Token::RightParen: return CloseGroup();
-            case Token::Comma: commaSeen_ = true; return;
-            default: return PutBackAndEnd();
+            case Token::GreaterEqual:
+                return Compare(token.kind);
+            case Token::LeftParen:
+                return OpenGroup();
+            case Token::RightParen:
+                return CloseGroup();
+            case Token::Comma:
+                commaSeen_ = true;
+                return;
+            default:
+                return PutBackAndEnd();
         }
     }
 
@@ -161,7 +183,8 @@ private:
 
     // A sign counts from 0.
     void Calculate(Token operation) {
-        const bool isSign = value_.type() == ScriptType::None && (operation == Token::Plus || operation == Token::Minus);
+        const bool isSign =
+            value_.type() == ScriptType::None && (operation == Token::Plus || operation == Token::Minus);
         if (value_.type() != ScriptType::Integer && !isSign) return Fail(script_error::kIntegerMismatch);
 
         const std::int64_t left = value_.integer();

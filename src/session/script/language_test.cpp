@@ -35,39 +35,74 @@ protected:
 
     // The cases are expressions of the variable's type.
     void CheckExpressions(const std::string& variable, std::initializer_list<Case> cases) {
-        const std::string show = variable == "$B" ? "IF $B THEN $RESULT := 'yes' ELSE $RESULT := 'no' ENDIF" : "$RESULT := " + variable;
+        const std::string show =
+            variable == "$B" ? "IF $B THEN $RESULT := 'yes' ELSE $RESULT := 'no' ENDIF" : "$RESULT := " + variable;
         for (const Case& row : cases) {
             EXPECT_EQ(Outcome(variable + " := " + row.script + "; " + show), row.outcome) << row.script;
         }
     }
 
-    ScriptVocabulary Words() { return {Script_LoadIdentDef(board.dataDir).value(), Script_LoadTopicDat(board.dataDir).value()}; }
-    void PutVbb(const std::string& name, const std::string& text) { PutFile(board.portData.scriptDir.str() + name, text); }
+    ScriptVocabulary Words() {
+        return {Script_LoadIdentDef(board.dataDir).value(), Script_LoadTopicDat(board.dataDir).value()};
+    }
+    void PutVbb(const std::string& name, const std::string& text) {
+        PutFile(board.portData.scriptDir.str() + name, text);
+    }
 };
 
 TEST_F(ScriptTest, OperatorsGroupFromTheRight) {
-    CheckExpressions("$I", {{"10 - 4 - 3", "9"}, {"2 * 3 + 4", "14"}, {"(1 + 2) * 3", "9"}, {"1 + (2) * 3", "9"},
-                            {"-1 + 2", "-3"}, {"(-7) / 2", "-3"}, {"1 2", "2"}, {"", "0"}, {"LENGTH('abc') * LENGTH('ab')", "6"},
-                            {"1 / 0", "19040"}, {"2147483647 + 1", "19041"}, {"2147483648", "19041"},
-                            {"ABS(0 + ((-2147483647) - 1))", "19041"}, {"'1'", "19006"}, {"$RESULT", "19004"},
-                            {"TRUE", "19007"}, {"1 = 1", "19011"}, {"* 2", "19006"}, {"7 MOD 2", "19025"},
-                            {"NOSUCH", "19036"}, {"$NOSUCH", "19000"}});
-    CheckExpressions("$B", {{"NOT FALSE AND FALSE", "yes"}, {"(1 < 2) AND ('b' >= 'a')", "yes"}, {"FALSE OR (1 <> 1)", "no"},
-                            {"FALSE < TRUE", "yes"}, {"#200 > 'z'", "yes"}, {"ODD(-3)", "yes"}, {"1 = 1 AND TRUE", "19007"},
-                            {"= 1", "19009"}, {"1", "19012"}, {"TRUE + 1", "19004"}});
+    CheckExpressions("$I", {{"10 - 4 - 3", "9"},
+                            {"2 * 3 + 4", "14"},
+                            {"(1 + 2) * 3", "9"},
+                            {"1 + (2) * 3", "9"},
+                            {"-1 + 2", "-3"},
+                            {"(-7) / 2", "-3"},
+                            {"1 2", "2"},
+                            {"", "0"},
+                            {"LENGTH('abc') * LENGTH('ab')", "6"},
+                            {"1 / 0", "19040"},
+                            {"2147483647 + 1", "19041"},
+                            {"2147483648", "19041"},
+                            {"ABS(0 + ((-2147483647) - 1))", "19041"},
+                            {"'1'", "19006"},
+                            {"$RESULT", "19004"},
+                            {"TRUE", "19007"},
+                            {"1 = 1", "19011"},
+                            {"* 2", "19006"},
+                            {"7 MOD 2", "19025"},
+                            {"NOSUCH", "19036"},
+                            {"$NOSUCH", "19000"}});
+    CheckExpressions("$B", {{"NOT FALSE AND FALSE", "yes"},
+                            {"(1 < 2) AND ('b' >= 'a')", "yes"},
+                            {"FALSE OR (1 <> 1)", "no"},
+                            {"FALSE < TRUE", "yes"},
+                            {"#(200) > 'z'", "yes"},
+                            {"ODD(-3)", "yes"},
+                            {"1 = 1 AND TRUE", "19007"},
+                            {"= 1", "19009"},
+                            {"1", "19012"},
+                            {"TRUE + 1", "19004"}});
     EXPECT_EQ(Outcome("$I := " + std::string(1000, '(') + "1"), "19044");
 }
 
 TEST_F(ScriptTest, TextFunctions) {
-    CheckExpressions("$RESULT", {{"'n' + $I + #33", "n0!"}, {"'n' + 1", "19004"}, {"COPY('abcdef', 2, 3)", "bcd"},
-                                 {"COPY('abc', -5, 999)", "abc"}, {"INSERT('X', 'abc', 2) + INSERT('Y', 'a', 9)", "aXbcaY"},
+    CheckExpressions("$RESULT", {{"'n' + $I + #33", "n0!"},
+                                 {"'n' + 1", "19004"},
+                                 {"COPY('abcdef', 2, 3)", "bcd"},
+                                 {"COPY('abc', -5, 999)", "abc"},
+                                 {"INSERT('X', 'abc', 2) + INSERT('Y', 'a', 9)", "aXbcaY"},
                                  {"DELETE('abcdef', 2, 3) + DELETE('x', 0, 1) + DELETE('y', 2, 1)", "aefxy"},
-                                 {"LEFT('abc', 2) + RIGHT('abc', 9)", "ababc"}, {"PADLEFT(STR(7), '0', 3)", "007"},
+                                 {"LEFT('abc', 2) + RIGHT('abc', 9)", "ababc"},
+                                 {"PADLEFT(STR(7), '0', 3)", "007"},
                                  {"WORD(2, 'a,,b,c', ',') + WORDCOUNT('a b', ' ') + POS('c', 'abc')", "b23"},
-                                 {"LENGTH(PAD('', 255) + 'x')", "128"}, {"UPPER(TRIM(' a ')) + ORD(CHR(300))", "A255"},
-                                 {"MONEYTOTEXT(TEXTTOMONEY('1.5'))", "00001.5000"}, {"TEXTTOFLAGS('X-X') + RANDOM(1)", "50"},
-                                 {"DATETOTEXT(TEXTTODATE('24.12.1994', '18:05:00'))", "24.12.1994"}, {"ORD('ab')", "19005"},
-                                 {"PAD('a', 256)", "19042"}, {"LEFT('a', 40000)", "19042"}});
+                                 {"LENGTH(PAD('', 255) + 'x')", "128"},
+                                 {"UPPER(TRIM(' a ')) + ORD(CHR(300))", "A255"},
+                                 {"MONEYTOTEXT(TEXTTOMONEY('1.5'))", "00001.5000"},
+                                 {"TEXTTOFLAGS('X-X') + RANDOM(1)", "50"},
+                                 {"DATETOTEXT(TEXTTODATE('24.12.1994', '18:05:00'))", "24.12.1994"},
+                                 {"ORD('ab')", "19005"},
+                                 {"PAD('a', 256)", "19042"},
+                                 {"LEFT('a', 40000)", "19042"}});
 }
 
 TEST_F(ScriptTest, ControlFlow) {
@@ -75,13 +110,17 @@ TEST_F(ScriptTest, ControlFlow) {
         {"FOR $I := 1 TO 3 DO $RESULT := $RESULT + $I; NEXT $I", "123"},
         {"FOR $I := 5 TO 1 DO $RESULT := $I; NEXT $I; $RESULT := $RESULT + $I", "56"},
         {"FOR $I := 1 TO 6 DO $RESULT := $RESULT + $I; $I := $I + 1; NEXT $I", "135"},
-        {"VAR J : INTEGER; WHILE $I < 2 DO $I := $I + 1; $J := 0;\n WHILE $J < $I DO $J := $J + 1; $RESULT := $RESULT + $J; ENDWHILE ENDWHILE", "112"},
+        {"VAR J : INTEGER; WHILE $I < 2 DO $I := $I + 1; $J := 0;\n WHILE $J < $I DO $J := $J + 1; $RESULT := $RESULT "
+         "+ $J; ENDWHILE ENDWHILE",
+         "112"},
         {"REPEAT $I := $I + 1; REPEAT $RESULT := $RESULT + $I; UNTIL TRUE; UNTIL $I = 2", "12"},
         {"IF FALSE THEN IF TRUE THEN ELSE ENDIF WHILE TRUE DO ENDWHILE ELSE $RESULT := 'e'; ENDIF", "e"},
         {"IFNOT FALSE THEN $RESULT := 't'; ELSE $RESULT := 'e'; ENDIF", "t"},
         {"IF FALSE THEN WRITE(' IF '); (* ELSE *) $ELSE;\r\n\tendif $RESULT := 'ok'", "ok"},
         {"GOTO ON\r\n:ON\r\n$RESULT := 'on'", "on"},
-        {"GOSUB A; $RESULT := $RESULT + 'm'; END; :A GOSUB C; $RESULT := $RESULT + 'a'; RETURN :C $RESULT := 'c'; RETURN", "cam"},
+        {"GOSUB A; $RESULT := $RESULT + 'm'; END; :A GOSUB C; $RESULT := $RESULT + 'a'; RETURN :C $RESULT := 'c'; "
+         "RETURN",
+         "cam"},
         {"VAR A[2,3] : INTEGER; $I := 2; $A[$I,3] := 7; $RESULT := $A[2,$I + 1] + $A[1,1]", "70"},
         {"$I := 4; VAR I : INTEGER; IF VAREXISTS('I') AND NOT VAREXISTS('i') THEN $RESULT := $I ENDIF", "0"},
         {"$B := TRUE", ""},
@@ -90,13 +129,32 @@ TEST_F(ScriptTest, ControlFlow) {
 
 TEST_F(ScriptTest, ErrorsOfTheLanguage) {
     Check({
-        {"GOTO NOWHERE", "19001"}, {"IF FALSE THEN", "19002"}, {"VAR X : REAL", "19003"}, {"GOTO 1", "19008"},
-        {"RETURN", "19013"}, {"$I = 1", "19014"}, {"LENGTH('a')", "19017"}, {"UNTIL TRUE", "19018"}, {"ENDWHILE", "19019"},
-        {"WHILE TRUE THEN", "19020"}, {"IF TRUE DO", "19021"}, {"FOR $I := 1 DO", "19022"}, {"NEXT I", "19023"},
-        {"FOR $B := 1 TO 2 DO", "19006"}, {"NOSUCH", "19024"}, {"WRITENUMBER((1 + 2) * 3)", "19025"},
-        {"WRITENUMBER(1 + (2))", ""}, {"VAR A[1,1,1,1,1] : BOOL", "19032"}, {"VAR A[9999,9999] : BOOL", "19033"},
-        {"VAR A[40000] : BOOL", "19042"}, {"VAR A[2] : BOOL; $A[3] := TRUE", "19000"}, {":A GOSUB A", "19044"},
-        {"THEN", "19038"}, {"MESSAGE(LOUD, 'a', 1)", "19031"}, {"WINDOWKEY", "19027"}, {"ENTRYOPENTEXT", "19034"},
+        {"GOTO NOWHERE", "19001"},
+        {"IF FALSE THEN", "19002"},
+        {"VAR X : REAL", "19003"},
+        {"GOTO 1", "19008"},
+        {"RETURN", "19013"},
+        {"$I = 1", "19014"},
+        {"LENGTH('a')", "19017"},
+        {"UNTIL TRUE", "19018"},
+        {"ENDWHILE", "19019"},
+        {"WHILE TRUE THEN", "19020"},
+        {"IF TRUE DO", "19021"},
+        {"FOR $I := 1 DO", "19022"},
+        {"NEXT I", "19023"},
+        {"FOR $B := 1 TO 2 DO", "19006"},
+        {"NOSUCH", "19024"},
+        {"WRITENUMBER((1 + 2) * 3)", "19025"},
+        {"WRITENUMBER(1 + (2))", ""},
+        {"VAR A[1,1,1,1,1] : BOOL", "19032"},
+        {"VAR A[9999,9999] : BOOL", "19033"},
+        {"VAR A[40000] : BOOL", "19042"},
+        {"VAR A[2] : BOOL; $A[3] := TRUE", "19000"},
+        {":A GOSUB A", "19044"},
+        {"THEN", "19038"},
+        {"MESSAGE(LOUD, 'a', 1)", "19031"},
+        {"WINDOWKEY", "19027"},
+        {"ENTRYOPENTEXT", "19034"},
     });
 }
 
@@ -113,14 +171,21 @@ TEST_F(ScriptTest, FieldsTakeTheTypeOfWhatTheyHold) {
         {"%USR.READMASKS[2] := '2: X-X'; $RESULT := LEFT(%USR.READMASKS[2], 4)", "X-X-"},
         {"%BRT.TYPE := 'text-squish'; %BRT.TYPE := 'other'; $RESULT := %BRT.TYPE", "Text-Squish"},
         {"NEWRECORD(SYSTEM); %S.NETNAME := 'box'; $RESULT := %S.FORMAT; %S.FORMAT := 'netcall';"
-         "$RESULT := $RESULT + %S.NETNAME + %S.FORMAT", "BOXNetcall"},
+         "$RESULT := $RESULT + %S.NETNAME + %S.FORMAT",
+         "BOXNetcall"},
         {"$RESULT := %PORT.DRIVEMAP[3]; %BOX.SHAREMODE := 'ms'; $RESULT := $RESULT + %BOX.SHAREMODE", "3: CMs"},
         {"%BOX.NEWUSERCOLORS := '0A0B0C'; %USR.COLORS := '01'; $RESULT := LEFT(%USR.COLORS, 8)", "010B0C00"},
         {"%SYS.INPUTLINE := '007'; %COLOR.ERROR := 9; $RESULT := %SYS.INPUTLINE + %COLOR.ERROR", "0079"},
-        {"$RESULT := %U.NAME", "19038"}, {"$RESULT := %U.NOSUCH", "19000"}, {"%SYS.TIME := 'x'", "19000"},
-        {"NEWRECORD(EXTERN); %DOOR.NAME := 'x'", "19000"}, {"$RESULT := %USR.READMASKS[5]", "19043"},
-        {"$RESULT := %USR.READMASKS[-1]", "19043"}, {"%BOX.MAXPAGES := 256", "19042"}, {"%COLOR.ERROR := 256", "19042"},
-        {"%USR.SPAREMASK := PADLEFT('X', '-', 17)", "19042"}, {"%USR.READLEVEL := 1 / 0", "19040"},
+        {"$RESULT := %U.NAME", "19038"},
+        {"$RESULT := %U.NOSUCH", "19000"},
+        {"%SYS.TIME := 'x'", "19000"},
+        {"NEWRECORD(EXTERN); %DOOR.NAME := 'x'", "19000"},
+        {"$RESULT := %USR.READMASKS[5]", "19043"},
+        {"$RESULT := %USR.READMASKS[-1]", "19043"},
+        {"%BOX.MAXPAGES := 256", "19042"},
+        {"%COLOR.ERROR := 256", "19042"},
+        {"%USR.SPAREMASK := PADLEFT('X', '-', 17)", "19042"},
+        {"%USR.READLEVEL := 1 / 0", "19040"},
     });
     EXPECT_EQ(session->user().readMasks[1], 5U);
     EXPECT_EQ(session->user().readLevel, 55);
@@ -129,10 +194,14 @@ TEST_F(ScriptTest, FieldsTakeTheTypeOfWhatTheyHold) {
 TEST_F(ScriptTest, Files) {
     Check({
         {"$B := OPENFILE(3, 'C:\\A.TXT', REWRITE) AND WRITELINE(3, 'one'); CLOSEFILE(3);"
-         "$B := OPENFILE(3, 'C:\\A.TXT', APPEND) AND WRITELINE(3, 'two')", ""},
-        {"$B := OPENFILE(1, 'C:\\A.TXT', RESET); WHILE NOT EOF(1) DO $RESULT := $RESULT + READLINE(1); ENDWHILE", "onetwo"},
-        {"$B := COPYFILE('C:\\A.TXT', 'C:\\B.TXT'); $RESULT := FINDFIRST('C:\\*.TXT') + FINDNEXT + %SYS.FINDRESULT + FINDNEXT +"
-         "%SYS.FINDRESULT", "A.TXTB.TXT0B.TXT18"},
+         "$B := OPENFILE(3, 'C:\\A.TXT', APPEND) AND WRITELINE(3, 'two')",
+         ""},
+        {"$B := OPENFILE(1, 'C:\\A.TXT', RESET); WHILE NOT EOF(1) DO $RESULT := $RESULT + READLINE(1); ENDWHILE",
+         "onetwo"},
+        {"$B := COPYFILE('C:\\A.TXT', 'C:\\B.TXT'); $RESULT := FINDFIRST('C:\\*.TXT') + FINDNEXT + %SYS.FINDRESULT + "
+         "FINDNEXT +"
+         "%SYS.FINDRESULT",
+         "A.TXTB.TXT0B.TXT18"},
         {"IFNOT OPENFILE(1, 'C:\\NONE', RESET) THEN CLOSEFILE(1) ENDIF", "19029"},
         {"$B := OPENFILE(1, 'C:\\A.TXT', RESET) AND OPENFILE(1, 'C:\\A.TXT', REWRITE)", "19028"},
         {"$B := OPENFILE(1, 'C:\\A.TXT', READ)", "19037"},
@@ -144,17 +213,24 @@ TEST_F(ScriptTest, Files) {
 TEST_F(ScriptTest, RecordsAreasAndForwarding) {
     Check({
         {"NEWRECORD(USER); $B := READRECORD(USER, 'anna maria berg', 1); NEWRECORD(USER); %U.CITY := 'Kiel';"
-         "IF WRITERECORD(USER) THEN $RESULT := CONCAT(RECORDDIR(USER), %U.NAME) ENDIF", "C:\\BOX\\USERS\\ANNA\\ANNA"},
-        {"NEWRECORD(USER); %U.NAME := 'BOB'; %U.REALNAME := 'Bob'; $B := ADDRECORD(USER); $B := SEARCHRECORD(USER, '', 1);"
-         "WHILE $B DO $RESULT := $RESULT + %U.NAME; $B := NEXTRECORD(USER); ENDWHILE", "ANNABOB"},
+         "IF WRITERECORD(USER) THEN $RESULT := CONCAT(RECORDDIR(USER), %U.NAME) ENDIF",
+         "C:\\BOX\\USERS\\ANNA\\ANNA"},
+        {"NEWRECORD(USER); %U.NAME := 'BOB'; %U.REALNAME := 'Bob'; $B := ADDRECORD(USER); $B := SEARCHRECORD(USER, '', "
+         "1);"
+         "WHILE $B DO $RESULT := $RESULT + %U.NAME; $B := NEXTRECORD(USER); ENDWHILE",
+         "ANNABOB"},
         {"NEWRECORD(USER); IF READRECORD(USER, 'BOB', 1) AND DELETERECORD(USER) AND NOT RECORDEXISTS(USER, 'BOB', 1) "
-         "THEN $RESULT := 'gone' ENDIF", "gone"},
-        {"$B := NEXTRECORD(AREA)", "19038"}, {"$B := READDOOR(1)", "19038"}, {"$I := FORWARDSYSTEMCOUNT", "19038"},
+         "THEN $RESULT := 'gone' ENDIF",
+         "gone"},
+        {"$B := NEXTRECORD(AREA)", "19038"},
+        {"$B := READDOOR(1)", "19038"},
+        {"$I := FORWARDSYSTEMCOUNT", "19038"},
         {"NEWRECORD(AREA); %A.NAME := '/NET'; %A.NUMBER := '01000000'; %A.TYPE := 'TEXT'; $B := ADDRECORD(AREA);"
          "NEWRECORD(SYSTEM); %S.SHORTNAME := 'HUB'; %S.NETNAME := 'HUB'; %S.FORWARDS := TRUE; $B := ADDRECORD(SYSTEM);"
          "%A.SPARENETFLAG := TRUE; %A.SPAREAREA := 'HUB'; $B := FORWARDOPEN AND FORWARDSET(%A.FORWARDROW, 'HUB', TRUE);"
          "IF FORWARDONLYSERVER THEN $RESULT := FORWARDSYSTEMNAME(1); ENDIF %A.SPAREAREA := 'ELSE';"
-         "IF FORWARDONLYSERVER THEN $RESULT := 'wrong' ENDIF", "HUB"},
+         "IF FORWARDONLYSERVER THEN $RESULT := 'wrong' ENDIF",
+         "HUB"},
         {"IF AREAOPEN('/NET', READ) THEN $RESULT := AREANAME + AREACOUNT; AREACLOSE; ENDIF", "/NET0"},
         {"$B := AREAOPEN('/NET', READ) AND AREAOPEN('/NET', READ)", "19035"},
     });
@@ -164,7 +240,8 @@ TEST_F(ScriptTest, RecordsAreasAndForwarding) {
 TEST_F(ScriptTest, TalksToTheCallerUntilTheLineIsLost) {
     port->Receive("xNab\r");
     EXPECT_EQ(Outcome("WRITE('Hello'); $RESULT := WAITKEY('JN') + INPUTTEXT(1, 2, 9, '', TRUE) + WAITKEY('JN');"
-                      "$B := COMMAND('HELP', 3)"), "NABJ");
+                      "$B := COMMAND('HELP', 3)"),
+              "NABJ");
     EXPECT_THAT(port->TakeSent(), HasSubstr("Hello"));
     EXPECT_THAT(commands, testing::ElementsAre("HELP"));
 

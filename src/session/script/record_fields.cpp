@@ -50,14 +50,22 @@ RecordPlace ReadOnlyPlace(std::optional<Rec>& buffer) {
 // Nothing for a number that belongs to no record.
 std::optional<RecordPlace> FindRecord(BoxScript& run, int number) {
     switch (number / 1000) {
-        case 1: return BufferPlace(run.systemBuffer);
-        case 2: return BufferPlace(run.areaBuffer);
-        case 3: return BufferPlace(run.userBuffer);
-        case 4: return PlaceOf(run.session.board().portData, UnknownField::Empty);
-        case 5: return PlaceOf(run.session.board().globData, UnknownField::Empty);
-        case 22: return PlaceOf(run.session.area());
-        case 23: return PlaceOf(run.session.user());
-        default: break;
+        case 1:
+            return BufferPlace(run.systemBuffer);
+        case 2:
+            return BufferPlace(run.areaBuffer);
+        case 3:
+            return BufferPlace(run.userBuffer);
+        case 4:
+            return PlaceOf(run.session.board().portData, UnknownField::Empty);
+        case 5:
+            return PlaceOf(run.session.board().globData, UnknownField::Empty);
+        case 22:
+            return PlaceOf(run.session.area());
+        case 23:
+            return PlaceOf(run.session.user());
+        default:
+            break;
     }
     if (number / 100 == 60) return ReadOnlyPlace(run.doorBuffer);
     if (number / 100 == 61) return ReadOnlyPlace(run.cdRomBuffer);
@@ -85,7 +93,8 @@ bool CheckFits(BoxScript& run, const Field& field, std::string_view text) {
     const std::string value = IsIndexed(field) ? Str_AfterColon(text) : std::string(text);
     const bool isNarrow = field.size < sizeof(std::int32_t);
     if (!isNarrow || (field.kind != FieldKind::Number && field.kind != FieldKind::Mask)) return true;
-    const std::int64_t number = field.kind == FieldKind::Mask ? std::int64_t{Flags_FromText(value)} : Str_TextToLong(value);
+    const std::int64_t number =
+        field.kind == FieldKind::Mask ? std::int64_t{Flags_FromText(value)} : Str_TextToLong(value);
     return Script_CheckRange(run, number, 0, field.size == 1 ? UINT8_MAX : UINT16_MAX);
 }
 

@@ -30,8 +30,12 @@ struct Users {
     UserDb& db;
 
     auto Read(const string& text, int32_t /*key*/) const { return User_Find(db, text); }
-    auto Search(const string& text, int32_t key) const { return key == 1 ? User_Search(db, text) : User_ReadRealName(db, text); }
-    bool Exists(const string& text, int32_t key) const { return key == 1 ? User_Exists(db, text) : User_ExistsRealName(db, text); }
+    auto Search(const string& text, int32_t key) const {
+        return key == 1 ? User_Search(db, text) : User_ReadRealName(db, text);
+    }
+    bool Exists(const string& text, int32_t key) const {
+        return key == 1 ? User_Exists(db, text) : User_ExistsRealName(db, text);
+    }
     bool Add() const { return User_Add(db, buffer); }
     bool Delete() const { return User_Delete(db, buffer); }
     string Dir() const { return User_Dir(db.board(), buffer); }
@@ -42,8 +46,12 @@ struct Areas {
     AreaDb& db;
 
     auto Read(const string& text, int32_t /*key*/) const { return Area_Read(db, text); }
-    auto Search(const string& text, int32_t key) const { return key == 1 ? Area_Search(db, text) : Area_SearchNr(db, text); }
-    bool Exists(const string& text, int32_t key) const { return key == 1 ? Area_Exists(db, text) : Area_ExistsNr(db, text); }
+    auto Search(const string& text, int32_t key) const {
+        return key == 1 ? Area_Search(db, text) : Area_SearchNr(db, text);
+    }
+    bool Exists(const string& text, int32_t key) const {
+        return key == 1 ? Area_Exists(db, text) : Area_ExistsNr(db, text);
+    }
     bool Add() const { return Area_Add(db, buffer); }
     bool Delete() const { return Area_Delete(db, buffer); }
     string Dir() const { return Area_Dir(db.board(), buffer); }
@@ -53,9 +61,15 @@ struct Systems {
     SystemRec& buffer;
     SystemDb& db;
 
-    auto Read(const string& text, int32_t key) const { return key == 1 ? Sys_Read(db, text) : Sys_ReadNetName(db, text); }
-    auto Search(const string& text, int32_t key) const { return key == 1 ? Sys_Search(db, text) : Sys_SearchNetName(db, text); }
-    bool Exists(const string& text, int32_t key) const { return key == 1 ? Sys_Exists(db, text) : Sys_ExistsNetName(db, text); }
+    auto Read(const string& text, int32_t key) const {
+        return key == 1 ? Sys_Read(db, text) : Sys_ReadNetName(db, text);
+    }
+    auto Search(const string& text, int32_t key) const {
+        return key == 1 ? Sys_Search(db, text) : Sys_SearchNetName(db, text);
+    }
+    bool Exists(const string& text, int32_t key) const {
+        return key == 1 ? Sys_Exists(db, text) : Sys_ExistsNetName(db, text);
+    }
     bool Add() const { return Sys_Add(db, buffer); }
     bool Delete() const { return Sys_Delete(db, buffer); }
     string Dir() const { return Sys_Dir(db.board(), buffer); }
@@ -120,8 +134,12 @@ void Script_AddRecordStatements(BoxStatements& table) {
     table.Add(2030, [](BoxScript& run, ScriptWord kind, string text, int32_t key) {
         return OnKind(run, kind, [&](auto records) { return Fill(records.buffer, records.Search(text, key)); });
     });
-    table.Add(2040, [](BoxScript& run, ScriptWord kind) { return OnKind(run, kind, [](auto records) { return records.Delete(); }); });
-    table.Add(2050, [](BoxScript& run, ScriptWord kind) { return OnKind(run, kind, [](auto records) { return records.Add(); }); });
+    table.Add(2040, [](BoxScript& run, ScriptWord kind) {
+        return OnKind(run, kind, [](auto records) { return records.Delete(); });
+    });
+    table.Add(2050, [](BoxScript& run, ScriptWord kind) {
+        return OnKind(run, kind, [](auto records) { return records.Add(); });
+    });
     table.Add(2060, [](BoxScript& run, ScriptWord kind) {
         return OnKind(run, kind, [](auto records) { return records.db.WriteByKey(records.buffer); });
     });
@@ -129,7 +147,9 @@ void Script_AddRecordStatements(BoxStatements& table) {
         return OnKind(run, kind, [&](auto records) { return records.Exists(text, key); });
     });
     table.Add(2100, MakeBuffer);
-    table.Add(2110, [](BoxScript& run, ScriptWord kind) { return OnKind(run, kind, [](auto records) { return records.Dir(); }); });
+    table.Add(2110, [](BoxScript& run, ScriptWord kind) {
+        return OnKind(run, kind, [](auto records) { return records.Dir(); });
+    });
     table.Add(13200, ReadTemplate);
 
     table.Add(13500, [](Session& session) { return Door_Count(session.board()); });

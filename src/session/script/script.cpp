@@ -32,7 +32,8 @@ std::shared_ptr<const ScriptVocabulary> ShareVocabulary(Session& session) {
     std::optional<TopicTable> topics = Script_LoadTopicDat(directory);
     std::optional<IdentTable> idents = topics ? Script_LoadIdentDef(directory) : std::nullopt;
     if (!idents) return nullptr;
-    auto vocabulary = std::make_shared<const ScriptVocabulary>(ScriptVocabulary{std::move(*idents), std::move(*topics)});
+    auto vocabulary =
+        std::make_shared<const ScriptVocabulary>(ScriptVocabulary{std::move(*idents), std::move(*topics)});
     session.scripts().vocabulary = vocabulary;
     return vocabulary;
 }

@@ -57,13 +57,23 @@ void Label(ScriptFile& run) {
 void Step(ScriptFile& run) {
     const ScannedToken token = Script_NextToken(run);
     switch (token.kind) {
-        case ScriptToken::Name: Script_DoStatement(run, token.text, ScriptType::None); break;
+        case ScriptToken::Name:
+            Script_DoStatement(run, token.text, ScriptType::None);
+            break;
         case ScriptToken::Dollar:
-        case ScriptToken::Percent: Assign(run, token.kind); break;
-        case ScriptToken::Colon: Label(run); break;
-        case ScriptToken::Semicolon: break;
-        case ScriptToken::End: run.ended = true; break;
-        default: Script_FileError(run, script_error::kStatementExpected);
+        case ScriptToken::Percent:
+            Assign(run, token.kind);
+            break;
+        case ScriptToken::Colon:
+            Label(run);
+            break;
+        case ScriptToken::Semicolon:
+            break;
+        case ScriptToken::End:
+            run.ended = true;
+            break;
+        default:
+            Script_FileError(run, script_error::kStatementExpected);
     }
 }
 

@@ -43,7 +43,8 @@ void Script_AddSessionStatements(BoxStatements& table) {
     table.Add(13005, [](Session& session, TextId text, string parameter) {
         PortStat_SetActivityMsg(session.board(), text, parameter);
     });
-    table.Add(13100, [](Session& session, string name, CarrierCheck check) { return Script_Run(session, name, check); });
+    table.Add(13100,
+              [](Session& session, string name, CarrierCheck check) { return Script_Run(session, name, check); });
     table.Add(13110, [](Session& session, string name, bool initial, CarrierCheck check) {
         return Script_RunBool(session, name, initial, check);
     });

@@ -87,30 +87,54 @@ ScannedToken ScanParameterName(ScriptSource& source, std::size_t start) {
 ScriptToken ScanOperator(ScriptSource& source, char first) {
     using enum ScriptToken;
     switch (first) {
-        case '#': return Hash;
-        case '$': return Dollar;
-        case '%': return Percent;
-        case '&': return Ampersand;
-        case ',': return Comma;
-        case '=': return Equal;
-        case '{': return LeftBrace;
-        case '[': return LeftBracket;
-        case '(': return LeftParen;
-        case '-': return Minus;
-        case '+': return Plus;
-        case '}': return RightBrace;
-        case ')': return RightParen;
-        case ']': return RightBracket;
-        case ';': return Semicolon;
-        case '/': return Slash;
-        case '~': return Tilde;
-        case '^': return Caret;
-        case ':': return Accept(source, '=') ? Assign : Colon;
-        case '.': return Accept(source, '.') ? DotDot : Dot;
-        case '>': return Accept(source, '=') ? GreaterEqual : Greater;
-        case '<': return Accept(source, '=') ? LessEqual : Accept(source, '>') ? NotEqual : Less;
-        case '*': return Accept(source, ')') ? CommentEnd : Star;
-        default: return None;
+        case '#':
+            return Hash;
+        case '$':
+            return Dollar;
+        case '%':
+            return Percent;
+        case '&':
+            return Ampersand;
+        case ',':
+            return Comma;
+        case '=':
+            return Equal;
+        case '{':
+            return LeftBrace;
+        case '[':
+            return LeftBracket;
+        case '(':
+            return LeftParen;
+        case '-':
+            return Minus;
+        case '+':
+            return Plus;
+        case '}':
+            return RightBrace;
+        case ')':
+            return RightParen;
+        case ']':
+            return RightBracket;
+        case ';':
+            return Semicolon;
+        case '/':
+            return Slash;
+        case '~':
+            return Tilde;
+        case '^':
+            return Caret;
+        case ':':
+            return Accept(source, '=') ? Assign : Colon;
+        case '.':
+            return Accept(source, '.') ? DotDot : Dot;
+        case '>':
+            return Accept(source, '=') ? GreaterEqual : Greater;
+        case '<':
+            return Accept(source, '=') ? LessEqual : Accept(source, '>') ? NotEqual : Less;
+        case '*':
+            return Accept(source, ')') ? CommentEnd : Star;
+        default:
+            return None;
     }
 }
 
@@ -181,7 +205,8 @@ void Script_SourceError(ScriptSource& source, std::size_t position, TextId text,
     // The LF of a line break is column 1 of the new line.
     const int column = static_cast<int>(read.size() - (line == 1 ? 0 : read.rfind('\n')));
     source.error_ = ScriptError{text, std::string(parameter), line, column};
-    const std::string place = "File:" + source.name_ + " ,Line:" + std::to_string(line) + " ,Pos:" + std::to_string(column);
+    const std::string place =
+        "File:" + source.name_ + " ,Line:" + std::to_string(line) + " ,Pos:" + std::to_string(column);
     Log_Write(place + " " + Lang_Text(text, {parameter}), 0, LogCategory::Parse);
 }
 

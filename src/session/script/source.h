@@ -84,7 +84,9 @@ public:
     void Mark() { mark_ = position_; }
     void Restore() { position_ = mark_; }
 
-    std::optional<char> GetChar() { return position_ < text_.size() ? std::optional(text_[position_++]) : std::nullopt; }
+    std::optional<char> GetChar() {
+        return position_ < text_.size() ? std::optional(text_[position_++]) : std::nullopt;
+    }
     // NUL at the end.
     char PeekChar() const { return position_ < text_.size() ? text_[position_] : '\0'; }
     void Unget() { --position_; }

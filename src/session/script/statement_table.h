@@ -111,7 +111,8 @@ private:
 
     template <typename Result, typename... Parameters>
     void Insert(StatementCode code, Result (*function)(Parameters...)) {
-        statements_[code] = {kTypeOf<Result>, &ReadAndCall<Result, Parameters...>, reinterpret_cast<AnyFunction>(function)};
+        statements_[code] = {kTypeOf<Result>, &ReadAndCall<Result, Parameters...>,
+                             reinterpret_cast<AnyFunction>(function)};
     }
 
     template <typename Result, typename... Parameters>

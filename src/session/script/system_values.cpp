@@ -41,17 +41,24 @@ constexpr int kFirstColor = 9100;
 constexpr int kLastColor = 9133;
 
 std::uint8_t* ColorOf(Terminal& terminal, int number) {
-    return number >= kFirstColor && number <= kLastColor ? &terminal.settings().colors.at(number - kFirstColor) : nullptr;
+    return number >= kFirstColor && number <= kLastColor ? &terminal.settings().colors.at(number - kFirstColor)
+                                                         : nullptr;
 }
 
 Flag* SessionFlagOf(SessionRec& record, SystemValue value) {
     switch (value) {
-        case SystemValue::AreasByNumber: return &record.areasByNumber;
-        case SystemValue::LoggedOff: return &record.loggedOff;
-        case SystemValue::ScriptFlag: return &record.scriptFlag;
-        case SystemValue::TimeFrozen: return &record.timeFrozen;
-        case SystemValue::InCommandFile: return &record.inCommandFile;
-        default: return nullptr;
+        case SystemValue::AreasByNumber:
+            return &record.areasByNumber;
+        case SystemValue::LoggedOff:
+            return &record.loggedOff;
+        case SystemValue::ScriptFlag:
+            return &record.scriptFlag;
+        case SystemValue::TimeFrozen:
+            return &record.timeFrozen;
+        case SystemValue::InCommandFile:
+            return &record.inCommandFile;
+        default:
+            return nullptr;
     }
 }
 
@@ -65,25 +72,44 @@ std::optional<std::string> Script_GetSystemValue(BoxScript& run, int number) {
     if (const Flag* flag = SessionFlagOf(session.record(), value)) return Str_BoolText(*flag);
 
     switch (value) {
-        case SystemValue::Time: return Date_NowTimeText();
-        case SystemValue::Date: return Date_TodayText();
-        case SystemValue::UserName: return session.record().openedAs.str();
-        case SystemValue::SecondsLeft: return std::to_string(session.SecsLeft());
-        case SystemValue::SecondsOnline: return std::to_string(User_OnlineSecs(session));
-        case SystemValue::CallCost: return Str_FixedToText(session.SessionCost());
-        case SystemValue::InputLine: return terminal.inputLine();
-        case SystemValue::LastKey: return std::string(1, static_cast<char>(terminal.lastKey()));
-        case SystemValue::ScrollLock: return Str_BoolText(ScrollLockOn());
-        case SystemValue::Now: return std::to_string(Date_Now());
-        case SystemValue::Ended: return Str_BoolText(!terminal.Online());
-        case SystemValue::Redraw: return Str_BoolText(terminal.screenCleared());
-        case SystemValue::WindowCache: return session.scripts().lastWindowCache;
-        case SystemValue::Menu: return session.currentMenu();
-        case SystemValue::MarkedFiles: return std::to_string(session.marks().Total(MarkKind::AnyFile, MarkMeasure::Count));
-        case SystemValue::MarkedMessages: return std::to_string(session.marks().Total(MarkKind::AnyMessage, MarkMeasure::Count));
-        case SystemValue::AllowEverything: return Str_BoolText(session.scripts().allowEverything);
-        case SystemValue::FindResult: return std::to_string(run.fileSearch.dosResult);
-        default: return std::nullopt;
+        case SystemValue::Time:
+            return Date_NowTimeText();
+        case SystemValue::Date:
+            return Date_TodayText();
+        case SystemValue::UserName:
+            return session.record().openedAs.str();
+        case SystemValue::SecondsLeft:
+            return std::to_string(session.SecsLeft());
+        case SystemValue::SecondsOnline:
+            return std::to_string(User_OnlineSecs(session));
+        case SystemValue::CallCost:
+            return Str_FixedToText(session.SessionCost());
+        case SystemValue::InputLine:
+            return terminal.inputLine();
+        case SystemValue::LastKey:
+            return std::string(1, static_cast<char>(terminal.lastKey()));
+        case SystemValue::ScrollLock:
+            return Str_BoolText(ScrollLockOn());
+        case SystemValue::Now:
+            return std::to_string(Date_Now());
+        case SystemValue::Ended:
+            return Str_BoolText(!terminal.Online());
+        case SystemValue::Redraw:
+            return Str_BoolText(terminal.screenCleared());
+        case SystemValue::WindowCache:
+            return session.scripts().lastWindowCache;
+        case SystemValue::Menu:
+            return session.currentMenu();
+        case SystemValue::MarkedFiles:
+            return std::to_string(session.marks().Total(MarkKind::AnyFile, MarkMeasure::Count));
+        case SystemValue::MarkedMessages:
+            return std::to_string(session.marks().Total(MarkKind::AnyMessage, MarkMeasure::Count));
+        case SystemValue::AllowEverything:
+            return Str_BoolText(session.scripts().allowEverything);
+        case SystemValue::FindResult:
+            return std::to_string(run.fileSearch.dosResult);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -102,17 +128,28 @@ bool Script_SetSystemValue(BoxScript& run, int number, std::string_view text) {
     }
 
     switch (value) {
-        case SystemValue::InputLine: terminal.SetInputLine(text); return true;
-        case SystemValue::LastKey: terminal.SetLastKey(text.empty() ? kKeyNone : static_cast<KeyCode>(text.front())); return true;
+        case SystemValue::InputLine:
+            terminal.SetInputLine(text);
+            return true;
+        case SystemValue::LastKey:
+            terminal.SetLastKey(text.empty() ? kKeyNone : static_cast<KeyCode>(text.front()));
+            return true;
         case SystemValue::Ended:
             // A session that has ended cannot be taken up again.
             if (Str_IsTrue(text)) terminal.EndSession();
             run.CheckLine();
             return true;
-        case SystemValue::Redraw: terminal.SetScreenCleared(Str_IsTrue(text)); return true;
-        case SystemValue::Menu: session.record().menu = text; return true;
-        case SystemValue::AllowEverything: session.scripts().allowEverything = Str_IsTrue(text); return true;
-        default: return false;
+        case SystemValue::Redraw:
+            terminal.SetScreenCleared(Str_IsTrue(text));
+            return true;
+        case SystemValue::Menu:
+            session.record().menu = text;
+            return true;
+        case SystemValue::AllowEverything:
+            session.scripts().allowEverything = Str_IsTrue(text);
+            return true;
+        default:
+            return false;
     }
 }
 

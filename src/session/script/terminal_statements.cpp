@@ -1,6 +1,5 @@
 // What a script shows to the caller, and how it reads keys and fields.
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "comm/terminal/input_error.h"
@@ -40,9 +39,8 @@ using NumberWidth = Cut<1, 9>;
 
 constexpr int32_t kDefaultKeyWait = 300;
 
-// No allowed keys: any key. When the time runs out the first allowed key counts as typed.
-string WaitForKey(BoxScript& run, const string& allowed, int32_t seconds) {
-    Terminal& terminal = run.terminal();
+// No allowed keys: any key. When the time runs out or the caller is gone, the first allowed key counts as typed.
+string WaitForKey(Terminal& terminal, const string& allowed, int32_t seconds) {
     TimerRec timer;
     Timer_StartSeconds(timer, seconds);
     KeyCode key = kKeyNone;
@@ -53,9 +51,7 @@ string WaitForKey(BoxScript& run, const string& allowed, int32_t seconds) {
         } else {
             MTask_ReleaseSlice();
         }
-        // Even a script that ignores the carrier has nobody to wait for any more.
-        if (!terminal.Online()) return string(1, static_cast<char>(kKeyNone));
-        if (Timer_Expired(timer)) {
+        if (Timer_Expired(timer) || !terminal.Online()) {
             if (!allowed.empty()) key = static_cast<KeyCode>(allowed.front());
             break;
         }
@@ -75,7 +71,8 @@ void AddOutputStatements(BoxStatements& table) {
         terminal.NewLine();
     });
     table.Add(4050, [](Terminal& terminal, int32_t number) { terminal.Write(std::to_string(number)); });
-    table.Add(4060, [](Terminal& terminal, int16_t fore, int16_t back, bool blink) { terminal.SetColor(fore, back, blink); });
+    table.Add(4060,
+              [](Terminal& terminal, int16_t fore, int16_t back, bool blink) { terminal.SetColor(fore, back, blink); });
     table.Add(4070, [](Terminal& terminal) { return terminal.WhereX(); });
     table.Add(4080, [](Terminal& terminal) { return terminal.WhereY(); });
     table.Add(4090, [](Terminal& terminal) { terminal.ClearScreen(); });
@@ -112,7 +109,9 @@ void AddFixedLineStatements(BoxStatements& table) {
     table.Add(4350, [](Terminal& terminal) { terminal.ClearInputLine(); });
     table.Add(4360, [](Terminal& terminal, string prompt) { terminal.SetPrompt(prompt); });
     table.Add(4370, [](Terminal& terminal) { terminal.UpdateUserLine(); });
-    table.Add(4380, [](Terminal& terminal, MessageKind kind, string text, Byte row) { terminal.ShowMessage(kind, text, row); });
+    table.Add(4380, [](Terminal& terminal, MessageKind kind, string text, Byte row) {
+        terminal.ShowMessage(kind, text, row);
+    });
     table.Add(4390, [](Terminal& terminal, MessageKind kind, TextId text, string arguments, Byte row) {
         terminal.ShowMsgNum(kind, text, arguments, row);
     });
@@ -131,7 +130,8 @@ void AddFieldStatements(BoxStatements& table) {
     table.Add(3020, [](Terminal& terminal, Byte x, Byte y, NumberWidth width, int32_t start) {
         return terminal.InputNumber(x, y, width, start);
     });
-    table.Add(3030, [](Terminal& terminal, Byte x, Byte y) { return terminal.AskChoice3(x, y, Answer::Yes) == Answer::Yes; });
+    table.Add(3030,
+              [](Terminal& terminal, Byte x, Byte y) { return terminal.AskChoice3(x, y, Answer::Yes) == Answer::Yes; });
     table.Add(3040, [](Terminal& terminal, Byte x, Byte y, TextLength length, string text, LetterCase letters) {
         terminal.SetLastKey(terminal.EditText(x, y, text, length, letters));
         return text;
@@ -154,9 +154,11 @@ void AddKeyStatements(BoxStatements& table) {
     table.Add(4260, [](Terminal& terminal) { terminal.GetKey(); });
     table.Add(6000, [](std::uint16_t milliseconds) { Timer_Delay(milliseconds); });
     table.Add(6010, [](Terminal& terminal, Byte x, Byte y) { terminal.WaitKeyPrompt(x, y); });
-    table.Add(6040, [](BoxScript& run, string allowed) { return WaitForKey(run, allowed, kDefaultKeyWait); });
-    table.Add(6042, [](BoxScript& run) { return WaitForKey(run, "", kDefaultKeyWait); });
-    table.Add(6045, [](BoxScript& run, string allowed, int32_t seconds) { return WaitForKey(run, allowed, seconds); });
+    table.Add(6040, [](Terminal& terminal, string allowed) { return WaitForKey(terminal, allowed, kDefaultKeyWait); });
+    table.Add(6042, [](Terminal& terminal) { return WaitForKey(terminal, "", kDefaultKeyWait); });
+    table.Add(6045, [](Terminal& terminal, string allowed, int32_t seconds) {
+        return WaitForKey(terminal, allowed, seconds);
+    });
     table.Add(6050, [](Terminal& terminal) { return terminal.KeyPressed(); });
 }
 

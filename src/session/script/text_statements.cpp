@@ -38,7 +38,9 @@ int32_t RandomBelow(Cut<0, UINT16_MAX> bound) {
 
 void Script_AddTextStatements(StatementTable<ScriptFile>& table) {
     table.Add(6060, [](string text, char delimiter) { return Str_WordCount(text, {&delimiter, 1}); });
-    table.Add(6070, [](Cut<1, 255> n, string text, char delimiter) { return Str_ExtractWord(n, text, {&delimiter, 1}); });
+    table.Add(6070, [](Cut<1, 255> n, string text, char delimiter) {
+        return Str_ExtractWord(n, text, {&delimiter, 1});
+    });
     table.Add(7000, [](string text, Place position, Place count) { return Str_Copy(text, position, count); });
     table.Add(7010, [](string text) { return text.size(); });
     table.Add(7020, [](string part, string text) { return Str_Pos(part, text); });

@@ -4,10 +4,14 @@ namespace vlm {
 
 ScriptValue ScriptValue::Empty(ScriptType type) {
     switch (type) {
-        case ScriptType::Bool: return ScriptValue(false);
-        case ScriptType::Integer: return ScriptValue(0);
-        case ScriptType::String: return ScriptValue("");
-        case ScriptType::None: break;
+        case ScriptType::Bool:
+            return ScriptValue(false);
+        case ScriptType::Integer:
+            return ScriptValue(0);
+        case ScriptType::String:
+            return ScriptValue("");
+        case ScriptType::None:
+            break;
     }
     return {};
 }

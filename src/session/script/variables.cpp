@@ -77,7 +77,8 @@ std::optional<ScriptValue> Script_GetField(ScriptFile& run, const VariableName& 
 
 void Script_SetField(ScriptFile& run, const VariableName& name, const ScriptValue& value) {
     const std::string shown = name.ToText();
-    if (const std::optional<ScriptField> field = FindField(run, name.key, shown)) run.WriteField(*field, value.ToText());
+    if (const std::optional<ScriptField> field = FindField(run, name.key, shown))
+        run.WriteField(*field, value.ToText());
 }
 
 // `prefix` is the name up to its next index.
