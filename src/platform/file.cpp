@@ -55,19 +55,24 @@ Result<File> File::Open(std::string_view path, OpenMode mode) {
     const auto host = HostPath(path);
     if (!host) return host.error();
     if (path.find_first_of("*?") != std::string_view::npos) return DosError::PathNotFound;
+    auto file = OpenHost(*host, mode);
+    if (file) file->path_ = path;
+    return file;
+}
 
+Result<File> File::OpenHost(const std::string& hostPath, OpenMode mode) {
     File file;
     const int flags = FlagsOf(mode);
     // Without O_NONBLOCK, a FIFO that an archive brought in would hang the port.
-    file.fd_ = Descriptor(::open(host->c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, kDataFileMode));
-    if (!file.fd_) return errno == EEXIST ? DosError::FileExists : ErrorAt(*host);
-    if ((flags & O_CREAT) != 0) NoteNameChange(*host);
+    file.fd_ = Descriptor(::open(hostPath.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, kDataFileMode));
+    if (!file.fd_) return errno == EEXIST ? DosError::FileExists : ErrorAt(hostPath);
+    if ((flags & O_CREAT) != 0) NoteNameChange(hostPath);
 
     struct stat status {};
     file.writable_ = mode != OpenMode::Read;
     if (::fstat(file.fd_.get(), &status) != 0 || !S_ISREG(status.st_mode)) return DosError::AccessDenied;
     if (file.writable_ && (status.st_mode & S_IWUSR) == 0) return DosError::AccessDenied;
-    file.path_ = path;
+    file.path_ = hostPath;
     file.id_ = {status.st_dev, status.st_ino};
     if (mode == OpenMode::Create && status.st_size > 0) {
         if (const DosError error = file.Truncate(0); error != DosError::None) return error;

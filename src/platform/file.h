@@ -35,6 +35,8 @@ class File {
 public:
     File() = default;
     static Result<File> Open(std::string_view path, OpenMode mode);
+    // For the stand-alone tools, which take the host's own paths.
+    static Result<File> OpenHost(const std::string& hostPath, OpenMode mode);
 
     explicit operator bool() const { return static_cast<bool>(fd_); }
     const std::string& path() const { return path_; }

@@ -106,8 +106,8 @@ void NoteNameChange(const std::string& hostPath) {
 DosError ErrorAt(const std::string& hostPath) {
     switch (errno) {
         case ENOENT:
-            return StampOf(hostPath.substr(0, hostPath.rfind('/') + 1)) ? DosError::FileNotFound
-                                                                        : DosError::PathNotFound;
+            return StampOf(hostPath.substr(0, hostPath.rfind('/') + 1) + '.') ? DosError::FileNotFound
+                                                                              : DosError::PathNotFound;
         case ENOTDIR:
         case ENAMETOOLONG:
         case ELOOP:

@@ -87,6 +87,8 @@ std::string HostProgramDirectory() { return Executable().parent_path().string();
 
 int ProcessId() { return ::getpid(); }
 
+bool OutputIsTerminal() { return ::isatty(STDOUT_FILENO) != 0; }
+
 std::function<void()> OnTermination(std::function<void()> hook) {
     CatchTerminationSignals();
     return std::exchange(TerminationHook(), std::move(hook));

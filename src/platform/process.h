@@ -21,6 +21,7 @@ std::string ProgramPath();
 // The host directory in which the running program and its siblings lie.
 std::string HostProgramDirectory();
 int ProcessId();
+bool OutputIsTerminal();
 
 // SIGTERM, SIGHUP and SIGINT reach the hook at the next pump, never inside the signal handler. It
 // may end the program. Without a hook the program exits with 128 plus the signal's number.

@@ -1,0 +1,108 @@
+#include "repair/bfx/files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "repair/bfx/report.h"
+
+namespace vlm::repair {
+namespace {
+
+using platform::File;
+using platform::OpenMode;
+
+std::string WithExtension(const std::string& name, const char* extension) {
+    return std::filesystem::path(name).replace_extension(extension).string();
+}
+
+std::string BackupOf(const std::string& name) { return WithExtension(name, ".BAK"); }
+
+// The file that will hold the repaired buffer, and the one into which it is first written.
+std::string ResultOf(const BfxOptions& options) { return options.target.empty() ? options.source : options.target; }
+std::string OutputOf(const BfxOptions& options) {
+    return options.target.empty() ? WithExtension(options.source, ".$$$") : options.target;
+}
+
+bool CanRead(const std::string& name) { return static_cast<bool>(File::OpenHost(name, OpenMode::Read)); }
+
+bool IsUsable(const std::string& name) {
+    if (name.find_first_of("?*") != std::string::npos) return false;
+    return CanRead(name) || (File::OpenHost(name, OpenMode::CreateNew) && std::remove(name.c_str()) == 0);
+}
+
+bool IsMainBuffer(const std::string& name) { return platform::UpperName(name).find("MPUFFER.") != std::string::npos; }
+
+bool MoveAside(const std::string& name) { return std::rename(name.c_str(), BackupOf(name).c_str()) == 0; }
+
+File Open(const std::string& name, OpenMode mode, const char* role) {
+    auto file = File::OpenHost(name, mode);
+    if (!file) throw BfxFatal{std::string("Kann ") + role + ' ' + Quoted(name) + " nicht öffnen."};
+    return std::move(*file);
+}
+
+void RefuseClashes(const BfxOptions& options) {
+    std::vector<std::string> names{options.source, options.errorFile, options.keepLog ? kBfxLogFile : ""};
+    if (options.repair) names.push_back(OutputOf(options));
+    if (options.repair && CanRead(ResultOf(options))) names.push_back(BackupOf(ResultOf(options)));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (IsSameFile(names[i], names[j])) throw BfxFatal{"Datei " + Quoted(names[j]) + " würde überschrieben"};
+        }
+    }
+}
+
+}  // namespace
+
+void Bfx_CheckFiles(BfxOptions& options) {
+    if (options.source.empty()) throw BfxFatal{"keine Quelldatei angegeben"};
+    if (!CanRead(options.source))
+        throw BfxFatal{"Datei " + Quoted(options.source) + " nicht vorhanden oder nicht lesbar."};
+    if (!options.target.empty() && !IsUsable(options.target))
+        throw BfxFatal{"ungültige Zieldatei: " + Quoted(options.target)};
+    if (!options.errorFile.empty() && !IsUsable(options.errorFile)) {
+        throw BfxFatal{"ungültige Fehlerausgabedatei: " + Quoted(options.errorFile)};
+    }
+    if (IsSameFile(options.source, options.target)) options.target.clear();
+    if (options.repair && IsMainBuffer(options.source) && IsMainBuffer(ResultOf(options))) {
+        throw BfxFatal{"Quorvane-MPUFFER-Dateien dürfen nicht direkt modifiziert werden!"};
+    }
+    RefuseClashes(options);
+}
+
+BfxFiles::~BfxFiles() {
+    if (!unfinished_.empty()) std::remove(unfinished_.c_str());
+}
+
+void BfxFiles::Bfx_OpenFiles(const BfxOptions& options) {
+    if (options.repair) {
+        if (CanRead(options.target) && !MoveAside(options.target)) {
+            throw BfxFatal{Quoted(options.target) + " konnte nicht überschrieben werden"};
+        }
+        output_.emplace(Open(OutputOf(options), OpenMode::Create, "Temporärdatei"));
+        unfinished_ = OutputOf(options);
+    }
+    source_.emplace(Open(options.source, OpenMode::Read, "Eingabedatei"));
+    std::cout << "Eingabedatei: " << options.source << '\n';
+    std::cout << "Ausgabedatei: " << (options.repair ? ResultOf(options) : "-keine-") << '\n';
+    if (!options.errorFile.empty()) {
+        std::cout << "Fehlerdatei:  " << options.errorFile << '\n';
+        errorFile_.emplace(Open(options.errorFile, OpenMode::Create, "Fehlerausgabedatei"));
+    }
+    std::cout << '\n';
+}
+
+void BfxFiles::Bfx_Finish(const BfxOptions& options) {
+    if (errorFile_) errorFile_->Flush();
+    if (!output_) return;
+    output_->Flush();
+    if (options.target.empty() &&
+        (!MoveAside(options.source) || std::rename(unfinished_.c_str(), options.source.c_str()) != 0)) {
+        throw BfxFatal{Quoted(options.source) + " konnte nicht überschrieben werden"};
+    }
+    unfinished_.clear();
+}
+
+}  // namespace vlm::repair

@@ -1,0 +1,179 @@
+#include "repair/bfx/header.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "platform/codepage.h"
+
+namespace vlm::repair {
+namespace {
+
+constexpr std::int64_t kExaminedCharacters = 253;
+constexpr int kLargestNetType = 255;
+constexpr int kZConnectNetType = 40;
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr auto kNowhere = std::string::npos;
+
+struct RawLine {
+    Stretch place;
+    std::int64_t next;
+    bool ended;  // false when the file ends first
+    bool loneSeparator;
+};
+
+RawLine LineAt(Source& source, std::int64_t offset) {
+    const std::int64_t end = source.Find(offset, [](char c) { return c == '\r' || c == '\n'; });
+    if (end == source.size()) return {{offset, end}, end, false, false};
+    const bool isReturn = source.At(end) == '\r';
+    const bool isPair = isReturn && source.At(end + 1) == '\n';
+    const bool endsFile = isReturn && end + 1 == source.size();
+    return {{offset, end}, end + (isPair ? 2 : 1), true, !isPair && !endsFile};
+}
+
+// False for a line without a colon.
+bool Load(Source& source, Stretch place, HeaderLine& line) {
+    line.rest = {std::min(place.end, place.begin + kExaminedCharacters), place.end};
+    source.AppendTo(line.text, {place.begin, line.rest.begin});
+    if (line.text.find(':') == kNowhere) return false;
+    line.Classify();
+    return true;
+}
+
+std::int32_t LenientNumber(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    return ReadNumber(Trimmed(text)).value_or(0);
+}
+
+void Store(HeaderLine line, BfxHeader& header) {
+    constexpr std::string_view kNetTypeLead = "X-QV-NTP:";
+    if (line.kind == Kind::Length) {
+        header.length = LenientNumber(line.value());
+    } else if (line.kind == Kind::MessageId && header.First(Kind::MessageId) == nullptr) {
+        header.messageId = line.value();
+    } else if (line.kind == Kind::Unknown &&
+               platform::UpperName(line.text.substr(0, kNetTypeLead.size())) == kNetTypeLead) {
+        const int type = std::clamp(LenientNumber(line.value()), 0, kLargestNetType);
+        header.netType = type == kZConnectNetType ? 0 : type;
+    }
+    // Of the LEN lines among the unexamined ones, only the last is kept.
+    if (header.lines.size() > kExaminedLines) header.lines.pop_back();
+    header.lines.push_back(std::move(line));
+}
+
+// Where the first known name with its colon stands in the text.
+std::size_t FirstKnownName(const std::string& text) {
+    const std::string capitals = platform::UpperName(text);
+    std::size_t first = kNowhere;
+    for (const HeaderKind& kind : kHeaderKinds) {
+        if (!kind.name.empty()) first = std::min(first, capitals.find(std::string(kind.name) + ':'));
+    }
+    return first;
+}
+
+void WriteLine(const HeaderLine& line, Source& source, Sink& sink) {
+    sink.Write(line.text);
+    for (Stretch rest = line.rest; rest.begin < rest.end;) {
+        std::string bytes(source.Front(rest));
+        rest.begin += std::ssize(bytes);
+        if (line.cleaned) std::erase_if(bytes, IsControl);
+        sink.Write(bytes);
+    }
+    sink.Write(kLineEnd);
+}
+
+}  // namespace
+
+void HeaderLine::Classify() {
+    const std::size_t colon = text.find(':');
+    const std::string name = platform::UpperName(std::string_view(text).substr(0, colon));
+    const auto* const found = std::ranges::find(kHeaderKinds, name, &HeaderKind::name);
+    kind = found == kHeaderKinds.end() ? Kind::Unknown : static_cast<Kind>(found - kHeaderKinds.begin());
+    valueStart = std::min(text.find_first_not_of(" \t", colon + 1), text.size());
+}
+
+void HeaderLine::ReplaceValue(std::string_view value) {
+    text = text.substr(0, valueStart).append(value);
+    rest = {};
+}
+
+HeaderLine* BfxHeader::First(Kind kind) {
+    const auto found = std::ranges::find(lines, kind, &HeaderLine::kind);
+    return found == lines.end() ? nullptr : &*found;
+}
+
+void BfxHeader::SetLength(std::int64_t bodyLength) {
+    length = bodyLength;
+    First(Kind::Length)->ReplaceValue(std::to_string(length));
+}
+
+bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandatory, BfxHeader& header) {
+    header.lines.clear();
+    header = {.place = {offset, offset}, .lines = std::move(header.lines)};
+    while (header.place.end < source.size()) {
+        const RawLine raw = LineAt(source, header.place.end);
+        header.place.end = raw.next;
+        header.hasLoneSeparator |= raw.loneSeparator;
+        if (raw.place.begin == raw.place.end) break;
+        HeaderLine line;
+        if (!raw.ended || !Load(source, raw.place, line)) return false;
+
+        const bool examined = header.lines.size() < kExaminedLines;
+        if (!examined)
+            header.unexamined = {header.unexamined.end == 0 ? raw.place.begin : header.unexamined.begin, raw.next};
+        if (examined || line.kind == Kind::Length) Store(std::move(line), header);
+    }
+    const auto present = [&](Kind kind) { return header.First(kind) != nullptr; };
+    return present(Kind::Length) &&
+           static_cast<std::size_t>(std::ranges::count_if(kMandatoryKinds, present)) >= leastMandatory;
+}
+
+std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& header) {
+    constexpr std::size_t kEnough = kMandatoryKinds.size() - 1;
+    while (offset < source.size()) {
+        if (!Bfx_ReadHeader(source, offset, kEnough, header)) {
+            offset = header.place.end;
+            continue;
+        }
+        // The end of the body before it may cling to the header's first line, or look like one.
+        const std::size_t name = FirstKnownName(header.lines.front().text);
+        offset = name == kNowhere ? LineAt(source, offset).next : offset + static_cast<std::int64_t>(name);
+        if (name == 0 || Bfx_ReadHeader(source, offset, kEnough, header)) return offset;
+    }
+    return source.size();
+}
+
+void Bfx_WriteHeader(const BfxHeader& header, Source& source, Sink& sink) {
+    for (const HeaderLine& line : header.lines) {
+        if (!line.text.empty()) WriteLine(line, source, sink);
+    }
+    for (std::int64_t offset = header.unexamined.begin; offset < header.unexamined.end;) {
+        const RawLine raw = LineAt(source, offset);
+        HeaderLine line;
+        if (Load(source, raw.place, line) && line.kind != Kind::Length) WriteLine(line, source, sink);
+        offset = raw.next;
+    }
+    sink.Write(kLineEnd);
+}
+
+std::optional<std::int32_t> ReadNumber(std::string_view text) {
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+')) text.remove_prefix(1);
+    const bool hexadecimal = text.starts_with('$');
+    if (hexadecimal) text.remove_prefix(1);
+
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, hexadecimal ? 16 : 10);
+    if (error != std::errc() || end != text.data() + text.size() || value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return negative ? -static_cast<std::int32_t>(value) : static_cast<std::int32_t>(value);
+}
+
+std::string_view Trimmed(std::string_view text) {
+    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    return text.substr(0, text.find_last_not_of(" \t") + 1);
+}
+
+}  // namespace vlm::repair

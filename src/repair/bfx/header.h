@@ -1,0 +1,121 @@
+// The header of a message in a ZConnect buffer: reading it, finding it, writing it anew.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "repair/buffer_files.h"
+
+namespace vlm::repair {
+
+// In the order of kHeaderKinds.
+enum class Kind {
+    Unknown,
+    Sender,
+    ReplyTo,
+    Subject,
+    Reference,
+    Crypt,
+    FileDate,
+    DiscussIn,
+    Receipt,
+    Date,
+    Recipient,
+    File,
+    Length,
+    MessageId,
+    OriginalDate,
+    OriginalSender,
+    Priority,
+    Route,
+    Phone,
+    Trace,
+    Forwarder,
+};
+
+inline constexpr int kPersonalMail = 1;
+inline constexpr int kAreaMail = 2;
+inline constexpr int kAnyMail = kPersonalMail | kAreaMail;
+
+struct HeaderKind {
+    std::string_view name;
+    bool mayRepeat = false;
+    int allowedIn = kAnyMail;
+};
+
+inline constexpr std::array<HeaderKind, 21> kHeaderKinds{{
+    {"", true},
+    {"ABS"},
+    {"ANTWORT-AN", true},
+    {"BET"},
+    {"BEZ", true},
+    {"CRYPT", false, kPersonalMail},
+    {"DDA"},
+    {"DISKUSSION-IN", true, kAreaMail},
+    {"EB", true, kPersonalMail},
+    {"EDA"},
+    {"EMP", true},
+    {"FILE"},
+    {"LEN"},
+    {"MID"},
+    {"O-EDA"},
+    {"OAB"},
+    {"PRIO"},
+    {"ROT"},
+    {"TELEFON"},
+    {"TRACE", false, kPersonalMail},
+    {"WAB"},
+}};
+inline constexpr std::array kMandatoryKinds{Kind::Length,    Kind::Sender,    Kind::Subject, Kind::Date,
+                                            Kind::Recipient, Kind::MessageId, Kind::Route};
+// Lines behind these are kept, but not examined.
+inline constexpr std::size_t kExaminedLines = 100;
+
+inline const HeaderKind& Describe(Kind kind) { return kHeaderKinds[static_cast<std::size_t>(kind)]; }
+
+struct HeaderLine {
+    std::string text;  // as far as it is examined; empty once the line is removed
+    Stretch rest;      // what a long line has beyond that
+    std::size_t valueStart = 0;
+    Kind kind = Kind::Unknown;
+    bool cleaned = false;  // of control characters; its rest must be so too
+
+    std::string_view value() const { return std::string_view(text).substr(valueStart); }
+    // Takes kind and value start from the text, which must hold a colon.
+    void Classify();
+    void ReplaceValue(std::string_view value);
+};
+
+struct BfxHeader {
+    Stretch place;  // with the empty line that ends it
+    std::vector<HeaderLine> lines;
+    Stretch unexamined;
+    bool hasLoneSeparator = false;
+    std::int64_t length = 0;  // of the body, as the last LEN line has it
+    std::string messageId;
+    int netType = 0;
+    bool faulty = false;
+
+    HeaderLine* First(Kind kind);
+    void SetLength(std::int64_t bodyLength);
+};
+
+// True when a header stands there that has a LEN line and that many of the mandatory kinds.
+// Either way, its place tells how far it was read.
+[[nodiscard]] bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandatory, BfxHeader& header);
+
+// Where the next header begins that lacks one mandatory kind at most, or the size of the file.
+std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& header);
+
+void Bfx_WriteHeader(const BfxHeader& header, Source& source, Sink& sink);
+
+// Decimal, or hexadecimal behind "$"; blanks may lead, nothing may follow.
+std::optional<std::int32_t> ReadNumber(std::string_view text);
+std::string_view Trimmed(std::string_view text);
+inline bool IsControl(char c) { return static_cast<unsigned char>(c) < ' ' && c != '\t'; }
+
+}  // namespace vlm::repair

@@ -1,0 +1,81 @@
+#include "repair/buffer_files.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/codepage.h"
+
+namespace vlm::repair {
+namespace {
+
+using platform::DosError;
+
+constexpr std::int64_t kBlockSize = std::int64_t{128} * 1024;
+// A repair steps back to the message before: a block begins a little ahead of what was asked for.
+constexpr std::int64_t kLookBack = kBlockSize / 16;
+
+}  // namespace
+
+Source::Source(platform::File file) : file_(std::move(file)), size_(file_.Size()), block_(kBlockSize) {
+    // The size has saturated, and the rest of the file would silently be lost.
+    if (size_ == platform::kMaxFileSize) throw IoFailure{IoFailure::Kind::Read, DosError::ReadFault};
+}
+
+std::string_view Source::Front(Stretch stretch) {
+    if (stretch.begin >= stretch.end) return {};
+    if (stretch.begin < loaded_.begin || stretch.begin >= loaded_.end) {
+        const std::int64_t from = std::max<std::int64_t>(stretch.begin - kLookBack, 0);
+        const auto count = file_.ReadAt(from, block_);
+        if (!count) throw IoFailure{IoFailure::Kind::Read, count.error()};
+        loaded_ = {from, from + static_cast<std::int64_t>(*count)};
+        if (stretch.begin >= loaded_.end) throw IoFailure{IoFailure::Kind::ShortRead, DosError::ReadFault};
+    }
+    return {block_.data() + (stretch.begin - loaded_.begin),
+            block_.data() + (std::min(stretch.end, loaded_.end) - loaded_.begin)};
+}
+
+void Source::AppendTo(std::string& text, Stretch stretch) {
+    while (stretch.begin < stretch.end) {
+        const std::string_view bytes = Front(stretch);
+        text += bytes;
+        stretch.begin += std::ssize(bytes);
+    }
+}
+
+Sink::Sink(platform::File file) : file_(std::move(file)) { file_.Seek(file_.Size()); }
+
+void Sink::Write(std::string_view bytes) {
+    pending_ += bytes;
+    if (std::ssize(pending_) >= kBlockSize) Flush();
+}
+
+void Sink::Copy(Source& source, Stretch stretch) {
+    while (stretch.begin < stretch.end) {
+        const std::string_view bytes = source.Front(stretch);
+        Write(bytes);
+        stretch.begin += std::ssize(bytes);
+    }
+}
+
+void Sink::Flush() {
+    const DosError error = pending_.empty() ? DosError::None : file_.Write(pending_);
+    if (error != DosError::None) throw IoFailure{IoFailure::Kind::Write, error};
+    pending_.clear();
+}
+
+bool IsSameFile(const std::string& one, const std::string& other) {
+    namespace fs = std::filesystem;
+    std::error_code missing;
+    const auto full = [&](const std::string& path) {
+        return fs::weakly_canonical(fs::absolute(path, missing), missing);
+    };
+    return !one.empty() && !other.empty() && (fs::equivalent(one, other, missing) || full(one) == full(other));
+}
+
+std::string Visible(std::string_view text) {
+    std::string shown;
+    for (const char c : text) shown += platform::Cp437Glyph(c);
+    return shown;
+}
+
+}  // namespace vlm::repair

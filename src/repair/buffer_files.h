@@ -1,0 +1,76 @@
+// Reading and writing mail buffers of any size in little memory. All paths are the host's.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file.h"
+
+namespace vlm::repair {
+
+// Thrown by Source and Sink. No repair can go on after it.
+struct IoFailure {
+    enum class Kind { Read, ShortRead, Write };
+    Kind kind;
+    platform::DosError error;
+};
+
+// From `begin` up to, but without, `end`.
+struct Stretch {
+    std::int64_t begin = 0;
+    std::int64_t end = 0;
+};
+
+class Source {
+public:
+    explicit Source(platform::File file);
+
+    std::int64_t size() const { return size_; }
+    // Some of the stretch's first bytes, at least one unless it is empty. Valid until the next call.
+    std::string_view Front(Stretch stretch);
+    // 0 at the end of the file.
+    char At(std::int64_t offset) { return offset < size_ ? Front({offset, size_})[0] : '\0'; }
+    void AppendTo(std::string& text, Stretch stretch);
+
+    // The offset of the first byte from `offset` on that is wanted, or the size.
+    template <typename Predicate>
+    std::int64_t Find(std::int64_t offset, Predicate wanted) {
+        while (offset < size_) {
+            for (const char c : Front({offset, size_})) {
+                if (wanted(c)) return offset;
+                ++offset;
+            }
+        }
+        return size_;
+    }
+
+private:
+    platform::File file_;
+    std::int64_t size_;
+    std::vector<char> block_;
+    Stretch loaded_;
+};
+
+// Appends to a file. What was not flushed is lost with it.
+class Sink {
+public:
+    explicit Sink(platform::File file);
+
+    void Write(std::string_view bytes);
+    void Copy(Source& source, Stretch stretch);
+    void Flush();
+
+private:
+    platform::File file_;
+    std::string pending_;
+};
+
+// Also when the file does not exist yet.
+bool IsSameFile(const std::string& one, const std::string& other);
+
+// Code page 437 for a UTF-8 screen, with control characters as harmless glyphs.
+std::string Visible(std::string_view text);
+
+}  // namespace vlm::repair

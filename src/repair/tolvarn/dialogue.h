@@ -1,0 +1,46 @@
+// What tolvarn asks and shows.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "repair/tolvarn/call_repair.h"
+
+namespace vlm::repair {
+
+inline constexpr const char* kCallErrorFile = "TOLVARN.ERR";
+inline constexpr const char* kTolvarnBanner = "Tolvarn+ - Tolvarnik V2.0";
+
+struct CallRepairJob {
+    std::string input;
+    std::string output;
+    CallRepairOptions options;
+};
+
+// Shows the syntax if one of the arguments asks for it.
+bool ShowHelpIfAsked(std::span<const std::string> arguments);
+// Confirms the switches and asks for what they leave open. Nothing after an empty file name.
+std::optional<CallRepairJob> AskForJob(std::span<const std::string> arguments);
+
+// Progress at fixed rows of a terminal; without one, only the errors, as lines.
+class CallRepairScreen : public CallRepairUser {
+public:
+    explicit CallRepairScreen(bool countPersonal);
+
+    void ShowHeader(const CallHeader& header, const CallRepairCounts& counts) override;
+    void ShowError(const std::string& text) override;
+    bool WantsAbort() override;
+    Sink& ErrorFile() override;
+    // Completes the error file and shows the totals.
+    void Finish(const CallRepairCounts& counts);
+
+private:
+    bool countPersonal_;
+    bool onTerminal_;
+    std::chrono::steady_clock::time_point nextShow_;
+    std::optional<Sink> errorFile_;
+};
+
+}  // namespace vlm::repair
