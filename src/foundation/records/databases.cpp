@@ -4,6 +4,15 @@
 
 namespace vlm {
 
+void Databases::CloseAll() {
+    xferTotals.Close();
+    events.Close();
+    commands.Close();
+    areas.Close();
+    systems.Close();
+    users.Close();
+}
+
 std::optional<AreaRec> Area_ReadAny(Databases& databases, std::string_view nameOrNumber) {
     const DbUse areas(databases.areas);
     return areas ? Area_Read(*areas, nameOrNumber) : std::nullopt;

@@ -71,6 +71,8 @@ private:
 struct Databases {
     explicit Databases(const Board& owner) : board(owner) {}
 
+    void CloseAll();
+
     const Board& board;
     DbSlot<UserDb> users{board};
     DbSlot<SystemDb> systems{board};
