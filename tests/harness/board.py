@@ -1,0 +1,68 @@
+"""A new board in a directory, and its programs."""
+
+from pathlib import Path
+
+from .programs import run, start
+
+SYSOP_PASSWORD = "secret"
+
+
+class Board:
+    """The starter board, changed by `records` (the text form of board/README.md)."""
+
+    def __init__(self, directory, ports=2, records=""):
+        self.directory = Path(directory)
+        self.tools_port = ports + 1
+        made = run("mkboard", "--ports", ports, "--with", "/dev/stdin", self.directory,
+                   input=records.encode(), env={"VLM_SYSOP_PASSWORD": SYSOP_PASSWORD})
+        assert made.returncode == 0, made.text
+
+    def env(self, port=None, **extra):
+        """What `. env` sets, for the tools' port unless another is given."""
+        port = port or self.tools_port
+        own = f"C:\\BOX\\PORT{port:02}\\"
+        return {"VLM_DRIVE_C": self.directory, "MB_DATA": "C:\\BOX\\", "MB_PORT": port, "TEMP": own + "TEMP\\",
+                "DSZLOG": own + "DSZ.LOG", "COMSPEC": "/bin/sh", "VLM_COM1": self.line(port), **extra}
+
+    def line(self, port):
+        """Where `start` looks for the port's device: give it to Softmodem."""
+        return self.directory / f"line{port}"
+
+    def run(self, *command, port=None, env=None, **options):
+        return run(*command, env=self.env(port, **(env or {})), **options)
+
+    def start(self, *command, port=None, env=None, **options):
+        """The caller stops the process."""
+        return start(*command, env=self.env(port, **(env or {})), **options)
+
+    def start_port(self, port, *box_options, **options):
+        """Runs the sysop's own start script. The caller stops the process."""
+        return start(self.directory / "start", port, *box_options, **options)
+
+    def path(self, dos_path):
+        """The host path of "C:\\BOX\\X", or of "X" in the data directory."""
+        rooted = dos_path[3:] if dos_path[1:3] == ":\\" else "BOX\\" + dos_path
+        return self.directory.joinpath(*rooted.replace("/", "\\").split("\\"))
+
+    def read(self, dos_path):
+        """A text file with plain line ends; empty when it is missing."""
+        path = self.path(dos_path)
+        return path.read_bytes().decode("cp437").replace("\r\n", "\n") if path.exists() else ""
+
+    def write(self, dos_path, text):
+        """Writes a DOS text file or, if it begins with "#!", an executable host script."""
+        path = self.path(dos_path)
+        path.parent.mkdir(parents=True, exist_ok=True)
+        if text.startswith("#!"):
+            path.write_text(text)
+            path.chmod(0o700)
+        else:
+            path.write_bytes(text.replace("\n", "\r\n").encode("cp437"))
+        return path
+
+    def log(self, name="BBS.LOG"):
+        return self.read("LOG\\" + name)
+
+    def errors(self):
+        """The error logs of all ports."""
+        return "".join(self.log(path.name) for path in sorted(self.path("LOG").glob("ERROR.*")))
