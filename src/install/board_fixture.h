@@ -29,7 +29,8 @@ protected:
 
     // `records` adds to the starter board's or changes them, in the form of board/README.md.
     explicit BoardTest(std::string records = {}) {
-        const auto reason = Install_MakeBoard({driveC.path(), 2, std::string(kSysopPassword), {{"test", std::move(records)}}});
+        const auto reason =
+            Install_MakeBoard({driveC.path(), 2, std::string(kSysopPassword), {{"test", std::move(records)}}});
         if (reason) throw std::runtime_error(*reason);
 
         platform::SetEnv("MB_DATA", board.dataDir);

@@ -124,7 +124,8 @@ BoardPlan::BoardPlan(std::span<const Section> sections, int lines) : lines_(line
 
     for (const Section& section : sections) {
         if (std::ranges::find(kKinds, section.kind, &Kind::name) == kKinds.end()) {
-            throw InstallError(section.place, "no kind of record is called \"" + platform::Cp437ToUtf8(section.kind) + "\"");
+            throw InstallError(section.place,
+                               "no kind of record is called \"" + platform::Cp437ToUtf8(section.kind) + "\"");
         }
     }
     for (const Kind& kind : kKinds) {
@@ -135,7 +136,8 @@ BoardPlan::BoardPlan(std::span<const Section> sections, int lines) : lines_(line
 }
 
 Board BoardPlan::BoardOf(int port) const {
-    return {port, std::string(kDataDir), Get<PortDataRec>({DbFileId::PortData, port}), Get<GlobDataRec>({DbFileId::GlobData})};
+    return {port, std::string(kDataDir), Get<PortDataRec>({DbFileId::PortData, port}),
+            Get<GlobDataRec>({DbFileId::GlobData})};
 }
 
 void BoardPlan::Apply(const Kind& kind, const Section& section) {
@@ -175,7 +177,8 @@ void BoardPlan::ApplyEntry(const Kind& kind, const Section& section) {
         return other.kind == kind.name && Str_EqualNoCase(other.key, section.key);
     });
     if (entry == entries_.end()) {
-        entry = entries_.insert(entry, {section.kind, section.key, section.place, kind.type.fresh(BoardOf(toolsPort()))});
+        entry =
+            entries_.insert(entry, {section.kind, section.key, section.place, kind.type.fresh(BoardOf(toolsPort()))});
         for (std::size_t i = 0; i < keys.size(); ++i) {
             Assign(kind.type.fields(), entry->bytes, {.place = section.place, .name = keyFields[i], .value = keys[i]});
         }

@@ -54,7 +54,8 @@ void Fill(Db& db, const BoardPlan& plan, std::string_view kind, Add add) {
     for (const PlannedEntry& entry : plan.entries()) {
         auto record = RecordFrom<typename Db::Record>(entry.bytes);
         if (entry.kind == kind && !add(db, record, entry)) {
-            throw InstallError(entry.place, "the " + entry.kind + " cannot be stored: a key is missing, not allowed or taken");
+            throw InstallError(entry.place,
+                               "the " + entry.kind + " cannot be stored: a key is missing, not allowed or taken");
         }
     }
 }
