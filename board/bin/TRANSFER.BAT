@@ -1,0 +1,181 @@
+#!/bin/bash
+# TRANSFER.BAT ZMODEM|ASCII SEND|RECEIVE PATH
+#
+# Moves files over the line on descriptors 0 and 1, ZMODEM with sz and rz, and adds a line to the
+# log that DSZLOG names for each file that went through whole. Exit code 0: all of them did.
+#
+# SEND takes a file, a mask, a directory, or "@" and a list of DOS paths.
+# RECEIVE takes a directory, or the name that the first file is to get.
+
+export LC_ALL=C
+shopt -s nullglob extglob
+umask 077
+# When the carrier drops, the running program ends, but the log must still be written.
+trap : HUP
+
+protocol=$1 direction=$2 target=$3
+ascii_start_seconds=60
+ascii_pause_seconds=15
+
+# The host path of a DOS path, in whatever case its parts exist.
+host_path() {
+    local dos=${1//\\//} root path part parts
+    if [[ $dos != [A-Za-z]:* ]]; then
+        printf '%s' "$dos"
+        return
+    fi
+    root=VLM_DRIVE_${dos:0:1}
+    root=${root^^}
+    path=${!root}
+    [[ $path ]] || return
+    IFS=/ read -ra parts <<<"${dos:2}"
+    for part in "${parts[@]}"; do
+        [[ $part && $part != .. ]] || continue
+        path=$(existing "$path" "$part" || printf '%s' "$path/$part")
+    done
+    printf '%s' "$path"
+}
+
+# The entry of a directory that has the name, in any case.
+existing() {
+    local entry name
+    [[ -e $1/$2 ]] && printf '%s' "$1/$2" && return
+    for entry in "$1"/*; do
+        name=${entry##*/}
+        [[ ${name^^} == "${2^^}" ]] && printf '%s' "$entry" && return
+    done
+    return 1
+}
+
+log=$(host_path "$DSZLOG")
+
+# log_file CODE FILE CPS
+log_file() {
+    [[ $log ]] || return 0
+    printf '%s %7d 0 bps %5d cps 0 errors 0 1024 %s -1\r\n' "$1" "$(stat -Lc %s "$2")" "$3" "${2##*/}" |
+        iconv -c -f UTF-8 -t CP437 >>"$log"
+}
+
+# Fills the array `files` with what is to be sent.
+choose_files() {
+    local line file name mask=${target##*/}
+    files=()
+    if [[ $target == @* ]]; then
+        while IFS= read -r line || [[ $line ]]; do
+            [[ $line ]] && files+=("$(host_path "$line")")
+        done < <(tr -d '\r\032' <"${target#@}" | iconv -f CP437 -t UTF-8)
+    elif [[ -d $target ]]; then
+        for file in "${target%/}"/*; do
+            [[ -f $file ]] && files+=("$file")
+        done
+    elif [[ $mask == *[*?]* ]]; then
+        for file in "${target%/*}"/*; do
+            name=${file##*/}
+            # shellcheck disable=SC2053
+            [[ -f $file && (${name^^} == ${mask^^} || ${name^^}. == ${mask^^}) ]] && files+=("$file")
+        done
+    else
+        files=("$target")
+    fi
+}
+
+# Turns the report of sz or rz into "CPS NAME" for each file that it finished. Unlike a progress
+# line, the last line about such a file has no "ETA".
+finished_files() {
+    tr '\r' '\n' | awk '
+        /^(Sending|Receiving): / { name = $0; sub(/^[A-Za-z]+: /, "", name); next }
+        /^Bytes (Sent|received):.*BPS:[0-9]+ *$/ && name != "" { sub(/.*BPS:/, ""); print $1, name; name = "" }'
+}
+
+zmodem_send() {
+    local report status cps name next=0 sent=0
+    report=$(sz --binary --verbose --verbose -- "${files[@]}" 2>&1 >&3)
+    status=$?
+    while IFS=' ' read -r cps name; do
+        while ((next < ${#files[@]})) && [[ ${files[next]##*/} != "$name" ]]; do ((++next)); done
+        ((next < ${#files[@]})) || break
+        log_file z "${files[next]}" "$cps"
+        ((++next, ++sent))
+    done < <(finished_files <<<"$report")
+    ((status == 0 && sent == ${#files[@]}))
+} 3>&1
+
+ascii_send() {
+    local file
+    for file in "${files[@]}"; do
+        cat -- "$file" && log_file a "$file" 0 || return
+    done
+}
+
+# A valid 8.3 name in capitals that is still free in the directory.
+free_dos_name() {
+    local name=${1^^} base extension= candidate number=0
+    name=${name##+(.)}
+    base=${name%%.*}
+    [[ $name == *.* ]] && extension=${name##*.}
+    base=${base//[^A-Z0-9_~!#\$&()\{\}-]/_}
+    extension=${extension//[^A-Z0-9_~!#\$&()\{\}-]/_}
+    base=${base:0:8}
+    [[ $base == @(|-*|AUX|CON|CLOCK\$|COM[1-9]|LPT[1-9]|LST|NUL|PRN) ]] && base=_${base:0:7}
+    extension=${extension:+.${extension:0:3}}
+    candidate=$base$extension
+    while existing "$directory" "$candidate" >/dev/null; do
+        ((++number))
+        candidate=${base:0:7-${#number}}~$number$extension
+    done
+    printf '%s' "$candidate"
+}
+
+# keep CODE FILE CPS: moves a whole file from the staging directory to its place.
+keep() {
+    local name=${wanted_name:-$(free_dos_name "${2##*/}")}
+    wanted_name=
+    chmod 600 "$2" && mv -fT -- "$2" "$directory/$name" && log_file "$1" "$directory/$name" "$3"
+}
+
+zmodem_receive() {
+    local report status cps name
+    report=$(cd "$staging" && rz --binary --junk-path --keep-uppercase --verbose --verbose 2>&1 >&3)
+    status=$?
+    while IFS= read -r name; do
+        cps=${name%% *} name=${name#* }
+        [[ $name != */* && -f $staging/$name && ! -L $staging/$name ]] && { keep Z "$staging/$name" "$cps" || status=1; }
+    done < <(finished_files <<<"$report")
+    [[ $status == 0 && -z $(ls -A "$staging") ]]
+} 3>&1
+
+# The text ends with Ctrl-Z, Ctrl-D or a pause. Ctrl-X cancels it.
+ascii_receive() {
+    local piece=$staging/piece text=$staging/UPLOAD.TXT seconds=$ascii_start_seconds status end
+    while :; do
+        timeout --foreground "$seconds" dd bs=8192 count=1 of="$piece" status=none
+        status=$?
+        ((status == 124)) && break
+        [[ $status == 0 && -s $piece ]] || return
+        end=$(grep -abo -m1 $'[\x1a\x04\x18]' "$piece" | head -n1)
+        [[ $end == *$'\x18' ]] && return 1
+        [[ $end ]] && truncate -s "${end%%:*}" "$piece"
+        cat "$piece" >>"$text"
+        [[ $end ]] && break
+        seconds=$ascii_pause_seconds
+    done
+    [[ -s $text ]] && keep A "$text" 0
+}
+
+if [[ $protocol != @(ZMODEM|ASCII) || $direction != @(SEND|RECEIVE) || -z $target ]]; then
+    echo "usage: TRANSFER.BAT ZMODEM|ASCII SEND|RECEIVE PATH" >&2
+    exit 2
+fi
+
+if [[ $direction == SEND ]]; then
+    choose_files
+    ((${#files[@]} > 0)) && "${protocol,,}_send"
+    exit
+fi
+
+directory=${target%/} wanted_name=
+[[ -d $directory ]] || directory=${target%/*} wanted_name=${target##*/}
+# Nothing is seen in the directory before it is whole.
+staging=$(mktemp -d "$directory/.receiving.XXXXXX") || exit
+trap 'rm -rf "$staging"' EXIT
+"${protocol,,}_receive"
