@@ -37,7 +37,8 @@ protected:
         PutDirectory("C:\\BIN");
         PutDirectory("C:\\UP");
         PutDirectory("C:\\CALLER");
-        std::filesystem::copy(std::string(VLM_SOURCE_DIR) + "/board/bin/TRANSFER.BAT", driveC.path() + "/BIN/");
+        std::filesystem::copy(std::string(VLM_SOURCE_DIR) + "/board/files/BOX/TOOLS/TRANSFER.BAT",
+                              driveC.path() + "/BIN/");
         AddProtocol(kZmodem, "ZMODEM", "Z", "z");
         AddProtocol(kAscii, "ASCII", "A", "a");
     }
@@ -177,7 +178,8 @@ TEST_P(CallTest, ZmodemMovesFilesBothWaysAndLogsThem) {
     EXPECT_THAT(sent.list, ElementsAre(Key("DATA.BIN"), Key("README")));
     EXPECT_EQ(sent.bytes, 300'004);
 
-    for (const char* name : {"-a long name.tar.gz", "-a long name.2.gz", "NUL", "@x"}) PutFile(std::string("C:\\CALLER\\") + name, "x");
+    for (const char* name : {"-a long name.tar.gz", "-a long name.2.gz", "NUL", "@x"})
+        PutFile(std::string("C:\\CALLER\\") + name, "x");
     EXPECT_TRUE(Transfer(caller, kZmodem, XferKind::Receive, "C:\\UP\\", "sz -bf \"$PWD/data.bin\" ./-* NUL @x"));
     EXPECT_TRUE(GetFile("C:\\UP\\DATA.BIN") == binary);
     EXPECT_THAT(Xfer_ParseLog(board, kZmodem, XferDirection::Received).list,

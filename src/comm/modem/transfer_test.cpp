@@ -33,7 +33,8 @@ protected:
 
 TEST_F(TransferTest, PlaceholdersAreFilledAndFileNamesStayValues) {
     protocol.sendCommand = "P.BAT %FIDO %F %A %X %F %Z %B";
-    EXPECT_EQ(Run(XferKind::FidoSend, "C:\\DOWN\\A%E1 %Z"), "/DOWN|/FIDO|/DOWN/A%E1 %Z|UPLOAD|/T|/DOWN/A%E1 %Z|Proto|38400|");
+    EXPECT_EQ(Run(XferKind::FidoSend, "C:\\DOWN\\A%E1 %Z"),
+              "/DOWN|/FIDO|/DOWN/A%E1 %Z|UPLOAD|/T|/DOWN/A%E1 %Z|Proto|38400|");
     protocol.receiveCommand = "P.BAT %FIDO %F";
     EXPECT_EQ(Run(XferKind::Receive, "-X"), "|/-X|");
     EXPECT_EQ(Run(XferKind::Receive, "@X"), "|/@X|");
@@ -78,7 +79,8 @@ TEST_F(TransferTest, APortMayHaveProtocolsOfItsOwn) {
     board.portData.ownTransfers = true;
     EXPECT_EQ(Xfer_FindProtocol(board, "PROTO", ProtocolFile::Port), 2);
     EXPECT_EQ(Xfer_FindProtocol(board, "PROTO", ProtocolFile::Global), 0);
-    for (const int number : {0, 1, 2, 3}) EXPECT_EQ(Xfer_ProtocolAllowed(board, number, ProtocolFile::Port), number == 2);
+    for (const int number : {0, 1, 2, 3})
+        EXPECT_EQ(Xfer_ProtocolAllowed(board, number, ProtocolFile::Port), number == 2);
 }
 
 TEST(TransferEstimate, AnUnknownSpeedCountsAsIsdn) {

@@ -95,8 +95,9 @@ public:
         // Another test may take the port between the choice and the start.
         do {
             ChooseFreePort();
-            process_ = std::make_unique<HostProcess>(std::vector<std::string>{
-                std::string(VLM_BIN_DIR) + "/softmodem", "--listen", std::to_string(ntohs(address_.sin_port)), device_});
+            process_ = std::make_unique<HostProcess>(
+                std::vector<std::string>{std::string(VLM_BIN_DIR) + "/softmodem", "--listen",
+                                         std::to_string(ntohs(address_.sin_port)), device_});
             EXPECT_TRUE(Eventually([this] { return access(device_.c_str(), F_OK) == 0 || process_->Ended(); }));
         } while (process_->Ended() && ++starts_ < 5);
         lines_ = platform::OpenModemLines(device_);
@@ -115,7 +116,9 @@ public:
     }
 
 private:
-    static platform::Descriptor NewSocket() { return platform::Descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)); }
+    static platform::Descriptor NewSocket() {
+        return platform::Descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    }
     sockaddr* address() { return reinterpret_cast<sockaddr*>(&address_); }
 
     void ChooseFreePort() {

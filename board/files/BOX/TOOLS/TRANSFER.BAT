@@ -10,8 +10,9 @@
 export LC_ALL=C
 shopt -s nullglob extglob
 umask 077
-# When the carrier drops, the running program ends, but the log must still be written.
-trap : HUP
+# When the carrier drops, only the program on the line ends: the log must still be written.
+trap '' HUP
+on_line=(env --default-signal=HUP)
 
 protocol=$1 direction=$2 target=$3
 ascii_start_seconds=60
@@ -88,9 +89,15 @@ finished_files() {
 }
 
 zmodem_send() {
-    local report status cps name next=0 sent=0
-    report=$(sz --binary --verbose --verbose -- "${files[@]}" 2>&1 >&3)
+    local report status cps name relay next=0 sent=0
+    # sz must not see a terminal: it would flush it at its end, and a pty then loses the closing
+    # bytes, for which the receiver waits half a minute.
+    exec 4< <(exec cat)
+    relay=$!
+    report=$("${on_line[@]}" sz --binary --verbose --verbose -- "${files[@]}" <&4 2>&1 >&3)
     status=$?
+    kill "$relay" 2>/dev/null
+    wait "$relay"
     while IFS=' ' read -r cps name; do
         while ((next < ${#files[@]})) && [[ ${files[next]##*/} != "$name" ]]; do ((++next)); done
         ((next < ${#files[@]})) || break
@@ -103,7 +110,7 @@ zmodem_send() {
 ascii_send() {
     local file
     for file in "${files[@]}"; do
-        cat -- "$file" && log_file a "$file" 0 || return
+        "${on_line[@]}" cat -- "$file" && log_file a "$file" 0 || return
     done
 }
 
@@ -135,7 +142,7 @@ keep() {
 
 zmodem_receive() {
     local report status cps name
-    report=$(cd "$staging" && rz --binary --junk-path --keep-uppercase --verbose --verbose 2>&1 >&3)
+    report=$(cd "$staging" && "${on_line[@]}" rz --binary --junk-path --keep-uppercase --verbose --verbose 2>&1 >&3)
     status=$?
     while IFS= read -r name; do
         cps=${name%% *} name=${name#* }
@@ -148,7 +155,7 @@ zmodem_receive() {
 ascii_receive() {
     local piece=$staging/piece text=$staging/UPLOAD.TXT seconds=$ascii_start_seconds status end
     while :; do
-        timeout --foreground "$seconds" dd bs=8192 count=1 of="$piece" status=none
+        "${on_line[@]}" timeout --foreground "$seconds" dd bs=8192 count=1 of="$piece" status=none
         status=$?
         ((status == 124)) && break
         [[ $status == 0 && -s $piece ]] || return
