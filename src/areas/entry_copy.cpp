@@ -100,8 +100,10 @@ bool Entry_CopyCommon(AreaBase& target, const CopyRequest& request) {
     Entry_AppendFile(request.commentFile, target, TextPart::Comment);
     if (!Entry_CopyPart(source, target, TextPart::Comment)) return false;
     if (binary) {
-        target.SetTextFile(source.GetFullFileName(), source.IsOnCd());
-        return true;
+        const std::string file = source.GetFullFileName();
+        target.SetTextFile(file, source.IsOnCd());
+        // A file base only refers to a file on a CD-ROM, which need not be in the drive.
+        return (source.IsOnCd() && Base_IsFileBase(target)) || (!file.empty() && Dos_FileExists(file));
     }
     if (request.forwardHead) WriteForwardHead(source, target);
     return Entry_CopyPart(source, target, TextPart::Body);

@@ -67,7 +67,7 @@ public:
 
     bool PackEnd() override {
         const bool packed = files_.CommitRebuild();
-        if (!packed) Log_Write("Pack failed, the base is unchanged: " + this->GetName(), 0, LogCategory::Error);
+        if (!packed) Log_Write("Pack failed: " + this->GetName(), 0, LogCategory::Error);
         this->Close();
         return packed;
     }

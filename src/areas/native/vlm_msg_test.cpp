@@ -1,6 +1,7 @@
 #include "areas/areas_fixture.h"
 #include "areas/entry_template.h"
 #include "foundation/io/cached_file.h"
+#include "foundation/io/dos_files.h"
 #include "foundation/util/collections.h"
 #include "foundation/util/strings.h"
 
@@ -165,6 +166,9 @@ TEST_F(VLMMsgTest, CopiesBetweenKindsOfBases) {
     Finish(*base);
     EXPECT_THAT(PartOf(*base, TextPart::Header), AllOf(HasSubstr("ABS: ANONYMUS_FILE_OR_MSG-BASE@test.example.org\r\n"),
                                                        HasSubstr("X-VLM-OAB: ALICE\r\n")));
+
+    ASSERT_TRUE(Dos_DelFile(files->GetFullFileName()) && base->InitNew());
+    EXPECT_FALSE(base->CopyFrom({.source = *files, .user = sysop})) << "its file is missing";
 
     ASSERT_TRUE(Add(*base, "a text") && base->Seek(2) && files->InitNew());
     EXPECT_FALSE(files->CopyFrom({.source = *base, .user = sysop}));
