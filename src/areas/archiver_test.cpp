@@ -22,7 +22,10 @@ protected:
         Swap_InitUnit(board);
         PutDirectory("C:\\OUT");
     }
-    ~ArchiverTest() override { Swap_ExitProc(); }
+    ~ArchiverTest() override {
+        Swap_ExitProc();
+        platform::SetEnv("TEMP", "");
+    }
 
     // A program that notes its arguments.
     static void PutWitness(std::string_view path) { PutScript(path, R"(printf '[%s]' "$@" >"$VLM_DRIVE_C/ARGS")"); }
@@ -45,14 +48,16 @@ TEST_F(ArchiverTest, FindsArchiversInTheRightTable) {
 }
 
 TEST_F(ArchiverTest, FillsTheTemplateAndKeepsEachValueOneArgument) {
-    ASSERT_TRUE(DbFile_Write(board, PackerRec{.freeText = "-a -b", .extension = "x", .packCommand = "arc %a %z %s %d.%x %s"}, 3));
+    ASSERT_TRUE(DbFile_Write(
+        board, PackerRec{.freeText = "-a -b", .extension = "x", .packCommand = "arc %a %z %s %d.%x %s"}, 3));
     PutWitness(board.portData.programDir.str() + "ARC");
     ASSERT_TRUE(Run({.packer = 3, .source = "a b;%D %E1", .destination = "to"}));
     EXPECT_EQ(GetFile("C:\\ARGS"), "[PACK][-a][-b][a b;%D %E1][to.x][%S]");
     EXPECT_FALSE(Run({.packer = 3, .operation = PackerOp::List})) << "it has no such command";
 
     PutWitness("C:\\BIN\\TESSARC");
-    ASSERT_TRUE(Run({.packer = kStoreOnly, .operation = PackerOp::PackAndDelete, .source = "in", .destination = "out"}));
+    ASSERT_TRUE(
+        Run({.packer = kStoreOnly, .operation = PackerOp::PackAndDelete, .source = "in", .destination = "out"}));
     EXPECT_EQ(GetFile("C:\\ARGS"), "[M][out][in]");
 }
 
