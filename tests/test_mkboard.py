@@ -1,0 +1,43 @@
+"""mkboard, and the two host scripts that it writes."""
+
+from harness.programs import run
+
+PASSWORD = {"VLM_SYSOP_PASSWORD": "secret"}
+
+
+def test_refusals_leave_the_directory_as_it_was(board, tmp_path):
+    users = board.path("USERDB\\USER.DAT").read_bytes()
+    again = run("mkboard", board.directory, env={"VLM_SYSOP_PASSWORD": "other"})
+    assert again.returncode == 1 and "holds a board" in again.text
+    assert board.path("USERDB\\USER.DAT").read_bytes() == users
+
+    new = tmp_path / "new"
+    for options, env, typed in [(["--ports", 29], PASSWORD, b""), (["--with", tmp_path / "missing"], PASSWORD, b""),
+                                ([], {}, b""), ([], {}, b"one\nother\n"), ([], {}, b"\n\n")]:
+        assert run("mkboard", *options, new, env=env, input=typed).returncode == 1
+        assert not new.exists()
+
+
+def test_a_typed_password_is_not_kept_in_the_clear(tmp_path):
+    directory = tmp_path / "it's a board"
+    assert run("mkboard", "--ports", 28, directory, input=b"swordfish\nswordfish\n").returncode == 0
+    assert not any(b"SWORDFISH" in path.read_bytes().upper() for path in directory.rglob("*") if path.is_file())
+
+    shown = run("sh", "-c", '. "$0/env"; printf "%s|" "$VLM_DRIVE_C" "$MB_PORT" "$TEMP"', directory)
+    assert shown.text == f"{directory}|29|C:\\BOX\\PORT29\\TEMP\\|"
+
+
+def run_port(board, tmp_path, exit_codes, *options):
+    """Runs `start 2` over stand-ins for the programs, which end with the given codes in turn."""
+    (tmp_path / "codes").write_text("\n".join(map(str, exit_codes)) + "\n")
+    stand_in = f'{{ echo NAME "$@"; code=$(head -n 1 {tmp_path}/codes); sed -i 1d {tmp_path}/codes; return "$code"; }}'
+    with open(board.directory / "env", "a") as env:
+        env.writelines(f"{name}() {stand_in.replace('NAME', name)}\n" for name in ("vlm", "vlmcall"))
+    done = run(board.directory / "start", 2, *options)
+    return done.stdout.decode().splitlines(), done.returncode
+
+
+def test_start_hands_over_to_the_mailer_and_resumes_after_a_crash(board, tmp_path):
+    assert run_port(board, tmp_path, [2, 1, 10, 0, 0]) == (["vlm", "vlmcall /CALLED", "vlm", "vlm /EXECDATA", "vlm"], 0)
+    assert run_port(board, tmp_path, [2, 0], "/ONLINE") == (["vlm /ONLINE", "vlmcall /CALLED"], 0)
+    assert run_port(board, tmp_path, [10] * 20)[1] == 10
