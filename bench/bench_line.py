@@ -7,7 +7,7 @@ import subprocess
 from contextlib import contextmanager
 
 from harness.modem import Computer, Softmodem
-from harness.programs import BUILD, stop
+from harness.programs import BUILD, start, stop
 from measure import Row, best_seconds, idle_row, seconds
 
 MEGABYTES = 5
@@ -36,8 +36,8 @@ def call(folder, *command, on_line=False):
         computer.answer()
         os.set_blocking(computer.fd, True)
         line = computer.fd if on_line else subprocess.DEVNULL
-        process = subprocess.Popen(command, cwd=folder, stdin=line, stdout=line,
-                                   env={"PATH": os.environ["PATH"], "VLM_COM1": str(modem.devices[0])})
+        process = start(*command, cwd=folder, stdin=line, stdout=line,
+                        env={"VLM_DRIVE_C": folder, "VLM_COM1": modem.devices[0]})
         try:
             yield caller, process
         finally:
