@@ -1,13 +1,13 @@
-// Whole calls through the real softmodem, sz and rz, on both drivers.
+// Whole calls through the real softmodem, sz and rz, on both drivers, with the starter board's records.
 #include <gmock/gmock.h>
 
-#include <filesystem>
 #include <random>
 
 #include "comm/modem/line_fixture.h"
 #include "comm/modem/transfer.h"
 #include "comm/port/softmodem_fixture.h"
 #include "foundation/util/timer.h"
+#include "install/board_fixture.h"
 
 namespace vlm {
 namespace {
@@ -26,37 +26,17 @@ std::string Noise(std::size_t size) {
     return bytes;
 }
 
-class CallTest : public LineTest, public testing::WithParamInterface<PortKind> {
+class CallTest : public BoardTest, public testing::WithParamInterface<PortKind> {
 protected:
-    CallTest() {
+    CallTest() : BoardTest("[modem]\nringBeforeDial = Indicator") {
         UseRealClock();
-        profile.initStrings = {"ATZ", "E0"};
-        profile.hangUpSeconds = 1;
-        profile.lockedSpeed = true;
-
-        PutDirectory("C:\\BIN");
         PutDirectory("C:\\UP");
         PutDirectory("C:\\CALLER");
-        std::filesystem::copy(std::string(VLM_SOURCE_DIR) + "/board/files/BOX/TOOLS/TRANSFER.BAT",
-                              driveC.path() + "/BIN/");
-        AddProtocol(kZmodem, "ZMODEM", "Z", "z");
-        AddProtocol(kAscii, "ASCII", "A", "a");
-    }
-    ~CallTest() override { line.Close(true); }
-
-    void AddProtocol(int number, const char* name, const char* receivedCode, const char* sentCode) {
-        const TransferRec protocol{.name = name,
-                                   .receivedCode = receivedCode,
-                                   .sentCode = sentCode,
-                                   .sendCommand = "TRANSFER.BAT %Z SEND %F",
-                                   .receiveCommand = "TRANSFER.BAT %Z RECEIVE %F",
-                                   .dszLog = true};
-        EXPECT_TRUE(DbFile_Write(board, protocol, number));
     }
 
     void OpenLine() {
         settings.kind = GetParam();
-        ASSERT_TRUE(DbFile_Write(board, settings, 1, 1) && DbFile_Write(board, profile, 1, 1));
+        ASSERT_TRUE(DbFile_Write(board, settings, 1, 1));
         ASSERT_TRUE(line.Open() && line.LoadModem(false));
         line.InitModem();
         ASSERT_EQ(line.modem().LastResult(), "OK");
@@ -113,7 +93,9 @@ protected:
     }
 
     SoftModem modem;
-    ComPortRec settings{.speed = 19200, .fifoTrigger = 8, .comNumber = 1, .stopBits = 1, .dataBits = 8, .rtsCts = true};
+    ProtocolSetting protocolSetting{board};
+    ComPortRec settings = DbFile_Read<ComPortRec>(board, 1, 1).value();
+    LinePort line{board, 0, false};
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CallTest, testing::Values(PortKind::Uart, PortKind::Fossil),
@@ -121,15 +103,15 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CallTest, testing::Values(PortKind::Uart, PortKi
 
 TEST_P(CallTest, AnswersNoticesTheLossAndAnswersAgain) {
     Peer first = AnswerCall();
-    EXPECT_EQ(line.connectText(), "CONNECT 19200");
-    EXPECT_EQ(line.connectSpeed(), 19200);
+    EXPECT_EQ(line.connectText(), "CONNECT 38400");
+    EXPECT_EQ(line.connectSpeed(), 38400);
+    EXPECT_THAT(BoxLog(), testing::HasSubstr("CONNECT 38400 with 38400 BPS on COM:"));
     ExpectWorkingLine(first);
     first.HangUp();
     EXPECT_TRUE(Eventually([&] { return !line.port().Carrier(); }));
     line.HangUp();
     line.InitModem();
 
-    // This profile watches the ring indicator before it dials.
     Peer second = AnswerCall(RingWatch::BeforeDial);
     EXPECT_FALSE(line.port().RingEdge());
     ExpectWorkingLine(second);

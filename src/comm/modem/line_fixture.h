@@ -12,6 +12,20 @@
 
 namespace vlm {
 
+// What external protocols need of a program's start-up.
+class ProtocolSetting {
+public:
+    explicit ProtocolSetting(const Board& board) {
+        platform::SetEnv("DSZLOG", "C:\\BOX\\DSZ.LOG");
+        platform::SetEnv("TEMP", "C:\\");
+        Swap_InitUnit(board);
+        platform::SetEnv("TEMP", "");  // the host looks at it too
+    }
+    ProtocolSetting(const ProtocolSetting&) = delete;
+    ProtocolSetting& operator=(const ProtocolSetting&) = delete;
+    ~ProtocolSetting() { Swap_ExitProc(); }
+};
+
 // Port 1 of a board that has no more than a line needs. Its modem is played by the test.
 class LineTest : public platform::MachineTest {
 protected:
@@ -19,10 +33,6 @@ protected:
         board.portData.portNumber = 1;
         board.portData.programDir = "C:\\BIN\\";
         PutDirectory("C:\\BOX");
-        platform::SetEnv("TEMP", "C:\\");
-        platform::SetEnv("DSZLOG", "C:\\BOX\\DSZ.LOG");
-        Swap_InitUnit(board);
-        platform::SetEnv("TEMP", "");  // the host looks at it too
 
         profile.shortWaitSeconds = profile.longWaitSeconds = 30;
         profile.ringWhileWaiting = RingDetection::RingResult;
@@ -33,7 +43,6 @@ protected:
         profile.commands.dial = "D";
         profile.commands.toneDial = "T";
     }
-    ~LineTest() override { Swap_ExitProc(); }
 
     // The modem answers every command with OK, but leaves the result of ATA to the test.
     MemoryPort& AttachPlayedModem() {
@@ -50,6 +59,7 @@ protected:
     }
 
     Board board{.port = 1, .dataDir = "C:\\BOX\\"};
+    ProtocolSetting protocolSetting{board};
     ModemProfileRec profile;
     LinePort line{board, 4096, false};
 };
