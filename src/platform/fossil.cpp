@@ -33,7 +33,6 @@ public:
     Channel& operator=(const Channel&) = delete;
     ~Channel() override {
         ThrottlePeer(false);
-        wire_->Serve();
         wire_->SetUser(nullptr);
         wire_->HoldOutput(false);
     }

@@ -331,12 +331,12 @@ void AsyncPort::DrainOutput(std::int32_t ticks) {
 }
 
 void AsyncPort::FinishOutput() {
-    std::size_t waiting = 0;
-    do {
-        waiting = output_.size();
+    while (!output_.empty()) {
+        const std::size_t waiting = output_.size();
         StartSending();
         wire()->Serve();
-    } while (output_.size() < waiting);
+        if (output_.size() == waiting) return;
+    }
 }
 
 }  // namespace vlm

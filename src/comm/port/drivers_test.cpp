@@ -80,6 +80,7 @@ TEST_P(DriverTest, ClosingSendsWhatWaitsAndTheNextProgramFindsTheRest) {
     Open()->WriteString("last words");
     EXPECT_EQ(peer.Heard(), "last words");
     peer.Send("between");
+    Open().reset();
     const auto next = Open();
     EXPECT_TRUE(next->Carrier());
     EXPECT_EQ(next->ReadStringTimed(7, {}, 500), "between");
