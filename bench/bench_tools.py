@@ -1,0 +1,38 @@
+"""The stand-alone tools against the plain Unix tools that do the least of their work."""
+
+import random
+
+from harness.programs import run
+from measure import Row, best_seconds
+
+MESSAGES = 50_000
+BODY = (b"Some words of an ordinary message, seventy-six columns wide as mail used to be\r\n" * 25)[:1880]
+ZCONNECT = b"EMP: /AREA\r\nABS: me@box.zer\r\nBET: Hi\r\nEDA: 19941224180500W+1\r\nMID: 1@box.zer\r\nROT: box\r\nLEN: %d\r\n\r\n"
+NETCALL = b"/AREA\r\nHi\r\nME@BOX.ZER\r\n9412241805\r\nBOX\r\n1@BOX\r\nT\r\n%d\r\n"
+
+
+def measure(folder):
+    def timed(command):
+        def once():
+            (folder / "out").unlink(missing_ok=True)
+            run("sh", "-c", f"{command} >log", cwd=folder)
+        return best_seconds(once)
+
+    for name, header, command, most in [("bfx checks", ZCONNECT, "bfx in", 1), ("tolvarn copies", NETCALL, "tolvarn -A -M -iin -oout", 2)]:
+        (folder / "in").write_bytes((header % len(BODY) + BODY) * MESSAGES)
+        yield Row(f"{name} 100 MB", timed(command), "md5sum", timed("md5sum in"), most=most)
+        peak = int(run("/usr/bin/time", "-f%M", *command.split(), cwd=folder).stderr) / 1024
+        yield Row(f"{name} 100 MB: memory", peak, "the limit", 16, most=1, unit="MB")
+        times = []
+        for count in (MESSAGES, MESSAGES // 4):
+            (folder / "in").write_bytes((header % 100 + BODY) * count)
+            times.append(timed(command))
+        yield Row(f"{name} 100 MB, all damaged", times[0], "25 MB", times[1], most=5)
+
+    (folder / "in").write_bytes(BODY * MESSAGES)
+    yield Row("tessarc adds 100 MB", timed("tessarc a out in"), "cat", timed("(cat in >out)"), most=1.5)
+
+    links = [f"h{n % 40_000} h{random.randrange(40_000)}({random.randrange(5000)})\n" for n in range(200_000)]
+    random.shuffle(links)
+    (folder / "in").write_text("".join(links))
+    yield Row("routemap, 200,000 links", timed("routemap -l h0 in"), "sort", timed("LC_ALL=C sort --parallel=1 in"), most=3)

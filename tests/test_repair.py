@@ -1,0 +1,151 @@
+"""tolvarn, bfx and tessarc."""
+
+import random
+
+import pytest
+from harness.programs import run
+from harness.screen import Console
+
+
+def call_message(number, to="/AREA", sender="ME@BOX.ZER", length=None):
+    body = b"Text of %d\r\n" % number * 3
+    lines = [to, f"Subject {number}", sender, "9412241805", "BOX", f"{number}@BOX", "T", length or len(body)]
+    return "".join(f"{line}\r\n" for line in lines).encode() + body
+
+
+def zconnect_message(number=1, extra=(), body=None, **changes):
+    body = b"Text of %d\r\n" % number * 3 if body is None else body
+    header = dict(EMP="/AREA", ABS="me@box.zer", BET="Hi", EDA="19941224180500W+1", MID=f"{number}@box.zer", ROT="", LEN=len(body))
+    lines = [f"{name}: {value}" for name, value in {**header, **changes}.items() if value is not None]
+    return "".join(f"{line}\r\n" for line in [*lines, *extra, ""]).encode("cp437") + body
+
+
+def damaged(messages, dice):
+    """The buffer, and the messages that lie away from the damage."""
+    parts, hit = list(messages), dice.sample(range(len(messages)), 4)
+    for index in hit:
+        at, cut = dice.randrange(len(parts[index])), dice.choice([0, 1, 20])
+        parts[index] = parts[index][:at] + dice.randbytes(dice.choice([0, 1, 30])) + parts[index][at + cut:]
+    return b"".join(parts), [m for i, m in enumerate(messages) if all(abs(i - index) > 1 for index in hit)]
+
+
+def tolvarn(folder, buffer, *switches):
+    (folder / "in-help").write_bytes(buffer)
+    done = run("tolvarn", "-iin-help", "-oOut", *switches, "-An", "-Mn", cwd=folder)
+    assert done.returncode == 0, done.text
+    errors = folder / "TOLVARN.ERR"
+    return (folder / "Out").read_bytes(), errors.read_bytes() if errors.exists() else b""
+
+
+A, B, PERSONAL = call_message(1), call_message(2), call_message(3, to="YOU@BOX.ZER")
+NO_AT = call_message(4, sender="NOBODY")
+
+
+@pytest.mark.parametrize("buffer, switches, kept, dropped", [
+    (A + NO_AT + PERSONAL, [], A + NO_AT + PERSONAL, b""),
+    (A + NO_AT + B, ["-aj"], A + B, NO_AT),
+    (A + PERSONAL + B, ["-P"], PERSONAL, b""),
+    *[(A + call_message(5, length=n) + B, [], A + B, call_message(5, length=n)) for n in (5, -50, 10**12)],
+    (A + b"some garbage " + B, [], B, A + b"some garbage "),
+    (b"junk\r\n" * 9 + A, [], A, b"junk\r\n" * 9),
+    (A + B[:20], [], A, B[:20]),
+    (A + B[:-1], [], A, B[:-1]),
+], ids=range(10))
+def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
+    assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
+
+
+def test_tolvarn_loses_nothing(tmp_path):
+    dice = random.Random(1)
+    for _ in range(30):
+        buffer, spared = damaged([call_message(n) for n in range(60)], dice)
+        kept, dropped = tolvarn(tmp_path, buffer)
+        assert len(kept) + len(dropped) >= len(buffer) and all(message in kept for message in spared)
+
+
+def test_tolvarn_asks_and_refuses(tmp_path):
+    (tmp_path / "in").write_bytes(A.replace(b"Subject", b"\x1b[2J") + NO_AT)
+    done = run("tolvarn", input=b"j\nn\nin\nout\n", cwd=tmp_path)
+    assert "2 Nachrichten gelesen, davon 1 fehlerhafte gelöscht." in done.text
+    for answers in (b"n\nn\n\n", b"n\nn\nin\n./in\n", b"n\nn\nTOLVARN.ERR\nout\n", b"n\nn\nnone\nout\n"):
+        assert run("tolvarn", input=answers, cwd=tmp_path).returncode == 1
+        assert (tmp_path / "in").read_bytes().endswith(NO_AT)
+    with Console("tolvarn", "-A", "-M", "-iin", "-oout", cwd=tmp_path) as console:
+        assert console.exit_code() == 0
+        assert console.lines[2:5] == ["Nachricht 1", "/AREA", "←[2J 1"]
+
+
+M, NEXT = zconnect_message, zconnect_message(2)
+MANY = [f"X-{n}: " + "x" * 3 * n for n in range(120)]
+
+
+@pytest.mark.parametrize("message, report, repaired", [
+    (M(LEN=32), "Nachricht würde vergrößert", M()),
+    (M(LEN=40), "Nachricht würde gekürzt", M()),
+    (M(LEN=-200), "Nachricht würde vergrößert", M()),
+    (M(LEN="33 "), "LEN würde korrigiert", M()),
+    (M(LEN=1, extra=["LEN: 33"]), "1 mehrfache LEN würde(n) entfernt", M()),
+    (M(BET=None), "BET würde ergänzt", M(BET=None, extra=["BET: (BFX: Betreff fehlt)"])),
+    (M(extra=["EB: a@b.c"]), "EB würde aus AM entfernt", M()),
+    (M(EMP="a@b.c", extra=["DISKUSSION-IN: /X"]), "DISKUSSION-IN würde aus PM entfernt", M(EMP="a@b.c")),
+    (M(PRIO=1, extra=MANY), "PRIO würde aus AM entfernt", M(extra=MANY)),
+    (M().replace(b"\r\n", b"\n", 2), "Zeilentrennungen würden korrigiert", M()),
+    (M(BET="H\x1bi"), "Warnung: Steuerzeichen in BET", M()),
+    (M(EDA="19941324180500"), "Datum würde korrigiert", M(EDA="19941224180500W+0")),
+    (M(FILE="C:\\DIR\\A.ZIP"), "Dateipfad würde entfernt", M(FILE="A.ZIP")),
+    (M(ABS="me@box.zer  (Me)"), "Leerzeichen würde aus ABS entfernt", M(ABS="me@box.zer (Me)")),
+    (M(TELEFON="V+49-1Q 030"), "Warnung: TELEFON: falsches Format", M(TELEFON="V+49-1Q 030")),
+    (b"noise\r\n\r\nmore" + M(BET=None, extra=["BET: x"]), "headerloser Text würde entfernt", M(BET=None, extra=["BET: x"])),
+], ids=range(16))
+def test_bfx_reports_and_repairs(tmp_path, message, report, repaired):
+    source = tmp_path / "Puffer"
+    source.write_bytes(message + NEXT)
+    checked = run("bfx", "-hzf", source, cwd=tmp_path)
+    assert report in checked.text and "\x1b" not in checked.text
+    assert report in (tmp_path / "BFX.LOG").read_text("cp437")
+    assert checked.returncode == (0 if report.startswith(("Warnung", "headerlos")) else 1)
+    run("bfx", "/HR", source)
+    assert source.read_bytes() == repaired + NEXT and (tmp_path / "Puffer.BAK").read_bytes() == message + NEXT
+
+
+def test_bfx_repairs_random_damage(tmp_path):
+    dice = random.Random(1)
+    for _ in range(30):
+        buffer, spared = damaged([M(n) for n in range(60)], dice)
+        (tmp_path / "in").write_bytes(buffer)
+        assert run("bfx", "-h", "in", "out", cwd=tmp_path).returncode in (0, 1)
+        assert run("bfx", "-h", "out", cwd=tmp_path).returncode == 0
+        assert all(message in (tmp_path / "out").read_bytes() for message in spared)
+
+
+def test_bfx_never_destroys_its_source(tmp_path):
+    buffer = M(LEN=1) + NEXT
+    for name, arguments, fault in [("a", ["-da"], ""), ("a.BAK", ["-r"], ""), ("a.$$$", ["-r"], ""), ("a.BAK", ["a"], ""),
+                                   ("BFX.LOG", ["-f"], ""), ("mpuffer.1", ["-r"], ""), ("a", ["b", "c"], ""),
+                                   ("a", ["-q"], ""), ("a", ["-r"], "full:1")]:
+        (tmp_path / name).write_bytes(buffer)
+        assert run("bfx", name, *arguments, cwd=tmp_path, env={"VLM_FAULT": fault}).returncode == 2, arguments
+        assert (tmp_path / name).read_bytes() == buffer
+    assert run("bfx", "a", "good", "-dbad", cwd=tmp_path).returncode == 1
+    assert ((tmp_path / "good").read_bytes(), (tmp_path / "bad").read_bytes()) == (NEXT, M())
+
+
+def test_tessarc(tmp_path):
+    tessarc = lambda *words, **env: run("tessarc", *words, cwd=tmp_path, env=env)
+    (tmp_path / "in").mkdir()
+    for name in ("b.1", "a.1", "c"):
+        (tmp_path / "in" / name).write_text(name * 100_000)
+    archive = tmp_path / "in" / "all"
+    assert tessarc("a", archive, "in\\*.1").stdout == b"Adding: in/a.1\nAdding: in/b.1\n"
+    whole = archive.read_text()
+    assert whole == "a.1" * 100_000 + "b.1" * 100_000
+
+    assert tessarc("m", archive, "in/a.1", VLM_FAULT="full:2").returncode == 1
+    assert archive.read_text() == whole and (tmp_path / "in" / "a.1").exists()
+    assert tessarc("M", archive, "in/../in/*.*").returncode == 0
+    assert [path.name for path in archive.parent.iterdir()] == ["all"]
+    assert (tessarc("x", archive, "in").returncode, tessarc("e", archive, ".").returncode) == (0, 0)
+    assert archive.read_text() == (tmp_path / "all").read_text() == whole * 2 + "c" * 100_000
+
+    for words, text in [(["l", "x"], "No params"), (["a"], "No file"), (["e", "all", "none"], "No dest-dir"), ([], "TESSARC a(dd)")]:
+        assert tessarc(*words).returncode == 1 and text in tessarc(*words).text
