@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "boardui/context.h"
 #include "comm/terminal/terminal.h"
 #include "comm/terminal/terminal_session.h"
 #include "foundation/records/board.h"
 #include "foundation/records/caller.h"
 #include "foundation/records/mark_list.h"
-#include "session/session_rec.h"
+#include "foundation/records/session_rec.h"
 
 namespace vlm {
 
@@ -29,6 +30,8 @@ public:
 
     // Runs a board command line under the caller's rights, with prompts and messages on the row.
     virtual bool ExecuteCommand(Session& session, std::string_view line, int row) = 0;
+    // The same for the entries that were chosen in a list window.
+    virtual bool ExecuteOnSelection(Session& session, std::string_view line, MarkList& selection, int row) = 0;
     // Offers waiting node messages and chat requests on the row. True when something was shown.
     virtual bool PollNodeMessages(Session& session, int row) = 0;
 };
@@ -41,7 +44,7 @@ struct RunningScripts {
     bool allowEverything = false;  // no command is refused; cleared at the end of every script
 };
 
-class Session final : public TerminalSession, public Caller {
+class Session final : public TerminalSession, public Caller, public CommandRunner {
 public:
     // The arguments must outlive the session, and the line must be open. The user, system, area and
     // command databases must be open from the first Session_Open or Session_Resume on.
@@ -57,6 +60,7 @@ public:
     Terminal& terminal() { return terminal_; }
     MarkList& marks() { return marks_; }
     RunningScripts& scripts() { return scripts_; }
+    UiContext& ui() { return ui_; }
 
     // While no session is open the record holds nothing but a new account's defaults.
     bool isOpen() const { return open_; }
@@ -83,6 +87,11 @@ public:
     void CountPage() override { ++record_.pageCount; }
     bool PollNodeMessages(Terminal&, int row) override { return services_.PollNodeMessages(*this, row); }
 
+    bool RunCommand(std::string_view line, MarkList* selection, int row) override {
+        return selection ? services_.ExecuteOnSelection(*this, line, *selection, row)
+                         : services_.ExecuteCommand(*this, line, row);
+    }
+
 private:
     friend bool Session_Open(Session& session, std::string_view name);
     friend bool Session_Resume(Session& session);
@@ -97,6 +106,7 @@ private:
     RunningScripts scripts_;
     bool open_ = false;
     Terminal terminal_;
+    UiContext ui_{terminal_, board_, databases_, *this, record_, marks_, *this};
 };
 
 // Opens the session of a user or, with an empty name, the one before the log-in. It empties the port's

@@ -65,6 +65,9 @@ protected:
         commands.emplace_back(command);
         return true;
     }
+    bool ExecuteOnSelection(Session& caller, std::string_view command, MarkList&, int row) override {
+        return ExecuteCommand(caller, command, row);
+    }
     bool PollNodeMessages(Session&, int) override { return false; }
 
     UserRec Stored(std::string_view name) { return User_Read(*databases->users, name).value(); }
