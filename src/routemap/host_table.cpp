@@ -40,7 +40,7 @@ std::string HostTable::Spelling(std::string_view name) const {
 
 RtNode& HostTable::NewNode(std::string name) {
     RtNode& node = nodes_.emplace_back();
-    node.name = names_.emplace_back(std::move(name));
+    node.name = node.ownName = std::move(name);
     return node;
 }
 
@@ -53,13 +53,15 @@ RtNode& HostTable::NewNodeLike(const RtNode& original) {
     return node;
 }
 
-std::size_t HostTable::Probe(std::string_view name, bool forPrivate) const {
+// The slot of the public node of that name, or a free one, which the caller fills.
+std::size_t HostTable::Probe(std::string_view name, bool forPrivate) {
     const std::uint32_t hash = Hash(name);
     const std::size_t step = hash % (slots_.size() - 2) + 2;
     std::size_t slot = hash % slots_.size();
-    while (slots_[slot] != nullptr && (forPrivate || slots_[slot]->isPrivate || slots_[slot]->name != name)) {
-        slot = (slot + step) % slots_.size();
+    for (; slots_[slot] != nullptr; slot = (slot + step) % slots_.size()) {
+        if (hashes_[slot] == hash && !forPrivate && !slots_[slot]->isPrivate && slots_[slot]->name == name) break;
     }
+    hashes_[slot] = hash;
     return slot;
 }
 
@@ -73,6 +75,7 @@ void HostTable::GrowIfFull() {
     const auto* const size = std::ranges::upper_bound(kSizes, slots_.size());
     if (size == kSizes.end()) throw RtFatal{"too many hosts"};
     if (!slots_.empty() && options_.verbosity > 0) messages_.out << "rehash into " << *size << '\n';
+    hashes_.resize(*size);
     for (RtNode* node : std::exchange(slots_, std::vector<RtNode*>(*size))) {
         if (node != nullptr) Enter(*node, Probe(node->name, node->isPrivate), "rehash error");
     }

@@ -35,14 +35,14 @@ private:
     std::string Spelling(std::string_view name) const;
     RtNode& NewNode(std::string name);
     void GrowIfFull();
-    std::size_t Probe(std::string_view name, bool forPrivate) const;
+    std::size_t Probe(std::string_view name, bool forPrivate);
     void Enter(RtNode& node, std::size_t slot, const char* failure);
 
     const Options& options_;
     const Messages& messages_;
-    std::deque<std::string> names_;
     std::deque<RtNode> nodes_;
     std::vector<RtNode*> slots_;
+    std::vector<std::uint32_t> hashes_;  // by slot, so that a probe need not visit the nodes it passes
     std::vector<RtNode*> privates_;
     std::unordered_map<std::string_view, RtNode*> privateByName_;
 };

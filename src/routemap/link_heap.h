@@ -12,7 +12,7 @@ class LinkHeap {
 public:
     std::size_t size() const { return entries_.size() - 1; }
     // The entry of a queued node.
-    RtLink*& EntryOf(const RtNode& node) { return entries_[node.heapPlace]; }
+    RtLink*& EntryOf(const RtNode& node) { return entries_[node.heapPlace].link; }
 
     void Insert(RtLink& link);
     // Null when it is empty.
@@ -22,10 +22,19 @@ public:
     void RtMap_HeapDown(RtNode& node);
 
 private:
-    RtNode& At(std::size_t place) const { return *entries_[place]->target; }
-    void Swap(RtNode& one, RtNode& other);
+    // With all that the order depends on, so that sifting stays inside the heap's own memory.
+    struct Entry {
+        RtLink* link;
+        RtNode* node;
+        Cost cost;
+        bool network;
+        bool dotted;
 
-    std::vector<RtLink*> entries_{nullptr};  // counted from 1
+        bool isNetLike() const { return network || dotted; }
+    };
+    void Swap(std::size_t one, std::size_t other);
+
+    std::vector<Entry> entries_{Entry{}};  // counted from 1
 };
 
 }  // namespace vlm::routemap

@@ -1,5 +1,6 @@
 // routemap: the cheapest UUCP route from the local host to every host of the maps.
 
+#include <cstdlib>
 #include <iostream>
 #include <new>
 
@@ -54,7 +55,8 @@ int RtMain(std::span<const std::string> arguments, Messages& messages) {
     if (verbose) std::cerr << "allocation is 0k after mapping\n";
     RtPrint_Routes(graph, std::cout);
     if (verbose) std::cerr << "allocation is 0k after printing\n";
-    return 0;
+    // Taking a big graph apart link by link would add a fifth to the run.
+    std::exit(0);
 }
 
 }  // namespace
