@@ -54,7 +54,7 @@ struct Route {
 
 struct RtNode {
     std::string_view name;            // a node and its copies share the very same characters
-    std::string ownName;  // empty in a copy
+    std::string ownName;              // empty in a copy
     std::forward_list<RtLink> links;  // dead ones first, then the newest
     Cost adjustment = 0;
     bool isPrivate = false;

@@ -126,6 +126,12 @@ void FossilPort::PushOutput() {
     }
 }
 
+bool FossilPort::Serve() {
+    const std::size_t room = output_.room();
+    PushOutput();
+    return output_.room() != room;
+}
+
 void FossilPort::PullInput() {
     while (!suspended_ && !input_.full()) {
         const std::span<char> room = input_.Vacant();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "comm/port/async_port.h"
+#include "platform/clock.h"
 #include "platform/fossil.h"
 
 namespace vlm {
@@ -20,8 +21,8 @@ struct CapiCallInfo {
 };
 
 // A port behind a FOSSIL driver. It has buffers of its own, and exchanges blocks with the driver
-// whenever it is asked anything.
-class FossilPort final : public AsyncPort {
+// whenever it is asked anything. Its output also flows on while the program waits.
+class FossilPort final : public AsyncPort, private platform::EventSource {
 public:
     using Driver = std::function<std::uint16_t(const platform::FossilRequest&)>;
 
@@ -59,6 +60,9 @@ public:
 
 private:
     FossilPort(const PortSetup& setup, Driver driver);
+
+    bool Serve() override;
+    platform::Millis PrepareWait(std::vector<platform::Watch>&) override { return platform::Millis::max(); }
 
     std::uint16_t Call(platform::FossilFunction function, Byte argument = 0);
     platform::FossilDriverInfo DriverInfo();
