@@ -97,4 +97,12 @@ bool DbFile_WriteRec(const Board& board, DbFileId id, std::span<const char> reco
            Share_WriteFileBlock(file->path, record, PositionOf(number, record.size()), WriteLock::WholeFile);
 }
 
+bool DbFile_ChangeRec(const Board& board, DbFileId id, std::span<char> record, const std::function<void()>& change,
+                      int sub) {
+    SharedFile file = Dos_Reset(DbFile_Locate(board, id, sub).value().path);
+    if (!file || !Dos_LockFile(file) || !Share_ReadBlock(file, record, 0)) return false;
+    change();
+    return Share_WriteBlock(file, record, 0);
+}
+
 }  // namespace vlm

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,6 +48,18 @@ template <Stored Rec>
 template <Stored Rec>
 [[nodiscard]] bool DbFile_Write(const Board& board, const Rec& record, std::int32_t number = 1, int sub = 0) {
     return DbFile_WriteRec(board, Rec::kFile, BytesOf(record), number, sub);
+}
+
+// Reads record 1, changes it and writes it back under one lock. `change` must not wait.
+bool DbFile_ChangeRec(const Board& board, DbFileId id, std::span<char> record, const std::function<void()>& change,
+                      int sub = 0);
+
+// The same for a record type. Gives the record as it was stored.
+template <Stored Rec>
+std::optional<Rec> DbFile_Change(const Board& board, const std::function<void(Rec&)>& change, int sub = 0) {
+    Rec record{};
+    if (!DbFile_ChangeRec(board, Rec::kFile, BytesOf(record), [&] { change(record); }, sub)) return std::nullopt;
+    return record;
 }
 
 }  // namespace vlm

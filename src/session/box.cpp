@@ -1,0 +1,142 @@
+#include "session/box.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "comm/modem/line_port.h"
+#include "foundation/io/port_status.h"
+#include "foundation/isam/matrices.h"
+#include "foundation/lang/lang.h"
+#include "foundation/log/log.h"
+#include "foundation/records/board.h"
+#include "foundation/records/databases.h"
+#include "foundation/records/db_file.h"
+#include "foundation/startup/startup.h"
+#include "foundation/util/screen.h"
+#include "session/box_options.h"
+#include "session/box_services.h"
+#include "session/script/script.h"
+#include "session/session.h"
+#include "session/shutdown.h"
+#include "session/waiting/wait_box.h"
+
+namespace vlm {
+namespace {
+
+constexpr int kExitBreak = 255;
+
+class Box {
+public:
+    Box(Board& board, BoxOptions options) : board_(board), options_(std::move(options)) {
+        if (!consoleOnly_) return;
+        options_.noModem = true;
+        options_.resume = options_.online = false;
+        options_.userName.clear();
+        options_.password.clear();
+    }
+
+    void ShowWaitingScreen() const {
+        consoleOnly_ ? Wait_BannerLocal() : Wait_BannerModem(board_);
+        Init_LogVersion();
+    }
+
+    // A log-in at the console takes a line of its own, and the modem's line is opened anew afterwards.
+    void Run() {
+        while (OnLine(options_.noModem, &Box::ServeCallers) == WaitResult::LocalLogin) {
+            OnLine(true, &Box::ServeConsole);
+        }
+    }
+
+private:
+    WaitResult OnLine(bool local, WaitResult (Box::*serve)(LinePort&)) {
+        LinePort& line = Mode_CreateLine(board_, 0, local);
+        const WaitResult result = line.Open(options_.line) ? (this->*serve)(line) : WaitResult::End;
+        Mode_ExitProc();
+        return result;
+    }
+
+    WaitResult ServeCallers(LinePort& line) {
+        const bool oneCaller = options_.online || !options_.userName.empty();
+        do {
+            OpenDefaultLanguage();
+            const WaitResult result = oneCaller ? WaitResult::Caller : Wait(line);
+            if (result != WaitResult::Caller) return result;
+            ServeCaller(line);
+        } while (!oneCaller && !Box_StopRequested() && Init_CheckDiskSpace(board_, DiskCheck::Box, true));
+        return WaitResult::End;
+    }
+
+    WaitResult ServeConsole(LinePort& line) {
+        OpenDefaultLanguage();
+        ServeCaller(line);
+        return WaitResult::End;
+    }
+
+    WaitResult Wait(LinePort& line) {
+        if (consoleOnly_) return Wait_LocalLogin(board_) ? WaitResult::Caller : WaitResult::End;
+        const auto mailer = DbFile_Read<MailerRec>(board_, 1, board_.port);
+        if (!mailer) return WaitResult::End;
+        WaitBox box(board_, line, *mailer);
+        return box.Wait_Prepare() ? box.Wait_AnswerLoop() : WaitResult::End;
+    }
+
+    void ServeCaller(LinePort& line) {
+        RunSession(line);
+        if (!options_.online) ShowWaitingScreen();
+        Lang_Close();
+    }
+
+    void RunSession(LinePort& line) {
+        Databases databases(board_);
+        if (!User_Open(databases) || !Sys_Open(databases) || !Area_Open(databases) || !CmdDb_Open(databases)) return;
+        const auto subscriptions = UserNews_Open(board_);
+        if (!subscriptions) return;
+
+        BoxServices services;
+        Session session(board_, databases, line, services);
+        const EndSessionOnStop endOnStop(session.terminal());
+        session.terminal().settings().localRip = options_.localRip;
+        Scr_FullWindow();
+        Log_SetHooks({Log_Discard, Log_Discard});
+        if (options_.resume ? Session_Resume(session) : Session_Open(session, {})) {
+            // It must outlast the carrier, as it has the call booked.
+            Script_RunStr(session, "VLM.VBB", Box_ScriptArguments(options_), CarrierCheck::Off);
+        }
+        Session_Close(session);
+    }
+
+    // Without one, the texts name their numbers.
+    void OpenDefaultLanguage() const { static_cast<void>(Lang_Open(board_, 0)); }
+
+    Board& board_;
+    BoxOptions options_;
+    bool consoleOnly_ = Box_ConsoleOnly(board_, options_);
+};
+
+}  // namespace
+
+int Box_Main(std::span<const std::string> arguments) {
+    Board& board = Init_InitUnit();
+    if (Init_HelpWanted(arguments)) {
+        Box_ShowHelp();
+        return EXIT_SUCCESS;
+    }
+    if (!Init_CheckDos() || !Init_ReadEnvironment(board, arguments)) return EXIT_SUCCESS;
+    BoxOptions options = Box_ReadOptions(arguments);
+    if (!Init_Startup(board, StartupMode::Box)) return EXIT_SUCCESS;
+    Swap_InitUnit(board);
+    Box_CatchSignals();
+    if (options.fromDoorFile) Box_ReadDoorFile(board, options);
+
+    Box box(board, options);
+    box.ShowWaitingScreen();
+    Log_Open(board, LogKind::Bbs);
+    Log_WriteVerbatim("Command: " + options.commandText, 2, LogCategory::Netcall);
+    if (!Init_CheckDiskSpace(board, DiskCheck::Box, true)) return EXIT_SUCCESS;
+
+    box.Run();
+    PortStat_Set(board, kOwnPort, PortCommand::Down);
+    return Box_StopRequested() ? kExitBreak : EXIT_SUCCESS;
+}
+
+}  // namespace vlm
