@@ -1,5 +1,6 @@
 #include "install/drive_records.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -83,10 +84,17 @@ std::vector<AreaRec> LinkedAreas(AreaDb& areas, const PlannedEntry& entry) {
     return linked;
 }
 
+// Guests are never asked for a password, and nobody may get into their template by its real name.
+std::uint32_t UnknownPasswordValue() {
+    std::random_device source;
+    return std::uniform_int_distribution<std::uint32_t>(1)(source);
+}
+
 void FillUsers(const Board& board, const BoardPlan& plan, AreaDb& areas, std::string_view sysopPassword) {
     UserDb users(board);
     Fill(users, plan, "user", [&](UserDb& db, UserRec& user, const PlannedEntry& entry) {
         if (user.name == "SYSOP") user.passwordCheck = User_PasswordValue(Str_Upper(sysopPassword));
+        if (user.name == Str_Upper(board.globData.guestName)) user.passwordCheck = UnknownPasswordValue();
         const auto subscriptions = User_Add(db, user) ? UserNews_Open(board) : nullptr;
         if (!subscriptions) return false;
         subscriptions->SetUser(user.newsRow);

@@ -14,6 +14,9 @@ public:
     bool ExecuteCommand(Session& session, std::string_view line, int row) override {
         return Cmd_Execute(session, {.line = line, .row = row});
     }
+    bool ExecuteOnSelection(Session& session, std::string_view line, MarkList& selection, int row) override {
+        return Cmd_Execute(session, {line, row, &selection});
+    }
     bool PollNodeMessages(Session& session, int row) override { return NodeMsg_Poll(session, row); }
 };
 

@@ -18,7 +18,7 @@ namespace vlm {
 namespace {
 
 constexpr auto kSearching = TextId{24900};
-constexpr auto kNothingFound = TextId{24590};
+constexpr auto kNothingFound = TextId{24589};
 
 constexpr std::string_view kAreaHeading = "@NextSearchArea";
 constexpr int kMaxNameMask = 12;
@@ -75,7 +75,8 @@ bool FileSearch_Scan(Session& session, MarkList& hits, const FileSearchTerms& te
         } else if (line->empty()) {
             area.reset();
         } else if (const ListedFile file{*line}; area && IsHit(file, terms)) {
-            if (hits.MarkNumber(*area, file.number(), MarkKind::File)) terminal.WriteAt(column, row, Str_LongToText(++count));
+            if (hits.MarkNumber(*area, file.number(), MarkKind::File))
+                terminal.WriteAt(column, row, Str_LongToText(++count));
         }
     }
     return !hits.empty();

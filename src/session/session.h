@@ -40,7 +40,7 @@ public:
 struct RunningScripts {
     std::weak_ptr<const ScriptVocabulary> vocabulary;  // loaded by the outermost one
     int depth = 0;
-    std::string lastWindowCache;   // the file that a window was last cached in
+    std::string lastWindowCache;  // the file that a window was last cached in
     int commandFileDepth = 0;
     bool allowEverything = false;  // no command is refused; cleared at the end of every script
 };

@@ -1,4 +1,5 @@
-// The orderly end of the box when it is told to stop: the caller's session ends, his call is booked, the port goes down.
+// The orderly end of the box when it is told to stop: the caller's session ends, his call is booked, the port goes
+// down.
 #pragma once
 
 namespace vlm {

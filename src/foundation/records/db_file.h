@@ -58,7 +58,9 @@ bool DbFile_ChangeRec(const Board& board, DbFileId id, std::span<char> record, c
 template <Stored Rec>
 std::optional<Rec> DbFile_Change(const Board& board, const std::function<void(Rec&)>& change, int sub = 0) {
     Rec record{};
-    if (!DbFile_ChangeRec(board, Rec::kFile, BytesOf(record), [&] { change(record); }, sub)) return std::nullopt;
+    if (!DbFile_ChangeRec(
+            board, Rec::kFile, BytesOf(record), [&] { change(record); }, sub))
+        return std::nullopt;
     return record;
 }
 

@@ -84,7 +84,8 @@ AreaStep StepOf(const CommandCall& call, bool forward) {
 }
 
 bool StepToArea(CommandCall& call, bool forward) {
-    const auto next = Access_NextArea(call.databases(), call.session.user(), call.session.area(), StepOf(call, forward));
+    const auto next =
+        Access_NextArea(call.databases(), call.session.user(), call.session.area(), StepOf(call, forward));
     return next ? MoveTo(call, {AccessResult::Allowed, next}) : Cmd_Refuse(kNoMoreAreas);
 }
 
@@ -125,7 +126,9 @@ bool ChangeArea(CommandCall& call) {
 bool ShowTree(CommandCall& call, const std::string& node) {
     const bool byNumber = call.session.record().areasByNumber;
     const int levels = node.empty() ? 0 : byNumber ? AreaNr_Levels(node) : AreaName_Levels(node);
-    const std::string path = !byNumber ? node + "/" : levels == 0 ? "00000001" : Str_PadRightChar(node, '0', kNumberDigits);
+    const std::string path = !byNumber     ? node + "/"
+                             : levels == 0 ? "00000001"
+                                           : Str_PadRightChar(node, '0', kNumberDigits);
     return Script_RunStr(call.session, "BAUM.VBB", path + " " + Str_LongToText(levels + 1)) == "OK";
 }
 
@@ -134,7 +137,8 @@ std::string CurrentNode(const CommandCall& call) {
     const AreaRec& area = call.session.area();
     if (Area_Number(area) < 0) return {};
     const bool byNumber = call.session.record().areasByNumber;
-    const int levels = (byNumber ? AreaNr_Levels(area.number) : AreaName_Levels(area.name)) - (area.type != AreaType::Menu);
+    const int levels =
+        (byNumber ? AreaNr_Levels(area.number) : AreaName_Levels(area.name)) - (area.type != AreaType::Menu);
     if (levels <= 0) return {};
     return byNumber ? AreaNr_Prefix(area.number, levels) : AreaName_Prefix(area.name, levels);
 }

@@ -23,7 +23,8 @@ bool Unmark(CommandCall&) { return true; }
 
 void Cmd_AddEntryCommands(BuiltInTable& table) {
     table.Add({170}, {.run = Mark, .range = RangeRules{kReadTitle}});
-    table.Add({180}, {.run = Unmark, .range = RangeRules{.title = kUnmarkTitle, .kind = MarkKind::AnyFile, .usesUpMarks = true}});
+    table.Add({180}, {.run = Unmark,
+                      .range = RangeRules{.title = kUnmarkTitle, .kind = MarkKind::AnyFile, .usesUpMarks = true}});
 }
 
 }  // namespace vlm

@@ -82,7 +82,9 @@ public:
     std::optional<Range> Ask() const {
         using Kind = Range::Kind;
         Terminal& terminal = call_.terminal();
-        const auto ask = [&](TextId question) { return terminal.AskNumberMsg(question, {}, kNumberWidth, 0, call_.row()); };
+        const auto ask = [&](TextId question) {
+            return terminal.AskNumberMsg(question, {}, kNumberWidth, 0, call_.row());
+        };
         for (;;) {
             enum class Item { New = kKeyFirstChoice, One, Run, All, AreaMarks, AllMarks };
             const KeyCode choice = Choice_Ask(terminal, {.title = rules_.title,
@@ -113,7 +115,9 @@ public:
 
     MarkSelection SelectionOf(const Range& range) const {
         const bool here = range.kind == Range::Kind::AreaMarks;
-        return {.area = areaNumber_, .mode = here ? SelectionMode::AreaMarks : SelectionMode::AllMarks, .kind = rules_.kind};
+        return {.area = areaNumber_,
+                .mode = here ? SelectionMode::AreaMarks : SelectionMode::AllMarks,
+                .kind = rules_.kind};
     }
 
 private:

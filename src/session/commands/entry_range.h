@@ -16,12 +16,12 @@ struct RangeRules {
     TextId title;  // of the menu, when the line names no range
     MarkKind kind = MarkKind::Any;
     AccessOp right = AccessOp::Read;
-    bool browses = false;       // a start beyond the end stands for the end, and is not refused
+    bool browses = false;      // a start beyond the end stands for the end, and is not refused
     bool usesUpMarks = false;  // after a success, the caller's marks that it worked on are removed
 };
 
 struct ChosenEntries {
-    MarkList marks;  // they are its selection
+    MarkList marks{};  // they are its selection
     // When they are a plain run of numbers in the current area, its ends.
     bool isRun = false;
     std::int32_t from = 0;

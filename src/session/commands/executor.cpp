@@ -50,7 +50,8 @@ std::string WithoutPasswords(std::string line) {
 void LogCommand(std::string line, bool secret) {
     if (secret) {
         const auto arguments = std::ranges::find(line, ' ');
-        std::replace_if(arguments, line.end(), [](char c) { return c != ' '; }, '*');
+        std::replace_if(
+            arguments, line.end(), [](char c) { return c != ' '; }, '*');
     }
     Log_WriteVerbatim("Command: " + WithoutPasswords(line), 5, LogCategory::Bbs);
 }

@@ -181,7 +181,7 @@ bool ApplyWord(CommandParams& params, const std::string& word, const ParamRules&
     }
     const bool on = IsOneOf(word, {"+", "ON", "AN"});
     if ((rules.keywords & keyword::kSwitch) && (on || IsOneOf(word, {"-", "OFF", "AUS"}))) {
-        if (params.setting == Switch::Ask) params.setting = on ? Switch::On : Switch::Off;
+        params.on = params.on.value_or(on);
     } else if (rules.keywords & keyword::kWords) {
         if (params.words.size() >= rules.maxWords) return Cmd_Refuse(kTooManyWords);
         params.words.push_back(Str_Left(word, kMaxWord));

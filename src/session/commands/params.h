@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "boardui/common/switch.h"
 #include "foundation/records/area_names.h"
 #include "foundation/util/collections.h"
 #include "foundation/util/dates.h"
@@ -59,7 +58,7 @@ struct CommandParams {
     std::vector<std::string> words;
     std::string subject;
     std::string system;
-    Switch setting = Switch::Ask;
+    std::optional<bool> on;  // the switch
     std::int32_t cost = 0;
     int windowTop = 0;
     int windowDepth = 0;

@@ -33,7 +33,8 @@ bool TopUsers(CommandCall& call) {
 }
 
 bool LoadGraph(CommandCall& call) {
-    Stats_ShowLoadGraph(call.terminal(), Str_TextToLong(call.params.word(0)), Str_TextToLong(call.params.word(1)), call.row());
+    Stats_ShowLoadGraph(call.terminal(), Str_TextToLong(call.params.word(0)), Str_TextToLong(call.params.word(1)),
+                        call.row());
     return true;
 }
 

@@ -9,7 +9,8 @@ namespace {
 
 bool SearchFiles(CommandCall& call) {
     const CommandParams& params = call.params;
-    return FileSearch_Run(call.session, {params.fileMask, params.subject, params.time, std::numeric_limits<Seconds>::max()});
+    return FileSearch_Run(call.session,
+                          {params.fileMask, params.subject, params.time, std::numeric_limits<Seconds>::max()});
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ void AskTerminal(Terminal& terminal, UserRec& guest) {
     if (const auto language = Choose_Language(terminal, Introduce(terminal, kAskLanguage))) {
         guest.language = *language;
         // A language that cannot be opened is logged, and its texts name their numbers.
-        if (*language != terminal.board().globData.defaultLanguage) static_cast<void>(Lang_Open(terminal.board(), *language));
+        if (*language != terminal.board().globData.defaultLanguage)
+            static_cast<void>(Lang_Open(terminal.board(), *language));
     }
     terminal.NewLine();
     guest.emulation = Choose_Emulation(terminal, Introduce(terminal, kAskEmulation)).value_or(guest.emulation);

@@ -37,7 +37,7 @@ constexpr auto kLoggingIn = TextId{29904};
 constexpr int kMaxName = 40;
 constexpr int kMaxPassword = 20;
 constexpr int kMaxNamePrompts = 6;
-constexpr int kPauseBeforeHangUpMs = 3000;
+constexpr int kReadingPauseMs = 3000;
 
 bool IsNetcallName(std::string_view name) { return name == "ZERBERUS" || name.starts_with("JANUS"); }
 
@@ -86,7 +86,8 @@ private:
     std::optional<std::string> Identify() {
         ShowLoginScreen();
         passwordTries_ = 0;
-        for (int prompt = 1; prompt <= kMaxNamePrompts && passwordTries_ <= board_.globData.maxPasswordTries; ++prompt) {
+        for (int prompt = 1; prompt <= kMaxNamePrompts && passwordTries_ <= board_.globData.maxPasswordTries;
+             ++prompt) {
             std::string name = AskName();
             if (!terminal_.Online()) break;
             Log(kLogName, name, 2);
@@ -187,7 +188,8 @@ private:
         Log(kLogNotAdmitted, user.name, 1);
         terminal_.ShowFile(user.active ? "USRAPPLI" : "USRACTIV");
         // The next attempt clears the screen at once.
-        Timer_Delay(kPauseBeforeHangUpMs);
+        Timer_Delay(kReadingPauseMs);
+        if (!Session_Open(session_, {})) terminal_.EndSession();
         return false;
     }
 
@@ -206,7 +208,7 @@ private:
     }
 
     bool HangUp() {
-        Timer_Delay(kPauseBeforeHangUpMs);
+        Timer_Delay(kReadingPauseMs);
         session_.line().HangUp();
         terminal_.EndSession();
         return false;

@@ -57,7 +57,8 @@ void Session_Logoff(Session& session, LogoffKind kind) {
     if (record.loggedOff) return;
 
     const std::int32_t minutes = User_OnlineSecs(session) / kSecsPerMinute;
-    Account_Charge(*session.databases().users, record.user, record.prices, {.kind = booking::kOnlineTime, .count = minutes});
+    Account_Charge(*session.databases().users, record.user, record.prices,
+                   {.kind = booking::kOnlineTime, .count = minutes});
     Post_FlushLocalBuffer(board);
     VLM_Hist(board, minutes, record.loginTime);
     LastCall_Write(session, minutes);

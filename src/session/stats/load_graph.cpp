@@ -68,7 +68,7 @@ public:
         while (terminal_.Online()) {
             const int choice = Choice_Ask(terminal_, {.title = kPeriodTitle,
                                                       .items = {axis_.previous, axis_.next, kDateItem},
-                                                      
+
                                                       .row = row_}) -
                                kKeyFirstChoice;
             if (choice < 0) return;
@@ -84,7 +84,8 @@ public:
 private:
     Seconds PeriodStart(Seconds time) const {
         const DateTime date = Date_Decode(time);
-        return Date_Encode({date.year, period_ == LoadPeriod::Year ? 1 : date.month, period_ == LoadPeriod::Day ? date.day : 1});
+        return Date_Encode(
+            {date.year, period_ == LoadPeriod::Year ? 1 : date.month, period_ == LoadPeriod::Day ? date.day : 1});
     }
 
     Seconds Neighbour(bool later) const {
@@ -94,7 +95,8 @@ private:
 
     // A period without figures is refused, and the one that is shown stays.
     void GoTo(Seconds start) {
-        const auto history = start <= Date_Now() ? Hist_Read(terminal_.board(), port_, Date_YearOf(start)) : std::nullopt;
+        const auto history =
+            start <= Date_Now() ? Hist_Read(terminal_.board(), port_, Date_YearOf(start)) : std::nullopt;
         if (!history) {
             terminal_.ShowMsgNum(MessageKind::Error, kNoFigures, {}, row_);
         } else if (start < PeriodStart(Date_TextToSecs(history->firstDate))) {
@@ -159,7 +161,7 @@ void Stats_ShowLoadGraph(Terminal& terminal, std::int32_t period, std::int32_t p
     if (period < 1 || period > std::ssize(kAxes)) {
         const KeyCode choice = Choice_Ask(terminal, {.title = kPeriodTitle,
                                                      .items = {TextId{23601}, TextId{23602}, TextId{23603}},
-                                                     
+
                                                      .row = row});
         if (choice == kKeyEsc) return;
         period = choice - kKeyFirstChoice + 1;

@@ -39,13 +39,14 @@ std::string Rule(char left, char junction, char right) {
 }
 
 std::string CallRow(const LastCallRec& call) {
-    const std::string cells[] = {Str_LongToWidth(call.callNumber, 6),
-                                 Str_FixWidth(call.name, 25),
-                                 Str_Left(Date_SecsToDateText(call.loginTime), 5),
-                                 Str_Left(Date_SecsToTimeText(call.loginTime), 5),
-                                 Str_Left(Date_SecsToTimeText(Saturate32(std::int64_t{call.logoffTime} - call.loginTime)), 5),
-                                 Str_LongToWidth(call.connectSpeed, 6),
-                                 Str_LongToWidth(call.port, 4)};
+    const std::string cells[] = {
+        Str_LongToWidth(call.callNumber, 6),
+        Str_FixWidth(call.name, 25),
+        Str_Left(Date_SecsToDateText(call.loginTime), 5),
+        Str_Left(Date_SecsToTimeText(call.loginTime), 5),
+        Str_Left(Date_SecsToTimeText(Saturate32(std::int64_t{call.logoffTime} - call.loginTime)), 5),
+        Str_LongToWidth(call.connectSpeed, 6),
+        Str_LongToWidth(call.port, 4)};
     return "\xB3" + Str_Join(cells, " \xB3 ") + " \xB3";
 }
 

@@ -43,11 +43,11 @@ std::int32_t Counter(const UserRec& user) {
 }
 
 using Criterion = std::int32_t (*)(const UserRec&);
-constexpr std::array<Criterion, 10> kCriteria{
-    Counter<&UserRec::calls>,           Counter<&UserRec::bytesUploaded>, Counter<&UserRec::bytesDownloaded>,
-    Counter<&UserRec::messagesWritten>, Counter<&UserRec::totalMinutes>,  CallsPerYear,
-    Counter<&UserRec::uploads>,         Counter<&UserRec::downloads>,     Counter<&UserRec::bestUploadRate>,
-    Counter<&UserRec::bestDownloadRate>};
+constexpr std::array<Criterion, 10> kCriteria{Counter<&UserRec::calls>,           Counter<&UserRec::bytesUploaded>,
+                                              Counter<&UserRec::bytesDownloaded>, Counter<&UserRec::messagesWritten>,
+                                              Counter<&UserRec::totalMinutes>,    CallsPerYear,
+                                              Counter<&UserRec::uploads>,         Counter<&UserRec::downloads>,
+                                              Counter<&UserRec::bestUploadRate>,  Counter<&UserRec::bestDownloadRate>};
 
 struct Place {
     std::string name;
@@ -57,8 +57,7 @@ struct Place {
 // An index of kCriteria.
 std::optional<int> AskCriterion(Terminal& terminal, int row) {
     const auto ask = [&](std::array<TextId, 8> items) {
-        return Choice_Ask(terminal, {.title = kMenuTitle, .items = items, .row = row}) -
-               kKeyFirstChoice;
+        return Choice_Ask(terminal, {.title = kMenuTitle, .items = items, .row = row}) - kKeyFirstChoice;
     };
     const int first = ask({TextId{23701}, TextId{23702}, TextId{23703}, TextId{23704}, TextId{23705}, kMore});
     if (first != kCriteriaPerMenu) return first >= 0 ? std::optional(first) : std::nullopt;
@@ -75,7 +74,8 @@ std::vector<Place> Rank(Terminal& terminal, Criterion criterion) {
     const Board& board = terminal.board();
     std::vector<Place> places;
     CachedRecFile file;
-    if (!file.Open(board.portData.userDbDir.str() + "USER.DAT", sizeof(UserRec), {.cacheSize = 8192, .readOnly = true})) {
+    if (!file.Open(board.portData.userDbDir.str() + "USER.DAT", sizeof(UserRec),
+                   {.cacheSize = 8192, .readOnly = true})) {
         return places;
     }
     // Record 0 is the database's own.

@@ -98,9 +98,9 @@ WaitBox::Verdict WaitBox::AwaitConnect() {
 WaitBox::Verdict WaitBox::Greet(bool refuse) {
     Timer_Delay(Saturate32(line_.profile().connectDelaySeconds * std::int64_t{1000}));
     if (!line_.port().Carrier()) return Verdict::NoConnection;
-    Send(line_, "\n\rConnect to " + board_.globData.boxName.str() + " - Port: " +
-                    Str_LongToText(board_.portData.portNumber) + " with " + Str_LongToText(line_.connectSpeed()) +
-                    " BPS\r\n");
+    Send(line_, "\n\rConnect to " + board_.globData.boxName.str() +
+                    " - Port: " + Str_LongToText(board_.portData.portNumber) + " with " +
+                    Str_LongToText(line_.connectSpeed()) + " BPS\r\n");
 
     if (line_.connectSpeed() < mailer_.minSpeed) {
         TurnAway(kTooSlow, mailer_.tooSlowLine, mailer_.tooSlowFile);

@@ -51,7 +51,11 @@ bool Wait_LocalLogin(const Board& board) {
 }
 
 WaitBox::WaitBox(Board& board, LinePort& line, const MailerRec& mailer)
-    : board_(board), line_(line), mailer_(mailer), events_(board), eventWindow_(events_, Wait_EventListRect()),
+    : board_(board),
+      line_(line),
+      mailer_(mailer),
+      events_(board),
+      eventWindow_(events_, Wait_EventListRect()),
       saver_(InSeconds(board.globData.screenSaverMinutes)) {}
 
 WaitBox::~WaitBox() { line_.FreeModem(); }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "foundation/io/screen_saver.h"
+#include "foundation/lang/text_id.h"
 #include "foundation/records/event_db.h"
 #include "foundation/records/mail_recs.h"
 #include "foundation/util/timer.h"

@@ -1,0 +1,169 @@
+"""A running board behind softmodem, and callers who log in to it."""
+
+import re
+import struct
+import subprocess
+from collections import namedtuple
+
+from .board import SYSOP_PASSWORD, Board
+from .modem import Softmodem
+from .programs import stop, wait_until
+from .screen import ENTER, Caller, Console
+
+PROMPT = "Command: "
+# The board's clock runs this much faster, which shortens its pauses.
+CLOCK_SPEED = 5
+
+# Every command is logged, nobody runs out of time, and there are two members with the password "secret".
+TEST_RECORDS = """
+[global]
+boxLogLevel = 5
+loginTimeout = 3600
+remoteTimeout = 3600
+localTimeout = 3600
+screenSaverMinutes = 0
+
+[user-time 1]
+minutesPerDay = 0
+minutesPerCall = 600
+""" + "".join(f"""
+[user {name}]
+realName = {real_name}
+passwordCheck = secret
+readLevel = 50
+writeLevel = 50
+userLevel = 50
+areasByNumber = no
+subscribe = *
+""" for name, real_name in (("ANNA", "Anna Berg"), ("BERT", "Bert Stein")))
+
+PortStatus = namedtuple("PortStatus", "name activity state")
+ONLINE, DOWN, WAITING = 0, 2, 5
+
+
+class AtThePrompt:
+    """What a screen can do that shows the starter board."""
+
+    _typed_at = 0
+
+    def log_in(self, name="SYSOP", password=SYSOP_PASSWORD):
+        self.expect("Username:")
+        self.send(name + ENTER)
+        self.expect("Passwort:")
+        self.enter(password)
+        return self.prompt()
+
+    def enter(self, line):
+        """Types a line and does not wait."""
+        self._typed_at = len(self.raw)
+        self.send(line + ENTER)
+
+    def prompt(self):
+        """Waits until the board asks for a command."""
+
+        def asks():
+            cursor = self.emulator.cursor
+            return (cursor.x == len(PROMPT) and self.lines[cursor.y] == PROMPT.strip()
+                    and (self.encoding != "cp437" or PROMPT.encode() in self.raw[self._typed_at:]))
+
+        self.wait(asks, "the prompt")
+        return self
+
+    def command(self, line):
+        """Runs a command that asks nothing, and gives the screen afterwards."""
+        self.enter(line)
+        return self.prompt().text
+
+    def log_off(self):
+        self.enter("LOGOFF")
+        self.wait_closed()
+
+
+class BoxCaller(AtThePrompt, Caller):
+    pass
+
+
+class BoxConsole(AtThePrompt, Console):
+    """The console paints changes only, so `command` may return early here: `see` what you wait for."""
+
+
+class Box(Board):
+    """The starter board with TEST_RECORDS and `records`. A `with` block stops all that was started through it.
+
+        with Box(tmp_path / "board").open() as box:
+            anna = box.log_in("ANNA")
+            anna.command("/LOCAL/TALK")
+            anna.log_off()
+            assert box.complaints() == []
+    """
+
+    def __init__(self, directory, ports=2, records="", **env):
+        super().__init__(directory, ports, TEST_RECORDS + records)
+        self.ports = ports
+        self.extra_env = {"VLM_CLOCK_SPEED": CLOCK_SPEED, **env}
+        self.modem = None
+        self.processes = {}
+        self._screens = []
+
+    def env(self, port=None, **extra):
+        return super().env(port, **{**self.extra_env, **extra})
+
+    def open(self, start=True, **modem_options):
+        """Starts the modem and, unless told not to, a box on every port. Calls ring the first free port."""
+        self.modem = Softmodem(*(self.line(port) for port in range(1, self.ports + 1)), **modem_options)
+        try:
+            for port in range(1, self.ports + 1) if start else ():
+                self.processes[port] = self.start("vlm", port=port, stdout=subprocess.DEVNULL)
+            for port in self.processes:
+                self.wait_for(WAITING, port)
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def call(self, **screen):
+        self._screens.append(BoxCaller(self.modem.port, **screen))
+        return self._screens[-1]
+
+    def log_in(self, name="SYSOP", password=SYSOP_PASSWORD, **screen):
+        """A caller at the main menu. `rows=50` needs a user with `screenLines = 50`."""
+        return self.call(**screen).log_in(name, password)
+
+    def console(self, *options, port=None, env=None, **screen):
+        """vlm on a terminal, as in `console("/NM", "/USER:SYSOP", "/PWD:secret").prompt()`."""
+        self._screens.append(BoxConsole("vlm", *options, env=self.env(port, **(env or {})), **screen))
+        return self._screens[-1]
+
+    def status(self, port):
+        path = self.path("PORTS\\PORTSTAT.DAT")
+        record = path.read_bytes()[(port - 1) * 145:port * 145] if path.exists() else b""
+        if len(record) < 145:
+            return PortStatus("", "", None)
+        name, activity, state = struct.unpack_from("41p41p9xB", record)
+        return PortStatus(name.decode("cp437"), activity.decode("cp437"), state)
+
+    def wait_for(self, state, port=1):
+        wait_until(lambda: self.status(port).state == state, f"state {state} of port {port}")
+
+    def last_callers(self):
+        """The names in LASTCALL.DAT."""
+        path = self.path("LASTCALL.DAT")
+        return [name.decode("cp437") for name, in struct.iter_unpack("41p38x", path.read_bytes() if path.exists() else b"")]
+
+    def complaints(self):
+        """The log's lines about script errors, other errors and missing texts."""
+        return [line for line in self.log().splitlines() if re.search(r"\[Parse\]|\[Error\]|not avaible", line)]
+
+    def close(self):
+        for screen in self._screens:
+            screen.close()
+        for process in self.processes.values():
+            stop(process)
+        if self.modem:
+            self.modem.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
