@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "areas/factory.h"
+#include "boardui/common/dialog.h"
 #include "comm/chat/node_message.h"
 #include "comm/modem/line_port.h"
 #include "foundation/io/dos_files.h"
@@ -21,14 +22,11 @@
 #include "foundation/startup/runner.h"
 #include "foundation/util/dates.h"
 #include "foundation/util/strings.h"
-#include "platform/directory.h"
 
 namespace vlm {
 namespace {
 
 constexpr int kNodeMessagePollSeconds = 3;
-// Mail that could not be queued yet. The buffer is its only copy.
-constexpr std::string_view kLocalMailBuffer = "LOCALBBS.$$$";
 
 std::string TempPath(const Board& board, std::string_view name) { return board.portData.tempDir.str().append(name); }
 
@@ -36,10 +34,7 @@ std::string SavedSessionPath(const Board& board) { return TempPath(board, "EXECD
 
 void RemoveLeftovers(const Board& board) {
     Dos_Del(NodeMsg_FileName(board, board.portData.portNumber));
-    if (board.portData.tempDir.empty()) return;
-    for (const std::string& name : platform::FindNames(TempPath(board, "*.*"))) {
-        if (name != kLocalMailBuffer) Dos_DelFile(TempPath(board, name));
-    }
+    Temp_ClearDir(board);
 }
 
 MarkList NewMarkList(const Board& board) {
@@ -101,10 +96,7 @@ void SetUpTerminal(Session& session) {
     TerminalSettings& settings = session.terminal().settings();
     Session_UserColorsToTerminal(session);
     settings.noBlink = !user.allowBlink;
-    settings.userRow = user.screenLines - 4;
-    settings.inputRow = user.screenLines - 3;
-    settings.messageRow = user.screenLines - 2;
-    settings.hotKeyRow = user.screenLines - 1;
+    settings.PlaceFixedRows(user.screenLines);
     session.terminal().SetEmulation(EmulationOf(user));
 }
 

@@ -23,8 +23,8 @@ struct ArcType {
 };
 
 struct ArcEntry {
-    std::string path;  // with "\" between its levels
-    std::string name;  // at most 12 characters
+    std::string path{};  // with "\" between its levels
+    std::string name{};  // at most 12 characters
     std::string method;
     DosTime time = 0;
     std::uint32_t size = 0;
@@ -37,7 +37,7 @@ struct ArcReader {
     ArcType type;
     std::int64_t size = 0;
     std::int64_t start = 0;  // of the archive within the file
-    std::int64_t next = 0;   // the next header; it only ever grows
+    std::int64_t next = 0;   // the next header
     std::int64_t end = 0;    // of the headers
     std::int64_t directoryEntrySize = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "boardui/editor/fs_editor.h"
 #include "comm/modem/line_port.h"
 #include "comm/terminal/terminal.h"
 #include "foundation/io/dos_files.h"
@@ -32,7 +33,7 @@ bool RunExternalEditor(Terminal& terminal, std::string_view path) {
 }  // namespace
 
 bool Edit_TextFile(Terminal& terminal, std::string_view path) {
-    RunExternalEditor(terminal, path);
+    if (!RunExternalEditor(terminal, path)) FsEditor(terminal, path, terminal.callerRows()).Run();
     return Dos_FileExists(path);
 }
 

@@ -17,7 +17,7 @@ struct UploadRequest {
     MarkList* downloads = nullptr;  // its current selection is sent meanwhile; without one the mode is UploadOnly
     UploadMode mode = UploadMode::UploadOnly;
     DescribeMode describe = DescribeMode::Ask;
-    int row = 0;
+    int row = 0;  // of the questions for the two modes; 0: below the head line
 };
 
 // Receives files, has them described and checked, and stores and books those that pass. True when the transfer

@@ -69,6 +69,13 @@ struct TerminalSettings {
     int inputRow = 22;
     int messageRow = 23;
     int hotKeyRow = 24;
+
+    void PlaceFixedRows(int screenLines) {
+        userRow = screenLines - 4;
+        inputRow = screenLines - 3;
+        messageRow = screenLines - 2;
+        hotKeyRow = screenLines - 1;
+    }
 };
 
 // Columns and rows count from 1. Every wait stops once the session has ended, and so must every loop around one.

@@ -32,10 +32,15 @@ std::optional<XferTotalsRec> XferTotals_Find(Databases& databases, std::string_v
     return databases.xferTotals->ReadKey(XferTotalsDb::kByAccount, KeyOfMember(account, userName));
 }
 
+std::int32_t XferTotals_AccountOf(const AreaRec& area) {
+    if (!area.ownAccount) return 0;
+    const std::int32_t shared = Area_AccountNr(area);
+    return shared > 0 ? shared : Area_Number(area);
+}
+
 std::optional<XferTotalsRec> XferTotals_OfArea(Databases& databases, const UserRec& user, const AreaRec& area) {
     if (!area.ownAccount) return std::nullopt;
-    const std::int32_t shared = Area_AccountNr(area);
-    return XferTotals_Find(databases, user.name, shared > 0 ? shared : Area_Number(area));
+    return XferTotals_Find(databases, user.name, XferTotals_AccountOf(area));
 }
 
 bool XferTotals_Above(Databases& databases, const UserRec& user, const AreaRec& area, std::int32_t amount) {

@@ -34,6 +34,9 @@ protected:
 [[nodiscard]] std::optional<XferTotalsRec> XferTotals_Find(Databases& databases, std::string_view userName,
                                                            std::int32_t account);
 
+// The account that a closed group books on, its own or a shared one; 0 for any other area.
+[[nodiscard]] std::int32_t XferTotals_AccountOf(const AreaRec& area);
+
 // The user's entry in the account that a closed group uses; nothing for any other area.
 [[nodiscard]] std::optional<XferTotalsRec> XferTotals_OfArea(Databases& databases, const UserRec& user,
                                                              const AreaRec& area);

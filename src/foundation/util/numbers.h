@@ -18,6 +18,8 @@ inline constexpr std::int32_t kFixedUnit = 10000;
     return value < Limits::min() ? Limits::min() : value > Limits::max() ? Limits::max() : std::int32_t(value);
 }
 
+[[nodiscard]] constexpr std::int32_t Negated32(std::int32_t value) { return Saturate32(-std::int64_t{value}); }
+
 // Two, four and eight upper-case digits.
 [[nodiscard]] std::string Str_HexByte(std::uint8_t value);
 [[nodiscard]] std::string Str_HexWord(std::uint16_t value);

@@ -2,13 +2,18 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "areas/posting.h"
 #include "boardui/common/edit_text.h"
 #include "boardui/common/pager.h"
+#include "boardui/settings/user_settings.h"
+#include "boardui/transfers/transfers.h"
 #include "foundation/io/port_status.h"
 #include "foundation/log/log.h"
 #include "foundation/records/glob_data_change.h"
 #include "session/script/box_script.h"
+#include "session/script/errors.h"
 #include "session/session.h"
 
 namespace vlm {
@@ -32,6 +37,15 @@ struct ScriptArg<LogCategory> {
     }
 };
 
+namespace {
+
+template <XferDirection kDirection>
+bool Transfer(Session& session, bool namesFiles, std::string file, Cut<0, 255> row) {
+    return Xfer_Receive(session.ui(), {kDirection, {.namesFiles = namesFiles}, std::move(file), row});
+}
+
+}  // namespace
+
 void Script_AddSessionStatements(BoxStatements& table) {
     using std::string;
     table.Add(6500, [](Session& session, string line, Cut<0, 255> row) {
@@ -43,6 +57,8 @@ void Script_AddSessionStatements(BoxStatements& table) {
     table.Add(13005, [](Session& session, TextId text, string parameter) {
         PortStat_SetActivityMsg(session.board(), text, parameter);
     });
+    table.Add(13010, Transfer<XferDirection::Sent>);
+    table.Add(13020, Transfer<XferDirection::Received>);
     table.Add(13100,
               [](Session& session, string name, CarrierCheck check) { return Script_Run(session, name, check); });
     table.Add(13110, [](Session& session, string name, bool initial, CarrierCheck check) {
@@ -54,8 +70,16 @@ void Script_AddSessionStatements(BoxStatements& table) {
     table.Add(13130, [](Session& session, string name, string argument, CarrierCheck check) {
         return Script_RunStr(session, name, argument, check);
     });
+    table.Add(14000, [](BoxScript& run, Cut<0, 255> row) {
+        UserRec* user = Script_Need(run, run.userBuffer, script_error::kNotAvailable);
+        return user != nullptr && UserCmd_ChangePassword(run.terminal(), *user, row);
+    });
     table.Add(14010, [](Session& session) {
         GlobData_Change(session.board(), [](GlobDataRec& global) { global.notice = true; });
+    });
+    table.Add(15200, [](Session& session, string sender, string recipients, string subject, bool binary, string name,
+                        string file) {
+        return Post_SendToList(session.databases(), {sender, recipients, subject, binary, name, file});
     });
     table.Add(15300, [](string text, Cut<0, 5> level, LogCategory category) { Log_Write(text, level, category); });
     table.Add(17000, Session_SaveUserColors);

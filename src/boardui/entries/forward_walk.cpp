@@ -1,0 +1,131 @@
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "areas/address.h"
+#include "areas/posting.h"
+#include "boardui/compose/domain_db.h"
+#include "boardui/compose/targets.h"
+#include "boardui/context.h"
+#include "boardui/entries/area_walker.h"
+#include "comm/terminal/terminal.h"
+#include "foundation/records/databases.h"
+#include "foundation/util/numbers.h"
+
+namespace vlm {
+namespace {
+
+constexpr auto kStart = TextId{24810};
+constexpr auto kLogForwarded = TextId{24811};
+
+constexpr TargetRules kSenderRules{.users = true, .netAddresses = true};
+constexpr int kBufferIndex = 0;
+
+// The walk only notes the entries: copies and deletions must not change what is meant.
+class ForwardWalker final : public AreaWalker {
+public:
+    ForwardWalker(UiContext& ui, const ForwardJob& job, int row) : AreaWalker(ui, kStart, row), job_(job) {}
+
+    bool Forward(MarkList& marks) {
+        if (!Run(marks)) return false;
+        if (job_.kind == CopyKind::ToSender) {
+            ReturnToSenders();
+        } else {
+            CopyToAll(entries_, job_.targets);
+        }
+        Post_FlushLocalBuffer(ui_.board);
+        if (job_.move) std::ranges::for_each(entries_, [&](const Entry& entry) { DeleteSource(entry); });
+        return std::ranges::any_of(entries_, &Entry::stored);
+    }
+
+private:
+    struct Entry {
+        MarkItem mark;
+        std::string sender{};
+        bool stored = false;
+        bool missed = false;  // by one of its targets
+    };
+
+    bool Step(AreaBase& base, const MarkItem& mark) override {
+        Entry& entry = entries_.emplace_back(Entry{mark});
+        if (job_.kind == CopyKind::ToSender) {
+            base.OpenText();
+            entry.sender = Addr_StripComment(base.GetFrom(false));
+        }
+        return true;
+    }
+
+    void ReturnToSenders() {
+        DomainDb domains(ui_.board);
+        static_cast<void>(DomainDb_Open(ui_.board, domains));
+        for (Entry& entry : entries_) {
+            if (const auto sender = Target_Check(ui_, &domains, entry.sender, kSenderRules)) {
+                StrColl targets = job_.targets;
+                targets.Put(*sender);
+                CopyToAll({&entry, 1}, targets);
+            } else {
+                ui_.terminal.ShowPendingError(row_);
+                ShowStart();
+            }
+        }
+    }
+
+    void CopyToAll(std::span<Entry> entries, const StrColl& targets) {
+        if (job_.kind == CopyKind::ToSender || Base_ListNeedsBuffer(ui_.databases, targets)) {
+            const AreaBasePtr buffer = Base_OpenBuffer(ui_.board, Post_LocalBufferName(ui_.board));
+            CopyTo(buffer.get(), entries, targets, kBufferIndex);
+        }
+        for (int index = 1; index <= targets.Count(); ++index) {
+            const std::string name = targets.GetAt(index);
+            if (OnlyBuffered(name)) continue;
+            const AreaBasePtr target = Base_OpenByName(ui_.databases, name, OpenMode::Single, &ui_.user());
+            if (CopyTo(target.get(), entries, targets, index) && !Addr_IsAddress(name)) {
+                Area_TouchParents(*ui_.databases.areas, name);
+            }
+        }
+    }
+
+    // Such a target has no base here.
+    bool OnlyBuffered(const std::string& target) const {
+        if (Addr_IsAddress(target)) return !Addr_IsLocal(ui_.board, target) && !Addr_IsFido(target);
+        const auto area = Area_ReadAny(ui_.databases, target);
+        return area && area->passThrough && area->type == AreaType::ZConnect;
+    }
+
+    // True when the target, which may be null, took any of them.
+    bool CopyTo(AreaBase* target, std::span<Entry> entries, const StrColl& targets, int index) {
+        bool tookAny = false;
+        for (Entry& entry : entries) {
+            AreaBase* source = target ? SeekEntry(entry.mark) : nullptr;
+            ShowNumber(entry.mark.first);
+            const bool stored = source && target->InitNew() &&
+                                target->CopyFrom({*source, ui_.user(), &targets, index, job_.commentFile, job_.kind,
+                                                  job_.forwardHead}) &&
+                                target->WriteNew();
+            (stored ? entry.stored : entry.missed) = true;
+            if (!stored) continue;
+            tookAny = true;
+            LogEntry(kLogForwarded, {Str_LongToText(entry.mark.area), Str_LongToText(entry.mark.first),
+                                     index == kBufferIndex ? target->area().name.str() : targets.GetAt(index)});
+        }
+        return tookAny;
+    }
+
+    void DeleteSource(const Entry& entry) {
+        AreaBase* source = entry.stored && !entry.missed ? SeekEntry(entry.mark) : nullptr;
+        if (!source || !Access_Allowed(ui_.databases, ui_.user(), source->area(), AccessOp::Write)) return;
+        source->MarkDeleted(true);
+        source->RewriteHeader();
+    }
+
+    const ForwardJob& job_;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace
+
+bool Walk_Comment(UiContext& ui, MarkList& marks, const ForwardJob& job, int row) {
+    return ForwardWalker(ui, job, row).Forward(marks);
+}
+
+}  // namespace vlm
