@@ -1,6 +1,7 @@
 #include "session/script/box_script.h"
 
 #include "areas/area_base.h"
+#include "boardui/windows/menu_win.h"
 #include "foundation/isam/matrices.h"
 #include "session/script/errors.h"
 #include "session/session.h"
@@ -31,6 +32,7 @@ const BoxStatements& Script_BoxStatements() {
         Script_AddRecordStatements(table);
         Script_AddForwardStatements(table);
         Script_AddAreaStatements(table);
+        Script_AddWindowStatements(table);
         return table;
     }();
     return statements;
@@ -52,7 +54,7 @@ ScriptValue BoxScript::RunStatement(StatementCode code) {
         return result;
     }
     if (kWindowCodes.Holds(code)) {
-        Script_FileError(*this, script_error::kNoWindow);
+        Script_Need(*this, window, script_error::kNoWindow);
     } else if (kAreaCodes.Holds(code)) {
         Script_Need(*this, openArea, script_error::kNoArea);
     } else if (!kRipCodes.Holds(code)) {

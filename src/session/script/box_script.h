@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "boardui/windows/menu_recs.h"
 #include "foundation/io/text_file.h"
 #include "foundation/records/area_rec.h"
 #include "foundation/records/system_rec.h"
@@ -23,6 +24,7 @@ namespace vlm {
 
 class AreaBase;
 class ForwardDb;
+class MenuWin;
 class Terminal;
 
 inline constexpr int kScriptTextFiles = 16;
@@ -32,6 +34,14 @@ struct ScriptFileSearch {
     std::vector<std::string> matches;
     std::size_t next = 0;
     int dosResult = 0;
+};
+
+// What each new menu item starts with.
+struct ScriptItemDefaults {
+    bool searchable = true;
+    bool isNew = true;
+    Byte highlightFirst = 1;
+    Byte highlightLast = 1;
 };
 
 // What the script opens or makes is released with the run.
@@ -51,6 +61,9 @@ public:
     ScriptFileSearch fileSearch;
     std::unique_ptr<AreaBase> openArea;
     std::unique_ptr<ForwardDb> forwarding;
+    std::unique_ptr<MenuWin> window;
+    MenuItem item;
+    ScriptItemDefaults itemDefaults;
 
     // The record buffers, once the script has made them.
     std::optional<UserRec> userBuffer;
@@ -97,5 +110,6 @@ void Script_AddSessionStatements(BoxStatements& table);
 void Script_AddRecordStatements(BoxStatements& table);
 void Script_AddForwardStatements(BoxStatements& table);
 void Script_AddAreaStatements(BoxStatements& table);
+void Script_AddWindowStatements(BoxStatements& table);
 
 }  // namespace vlm
