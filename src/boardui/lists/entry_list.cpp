@@ -196,9 +196,9 @@ void EntryList::CmdReply() {
 void EntryList::CmdDisplay(std::int32_t number) {
     const PrivacyMask mask(*this);
     const auto display = Area_IsFileArea(base_->area()) ? File_Display : Msg_Display;
-    pageNeedsRedraw_ = display(
-        ui_, *base_, number,
-        {.questionRow = window_.bottom, .titleRow = window_.top, .height = window_.bottom - window_.top - 1});
+    pageNeedsRedraw_ =
+        display(ui_, *base_, number,
+                {.questionRow = window_.bottom, .titleRow = window_.top, .height = window_.bottom - window_.top - 1});
 }
 
 void EntryList::MenuWasCovered() {

@@ -181,10 +181,11 @@ void EntryRowList::CursorKey() {
 
 std::optional<std::string> EntryRowList::AskTarget(TextId title) {
     enum : KeyCode { kFromHere = kKeyFirstChoice, kMarked, kThisOne, kOthers };
-    const KeyCode answer = Choice_Ask(terminal_, {.title = title,
-                                                  .items = {TextId{25012}, TextId{25014}, kTextThisEntry, TextId{25013}},
-                                                  .defaultItem = TextId{26406},
-                                                  .row = window_.bottom});
+    const KeyCode answer =
+        Choice_Ask(terminal_, {.title = title,
+                               .items = {TextId{25012}, TextId{25014}, kTextThisEntry, TextId{25013}},
+                               .defaultItem = TextId{26406},
+                               .row = window_.bottom});
     // This also turns to the area whose marks are meant.
     const bool onEntry = StepToCursor();
     if (answer == kMarked) return "#";
@@ -204,8 +205,8 @@ std::optional<std::int32_t> EntryRowList::AskEntry(TextId title, TextId defaultI
 }
 
 void EntryRowList::CmdRead() {
-    const bool atOnce = markSource_ == nullptr && cursor_ > 0 &&
-                        ui_.marks.SumKind(ItemArea(), MarkKind::Any, MarkMeasure::Count) == 0;
+    const bool atOnce =
+        markSource_ == nullptr && cursor_ > 0 && ui_.marks.SumKind(ItemArea(), MarkKind::Any, MarkMeasure::Count) == 0;
     const auto target = atOnce ? Str_LongToText(rows_[cursor_]) + "-" : AskTarget(kTextRead);
     if (target) RunCommand("LESEN", *target);
 }

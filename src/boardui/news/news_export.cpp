@@ -18,6 +18,7 @@
 #include "foundation/io/port_status.h"
 #include "foundation/lang/lang.h"
 #include "foundation/records/mark_list.h"
+#include "foundation/util/dates.h"
 #include "foundation/util/numbers.h"
 
 namespace vlm {
@@ -129,8 +130,8 @@ bool PackAndSend(UiContext& ui, std::string_view fileName) {
     PackerJob job;
     job.packer = *packer;
     job.source = fileName;
-    job.destination = directory + Str_HexLong(static_cast<std::uint32_t>(Date_Now())) + "." +
-                      Packer_GetExtension(ui.board, *packer);
+    job.destination =
+        directory + Str_HexLong(static_cast<std::uint32_t>(Date_Now())) + "." + Packer_GetExtension(ui.board, *packer);
     if (!Packer_Run(ui.board, &ui.terminal.line(), job)) return false;
 
     ShowSendScreen(ui.terminal);

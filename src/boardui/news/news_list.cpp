@@ -67,7 +67,8 @@ ChoiceMenu NewsList::MakeMenu() {
     ChoiceMenu menu(terminal_);
     menu.SetTitle("", window_.bottom);
     int number = kFirstItemNumber;
-    for (KeyCode id = kKeyFirstChoice; const TextId text : kMenuTexts) menu.AddItem(number++, 0, 0, Lang_Text(text), id++);
+    for (KeyCode id = kKeyFirstChoice; const TextId text : kMenuTexts)
+        menu.AddItem(number++, 0, 0, Lang_Text(text), id++);
     menu.AddItem(number++, 0, 0, Lang_Text(kTextEscItem), kKeyEsc);
 
     int row = window_.bottom + kNavigatorRows;

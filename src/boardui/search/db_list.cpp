@@ -37,7 +37,8 @@ void DbList::ShowPage(const std::string& firstKey) {
     std::vector<DbRow> page;
     terminal_.UseColors(ColorRole::Normal);
     while (page.size() < rowsPerPage_) {
-        auto row = page.empty() ? rows_.Find(firstKey, DbRows::Seek::From) : rows_.Find(page.back().key, DbRows::Seek::After);
+        auto row =
+            page.empty() ? rows_.Find(firstKey, DbRows::Seek::From) : rows_.Find(page.back().key, DbRows::Seek::After);
         if (!row) break;
         terminal_.WriteLineAt(1, ScreenRow(page.size()), Str_Left(row->text, kTerminalColumns));
         page.push_back(std::move(*row));

@@ -33,8 +33,9 @@ constexpr int kFirstKey = 1;
 constexpr int kSecondKey = 2;
 
 // By AreaType.
-constexpr std::array<std::string_view, 9> kTypeNames{"Menu      ", "VLM-File  ", "Files.BBS ", "ZConnect  ", "QBBS      ",
-                                                     "Squish    ", "Jam-Base  ", "Fidostyle ", "RAFB-File "};
+constexpr std::array<std::string_view, 9> kTypeNames{"Menu      ", "VLM-File  ", "Files.BBS ",
+                                                     "ZConnect  ", "QBBS      ", "Squish    ",
+                                                     "Jam-Base  ", "Fidostyle ", "RAFB-File "};
 
 struct KeyQuestion {
     TextId title;
@@ -115,7 +116,8 @@ void SelectAreas(UiContext& ui, const AreaSelection& selection, TextId title, Te
 
 std::string ChangedAreaRow(const AreaRec& area, int key) {
     const auto type = static_cast<std::size_t>(area.type);
-    std::string row = key == kFirstKey ? Str_FixWidth(area.name, 40) : area.number.str() + " " + Str_FixWidth(area.title, 30);
+    std::string row =
+        key == kFirstKey ? Str_FixWidth(area.name, 40) : area.number.str() + " " + Str_FixWidth(area.title, 30);
     row.append(" ").append(type < kTypeNames.size() ? kTypeNames[type] : "");
     for (const std::int32_t level : {area.readLevel, area.writeLevel, area.seeLevel}) {
         row += Str_LongToZeroText(level, kLevelDigits) + " ";

@@ -231,7 +231,7 @@ void MenuWin::Move(Direction direction) {
     const MenuPlace link = from.link(direction);
     if (link.column <= kLastLinkColumn) return MoveSelection(link);
 
-    const auto edge = std::ranges::find(kDirections, link.column, EdgeMarker);
+    const auto edge = std::ranges::find(kDirections, int{link.column}, EdgeMarker);
     if (edge == kDirections.end()) return;
     if (items_.size() > itemLimit_) DropItemsOutOfView();
     Select(from.grid, false);

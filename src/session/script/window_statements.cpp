@@ -87,7 +87,8 @@ void RunWindow(BoxScript& run, WindowKind kind, string path, std::int32_t level)
 bool WindowFromFile(BoxScript& run, string cacheName, Row top, Row bottom, Byte column, Byte row, string file) {
     if (!HasNoWindow(run)) return false;
     run.window = Script_OpenWindowFile(
-        run.terminal(), {.fileName = file, .cacheName = cacheName, .top = top, .bottom = bottom, .start = {column, row}});
+        run.terminal(),
+        {.fileName = file, .cacheName = cacheName, .top = top, .bottom = bottom, .start = {column, row}});
     return run.window != nullptr;
 }
 
@@ -102,7 +103,8 @@ void NewItem(BoxScript& run, MenuItem& item) {
 }
 
 void AddItemStatements(BoxStatements& table) {
-    for (StatementCode code = kFirstPairCode; code <= kLastPairCode; ++code) table.Add(code, [](MenuItem&, MenuPlace) {});
+    for (StatementCode code = kFirstPairCode; code <= kLastPairCode; ++code)
+        table.Add(code, [](MenuItem&, MenuPlace) {});
     table.Add(1040, NewItem);
     table.Add(1050, [](MenuWin& window, MenuItem& item) { window.AddLinked(item.grid, item); });
     table.Add(1055, [](MenuWin& window, MenuItem& item) { window.AddItem(item.grid, item); });
@@ -131,7 +133,8 @@ void AddItemStatements(BoxStatements& table) {
 void Script_AddWindowStatements(BoxStatements& table) {
     table.Add(1000, NewWindow);
     table.Add(1005, RunWindow);
-    table.Add(1010, [](MenuWin& window, string path, Byte level) { window.Build(Str_Left(path, kLongestPath), level); });
+    table.Add(1010,
+              [](MenuWin& window, string path, Byte level) { window.Build(Str_Left(path, kLongestPath), level); });
     table.Add(1015, [](MenuWin& window, bool withSelection) { window.Redraw(withSelection); });
     table.Add(1020, [](MenuWin& window) { window.HandleKey(); });
     table.Add(1030, [](BoxScript& run, MenuWin&) { run.window.reset(); });
