@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "boardui/lists/entry_lists.h"
 #include "comm/terminal/input_error.h"
 #include "foundation/io/cached_file.h"
 #include "foundation/io/dos_files.h"
@@ -98,7 +99,7 @@ bool FileSearch_Run(Session& session, const FileSearchTerms& suggested) {
         return false;
     }
     hits.Select({.mode = SelectionMode::AllMarks, .kind = MarkKind::File});
-    return true;
+    return EntryList_Run(session.ui(), {.markSource = &hits});
 }
 
 }  // namespace vlm

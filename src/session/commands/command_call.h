@@ -21,6 +21,7 @@ struct CommandCall {
     Board& board() const { return session.board(); }
     Databases& databases() const { return session.databases(); }
     Terminal& terminal() const { return session.terminal(); }
+    UiContext& ui() const { return session.ui(); }
     int row() const { return request.row; }
     bool hasArea() const;
 

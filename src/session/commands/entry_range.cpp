@@ -129,6 +129,7 @@ private:
     bool TakeMarks(const Range& range) const {
         const bool everywhere = range.kind == Range::Kind::AllMarks;
         if (everywhere && !MayLeaveArea()) return false;
+        call_.entries.inOtherAreas = everywhere;
         marks_.CopyFrom(call_.session.marks());
         marks_.Select(SelectionOf(range));
         return marks_.SelCount() > 0 || Cmd_Refuse(everywhere ? kNoMarks : kNoEntries, area_.name);
@@ -159,7 +160,7 @@ private:
     bool TakeFromSelection(Range range) const {
         MarkList shown = *call_.request.selection;
         if (!Clip(range, shown.SelCount())) return false;
-        bool otherAreas = false;
+        bool& otherAreas = call_.entries.inOtherAreas;
         std::int32_t position = range.from;
         for (auto item = shown.SeekSel(position); item && position <= range.to; item = shown.StepSel(), ++position) {
             otherAreas |= item->area != areaNumber_;

@@ -22,6 +22,7 @@ struct RangeRules {
 
 struct ChosenEntries {
     MarkList marks{};  // they are its selection
+    bool inOtherAreas = false;  // some may lie outside the current area
     // When they are a plain run of numbers in the current area, its ends.
     bool isRun = false;
     std::int32_t from = 0;

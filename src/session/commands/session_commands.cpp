@@ -3,7 +3,10 @@
 #include <string_view>
 
 #include "boardui/common/pager.h"
+#include "boardui/help/hyper_text.h"
+#include "boardui/settings/user_settings.h"
 #include "foundation/io/dos_files.h"
+#include "foundation/io/dos_names.h"
 #include "foundation/lang/lang.h"
 #include "foundation/records/board.h"
 #include "foundation/records/databases.h"
@@ -33,11 +36,24 @@ bool Logoff(CommandCall& call) {
     return true;
 }
 
+bool SetFlag(CommandCall& call) { return UserCmd_SetFlag(call.ui(), call.command.number, call.params.on, call.row()); }
+
+bool SetValue(CommandCall& call) {
+    return UserCmd_SetValue(call.ui(), call.command.number, call.params.word(), call.row());
+}
+
 bool Door(CommandCall& call) { return Door_Start(call.session, Str_TextToLong(call.params.word()), call.row()); }
 
 bool ListCommands(CommandCall& call) {
     Cmd_ListAllowed(call.session, 0);
     return true;
+}
+
+bool ShowManual(CommandCall& call) {
+    constexpr int kTopRow = 2;
+    const std::string& name = call.params.fileMask;
+    if (!Dos_IsValidName(name)) return Cmd_Refuse(kNoHelp, name);
+    return HyperText_Show(call.terminal(), Lang_Record().helpDir.str() + name, call.params.subject, kTopRow, call.row());
 }
 
 bool ExplainCommand(CommandCall& call) {
@@ -80,8 +96,12 @@ void Cmd_AddSessionCommands(BuiltInTable& table) {
     table.Add({210}, {Logoff});
     table.Add({220, 420}, {Nothing});
     table.Add({340}, {Door, ParamRules{kWords}});
+    table.Add({440, 460, 470, 530, 580, 600, 610, 620, 970, 980, 990, 1000, 1010, 1020, 1070}, {SetFlag, ParamRules{kSwitch}});
+    table.Add({450, 480, 490, 500, 510, 520, 560, 570, 590, 950}, {SetValue, ParamRules{kWords}});
+    table.Add({540}, {.run = SetValue, .params = ParamRules{kWords}, .takesSecret = true});
     table.Add({550}, {Login, ParamRules{kUser | kPassword | kTime}});
     table.Add({910}, {ListCommands});
+    table.Add({1030}, {ShowManual, ParamRules{kFile | kSubject}});
     table.Add({1040}, {ExplainCommand, ParamRules{kWords}});
     table.Add({1050}, {CommandFile});
     table.Add({1060}, {TypeKeys, ParamRules{kWords}});
