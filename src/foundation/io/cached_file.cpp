@@ -249,14 +249,25 @@ std::optional<std::string> CachedFile::ReadLine(std::size_t maxLength) {
     std::optional<char> previous;
     while (!C_Eof()) {
         if (CachedFrom(position_).empty() && !C_ReadCache(position_)) return std::nullopt;
-        for (const char c : CachedFrom(position_)) {
-            ++position_;
-            const bool terminated = c == lineEnd_.back() && (lineEnd_.size() == 1 || previous == lineEnd_.front());
-            if (terminated) return line.substr(0, length - (lineEnd_.size() - 1));
-            if (c == '\n' && options_.acceptBareLf) return line;
-            if (length++ < maxLength) line += c;
-            previous = c;
+        const std::span<const char> window = CachedFrom(position_);
+        const std::string_view cached(window.data(), window.size());
+        std::string_view run = cached.substr(0, cached.find(lineEnd_.back()));
+        if (options_.acceptBareLf) run = run.substr(0, run.find('\n'));
+        line += run.substr(0, maxLength - line.size());
+        length += run.size();
+        position_ += std::ssize(run);
+        if (!run.empty()) previous = run.back();
+        if (run.size() == cached.size()) continue;
+
+        const char c = cached[run.size()];
+        ++position_;
+        if (c == lineEnd_.back() && (lineEnd_.size() == 1 || previous == lineEnd_.front())) {
+            line.resize(std::min(line.size(), length - (lineEnd_.size() - 1)));
+            return line;
         }
+        if (c == '\n' && options_.acceptBareLf) return line;
+        if (length++ < maxLength) line += c;
+        previous = c;
     }
     return line;
 }

@@ -64,6 +64,15 @@ std::optional<CommandRec> Replace(CommandCall& call) {
     return LookUp(call);
 }
 
+// The "@" of a replacement stays in the line, but it is no parameter of a built-in command.
+void DropRestMarker(CommandCall& call) {
+    const std::string_view replacement = call.typedCommand.replacement;
+    if (!replacement.ends_with('@')) return;
+    const std::size_t position = call.source.position();
+    call.source.SetText(std::string(call.source.text()).replace(replacement.size() - 1, 1, " "));
+    call.source.Seek(position);
+}
+
 bool RunScript(CommandCall& call) {
     std::string name = call.command.action.str();
     if (name.starts_with(kLanguageScripts)) name.replace(0, kLanguageScripts.size(), Lang_Record().scriptDir);
@@ -82,9 +91,7 @@ bool RunDoor(CommandCall& call) {
 bool RunBuiltIn(CommandCall& call) {
     const BuiltIn* const builtIn = BuiltInOf(call.command);
     if (!builtIn) return Cmd_Refuse(kUnknownNumber);
-    // A replacement leaves its "@" before the rest of the typed line.
-    if (Script_PeekToken(call.source).text == "@") Script_NextToken(call.source);
-
+    DropRestMarker(call);
     if (builtIn->range) return Cmd_RunOnEntries(call, *builtIn);
     return Cmd_ParseParams(call, builtIn->params) && builtIn->run(call);
 }

@@ -1,0 +1,311 @@
+"""The online box as a whole: calls, log-ins, events and the ends of the program."""
+
+import os
+import re
+import signal
+import subprocess
+
+import pytest
+from harness.box import DOWN, ONLINE, WAITING, BoxCaller
+from harness.programs import BUILD, ROOT, free_port, start, stop, wait_until
+from harness.screen import DOWN as KEY_DOWN
+from harness.screen import ENTER, alt, function_key
+
+LOCAL_SYSOP = ("/NM", "/USER:sysop", "/PWD:secret")
+
+
+def enter_as_guest(caller, name="guest"):
+    caller.expect("Username:")
+    caller.send(name + ENTER)
+    for question, answer in (("Which language?", "A"), ("Which terminal?", "1"), ("Which character set?", "1"),
+                             ("top row", ENTER), ("telephone", "0123" + ENTER)):
+        caller.expect(question)
+        caller.send(answer)
+    return caller.prompt()
+
+
+def test_a_local_session_is_booked_and_its_password_kept_out_of_the_log(make_box):
+    box = make_box()
+    console = box.console(*LOCAL_SYSOP).prompt()
+    assert box.status(box.tools_port).state == ONLINE
+    console.enter("logoff")
+    assert console.exit_code() == 0 and console.is_restored()
+    assert "SECRET" not in box.log().upper() and box.log().count("/PWD:******") == 2
+    assert box.path("LASTCALL.DAT").stat().st_size == 79
+    assert box.status(box.tools_port).state == DOWN
+    assert box.complaints() == []
+
+
+def test_each_call_is_booked_once_however_it_ends(make_box):
+    box = make_box(ports=1).open()
+    anna = box.call()
+    anna.expect("Connect to VELMORA - Port: 1 with 38400 BPS\r\n")
+    anna.log_in("anna berg", "Secret").see("Main menu")
+    anna.close()
+    box.wait_for(WAITING)
+    assert box.last_callers() == ["ANNA"]
+
+    bert = box.log_in("BERT")
+    bert.enter("LOGIN /USER:anna /PWD:secret")
+    bert.see("USER: ANNA")
+    bert.log_off()
+    assert "Thank you for calling" in bert.text
+    box.wait_for(WAITING)
+    assert box.last_callers() == ["ANNA", "BERT", "ANNA"]
+
+    sysop = box.log_in()
+    box.processes[1].terminate()
+    sysop.wait_closed()
+    assert box.processes[1].wait(60) == 255
+    assert box.last_callers()[3:] == ["SYSOP"] and box.status(1).state == DOWN
+    assert box.complaints() == []
+
+
+def test_strangers_are_hung_up_on(make_box):
+    box = make_box(ports=1, records="[user BERT]\nactive = no").open()
+    for answers in (["ANNA", "wrong"] * 3, ["BERT", "", "X", "Y", "Z", "NOBODY"], ["Guest Account", ""] * 3, ["hangup"]):
+        box.wait_for(WAITING)
+        caller = box.call()
+        for answer in answers:
+            caller.wait(lambda: re.search(r"(Username|Passwort):$", caller.text.rstrip()), "a question")
+            asked = len(re.findall(rb"Username:|Passwort:", caller.raw))
+            caller.send(answer + ENTER)
+            caller.wait(lambda: caller.closed or len(re.findall(rb"Username:|Passwort:", caller.raw)) > asked)
+        assert caller.closed and b"Main menu" not in caller.raw
+    assert box.last_callers() == []
+
+
+def test_a_guest_applies_and_is_removed_later(make_box):
+    box = make_box().open()
+    guest = enter_as_guest(box.call())
+    assert box.status(1).name == "GUEST-1"
+
+    thief = box.call()
+    for name in ("GUEST-1", "Guest on port 1"):
+        thief.expect("Username:")
+        thief.send(name + ENTER)
+        thief.expect("Nobody here is called")
+    thief.close()
+
+    guest.enter("apply")
+    guest.expect("Name to log in with")
+    guest.send("anna" + ENTER)
+    guest.expect("That name is taken.")
+    guest.send(" ")
+    for question, answer in (("Name to log in with", "carla"), ("real name", "Carla Voss"), ("live", "Kiel"),
+                             ("assword", "Tulip"), ("", "Tulip")):
+        guest.expect(question)
+        guest.enter(answer)
+    guest.prompt().see("Your account is ready")
+    assert "applied already" in guest.command("apply")
+    guest.log_off()
+
+    box.wait_for(WAITING)
+    users = lambda: len(list(box.path("USERS").iterdir()))
+    with_guest = users()
+    box.log_in("carla", "tulip").see("Welcome, Carla Voss!")
+    assert users() == with_guest - 1
+    assert box.complaints() == []
+
+
+def test_only_the_sysop_may_be_online_twice(make_box):
+    box = make_box(ports=3).open()
+    box.log_in("ANNA")
+    box.log_in()
+    second = box.call()
+    second.expect("Username:")
+    second.send("anna" + ENTER)
+    assert b"Passwort:" not in second.expect("You are online on another port already.")
+    second.log_in()
+
+
+def test_the_allow_list_holds_for_guests_too(make_box):
+    box = make_box(ports=1, records="[port]\nuseAllowList = yes")
+    box.write("PORTUSER.01", "-BERT\n+BERT\n+ANNA\n")
+    box.open()
+    for keys in ("bert\rsecret\r", "guest\r"):
+        caller = box.call()
+        caller.expect("Username:")
+        caller.send(keys)
+        caller.see("reserved for other callers")
+        caller.wait_closed()
+        box.wait_for(WAITING)
+    box.log_in("ANNA")
+
+
+@pytest.mark.parametrize("records, notice", [
+    ("[mailer]\nminSpeed = 38401", "too slow"),
+    ("[mailer]\nminSpeed = 38400\nacceptCallers = no", "takes no calls"),
+])
+def test_a_caller_who_is_turned_away_frees_the_line(make_box, records, notice):
+    box = make_box(ports=1, records=records).open()
+    caller = box.call()
+    caller.expect(notice)
+    caller.wait_closed()
+    box.call().expect(notice)
+
+
+@pytest.mark.parametrize("records, notice", [
+    ("[user ANNA]\napplicant = yes\n[global]\nadmitApplicants = no", "waiting for the sysop"),
+    ("[user ANNA]\nminutesToday = 10\n[user-time 1]\nminutesPerDay = 10", "time for today is used up"),
+])
+def test_a_user_who_may_not_come_in_is_told_why(make_box, records, notice):
+    console = make_box(records=records).console("/NM", "/USER:anna", "/PWD:secret", env={"VLM_CLOCK_SPEED": 1})
+    console.see(notice)
+    console.wait(lambda: console.closed or notice not in console.text)
+    assert b"Main menu" not in console.raw
+
+
+def test_offered_minutes_end_the_call_of_a_user_without_a_limit(make_box):
+    box = make_box(records="[user ANNA]\ntimeTable = 2", VLM_CLOCK_SPEED=60)
+    assert box.run("vlm", "/NM", "/USER:anna berg", "/PWD:secret", "/MAXTIME:1").returncode == 0
+    assert "limited to the time offered" in box.log() and box.last_callers() == ["ANNA"]
+
+
+def test_a_silent_caller_is_warned_and_dropped(make_box):
+    box = make_box(ports=1, records="[global]\nremoteTimeout = 32", VLM_CLOCK_SPEED=10).open()
+    anna = box.log_in("ANNA")
+    anna.expect("Still there?")
+    anna.wait_closed()
+    wait_until(lambda: box.last_callers() == ["ANNA"])
+
+
+def test_a_netcall_ends_the_box_and_keeps_the_line(make_box):
+    box = make_box(ports=1).open()
+    caller = box.call()
+    caller.expect("Username:")
+    drops = box.modem.lines().dtr_drops
+    caller.send("janus2" + ENTER)
+    assert box.processes[1].wait(60) == 2
+    lines = box.modem.lines()
+    assert lines.dcd and lines.dtr and lines.dtr_drops == drops
+
+
+def test_a_local_session_is_resumed_after_a_run_time_error(make_box):
+    box = make_box()
+    console = box.console("/NM", "/USER:anna", "/PWD:secret").prompt()
+    console.enter("/local/talk")
+    console.see("Talk about anything")
+    console.process.send_signal(signal.SIGSEGV)
+    assert console.exit_code() == 10
+
+    resumed = box.console("/NM", "/EXECDATA").prompt()
+    assert "USER: ANNA" in resumed.text and "Talk about anything" in resumed.text
+    resumed.enter("logoff")
+    assert resumed.exit_code() == 0 and box.last_callers() == ["ANNA"]
+    assert box.console("/NM", "/EXECDATA").exit_code() == 0
+    assert box.last_callers() == ["ANNA"]
+
+
+def test_a_session_that_broke_during_the_log_in_is_resumed_there(make_box):
+    box = make_box()
+    console = box.console("/NM", "/ONLINE")
+    console.see("Username:")
+    console.process.send_signal(signal.SIGSEGV)
+    assert console.exit_code() == 10
+    box.console("/NM", "/EXECDATA").see("Username:")
+
+
+def test_start_books_a_remote_call_that_an_error_broke_and_waits_again(make_box):
+    box = make_box(ports=1).open(start=False)
+    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
+    box.wait_for(WAITING)
+    anna = box.log_in("ANNA")
+    with open(f"/proc/{script.pid}/task/{script.pid}/children") as children:
+        os.kill(int(children.read()), signal.SIGSEGV)
+    anna.wait_closed()
+    wait_until(lambda: box.last_callers() == ["ANNA"])
+    box.wait_for(WAITING)
+    box.log_in("BERT")
+
+
+def event(name, start_time, command, kind="Dos"):
+    return f"[event {name}]\nstart = {start_time}\nkind = {kind}\ncommand = {command}\nport = 1\nactive = yes\ndays = XXXXXXX\n"
+
+
+def test_an_event_ends_the_box_once_a_day(make_box):
+    box = make_box(ports=1, records=event("POLL", "03:00", "%E7", kind="Mail") + event("NIGHT", "04:00", "%E5"))
+    box.open(start=False)
+    at = lambda time: {"VLM_CLOCK_START": time}
+    assert box.run("vlm", port=1, env=at("1994-12-24 03:59:57")).returncode == 5
+
+    console = box.console(port=1, env=at("1994-12-24 04:10:00"))
+    console.see("!REORG!")
+    console.see(re.compile(r"POLL +03:00:00 done(.|\n)*NIGHT +04:00:00 done"))
+    console.send(alt("x"))
+    assert console.exit_code() == 0
+
+    assert box.run("vlm", port=1, env=at("1994-12-25 04:00:00")).returncode == 5
+    assert box.log().count("Event: NIGHT") == 2
+
+
+def test_the_sysop_works_the_waiting_console(make_box):
+    box = make_box(ports=1, records=event("FIRST", "22:00", "A.BAT") + event("SECOND", "23:00", "B.BAT"))
+    console = box.open(start=False).console(port=1, env={"VLM_CLOCK_START": "1994-12-24 12:00:00"})
+    console.see(re.compile(r"Next event +FIRST"))
+    for keys, shown in ((function_key(1), "look after the events"), (" " + alt("e") + "d", "22:00:00 done"),
+                        (KEY_DOWN + "v", "B.BAT"), (" k", "!REORG!"), ("k", "Username:")):
+        console.send(keys)
+        console.see(shown)
+    console.send("sysop\rsecret\r")
+    console.prompt().enter("g")
+    console.see(re.compile(r"Calls in all +1 (.|\n)*Last caller +SYSOP"))
+    assert "SECOND" not in console.text
+
+    box.wait_for(WAITING)
+    box.log_in("ANNA")
+    console.see("Welcome, Anna Berg!")
+
+
+def test_a_box_that_is_confined_to_its_console_ignores_its_options(make_box):
+    box = make_box(records="[global]\nlocalConsoleOnly = yes\nconsolePassword = OPEN\n[port]\nconsoleException = yes")
+    console = box.console(*LOCAL_SYSOP, "/GCPWD:wrong")
+    console.see("K Log in")
+    console.send("k")
+    console.see("Username:")
+    console.send("logoff\r")
+    console.see("K Log in")
+    console.send(alt("x"))
+    assert console.exit_code() == 0
+    box.console(*LOCAL_SYSOP, "/GCPWD:open").prompt()
+    assert "OPEN" not in box.log()
+
+
+def test_the_door_gets_its_drop_file_and_the_line(make_box):
+    anna = make_box(ports=1).open().log_in("ANNA")
+    anna.enter("doors")
+    anna.see("Higher or lower, a guessing game")
+    anna.enter("1")
+    anna.expect("Hello, Anna!")
+    anna.expect("Guess 1:")
+    anna.enter("0")
+    anna.expect("Higher.")
+    anna.expect("Guess 2:")
+    anna.send("q")
+    anna.prompt().see("Main menu")
+
+
+def test_a_script_error_names_its_place(make_box):
+    box = make_box(ports=1, records="[command OOPS]\nkind = Script\naction = %S:OOPS.VBB\nactive = yes\nminLength = 4")
+    box.write("SCRIPTS\\OOPS.VBB", "VAR RESULT : BOOL;\nWRITENUMBER(1 / 0);\n")
+    box.open().log_in().command("oops")
+    assert [bool(re.search(r"File:\S+OOPS.VBB ,Line:2 ,Pos:\d+ ", line)) for line in box.complaints()] == [True]
+
+
+def test_run_makes_a_board_takes_telnet_calls_and_stops_cleanly(tmp_path):
+    port = free_port()
+    env = {"VLM_BUILD": BUILD, "VLM_BOARD": tmp_path / "board", "VLM_SYSOP_PASSWORD": "secret", "VLM_CLOCK_SPEED": 5}
+    process = start(ROOT / "run", "--listen", port, "--ports", 2, env=env, stdout=subprocess.PIPE, text=True,
+                    preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+    try:
+        assert any(f"telnet localhost {port}" in line for line in process.stdout)
+        with BoxCaller(port) as caller:
+            caller.log_in()
+            process.send_signal(signal.SIGINT)
+            caller.wait_closed()
+        assert process.wait(60) == 0
+    finally:
+        stop(process)
+    assert (tmp_path / "board/BOX/LASTCALL.DAT").stat().st_size == 79
+    status = (tmp_path / "board/BOX/PORTS/PORTSTAT.DAT").read_bytes()
+    assert [status[91], status[145 + 91]] == [DOWN, DOWN]

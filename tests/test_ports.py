@@ -1,0 +1,86 @@
+"""Callers on three real ports reach each other."""
+
+from harness.box import WAITING
+from harness.programs import wait_until
+from harness.screen import ENTER, ESC
+
+
+def answer(caller, *dialogue):
+    for question, keys in dialogue:
+        caller.expect(question)
+        caller.send(keys)
+
+
+def test_a_message_reaches_an_idle_caller_and_the_sysop_throws_him_off(make_box):
+    box = make_box(ports=3).open()
+    anna, bert, sysop = box.log_in("ANNA"), box.log_in("BERT"), box.log_in()
+
+    anna.enter("who")
+    anna.see("Choice:")
+    rows = [line.split()[:2] for line in anna.lines]
+    assert [[int(port), name] for port, name in (row for row in rows if row and row[0].isdigit())] == [
+        [1, "ANNA"], [2, "BERT"], [3, "SYSOP"]]
+    anna.send(ESC)
+
+    anna.prompt().enter("tell")
+    answer(anna, ("Message to port:", "2" + ENTER), ("Text:", "Tea at five?" + ENTER))
+    answer(bert, ("A message has come", "y"), ("Tea at five?", " "))
+
+    assert "may not use this command" in bert.prompt().command("kick 1")
+    sysop.enter("kick 2")
+    bert.expect("ending your call")
+    bert.wait_closed()
+    box.wait_for(WAITING, 2)
+    assert box.last_callers() == ["BERT"] and box.complaints() == []
+
+
+def test_a_split_screen_chat_ends_on_both_sides_when_one_carrier_drops(make_box):
+    box = make_box().open()
+    anna, bert = box.log_in("ANNA"), box.log_in("BERT")
+    anna.enter("chat")
+    answer(anna, ("[C]hat", "c"), ("Chat with port:", "2" + ENTER))
+    answer(bert, ("Join the chat with no. 1, ANNA?", "y"))
+    for speaker, listener, words in ((anna, bert, "hello Bert"), (bert, anna, "hello Anna")):
+        speaker.see("Esc End")
+        listener.see("Esc End")
+        speaker.send(words)
+        listener.see(words)
+
+    anna.close()
+    bert.see("Main menu")
+    wait_until(lambda: box.last_callers() == ["ANNA"])
+    assert "no such command" in bert.prompt().command("xyzzy")
+    assert box.complaints() == []
+
+
+def test_a_whisper_in_a_channel_reaches_only_its_target(make_box):
+    box = make_box(ports=3, records="[channel 1]\ninUse = yes\nname = Lobby\nnumber = 1\nlevel = 99").open()
+    anna, bert, sysop = callers = [box.log_in(name) for name in ("ANNA", "BERT", "SYSOP")]
+    for caller in callers:
+        caller.enter("chat")
+        answer(caller, ("C[h]annels", "h"), ("[J]oin", "j"), ("Channel number:", "1" + ENTER))
+        caller.see("has entered")
+    anna.enter(".P2,just for you")
+    bert.see("just for you")
+    sysop.enter("for all")
+    sysop.wait(lambda: sysop.raw.count(b"for all"))
+    bert.see("for all")
+    bert.enter("over and out")
+    sysop.see("over and out")
+    assert b"just for you" not in sysop.raw
+
+
+def test_the_sysop_is_paged_and_chats(make_box):
+    box = make_box(ports=1).open(start=False)
+    console = box.console(port=1, env={"VLM_CLOCK_SPEED": 2})
+    box.wait_for(WAITING)
+    anna = box.log_in("ANNA")
+    anna.enter("chat")
+    answer(anna, ("[S]ysop", "s"), ("Reason:", "A question" + ENTER))
+    console.see("Paging the sysop")
+    console.send(" ")
+    anna.see("Esc End")
+    console.send("How can I help?")
+    anna.see("How can I help?")
+    anna.send("Thank you")
+    console.see("Thank you")
