@@ -34,9 +34,10 @@ TEST_F(SessionTest, FindsFilesByNameDescriptionAndDateInReadableAreas) {
     EXPECT_EQ(found({"*"}), "") << "without a list";
 
     PutFile(board.dataDir + "SEARCH.LST",
-            "@NextSearchArea\r\n/SHUT\r\n" + Listed(9, "01.01.1994", "EDIT.ZIP", "Secret") + "\r\n@NextSearchArea\r\n01000000\r\n" +
-                Listed(1, "01.01.1994", "EDIT.ZIP", "A tool") + Listed(2, "02.01.1994", "GAME.ARJ", "With a level editor") +
-                Listed(3, "03.01.1994", "PLAIN.TXT", "") + "\r\n" + Listed(8, "01.01.1994", "OUTSIDE", "of any block"));
+            "@NextSearchArea\r\n/SHUT\r\n" + Listed(9, "01.01.1994", "EDIT.ZIP", "Secret") +
+                "\r\n@NextSearchArea\r\n01000000\r\n" + Listed(1, "01.01.1994", "EDIT.ZIP", "A tool") +
+                Listed(2, "02.01.1994", "GAME.ARJ", "With a level editor") + Listed(3, "03.01.1994", "PLAIN.TXT", "") +
+                "\r\n" + Listed(8, "01.01.1994", "OUTSIDE", "of any block"));
     EXPECT_EQ(found({"*"}), "123");
     EXPECT_EQ(found({"*edit*", "*edit*"}), "12");
     EXPECT_EQ(found({"game.arj", ""}), "23");

@@ -246,6 +246,8 @@ public:
     void TimeLeft();
     void InactivityCheck();
     void UpdateUserLine();
+    // For a new caller: the next update does not wait for its time.
+    void ExpireUserLine() { userLineTimer_ = {}; }
     void ShowUserLine();
     void ShowHotKeyLine();
 

@@ -39,8 +39,11 @@ TEST_F(CallStatsTest, ChargesLowerTheBalanceOfAUserWithAnAccount) {
     EXPECT_FALSE(Account_ChargeAndLog(board, user, prices, {booking::kLogin}));
 
     user.accountOn = true;
-    for (const Booking& what : {Booking{booking::kLogin}, {booking::kOnlineTime, 0, 30}, {booking::kMinimum},
-                                {booking::kMinimum}, {booking::kFileUpload, 500, 9, "A.ZIP"}}) {
+    for (const Booking& what : {Booking{booking::kLogin},
+                                {booking::kOnlineTime, 0, 30},
+                                {booking::kMinimum},
+                                {booking::kMinimum},
+                                {booking::kFileUpload, 500, 9, "A.ZIP"}}) {
         EXPECT_TRUE(Account_ChargeAndLog(board, user, prices, what));
     }
     EXPECT_EQ(std::tuple(user.accountCosts, user.loginCharges, user.timeCharges, user.transferCharges),

@@ -117,7 +117,8 @@ void Cmd_AddEntryCommands(BuiltInTable& table) {
     using namespace keyword;
     const ParamRules window{kWords | kWindow};
     table.Add({100}, {Browse<ListStyle::Reader>, window, RangeRules{.title = kReadTitle, .browses = true}});
-    table.Add({110}, {Browse<ListStyle::Rows>, window, RangeRules{.title = kReadTitle, .right = AccessOp::See, .browses = true}});
+    table.Add({110}, {Browse<ListStyle::Rows>, window,
+                      RangeRules{.title = kReadTitle, .right = AccessOp::See, .browses = true}});
     table.Add({120}, {Export, ParamRules{}, UsingUpMarks(kExportTitle, MarkKind::AnyMessage)});
     table.Add({130}, {.run = Download, .range = UsingUpMarks(kDownloadTitle, MarkKind::AnyFile)});
     table.Add({140}, {Forward, ParamRules{}, UsingUpMarks(kForwardTitle)});

@@ -21,7 +21,7 @@ struct RangeRules {
 };
 
 struct ChosenEntries {
-    MarkList marks{};  // they are its selection
+    MarkList marks{};           // they are its selection
     bool inOtherAreas = false;  // some may lie outside the current area
     // When they are a plain run of numbers in the current area, its ends.
     bool isRun = false;

@@ -25,8 +25,15 @@ protected:
         AddArea("/A/TALK", "01010000");
         AddArea("/A/STAFF", "01020000", AreaType::ZConnect, 5);
         AddArea("/B", "02000000");
-        for (const auto& [word, number] : {std::pair{"MARK", 170}, {"UNMARK", 180}, {"GO", 260}, {"SELECT", 265},
-                                           {"TREE", 640}, {"RUN", 1050}, {"KEYS", 1060}, {"REM", 220}, {"ODD", 7}}) {
+        for (const auto& [word, number] : {std::pair{"MARK", 170},
+                                           {"UNMARK", 180},
+                                           {"GO", 260},
+                                           {"SELECT", 265},
+                                           {"TREE", 640},
+                                           {"RUN", 1050},
+                                           {"KEYS", 1060},
+                                           {"REM", 220},
+                                           {"ODD", 7}}) {
             AddCommand({.word = word, .number = number});
         }
         EXPECT_TRUE(Run("SELECT /A/TALK"));
@@ -60,7 +67,9 @@ protected:
         }
     }
 
-    bool Run(std::string_view text, const MarkList* selection = nullptr) { return Cmd_Execute(*session, {text, 23, selection}); }
+    bool Run(std::string_view text, const MarkList* selection = nullptr) {
+        return Cmd_Execute(*session, {text, 23, selection});
+    }
 
     // The entries that the line marks, or its refusal.
     std::string Marked(std::string_view text, const MarkList* selection = nullptr) {
@@ -84,14 +93,19 @@ TEST_F(ExecutorTest, ReadsEveryFormOfRange) {
     EXPECT_EQ(Marked("MARK <"), Text(22216));
     Post(2);
     const std::pair<const char*, std::string> cases[] = {
-        {"mark 3", "3"},           {"MARK 2-4", "234"},       {"MARK 5-", "56"},       {"MARK -2", "12"},
-        {"MARK 0-99", "123456"},   {"MARK *", "123456"},      {"MARK >=", "56"},       {"MARK <", "1234"},
-        {"MARK 20", Text(22216)},  {"MARK 4-2", Text(22216)}, {"MARK -", Text(24566)}, {"MARK #", Text(22216)},
-        {"MARK +", Text(22217)},   {"MARK 99999999999", Text(22216)},
+        {"mark 3", "3"},          {"MARK 2-4", "234"},
+        {"MARK 5-", "56"},        {"MARK -2", "12"},
+        {"MARK 0-99", "123456"},  {"MARK *", "123456"},
+        {"MARK >=", "56"},        {"MARK <", "1234"},
+        {"MARK 20", Text(22216)}, {"MARK 4-2", Text(22216)},
+        {"MARK -", Text(24566)},  {"MARK #", Text(22216)},
+        {"MARK +", Text(22217)},  {"MARK 99999999999", Text(22216)},
     };
     for (const auto& [text, marked] : cases) EXPECT_EQ(Marked(text), marked) << text;
 
-    session->terminal().StuffKeys("Mx" "R2\r3\r");
+    session->terminal().StuffKeys(
+        "Mx"
+        "R2\r3\r");
     EXPECT_EQ(Marked("MARK"), "23") << "asks again when nothing is marked";
     EXPECT_TRUE(Run("UNMARK #"));
     EXPECT_TRUE(session->marks().empty());
@@ -103,19 +117,19 @@ TEST_F(ExecutorTest, AnOwnerStaysInHisAreaAlsoWithASelection) {
     session->area().firstOwner = "anna";
     EXPECT_EQ(Marked("OWN +"), Text(24582));
 
-    MarkList shown;
-    ASSERT_TRUE(shown.MarkRange(1010000, 7, 8, {}) && shown.MarkNumber(2000000, 9, MarkKind::Message));
-    shown.Select({.mode = SelectionMode::AllMarks});
-    EXPECT_EQ(Marked("OWN 2", &shown), "8");
-    EXPECT_EQ(Marked("OWN 2-", &shown), Text(24582));
-    EXPECT_EQ(Marked("MARK 2-", &shown), "89");
+    MarkList listed;
+    ASSERT_TRUE(listed.MarkRange(1010000, 7, 8, {}) && listed.MarkNumber(2000000, 9, MarkKind::Message));
+    listed.Select({.mode = SelectionMode::AllMarks});
+    EXPECT_EQ(Marked("OWN 2", &listed), "8");
+    EXPECT_EQ(Marked("OWN 2-", &listed), Text(24582));
+    EXPECT_EQ(Marked("MARK 2-", &listed), "89");
 }
 
 TEST_F(ExecutorTest, MovesBetweenTheAreasThatTheCallerMayUse) {
     const std::pair<const char*, std::string> steps[] = {
-        {">", "/B"},          {">", Text(24571)},         {"<", "/A/TALK"},          {"*02", "/B"},
-        {"/a/t", "/A/TALK"},  {"/A/STAFF", Text(24562)},  {"#0102", Text(24562)},    {"/NONE", Text(24561)},
-        {"/", Text(24565)},   {"#", Text(24564)},         {"WHAT", Text(24572)},     {"+", Text(24570)},
+        {">", "/B"},         {">", Text(24571)},        {"<", "/A/TALK"},       {"*02", "/B"},
+        {"/a/t", "/A/TALK"}, {"/A/STAFF", Text(24562)}, {"#0102", Text(24562)}, {"/NONE", Text(24561)},
+        {"/", Text(24565)},  {"#", Text(24564)},        {"WHAT", Text(24572)},  {"+", Text(24570)},
         {"PM", "ANNA"},
     };
     for (const auto& [step, result] : steps) {
@@ -124,7 +138,8 @@ TEST_F(ExecutorTest, MovesBetweenTheAreasThatTheCallerMayUse) {
 }
 
 TEST_F(ExecutorTest, HandsTheTreeScriptItsNodeAndLevel) {
-    PutFile(board.portData.scriptDir.str() + "BAUM.VBB", "VAR RESULT : STRING; %SYS.MENU := $STRVALUE; $RESULT := 'OK';");
+    PutFile(board.portData.scriptDir.str() + "BAUM.VBB",
+            "VAR RESULT : STRING; %SYS.MENU := $STRVALUE; $RESULT := 'OK';");
     const auto node = [this](const char* text) { return Run(text) ? session->currentMenu() : Inp_TakeError(); };
     for (const bool byNumber : {false, true}) {
         ASSERT_TRUE(Run(byNumber ? "GO NUM" : "GO TREE"));
@@ -167,7 +182,8 @@ TEST_F(ExecutorTest, ReadsKeywordsAndRefusesThoseOfOtherCommands) {
         params = call.params;
         return valid ? "" : Inp_TakeError();
     };
-    EXPECT_THAT(parse("/T:18:05:00 /D:24.12.1994 /MAX:3 /MIN:7 OFF ON /C:1.5 /USER:A^B^C /K:NUM /A:FIDO 'A B'", {~0U}), IsEmpty());
+    EXPECT_THAT(parse("/T:18:05:00 /D:24.12.1994 /MAX:3 /MIN:7 OFF ON /C:1.5 /USER:A^B^C /K:NUM /A:FIDO 'A B'", {~0U}),
+                IsEmpty());
     EXPECT_EQ(params.time, platform::FakeClock::kStart);
     EXPECT_EQ(std::tuple(params.minimum, params.maximum, params.cost, params.key), std::tuple(7, 7, 15000, 2));
     EXPECT_EQ(std::tuple(params.on, params.kind), std::tuple(false, AreaFilter::Fido));

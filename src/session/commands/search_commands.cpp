@@ -38,7 +38,8 @@ bool SearchSystems(CommandCall& call) {
 
 bool SearchFiles(CommandCall& call) {
     const CommandParams& params = call.params;
-    return FileSearch_Run(call.session, {params.fileMask, params.subject, params.time, std::numeric_limits<Seconds>::max()});
+    return FileSearch_Run(call.session,
+                          {params.fileMask, params.subject, params.time, std::numeric_limits<Seconds>::max()});
 }
 
 bool ListNews(CommandCall& call) {

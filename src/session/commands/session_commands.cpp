@@ -53,7 +53,8 @@ bool ShowManual(CommandCall& call) {
     constexpr int kTopRow = 2;
     const std::string& name = call.params.fileMask;
     if (!Dos_IsValidName(name)) return Cmd_Refuse(kNoHelp, name);
-    return HyperText_Show(call.terminal(), Lang_Record().helpDir.str() + name, call.params.subject, kTopRow, call.row());
+    return HyperText_Show(call.terminal(), Lang_Record().helpDir.str() + name, call.params.subject, kTopRow,
+                          call.row());
 }
 
 bool ExplainCommand(CommandCall& call) {
@@ -96,7 +97,8 @@ void Cmd_AddSessionCommands(BuiltInTable& table) {
     table.Add({210}, {Logoff});
     table.Add({220, 420}, {Nothing});
     table.Add({340}, {Door, ParamRules{kWords}});
-    table.Add({440, 460, 470, 530, 580, 600, 610, 620, 970, 980, 990, 1000, 1010, 1020, 1070}, {SetFlag, ParamRules{kSwitch}});
+    table.Add({440, 460, 470, 530, 580, 600, 610, 620, 970, 980, 990, 1000, 1010, 1020, 1070},
+              {SetFlag, ParamRules{kSwitch}});
     table.Add({450, 480, 490, 500, 510, 520, 560, 570, 590, 950}, {SetValue, ParamRules{kWords}});
     table.Add({540}, {.run = SetValue, .params = ParamRules{kWords}, .takesSecret = true});
     table.Add({550}, {Login, ParamRules{kUser | kPassword | kTime}});

@@ -179,6 +179,7 @@ private:
             session_.record().sessionLimit = presets_.minutes * kSecsPerMinute;
         }
         PortStat_SetOnline(board_, session_.portSession(), "Init");
+        terminal_.ExpireUserLine();
         return true;
     }
 
