@@ -88,7 +88,9 @@ struct ArjLead {
 struct ArjHeader {
     ArjLead lead;
     Byte fixedLength;  // of what stands between the lead and the name
-    Reserved<4> versionsAndFlags;
+    Reserved<2> versions;
+    Byte hostSystem;
+    Byte flags;
     Byte method;
     Reserved<2> fileType;
     LeU32 time;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "boardui/archives/archive_headers.h"
+#include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
 
 namespace vlm {
@@ -25,6 +26,7 @@ constexpr Byte kArcMethods = 20;
 constexpr Byte kLastOldArcMethod = 9;
 constexpr std::uint32_t kZooTag = 0xFDC4A7DC;
 constexpr std::uint16_t kArjSignature = 0xEA60;
+constexpr Byte kArjOnUnix = 2;  // there it stores seconds since 1970
 constexpr int kArjChecksumLength = 4;
 constexpr std::string_view kZipSignature = "PK\x03\x04";
 constexpr std::string_view kSqzSignature = "HLSQ";
@@ -157,7 +159,8 @@ MaybeEntry NextArj(ArcReader& reader) {
                                       header->lead.length - header->fixedLength);
     reader.next = BehindArjHeader(reader, reader.next) + header->packedSize;
     return Named(name, {.method = NumberedMethod(header->method),
-                        .time = header->time,
+                        .time = header->hostSystem == kArjOnUnix ? DosTime_FromSecs(Saturate32(header->time))
+                                                                 : header->time.get(),
                         .size = header->size,
                         .packedSize = header->packedSize,
                         .attributes = header->attributes});

@@ -1,0 +1,216 @@
+#include "boardui/compose/compose.h"
+
+#include "areas/address.h"
+#include "boardui/compose/domain_db.h"
+#include "boardui/compose/message_text.h"
+#include "boardui/compose/targets.h"
+#include "boardui/dialog_fixture.h"
+#include "foundation/io/file_copy.h"
+#include "foundation/records/db_file.h"
+#include "foundation/util/crc32.h"
+
+namespace vlm {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr TargetRules kAnyRecipient{.messageAreas = true, .users = true, .netAddresses = true, .ownAddress = true};
+constexpr std::string_view kTalk = "/LOCAL/TALK";
+
+StrColl ListOf(std::initializer_list<std::string_view> texts) {
+    StrColl list;
+    for (const std::string_view text : texts) list.Put(text);
+    return list;
+}
+
+class ComposeTest : public MemberTest {
+protected:
+    ComposeTest()
+        : MemberTest(
+              "[user ANNA]\nshowRealName = no\naccountOn = yes\naccountBalance = 10\n"
+              "[user CARL]\nrealName = Carl Away\nredirect = Carl Away@2:240/1\n"
+              "[area /SECRET]\nnumber = 09000000\nreadLevel = 0\nwriteLevel = 0\n"
+              "[area /REAL]\nnumber = 08000000\nneedsRealName = yes\n") {
+        AddDomain("DE", {.system = "UPLINK",
+                         .directAllowed = true,
+                         .normalAllowed = true,
+                         .normal = {10000, 100},
+                         .direct = {20000, 0},
+                         .sizeLimit = 5000});
+        AddDomain("DEAD.ORG", {.system = "UPLINK"});
+        AddDomain("ALIAS.ORG", {.system = DomainRec::kThisBox});
+        AddDomain("BARRED.DE", {.system = DomainRec::kRefused});
+        EXPECT_TRUE(DomainDb_Open(board, domains));
+    }
+
+    // As the spooler would; the names must not share a bucket.
+    void AddDomain(const std::string& name, const DomainRec& domain) {
+        const std::string stem = board.portData.domainDir.str() + "DOMAIN";
+        const std::string key = "\x80" + name;
+        const auto raw = [](const auto& stored) { return std::string(BytesOf(stored).data(), sizeof stored); };
+        const std::string entries = GetFile(stem + "1.IDX");
+        const std::string data = GetFile(stem + "1.DAT");
+        const HashEntry entry{Str_Crc32(key), 0, std::uint16_t(key.size()), int(data.size()), sizeof domain};
+        PutFile(stem + "1.IDX", entries + raw(entry));
+        PutFile(stem + "1.DAT", data + key + raw(domain));
+        const auto bucket = static_cast<std::size_t>(Hash_Bucket(entry.keyCrc, 1));
+        PutFile(stem + ".HAS",
+                GetFile(stem + ".HAS").replace(bucket * 4, 4, raw(Le32(int(entries.size() / sizeof entry)))));
+    }
+
+    // The target, or the error.
+    std::string Checked(std::string_view typed, const TargetRules& rules = kAnyRecipient) {
+        const auto target = Target_Check(ui, &domains, typed, rules);
+        return target ? *target : Inp_TakeError();
+    }
+    std::string AddressOf(std::string_view name) { return Addr_UserAddress(board, User(name)); }
+
+    DomainDb domains{board};
+};
+
+TEST_F(ComposeTest, TargetsAreNormalisedOrRefused) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"bert", AddressOf("BERT")},
+        {"Bert Stein", AddressOf("BERT")},
+        {"carl", "Carl Away@2:240/1"},
+        {"carl ", AddressOf("CARL")},
+        {"nobody", "There is no user nobody on this board."},
+        {"/lo/ta", "/LOCAL/TALK"},
+        {"1010000", "/LOCAL/TALK"},
+        {"/SECRET", "You may not write in that area."},
+        {"/NOWHERE", "There is no such area."},
+        {"/REAL", "/REAL needs your real name to be shown."},
+        {"/FILES/UPLOAD", "This cannot go into /FILES/UPLOAD."},
+        {"x@box.town.de (X)", "x@box.town.de (X)"},
+        {"x@unknown.org", "x@unknown.org"},
+        {"x@a.barred.de", "This board cannot send mail to that address."},
+        {"BERT@alias.org", "BERT"},
+        {"09000000@alias.org", "There is no user 09000000 on this board."},
+    };
+    for (const auto& [typed, result] : cases) EXPECT_EQ(Checked(typed), result) << typed;
+
+    EXPECT_EQ(Checked("anna", {.ownAddress = true}), AddressOf("ANNA"));
+    EXPECT_THAT(Checked("bert", {.ownAddress = true}), HasSubstr("only"));
+    EXPECT_THAT(Checked("bert", {.messageAreas = true}), HasSubstr("name an area"));
+    board.globData.netmailArea = "/OFF";
+    EXPECT_THAT(Checked("X@2:240/1"), HasSubstr("cannot send"));
+    record.user.mayWriteNetMail = false;
+    EXPECT_THAT(Checked("x@box.de"), HasSubstr("may not send net mail"));
+}
+
+TEST_F(ComposeTest, DomainsSetPriorityLimitAndCost) {
+    const auto terms = [&](std::initializer_list<std::string_view> targets, Priority priority) {
+        const TargetTerms found = Target_CheckList(ui, &domains, ListOf(targets), {2048, priority});
+        return std::tuple(found.highestPriority, found.cost, found.sizeLimit);
+    };
+    using enum Priority;
+    EXPECT_EQ(terms({"x@box.de", "y@box.de", "BERT"}, Normal), std::tuple(Direct, 20600, 5000));
+    EXPECT_EQ(terms({"x@box.de", kTalk}, Direct), std::tuple(Direct, 20000, 20480));
+    EXPECT_EQ(terms({"x@unknown.org"}, Normal), std::tuple(Normal, 0, 100000));
+    EXPECT_EQ(std::get<0>(terms({"x@dead.org", "x@unknown.org"}, Normal)), None);
+}
+
+TEST_F(ComposeTest, GivenTargetsAreCheckedLikeTypedOnes) {
+    StrColl targets = ListOf({"/SECRET", "/local/talk", "BERT"});
+    Type("\r " + std::string(7, '\b') + "\r\r\r" + "/net/z\r\r");
+    EXPECT_TRUE(Target_EditList(ui, &domains, targets, kAnyRecipient, {.firstRow = 3, .rows = 5, .maxCount = 9}));
+    EXPECT_THAT(Texts(targets.begin(), targets.end()), ElementsAre("/NET/ZCONNECT", "/local/talk", AddressOf("BERT")));
+    EXPECT_TRUE(TookAllKeys());
+}
+
+TEST_F(ComposeTest, ARefusedAnswerKeepsItsTextAndIsChargedOnce) {
+    Post("ANNA", "Hello", "First\r\nSecond\r\n");
+    PutFile(User_Dir(board, ui.user()) + "ORIGIN.ASC", "-- Anna\r\n");
+    // A second recipient, for whom express is refused; the next pass sends it direct.
+    Type(
+        "\rx@box.de\r\r\rEMine\r\x1a"
+        "E "
+        "\r\r\r\rE\x1a"
+        "DYY");
+    EXPECT_TRUE(Msg_Compose(ui, {ComposeMode::PrivateAnswer, {"-1", 1}}));
+    EXPECT_TRUE(TookAllKeys());
+    EXPECT_THAT(Sent(), HasSubstr("priority for these recipients is: direct"));
+
+    EXPECT_THAT(Subjects("BERT"), ElementsAre("Re: Hello"));
+    EXPECT_THAT(Body("BERT", 1),
+                testing::MatchesRegex("Mine\r\nBERT[^\n]* wrote on [^\n]*\n> First\r\n> Second\r\n-- Anna\r\n"));
+    EXPECT_EQ(Entry("BERT", 1)->GetPrio(), 10);
+    EXPECT_EQ(Entry("BERT", 1)->GetReplyId(), Entry("ANNA", 1)->GetMsgId());
+    EXPECT_EQ(User("ANNA").accountBalance, 80000);
+    EXPECT_EQ(User("ANNA").messagesWritten, 1);
+    EXPECT_FALSE(session.timeFrozen);
+}
+
+TEST_F(ComposeTest, NothingIsSentThatTheAccountCannotPay) {
+    record.user.accountBalance = 9999;
+    Type("\r\rDear\rEText\x1aN \r\r\r\x1b");
+    Msg_Compose(ui, {.targets = ListOf({"x@box.de"})});
+    EXPECT_THAT(Sent(), HasSubstr("This costs 1.0100"));
+    EXPECT_TRUE(TookAllKeys());
+    EXPECT_EQ(User("ANNA").messagesWritten, 0);
+}
+
+TEST_F(ComposeTest, APrivateAnswerOffersTheAddressesOfTheHeader) {
+    UserRec bert = User("BERT");
+    bert.redirect = "bert@elsewhere.org";
+    ASSERT_TRUE(databases.users->WriteByKey(bert));
+    Post(kTalk, "Hello");
+    Type("OFR\r\r\rE\x1aNY");
+    Msg_Compose(ui, {ComposeMode::PrivateAnswer, {std::string(kTalk), 1}});
+    EXPECT_TRUE(TookAllKeys());
+    EXPECT_THAT(BoxLog(), HasSubstr("Message to bert@elsewhere.org"));
+}
+
+TEST_F(ComposeTest, ExtrasGoIntoTheHeaderAndSteerThePublicAnswer) {
+    Type("/local/talk\r\rMoved\rMF/net/z\r\rMKkeys\rMSshort\rEText\x1a\x1bMore \x1aY");
+    Msg_Compose(ui, {});
+    const AreaBasePtr entry = Entry(kTalk, 1);
+    EXPECT_EQ(entry->GetKeywords() + entry->GetSummary() + Body(kTalk, 1), "keysshortMore Text\r\n");
+
+    Type("\r\r\rE\x1aY");
+    Msg_Compose(ui, {ComposeMode::PublicAnswer, {std::string(kTalk), 1}});
+    EXPECT_TRUE(TookAllKeys());
+    EXPECT_THAT(Subjects("/NET/ZCONNECT"), ElementsAre("Re: Moved"));
+}
+
+TEST_F(ComposeTest, OnlyPrivateMailIsHiddenFromTheConsole) {
+    Timeline timeline{clock};
+    for (const auto& [target, shown] : {std::pair{"BERT", false}, {"SYSOP", true}, {"/LOCAL/TALK", true}}) {
+        Type("\r\rSubject\rEconfidential");
+        timeline.After(std::chrono::seconds(2), [&, shown = shown] {
+            EXPECT_EQ(platform::TheConsole().RowText(2) == "confidential", shown);
+            Type("\x0bQY");
+        });
+        Msg_Compose(ui, {.targets = ListOf({target})});
+        EXPECT_THAT(Subjects(target), IsEmpty());
+    }
+    EXPECT_TRUE(TookAllKeys());
+}
+
+TEST_F(ComposeTest, OnlyReadableTextsAreQuoted) {
+    Post("/SECRET", "Staff");
+    Post("CARL", "Private");
+    Post(kTalk, "Binary", "bytes", "A.BIN");
+    for (const char* area : {"/SECRET", "CARL", "/LOCAL/TALK"}) {
+        PutFile("C:\\QUOTE", "old");
+        Msg_Quote(databases, ui.user(), {area, 1}, "C:\\QUOTE");
+        EXPECT_FALSE(Exists("C:\\QUOTE")) << area;
+    }
+    Post(kTalk, "Empty", "");
+    PutFile(User_Dir(board, ui.user()) + "QUOTHEAD.ASC", "");
+    Msg_Quote(databases, ui.user(), {std::string(kTalk), 2}, "C:\\QUOTE");
+    EXPECT_EQ(GetFile("C:\\QUOTE"), "\r\n> \r\n");
+}
+
+TEST_F(ComposeTest, AnUploadedTextIsTranslatedAndLosesItsTabs) {
+    CharTable table = Term_IdentityTable();
+    table['{'] = '\x84';
+    PutFile("C:\\IN", "a\tb\r\n12345678\t{\nlast");
+    ASSERT_TRUE(Text_ExpandTabs(table, "C:\\IN", "C:\\OUT"));
+    EXPECT_EQ(GetFile("C:\\OUT"), "a       b\r\n12345678        \x84\r\nlast\r\n");
+}
+
+}  // namespace
+}  // namespace vlm
