@@ -1,0 +1,27 @@
+// Holding a net system: its areas are switched off in the forwarding matrix and remembered in HOLD.LST in its
+// directory, until it is released.
+#pragma once
+
+#include <string>
+
+namespace vlm {
+
+class AreaDb;
+class CachedFile;
+class ForwardDb;
+class SystemDb;
+struct Board;
+struct SystemRec;
+
+// False, and nothing is held, when the board has no area or the list cannot be written. Holding a held system adds to
+// its list. `report` gets a line for each area.
+bool MapsHoldOn(const SystemRec& system, AreaDb& areas, SystemDb& systems, ForwardDb& forward,
+                CachedFile* report = nullptr);
+
+// A system whose list is missing or cannot be read stays as it is.
+void MapsHoldOff(const SystemRec& system, AreaDb& areas, SystemDb& systems, ForwardDb& forward,
+                 CachedFile* report = nullptr);
+
+[[nodiscard]] std::string Sys_SysopAddress(const Board& board, const SystemRec& system);
+
+}  // namespace vlm
