@@ -77,10 +77,10 @@ void AreaObj::Relocate(std::string_view directory, std::int32_t number) {
 
 bool AreaBase::OpenArea(const AreaRec& record, OpenMode mode) {
     area() = record;
-    // However a native net-mail base is reached, all of its texts must be stored in the same way.
-    const bool nativeNetmail =
-        kind() == BaseKind::NativeMsg && Str_EqualNoCase(record.name, board().globData.netmailArea);
-    if (areaNumber() == kPrivateMailArea || areaNumber() == kNetmailArea || nativeNetmail) SetScrambled(true);
+    // However the net-mail base is reached, all of its messages must be stored in the same way.
+    const std::string_view netmailArea = board().globData.netmailArea;
+    const bool netmail = Base_IsMsgBase(*this) && !netmailArea.empty() && Str_EqualNoCase(record.name, netmailArea);
+    if (areaNumber() == kPrivateMailArea || areaNumber() == kNetmailArea || netmail) SetScrambled(true);
     return Open(Dos_MapDrive(board(), record.dir), record.name, record.baseNumber, mode);
 }
 
@@ -98,13 +98,9 @@ bool AreaBase::Step(std::int32_t by) {
 }
 
 std::int32_t AreaBase::CrunchByDate(std::int32_t date) {
-    std::int32_t entry = Count();
-    for (bool read = entry > 0 && Seek(entry); read; read = Prev()) {
-        // Fido-style bases have gaps in their numbers.
-        if (CurNum() > entry) break;
+    const std::int32_t last = Count();
+    for (bool read = last > 0 && Seek(last); read; read = Prev()) {
         if (GetDate(DateKind::Stored) <= date) return CurNum();
-        entry = CurNum() - 1;
-        if (entry <= 0) break;
     }
     return 0;
 }

@@ -18,6 +18,7 @@ using testing::HasSubstr;
 struct BaseCase {
     const char* name;
     AreaType type;
+    int first = 1;  // the number of the first entry
 };
 
 // The bases that can be packed, erased and moved.
@@ -26,6 +27,13 @@ constexpr BaseCase kOwnBases[] = {
     {"NativeFile", AreaType::NativeFiles},
     {"FilesBbs", AreaType::FilesBbs},
     {"RaFile", AreaType::RaFiles},
+};
+
+constexpr BaseCase kFidoBases[] = {
+    {"Hudson", AreaType::Hudson},
+    {"Squish", AreaType::Squish},
+    {"Jam", AreaType::Jam},
+    {"FidoMsg", AreaType::FidoMsg, 2},
 };
 
 std::string CaseName(const testing::TestParamInfo<BaseCase>& info) { return info.param.name; }
@@ -76,28 +84,30 @@ protected:
 class OwnBase : public EveryBase {};
 
 INSTANTIATE_TEST_SUITE_P(Own, EveryBase, testing::ValuesIn(kOwnBases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Fido, EveryBase, testing::ValuesIn(kFidoBases), CaseName);
 INSTANTIATE_TEST_SUITE_P(Own, OwnBase, testing::ValuesIn(kOwnBases), CaseName);
 
 TEST_P(EveryBase, StoresEntriesAndStepsThroughThem) {
-    EXPECT_EQ(base->Count(), 0);
+    const int first = GetParam().first;
+    const int last = first + 2;
+    EXPECT_EQ(base->Count(), first - 1);
     EXPECT_FALSE(base->Seek(1));
     AddThree();
     EXPECT_THAT(WholeEntries(), ElementsAre(kFirst, kSecond, kThird));
-    EXPECT_EQ(Base_EntryCount(databases, area), 3);
+    EXPECT_EQ(Base_EntryCount(databases, area), last);
 
-    EXPECT_FALSE(base->Seek(4));
-    ASSERT_TRUE(base->Seek(3));
+    // A Hudson board falls back on its last message.
+    EXPECT_EQ(base->Seek(last + 1), GetParam().type == AreaType::Hudson);
+    ASSERT_TRUE(base->Seek(last));
     EXPECT_FALSE(base->Next());
-    ASSERT_TRUE(base->Seek(3) && base->Prev());
-    EXPECT_EQ(base->CurNum(), 2);
+    ASSERT_TRUE(base->Prev());
+    EXPECT_EQ(base->CurNum(), first + 1);
     EXPECT_EQ(base->GetSubject(true, 40, true), kSecond);
 }
 
 TEST_P(EveryBase, ADeletedEntryIsGoneForOtherPorts) {
     AddThree();
-    ASSERT_TRUE(base->Seek(2));
-    base->DeleteEntry();
-    base->RewriteHeader();
+    ASSERT_TRUE(Delete(*base, GetParam().first + 1));
     EXPECT_THAT(WholeEntries(), ElementsAre(kFirst, kThird));
     EXPECT_FALSE(Exists("C:\\AREA\\BBB.BIN"));
 }
@@ -169,21 +179,24 @@ TEST_P(OwnBase, AFileNeverReplacesAnotherOrOneOfTheBase) {
     EXPECT_EQ(GetFile("C:\\AREA\\SAME.ZI0"), "Entry 1");
 }
 
-TEST_P(OwnBase, ASubjectCannotForgeALine) {
+TEST_P(EveryBase, ASubjectCannotForgeALine) {
     ASSERT_TRUE(Add(*base, "AAA x\r\nEVIL.EXE y", "AAA x  EVIL.EXE y"));
     EXPECT_THAT(WholeEntries(), ElementsAre("AAA x  EVIL.EXE y"));
 }
 
-TEST_P(OwnBase, ARefusedLockOrAFailedWriteLeavesNoEntry) {
-    const AreaBasePtr other = Open(area);
-    ASSERT_TRUE(other->Lock());
-    EXPECT_FALSE(Add(*base, kFirst, kFirst, "A.BIN"));
-    EXPECT_THAT(ErrorLogText(), HasSubstr("WriteNew error"));
-    other->Unlock();
+TEST_P(EveryBase, ARefusedLockOrAFailedWriteLeavesNoEntry) {
+    const std::string file = Base_CanHoldFiles(*base) ? "A.BIN" : "";
+    if (GetParam().type != AreaType::FidoMsg) {
+        const AreaBasePtr other = Open(area);
+        ASSERT_TRUE(other->Lock());
+        EXPECT_FALSE(Add(*base, kFirst, kFirst, file));
+        EXPECT_THAT(ErrorLogText(), HasSubstr("WriteNew error"));
+        other->Unlock();
+    }
 
     for (long write = 1;; ++write) {
         platform::InjectFault(Fault::DiskFull, write);
-        const bool stored = Add(*base, kFirst, kFirst, "A.BIN");
+        const bool stored = Add(*base, kFirst, kFirst, file);
         platform::InjectFault(Fault::None);
         if (stored) break;
         ASSERT_THAT(WholeEntries(), ElementsAre()) << write;
@@ -192,8 +205,8 @@ TEST_P(OwnBase, ARefusedLockOrAFailedWriteLeavesNoEntry) {
     EXPECT_THAT(WholeEntries(), ElementsAre(kFirst));
 }
 
-TEST_P(OwnBase, ClearingTheDeletedMarkDeletesNothing) {
-    ASSERT_TRUE(Add(*base, kSecond, kSecond, "B.BIN") && base->Seek(1));
+TEST_P(EveryBase, ClearingTheDeletedMarkDeletesNothing) {
+    ASSERT_TRUE(Add(*base, kSecond, kSecond, Base_CanHoldFiles(*base) ? "B.BIN" : "") && base->Seek(1));
     base->MarkDeleted(false);
     EXPECT_TRUE(base->RewriteHeader());
     EXPECT_THAT(WholeEntries(), ElementsAre(kSecond));

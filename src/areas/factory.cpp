@@ -4,6 +4,7 @@
 
 #include "areas/address.h"
 #include "areas/entry_access.h"
+#include "areas/fido/vlm_fido.h"
 #include "areas/filebases/fbbs_file.h"
 #include "areas/filebases/ra_file.h"
 #include "areas/filebases/vlm_file.h"
@@ -43,6 +44,14 @@ AreaBasePtr Base_Create(Databases& databases, const AreaRec& area) {
             return std::make_unique<VLMMsg>(databases.board);
         case AreaType::RaFiles:
             return std::make_unique<RaFile>(databases.board);
+        case AreaType::Hudson:
+            return std::make_unique<VLMFido>(databases, BaseKind::Hudson);
+        case AreaType::Squish:
+            return std::make_unique<VLMFido>(databases, BaseKind::Squish);
+        case AreaType::Jam:
+            return std::make_unique<VLMFido>(databases, BaseKind::Jam);
+        case AreaType::FidoMsg:
+            return std::make_unique<VLMFido>(databases, BaseKind::FidoMsg);
         default:
             return nullptr;
     }
