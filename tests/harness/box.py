@@ -8,7 +8,7 @@ from collections import namedtuple
 from .board import SYSOP_PASSWORD, Board
 from .modem import Softmodem
 from .programs import stop, wait_until
-from .screen import ENTER, Caller, Console
+from .screen import ENTER, ESC, Caller, Console
 
 PROMPT = "Command: "
 # The board's clock runs this much faster, which shortens its pauses.
@@ -60,19 +60,30 @@ class AtThePrompt:
 
     def prompt(self):
         """Waits until the board asks for a command."""
-
-        def asks():
-            cursor = self.emulator.cursor
-            return (cursor.x == len(PROMPT) and self.lines[cursor.y] == PROMPT.strip()
-                    and (self.encoding != "cp437" or PROMPT.encode() in self.raw[self._typed_at:]))
-
-        self.wait(asks, "the prompt")
+        self.wait(self._asks, "the prompt")
         return self
+
+    def _asks(self):
+        cursor = self.emulator.cursor
+        return (cursor.x == len(PROMPT) and self.lines[cursor.y] == PROMPT.strip()
+                and (self.encoding != "cp437" or PROMPT.encode() in self.raw[self._typed_at:]))
 
     def command(self, line):
         """Runs a command that asks nothing, and gives the screen afterwards."""
         self.enter(line)
         return self.prompt().text
+
+    def escape(self):
+        """Presses Esc until the board asks for a command."""
+
+        def left():
+            self.settle(0.15)
+            if not self._asks():
+                self.send(ESC)
+            return self._asks()
+
+        self.wait(left, "the way back to the prompt")
+        return self
 
     def log_off(self):
         self.enter("LOGOFF")
@@ -80,7 +91,13 @@ class AtThePrompt:
 
 
 class BoxCaller(AtThePrompt, Caller):
-    pass
+    def __init__(self, port, meanwhile=lambda: None, **screen):
+        super().__init__(port, **screen)
+        self._meanwhile = meanwhile
+
+    def read(self, timeout=0.05):
+        self._meanwhile()
+        return super().read(timeout)
 
 
 class BoxConsole(AtThePrompt, Console):
@@ -122,7 +139,7 @@ class Box(Board):
         return self
 
     def call(self, **screen):
-        self._screens.append(BoxCaller(self.modem.port, **screen))
+        self._screens.append(BoxCaller(self.modem.port, self._read_consoles, **screen))
         return self._screens[-1]
 
     def log_in(self, name="SYSOP", password=SYSOP_PASSWORD, **screen):
@@ -134,6 +151,12 @@ class Box(Board):
         self._screens.append(BoxConsole("vlm", *options, env=self.env(port, **(env or {})), **screen))
         return self._screens[-1]
 
+    def _read_consoles(self):
+        """A box stands still while nobody takes what it writes to its terminal."""
+        for screen in self._screens:
+            if isinstance(screen, BoxConsole):
+                screen.read(0)
+
     def status(self, port):
         path = self.path("PORTS\\PORTSTAT.DAT")
         record = path.read_bytes()[(port - 1) * 145:port * 145] if path.exists() else b""
@@ -143,7 +166,7 @@ class Box(Board):
         return PortStatus(name.decode("cp437"), activity.decode("cp437"), state)
 
     def wait_for(self, state, port=1):
-        wait_until(lambda: self.status(port).state == state, f"state {state} of port {port}")
+        wait_until(lambda: self._read_consoles() or self.status(port).state == state, f"state {state} of port {port}")
 
     def last_callers(self):
         """The names in LASTCALL.DAT."""

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "foundation/io/port_status.h"
@@ -11,7 +12,6 @@
 #include "foundation/records/board.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
-#include "platform/console.h"
 #include "session/waiting/console_keys.h"
 
 namespace vlm {
@@ -67,8 +67,8 @@ void ShowLastRow(TextId text) { Scr_WriteLine(Lang_SysText(text), Scr_Rows(), 1,
 void Join(char junction, int column, int row) { Scr_WriteChars({&junction, 1}, row, column); }
 
 void JoinFramesAtRow(int row) {
-    Join('\xC3', 1, row);
-    Join('\xB4', Scr_Columns(), row);
+    Join('\xC6', 1, row);
+    Join('\xB5', Scr_Columns(), row);
 }
 
 std::string PortLine(int port, const PortStatRec& status) {
@@ -102,9 +102,9 @@ void Wait_BannerModem(const Board& board) {
     Wait_DrawFrame(log, kLogTitle);
     Wait_DrawFrame({kDividerColumn, kDividerRow, right, bottom}, kEventsTitle);
     JoinFramesAtRow(kDividerRow);
-    Join('\xC2', kDividerColumn, 2);
-    Join('\xC5', kDividerColumn, kDividerRow);
-    Join('\xC1', kDividerColumn, bottom);
+    Join('\xD1', kDividerColumn, 2);
+    Join('\xD8', kDividerColumn, kDividerRow);
+    Join('\xCF', kDividerColumn, bottom);
 
     Scr_WriteAt(Lang_SysText(kBoxLabel) + Str_FixWidth(board.globData.boxName, 28) + Lang_SysText(kPortLabel) +
                     Str_LongToText(board.portData.portNumber),
