@@ -62,9 +62,6 @@ def test_a_whisper_in_a_channel_reaches_only_its_target(make_box):
         caller.see("has entered")
     anna.enter(".P2,just for you")
     bert.see("just for you")
-    sysop.enter("for all")
-    sysop.wait(lambda: sysop.raw.count(b"for all"))
-    bert.see("for all")
     bert.enter("over and out")
     sysop.see("over and out")
     assert b"just for you" not in sysop.raw

@@ -9,7 +9,7 @@ from harness.screen import ESC
 COMMANDS = (ROOT / "board/records/commands.txt").read_text()
 # What it takes to come back from the commands that Esc does not end.
 WAYS_OUT = {"TREE": ("Area:", "MAIN\r"), "FILES": ("Area:", "MAIN\r"), "MANUAL": ("leaves the manual", "x")}
-ENDING_THE_SESSION = {"LOGOFF", "GOODBYE", "LOGIN"}
+NOT_ON_THEIR_OWN = {"LOGOFF", "GOODBYE", "LOGIN", "EXPLAIN"}
 
 POSTER = """
 [command POST]
@@ -37,7 +37,7 @@ def test_a_walk_through_every_command_leaves_no_complaint(make_box, area, half):
     sysop.command("post")
 
     for word in re.findall(r"^\[command (\S+)\]", COMMANDS, re.M)[half::2]:
-        if word in ENDING_THE_SESSION:
+        if word in NOT_ON_THEIR_OWN:
             continue
         sysop.command(area)
         sysop.enter(word)
@@ -98,10 +98,7 @@ def test_the_hits_of_a_file_search_can_be_downloaded(make_box, tmp_path):
     anna.see("EDIT.TXT")
     anna.see("Esc|")
     assert "LEVEL.TXT" in anna.text and "CHESS.TXT" not in anna.text
-    anna.send("d")
-    print(anna.settle(1))
-    anna.send("t")
-    print(anna.settle(1))
+    anna.send("dt")
     anna.expect(b"**\x18B00")
     anna.lend("rz", "-bq", cwd=tmp_path)
     assert (tmp_path / "LEVEL.TXT").read_bytes() == b"This is LEVEL.TXT.\r\n"

@@ -83,7 +83,10 @@ class AtThePrompt:
             return self._asks()
 
         self.wait(left, "the way back to the prompt")
-        return self
+        # An Esc too many may still be on its way; the empty command comes after it.
+        self.enter("REM")
+        self._typed_at = self.wait(lambda: self.raw.find(b"REM", self._typed_at) + 1, "the echo")
+        return self.prompt()
 
     def log_off(self):
         self.enter("LOGOFF")
