@@ -51,6 +51,7 @@ bool BeginDisplay(UiContext& ui, AreaBase& base, std::int32_t number, DisplayPla
     }
 
     if (place.titleRow > 1) {
+        if (place.questionRow > 0) terminal.ShowMessage(MessageKind::Normal, "", place.questionRow);
         terminal.UseColors(ColorRole::Header);
         terminal.WriteMsgLineAt(1, place.titleRow, texts.title);
     } else {

@@ -110,7 +110,8 @@ void EntryRowList::BuildMenu() {
 
 std::string EntryRowList::LineText() {
     const RowTexts& texts = TextsOf(*base_);
-    const std::string line = Entry_FillTemplate(*base_, Lang_Text(ShowsAllAreas() ? texts.mixedRow : texts.row));
+    const std::string line =
+        Entry_FillTemplate(*base_, Lang_Text(ShowsAllAreas() ? texts.mixedRow : texts.row, kKeepPlaceholders));
     return Str_TrimRight(Str_Left((ItemIsMarked() ? " *" : "  ") + line, kTerminalColumns));
 }
 
