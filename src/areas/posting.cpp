@@ -193,7 +193,9 @@ bool Post_SendToList(Databases& databases, const ListPosting& posting) {
                                          .subject = posting.subject,
                                          .binary = posting.binary,
                                          .fileName = posting.fileName,
-                                         .dataFile = posting.dataFile});
+                                         .dataFile = posting.dataFile,
+                                         .free = posting.free,
+                                         .noTime = posting.noTime});
 }
 
 std::string Post_LocalBufferName(const Board& board) { return board.portData.tempDir.str() + "LOCALBBS.$$$"; }

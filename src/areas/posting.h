@@ -55,6 +55,8 @@ struct ListPosting {
     bool binary = false;
     std::string fileName;
     std::string dataFile;
+    bool free = false;
+    bool noTime = false;
 };
 
 // False also when the sender is no user of the box.

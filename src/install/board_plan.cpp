@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 #include <type_traits>
 
 #include "foundation/records/com_port_rec.h"
@@ -33,10 +32,7 @@ std::string Fresh([[maybe_unused]] const Board& board) {
     Rec record{};
     if constexpr (std::is_same_v<Rec, UserRec>) record = InitUserRec(board);
     if constexpr (std::is_same_v<Rec, AreaRec>) record = InitAreaRec(board);
-    if constexpr (std::is_same_v<Rec, CharsetRec>) {
-        std::iota(record.input.begin(), record.input.end(), Byte{0});
-        record.output = record.input;
-    }
+    if constexpr (std::is_same_v<Rec, CharsetRec>) record = InitCharsetRec();
     return {BytesOf(record).data(), sizeof record};
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/util/strings.h"
 #include "install/board_plan.h"
 #include "install/install_error.h"
+#include "install/make_board.h"
 #include "install/sources.h"
 #include "platform/codepage.h"
 #include "platform/directory.h"
@@ -60,7 +61,17 @@ std::string DosText(const BoardSource& source) {
 
 std::string ShellWord(std::string_view text) { return "'" + Str_ReplaceAll(text, "'", "'\\''") + "'"; }
 
+TextCompiler CompileTexts() {
+    TextCompiler compiler;
+    for (const BoardSource& source : SourcesIn("texts/")) {
+        if (const auto fault = compiler.Add(source.name, source.bytes)) throw InstallError("board", *fault);
+    }
+    return compiler;
+}
+
 }  // namespace
+
+std::string Install_SystemTexts() { return CompileTexts().SystemFile(); }
 
 void Install_CopyFiles() {
     for (const BoardSource& source : SourcesIn("files/")) {
@@ -72,10 +83,7 @@ void Install_CopyFiles() {
 }
 
 void Install_CompileTexts(const BoardPlan& plan) {
-    TextCompiler compiler;
-    for (const BoardSource& source : SourcesIn("texts/")) {
-        if (const auto fault = compiler.Add(source.name, source.bytes)) throw InstallError("board", *fault);
-    }
+    const TextCompiler compiler = CompileTexts();
     const auto language = plan.Get<LanguageRec>({DbFileId::Language});
     Put(std::string(kDataDir) + "VELMORA.REZ", compiler.SystemFile());
     Put(language.resourceDir.str() + language.resourceName.str() + ".REZ", compiler.CallerFile());

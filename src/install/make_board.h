@@ -44,6 +44,9 @@ struct PortDefaults {
 [[nodiscard]] PortDefaults Install_PortDefaults(int port);
 [[nodiscard]] GlobDataRec Install_GlobalDefaults();
 
+// The bytes of the starter board's VELMORA.REZ.
+[[nodiscard]] std::string Install_SystemTexts();
+
 // Makes those of the port's directories that lie on drive C: and are missing.
 [[nodiscard]] bool Install_MakePortDirectories(const PortDataRec& portData);
 

@@ -221,7 +221,7 @@ bool VLMMsg::StreamData(const Sink& sink) {
 VLMMsg::Sink VLMMsg::DataAppender(FileSet& files) {
     return [this, &files](std::span<char> bytes) {
         const std::int32_t position = files.Size(kDataFile);
-        if (IsScrambled()) Scrambler(GetName()).Apply(bytes, position);
+        if (IsScrambled()) Scrambler(newKey_.empty() ? GetName() : newKey_).Apply(bytes, position);
         return files.Write(kDataFile, position, bytes);
     };
 }
@@ -232,6 +232,16 @@ bool VLMMsg::PackCopy() {
     MsgHeaderRec moved = header_;
     moved.dataOffset = target.Size(kDataFile);
     return files_.NoteRebuildStep(StreamData(DataAppender(target)) && target.Append(kIndexFile, BytesOf(moved)));
+}
+
+bool VLMMsg::Rescramble(std::string_view newName) {
+    if (!PackBegin()) return false;
+    newKey_ = newName;
+    for (std::int32_t entry = 1, count = Count(); entry <= count; ++entry) {
+        if (!files_.NoteRebuildStep(Seek(entry)) || !PackCopy()) break;
+    }
+    newKey_.clear();
+    return PackEnd();
 }
 
 // Exactly the bytes that the LEN line counts for the file.

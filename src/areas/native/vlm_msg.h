@@ -22,6 +22,9 @@ public:
     void Close() override;
     std::int32_t Count() override;
     bool PackCopy() override;
+    // The scrambling key is the area's name: rebuilds a scrambled base so that it reads under `newName`, or
+    // leaves it as it was. The object is closed afterwards.
+    [[nodiscard]] bool Rescramble(std::string_view newName);
 
     bool Seek(std::int32_t entry) override;
     bool RewriteHeader() override;
@@ -104,6 +107,7 @@ private:
     std::optional<std::vector<std::string>> headerLines_;
     std::string searchedName_;
     std::size_t nextSearchedLine_ = 0;
+    std::string newKey_;  // during Rescramble
     std::string window_;  // plain bytes of the current entry, from windowStart_ on
     std::int64_t windowStart_ = 0;
 

@@ -16,6 +16,7 @@ TextReader::TextReader(SharedFile file) : file_(std::move(file)) {}
 
 bool TextReader::Eof() {
     if (next_ == buffer_.size() && file_ && !exhausted_) {
+        bufferStart_ = file_.position();
         buffer_.resize(kBufferSize);
         buffer_.resize(Dos_ReadSome(file_, buffer_).value_or(0));
         next_ = 0;
@@ -74,6 +75,15 @@ bool TextWriter::Close() {
     const bool complete = Flush();
     Dos_Close(file_);
     return complete;
+}
+
+std::int64_t TextFile_Pos(const TextReader& file) {
+    return file ? file.bufferStart_ + static_cast<std::int64_t>(file.next_) : -1;
+}
+
+// A writer always appends.
+std::int64_t TextFile_Pos(const TextWriter& file) {
+    return file ? Dos_FileSize(file.file_) + std::ssize(file.buffer_) : -1;
 }
 
 TextReader OpenTextFile(std::string_view name) {

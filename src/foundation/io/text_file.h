@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,11 @@ public:
     [[nodiscard]] bool Eof();
 
 private:
+    friend std::int64_t TextFile_Pos(const TextReader& file);
+
     SharedFile file_;
     std::string buffer_;
+    std::int64_t bufferStart_ = 0;
     std::size_t next_ = 0;
     bool exhausted_ = false;
 };
@@ -49,12 +53,18 @@ public:
     [[nodiscard]] bool Close();
 
 private:
+    friend std::int64_t TextFile_Pos(const TextWriter& file);
+
     void WriteOut();
 
     SharedFile file_;
     std::string buffer_;
     bool failed_ = false;
 };
+
+// Where the next character is read or written; -1 for a closed file.
+std::int64_t TextFile_Pos(const TextReader& file);
+std::int64_t TextFile_Pos(const TextWriter& file);
 
 enum class TextWriteMode { Rewrite, Append };
 

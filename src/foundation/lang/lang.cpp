@@ -24,6 +24,7 @@ struct OpenLanguages {
     std::optional<LanguageFile> system;
     std::optional<LanguageFile> caller;
     LanguageRec callerRecord;
+    std::string (*builtInSystem)() = nullptr;
 };
 
 // Never destroyed: destructors that run at the program's end still fetch texts.
@@ -71,9 +72,15 @@ bool Lang_OpenSystem() {
     const std::string fileName = "VELMORA.REZ";
     std::string path = platform::GetEnv("MB_DATA") + fileName;
     if (!Dos_FileExists(path)) path = Dos_ExtractDir(platform::ProgramPath()) + fileName;
-    Languages().system = Load(path);
+    if (!Dos_FileExists(path) && Languages().builtInSystem != nullptr) {
+        Languages().system = LanguageFile{fileName, Resource_Decode(Languages().builtInSystem()).texts};
+    } else {
+        Languages().system = Load(path);
+    }
     return Languages().system.has_value();
 }
+
+void Lang_SetBuiltInSystem(std::string (*resourceFile)()) { Languages().builtInSystem = resourceFile; }
 
 bool Lang_Open(const Board& board, int number) {
     Lang_Close();

@@ -17,6 +17,9 @@ struct LanguageRec;
 // go on without it: every system text then names its number.
 bool Lang_OpenSystem();
 
+// For a program that also runs where there is no board yet: gives the bytes that stand in for a missing VELMORA.REZ.
+void Lang_SetBuiltInSystem(std::string (*resourceFile)());
+
 // Opens language `number` of LANGUAGE.DAT; 0 and numbers beyond the file mean the default language.
 // On failure no language is open.
 [[nodiscard]] bool Lang_Open(const Board& board, int number);

@@ -19,7 +19,7 @@ const FieldTable& CostRec::Fields() {
          {
              VLM_FIELD_EACH(slots, start, "From").As(FieldKind::TimeOfDay),
              VLM_FIELD_EACH(slots, end, "Until").As(FieldKind::TimeOfDay),
-             VLM_FIELD_EACH(slots, days, "Days").As(FieldKind::Mask),
+             VLM_FIELD_EACH(slots, days, "Days").Days(),
              VLM_FIELD_EACH(slots, baseSeconds, "Seconds of the base amount"),
              VLM_FIELD_EACH(slots, baseAmount, "Base amount").As(FieldKind::Money),
              VLM_FIELD_EACH(slots, intervalSeconds, "Seconds of an interval"),

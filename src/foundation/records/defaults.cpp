@@ -1,5 +1,7 @@
 #include "foundation/records/defaults.h"
 
+#include <numeric>
+
 #include "foundation/records/board.h"
 #include "foundation/util/dates.h"
 
@@ -26,6 +28,13 @@ UserRec InitUserRec(const Board& board) {
     user.wantsBulletins = user.wantsMailCheck = true;
     user.areasByNumber = user.showHotKeys = user.allowBlink = true;
     return user;
+}
+
+CharsetRec InitCharsetRec() {
+    CharsetRec charset;
+    std::iota(charset.input.begin(), charset.input.end(), Byte{0});
+    charset.output = charset.input;
+    return charset;
 }
 
 AreaRec InitAreaRec(const Board& board) {

@@ -54,6 +54,16 @@ Field&& Field::Capitals() && {
     return std::move(*this);
 }
 
+Field&& Field::Days() && {
+    isDayMask = true;
+    return std::move(*this).As(FieldKind::Mask);
+}
+
+Field&& Field::NamedBy(DbFileId file) && {
+    namedBy = file;
+    return std::move(*this);
+}
+
 Field&& Field::Script(int number) && { return std::move(*this).Scripts({number}); }
 
 Field&& Field::Scripts(std::initializer_list<int> numberOfEachElement) && {

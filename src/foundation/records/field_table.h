@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/records/record_types.h"
 #include "foundation/util/stored.h"
 
 namespace vlm {
@@ -65,6 +66,8 @@ struct Field {
     std::int64_t min = 0;
     std::int64_t max = 0;
     bool capitals = false;
+    bool isDayMask = false;
+    std::optional<DbFileId> namedBy;
     std::vector<FieldChoice> choices;
     std::vector<int> scriptNumbers;  // one for the field, or one for each element
     bool scriptShowsIndex = false;
@@ -75,6 +78,10 @@ struct Field {
     Field&& Range(std::int64_t lowest, std::int64_t highest) &&;
     Field&& Choices(std::initializer_list<FieldChoice> list) &&;
     Field&& Capitals() &&;
+    // A mask of weekdays from Sunday or, with its highest bit, of days of the month.
+    Field&& Days() &&;
+    // A number is that of a record of the file; the bits of a mask have their names in it.
+    Field&& NamedBy(DbFileId file) &&;
     Field&& Script(int number) &&;
     Field&& Scripts(std::initializer_list<int> numberOfEachElement) &&;
     // Scripts read "2: value" from element 2.
@@ -98,6 +105,8 @@ struct Field {
     // The value as people write it. Parse gives the reason for refusing a text, and then stores nothing.
     [[nodiscard]] std::string Show(std::span<const char> record, int index = 1) const;
     [[nodiscard]] std::optional<std::string> Parse(std::span<char> record, std::string_view text, int index = 1) const;
+    // What Parse takes: "a number from 0 to 99".
+    [[nodiscard]] std::string Expectation() const;
 };
 
 struct FieldGroup {

@@ -134,35 +134,9 @@ Parsed ParseNumeric(const Field& field, std::string_view text) {
     }
 }
 
-std::string Expectation(const Field& field) {
-    switch (field.kind) {
-        case FieldKind::Flag:
-            return "yes or no";
-        case FieldKind::Choice: {
-            std::vector<std::string> names;
-            for (const FieldChoice& choice : field.choices) names.emplace_back(choice.name);
-            return "one of " + Str_Join(names, ", ");
-        }
-        case FieldKind::Time:
-            return "a date as DD.MM.YYYY, and perhaps a time as hh:mm:ss";
-        case FieldKind::TimeOfDay:
-            return "a time as hh:mm or hh:mm:ss";
-        case FieldKind::Money:
-            return "an amount from " + MoneyText(field.min) + " to " + MoneyText(field.max);
-        case FieldKind::Mask:
-            return "up to " + std::to_string(8 * field.size) + " of X and -";
-        case FieldKind::Letter:
-            return "one character";
-        case FieldKind::Bytes:
-            return "up to " + std::to_string(field.size) + " pairs of hexadecimal digits";
-        default:
-            return "a number from " + Str_LongToText(field.min) + " to " + Str_LongToText(field.max);
-    }
-}
-
 Refusal ParseText(const Field& field, std::span<char> record, std::string text, int index) {
     if (field.kind == FieldKind::Directory && !text.empty() && !text.ends_with('\\')) text += '\\';
-    if (text.size() >= field.size) return "expected at most " + std::to_string(field.size - 1) + " characters";
+    if (text.size() >= field.size) return "expected " + field.Expectation();
     field.SetText(record, text, index);
     return std::nullopt;
 }
@@ -170,7 +144,7 @@ Refusal ParseText(const Field& field, std::span<char> record, std::string text, 
 Refusal ParseBytes(const Field& field, std::span<char> record, std::string digits) {
     Str_RemoveChars(" ", digits);
     const bool allHex = std::ranges::all_of(digits, [](Byte c) { return std::isxdigit(c) != 0; });
-    if (!allHex || digits.size() % 2 != 0 || digits.size() > 2 * field.size) return "expected " + Expectation(field);
+    if (!allHex || digits.size() % 2 != 0 || digits.size() > 2 * field.size) return "expected " + field.Expectation();
     StoreHex(field, record, digits);
     return std::nullopt;
 }
@@ -245,6 +219,33 @@ Parsed ScriptValue(const Field& field, std::string_view text) {
 
 }  // namespace
 
+std::string Field::Expectation() const {
+    if (IsStoredAsText(kind)) return "at most " + std::to_string(size - 1) + " characters";
+    switch (kind) {
+        case FieldKind::Flag:
+            return "yes or no";
+        case FieldKind::Choice: {
+            std::vector<std::string> names;
+            for (const FieldChoice& choice : choices) names.emplace_back(choice.name);
+            return "one of " + Str_Join(names, ", ");
+        }
+        case FieldKind::Time:
+            return "a date as DD.MM.YYYY, and perhaps a time as hh:mm:ss";
+        case FieldKind::TimeOfDay:
+            return "a time as hh:mm or hh:mm:ss";
+        case FieldKind::Money:
+            return "an amount from " + MoneyText(min) + " to " + MoneyText(max);
+        case FieldKind::Mask:
+            return "up to " + std::to_string(8 * size) + " of X and -";
+        case FieldKind::Letter:
+            return "one character";
+        case FieldKind::Bytes:
+            return "up to " + std::to_string(size) + " pairs of hexadecimal digits";
+        default:
+            return "a number from " + Str_LongToText(min) + " to " + Str_LongToText(max);
+    }
+}
+
 std::string Field::Show(std::span<const char> record, int index) const {
     if (IsStoredAsText(kind)) return Text(record, index);
     const std::int64_t value = Number(record, index);
@@ -279,7 +280,7 @@ std::optional<std::string> Field::Parse(std::span<char> record, std::string_view
     if (kind == FieldKind::Bytes) return ParseBytes(*this, record, std::string(text));
 
     const Parsed value = ParseNumeric(*this, text);
-    if (!value) return "expected " + Expectation(*this);
+    if (!value) return "expected " + Expectation();
     SetNumber(record, *value, index);
     return std::nullopt;
 }

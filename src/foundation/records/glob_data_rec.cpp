@@ -17,7 +17,7 @@ const FieldTable& GlobDataRec::Fields() {
              VLM_FIELD(sysopAlias, "Sysop's user name").Script(5018),
              VLM_FIELD(phonePrefix, "Telephone prefix").Script(5008),
              VLM_FIELD(screenSaverMinutes, "Screen saver after minutes").Range(0, 1440).Script(5038),
-             VLM_FIELD(defaultLanguage, "Default language").Range(0, 255).Script(5010),
+             VLM_FIELD(defaultLanguage, "Default language").NamedBy(DbFileId::Language).Range(0, 255).Script(5010),
              VLM_FIELD(shareMode, "File sharing").Choices({{0, "No"}, {1, "Ms"}, {2, "Novell"}}).Script(5009),
              VLM_FIELD(summerTime, "Summer time").Script(5030),
              VLM_FIELD(timeZone, "Time zone").Range(-12, 14).Script(5029),

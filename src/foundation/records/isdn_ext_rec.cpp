@@ -19,7 +19,7 @@ const FieldTable& IsdnExtRec::Fields() {
              VLM_FIELD(timeLimited, "Has a time window"),
              VLM_FIELD(timeFrom, "From").As(FieldKind::TimeOfDay),
              VLM_FIELD(timeTo, "To").As(FieldKind::TimeOfDay),
-             VLM_FIELD(dayMask, "Days").As(FieldKind::Mask),
+             VLM_FIELD(dayMask, "Days").Days(),
              VLM_FIELD(allowFile, "Allowed numbers").As(FieldKind::Path),
              VLM_FIELD(denyFile, "Denied numbers").As(FieldKind::Path),
              VLM_FIELD(command, "Command").As(FieldKind::Path),

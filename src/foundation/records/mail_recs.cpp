@@ -43,7 +43,7 @@ const FieldTable& MailerRec::Fields() {
              VLM_FIELD(maxBufferSize, "Largest buffer or bundle"),
              VLM_FIELD(emsiOn, "Answer EMSI"),
              VLM_FIELD(fidoAddress, "Own Fido address"),
-             VLM_FIELD(unlistedTemplate, "Template for unlisted systems"),
+             VLM_FIELD(unlistedTemplate, "Template for unlisted systems").NamedBy(DbFileId::SystemTemplate),
          }},
         {"File requests",
          {

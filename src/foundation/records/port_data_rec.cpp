@@ -90,6 +90,8 @@ const FieldTable& PortDataRec::Fields() {
              VLM_FIELD(driveMap, "Drive letter").ShowIndex().ScriptMayBlank().Script(4088),
              VLM_FIELD_EACH(diskSpace, drive, "Watched drive").ShowIndex().Script(4101),
              MinFree(0, "diskSpace.minFree0", "Least free bytes").Script(4089),
+             MinFree(2, "diskSpace.minFree2", "Least free bytes for uploads").Script(4091),
+             MinFree(3, "diskSpace.minFree3", "Least free bytes for packing").Script(4092),
          }},
         {"",
          {
@@ -110,8 +112,6 @@ const FieldTable& PortDataRec::Fields() {
              VLM_FIELD(spareCallCommands, "").As(FieldKind::Path).Scripts({4080, 4081, 4082, 4083}),
              VLM_FIELD(spareLoginCommand, "").As(FieldKind::Path).Script(4085),
              MinFree(1, "diskSpace.minFree1", "").Script(4090),
-             MinFree(2, "diskSpace.minFree2", "").Script(4091),
-             MinFree(3, "diskSpace.minFree3", "").Script(4092),
              MinFree(4, "diskSpace.minFree4", "").Script(4100),
          }},
     };

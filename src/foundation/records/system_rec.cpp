@@ -35,15 +35,15 @@ const FieldTable& SystemRec::Fields() {
              VLM_FIELD(readLevel, "Read level").Range(0, kLowestLevel).Script(1010),
              VLM_FIELD(writeLevel, "Write level").Range(0, kLowestLevel).Script(1012),
              VLM_FIELD(netcallsAllowed, "May call in").Script(1033),
-             VLM_FIELD(writeMasks, "Write flags").As(FieldKind::Mask).Script(1011),
-             VLM_FIELD(readMasks, "Read flags").As(FieldKind::Mask).Script(1009),
+             VLM_FIELD(writeMasks, "Write flags").As(FieldKind::Mask).NamedBy(DbFileId::UserFlags).Script(1011),
+             VLM_FIELD(readMasks, "Read flags").As(FieldKind::Mask).NamedBy(DbFileId::UserFlags).Script(1009),
              VLM_FIELD(mayRequestFiles, "May request files").Script(1038),
          }},
         {"Netcall",
          {
              VLM_FIELD(preArc, "Pack buffers in advance").Script(1046),
              VLM_FIELD(evaluateLog, "Trust the protocol's log after a failure").Script(1130),
-             VLM_FIELD(packer, "Archiver").Script(1081),
+             VLM_FIELD(packer, "Archiver").NamedBy(DbFileId::Packer).Script(1081),
              VLM_FIELD(arcWaitCount, "Waits for RUNNING ARC").Script(1064),
              VLM_FIELD(callPlan, "Call plan")
                  .Choices({{0, "NoCall"},
@@ -62,7 +62,7 @@ const FieldTable& SystemRec::Fields() {
              VLM_FIELD(keepSentCopies, "Keep copies of sent buffers").Script(1034),
              VLM_FIELD(keepReceivedCopies, "Keep copies of received buffers").Script(1035),
              VLM_FIELD(maxNewsAge, "Oldest news in seconds").Script(1134),
-             VLM_FIELD(externalCall, "External call").Script(1136),
+             VLM_FIELD(externalCall, "External call").NamedBy(DbFileId::ExtCall).Script(1136),
          }},
         {"Sysops",
          {
@@ -79,11 +79,11 @@ const FieldTable& SystemRec::Fields() {
          {
              VLM_FIELD_EACH(phones, number, "Number").Script(1084),
              VLM_FIELD_EACH(phones, modemCommand, "Modem command").Script(1021),
-             VLM_FIELD_EACH(phones, protocol, "Transfer protocol").Script(1082),
+             VLM_FIELD_EACH(phones, protocol, "Transfer protocol").NamedBy(DbFileId::Transfer).Script(1082),
          }},
         {"Costs",
          {
-             VLM_FIELD(costTable, "Price list").Script(1066),
+             VLM_FIELD(costTable, "Price list").NamedBy(DbFileId::SysCost).Script(1066),
              VLM_FIELD(privateCharges, "Charged for private mail").As(FieldKind::Money).Script(1120),
              VLM_FIELD(normalCharges, "Charged for news").As(FieldKind::Money).Script(1121),
              VLM_FIELD(expressCharges, "Charged for express mail").As(FieldKind::Money).Script(1123),

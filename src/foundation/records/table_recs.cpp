@@ -55,7 +55,7 @@ const FieldTable& DoorRec::Fields() {
                            {6, "DOOR.SYS"}})
                  .ScriptAsNumber()
                  .Script(6009),
-             VLM_FIELD(masks, "Flags needed").As(FieldKind::Mask).ShowIndex().Script(6010),
+             VLM_FIELD(masks, "Flags needed").As(FieldKind::Mask).NamedBy(DbFileId::UserFlags).ShowIndex().Script(6010),
              VLM_FIELD(useBatchCommand, "Use the batch file").Script(6012),
              VLM_FIELD(enabled, "Enabled").Script(6013),
              VLM_FIELD(releaseInterrupt, "Release the interrupt").Script(6015),
@@ -123,7 +123,7 @@ const FieldTable& CdRomRec::Fields() {
              VLM_FIELD(active, "Active").Script(6105),
              VLM_FIELD(windowStart, "From").As(FieldKind::TimeOfDay).Script(6106),
              VLM_FIELD(windowEnd, "Until").As(FieldKind::TimeOfDay).Script(6107),
-             VLM_FIELD(days, "Days").As(FieldKind::Mask).Script(6108),
+             VLM_FIELD(days, "Days").Days().Script(6108),
          }},
         {"Signature",
          {
