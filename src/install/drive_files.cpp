@@ -13,6 +13,7 @@
 #include "install/board_plan.h"
 #include "install/install_error.h"
 #include "install/make_board.h"
+#include "install/rip_fonts.h"
 #include "install/sources.h"
 #include "platform/codepage.h"
 #include "platform/directory.h"
@@ -87,6 +88,12 @@ void Install_CompileTexts(const BoardPlan& plan) {
     const auto language = plan.Get<LanguageRec>({DbFileId::Language});
     Put(std::string(kDataDir) + "VELMORA.REZ", compiler.SystemFile());
     Put(language.resourceDir.str() + language.resourceName.str() + ".REZ", compiler.CallerFile());
+}
+
+void Install_WriteRipFonts(const BoardPlan& plan) {
+    const std::string base = plan.Get<LanguageRec>({DbFileId::Language}).ripDir.str().append(platform::kFontFileBase);
+    Put(base + ".CHR", Install_StrokeFontFile());
+    Put(base + ".FNT", Install_GlyphFile());
 }
 
 void Install_WriteHostScripts(const BoardPlan& plan, const std::string& hostDirectory) {

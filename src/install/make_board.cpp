@@ -94,6 +94,7 @@ void MakeBoard(const BoardOrder& order) {
     Install_StoreRecords(plan, order.sysopPassword);
     Install_CopyFiles();
     Install_CompileTexts(plan);
+    Install_WriteRipFonts(plan);
     Install_WriteHostScripts(plan, directory.string());
     site.HandOver();
 }

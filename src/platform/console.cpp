@@ -165,6 +165,13 @@ void Console::Bell() {
     if (tty_) tty_->Bell();
 }
 
+void Console::ShowPicture(const Picture* picture) {
+    picture_ = picture;
+    if (picture != nullptr || OwnsTerminal()) Changed();
+}
+
+Point Console::TerminalSize() const { return tty_ && tty_->isVisible() ? Tty::Size() : Point{columns_, rows_}; }
+
 bool Console::HasKey() {
     if (tty_) tty_->WantKeys();
     if (keys_.empty()) PumpIfDue();

@@ -43,6 +43,7 @@ struct Rect {
 
 enum class CursorShape { Hidden, Line, Block };
 
+class Picture;
 class Tty;
 
 class Console {
@@ -79,6 +80,13 @@ public:
     // For callers that draw their lines into cells themselves: the copy that a headless run prints.
     void PrintIfHeadless(std::string_view text);
     void Bell();
+
+    // Shows the picture, stretched over the whole terminal, in place of the cells; null shows the cells again.
+    // Call it again when the picture has changed.
+    void ShowPicture(const Picture* picture);
+    const Picture* picture() const { return picture_; }
+    // The bottom right cell of the terminal, or of the buffer when there is none.
+    Point TerminalSize() const;
 
     bool HasKey();
     std::optional<Key> PeekKey();
@@ -119,6 +127,7 @@ private:
     Point cursor_;
     CursorShape cursorShape_ = CursorShape::Line;
     Rect window_;
+    const Picture* picture_ = nullptr;
     std::deque<Key> keys_;
     std::deque<MouseEvent> mouseEvents_;
     std::unique_ptr<Tty> tty_;

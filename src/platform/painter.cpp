@@ -7,9 +7,16 @@
 namespace vlm::platform {
 namespace {
 
+// Without wrapping, the bottom right cell does not scroll the terminal.
+constexpr std::string_view kClearWithoutWrap = "\x1B[0m\x1B[2J\x1B[?7l";
+
 std::string_view ShapeSequence(CursorShape shape) {
     if (shape == CursorShape::Hidden) return "\x1B[?25l";
     return shape == CursorShape::Block ? "\x1B[?25h\x1B[1 q" : "\x1B[?25h\x1B[0 q";
+}
+
+std::string RgbParameters(Rgb rgb) {
+    return "2;" + std::to_string(rgb[0]) + ';' + std::to_string(rgb[1]) + ';' + std::to_string(rgb[2]);
 }
 
 }  // namespace
@@ -34,7 +41,43 @@ void Painter::MoveTo(Point at, std::string& out) {
     cursor_ = at;
 }
 
+void Painter::SetShape(CursorShape shape, std::string& out) {
+    if (shape_ != shape) out += ShapeSequence(shape);
+    shape_ = shape;
+}
+
 std::string Painter::Paint(const Console& console) {
+    return console.picture() != nullptr ? PaintPicture(*console.picture()) : PaintCells(console);
+}
+
+std::string Painter::PaintPicture(const Picture& picture) {
+    std::string out;
+    const bool fresh = shownBlocks_.empty();
+    if (fresh) {
+        out = kClearWithoutWrap;
+        shown_.clear();
+        shownBlocks_.resize(static_cast<std::size_t>(size_.column) * static_cast<std::size_t>(size_.row));
+    }
+    std::optional<HalfBlocks> selected;
+    auto shown = shownBlocks_.begin();
+    for (int row = 0; row < size_.row; ++row) {
+        for (int column = 0; column < size_.column; ++column, ++shown) {
+            const HalfBlocks blocks{picture.Blend(PictureTile(column, 2 * row, size_.column, 2 * size_.row)),
+                                    picture.Blend(PictureTile(column, 2 * row + 1, size_.column, 2 * size_.row))};
+            if (blocks == *shown && !fresh) continue;
+            *shown = blocks;
+            MoveTo({column + 1, row + 1}, out);
+            if (selected != blocks) out += "\x1B[38;" + RgbParameters(blocks[0]) + ";48;" + RgbParameters(blocks[1]) + 'm';
+            selected = blocks;
+            out += "▀";
+            ++cursor_->column;
+        }
+    }
+    SetShape(CursorShape::Hidden, out);
+    return out;
+}
+
+std::string Painter::PaintCells(const Console& console) {
     const int columns = std::min(console.columns(), size_.column);
     const int rows = std::min(console.rows(), size_.row);
     const Point cursor = console.cursor();
@@ -44,8 +87,8 @@ std::string Painter::Paint(const Console& console) {
     const auto cellCount = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     const bool fresh = shown_.size() != cellCount;
     if (fresh) {
-        // Without wrapping, the bottom right cell does not scroll the terminal.
-        out = "\x1B[0m\x1B[2J\x1B[?7l";
+        out = kClearWithoutWrap;
+        shownBlocks_.clear();
         shown_.assign(cellCount, {});
         attribute_.reset();
     }
@@ -63,13 +106,12 @@ std::string Painter::Paint(const Console& console) {
         }
     }
     MoveTo({std::min(cursor.column, columns), cursor.row - firstRow_ + 1}, out);
-    if (shape_ != console.cursorShape()) out += ShapeSequence(console.cursorShape());
-    shape_ = console.cursorShape();
+    SetShape(console.cursorShape(), out);
     return out;
 }
 
 std::string Painter::Leave(const Console& console) {
-    std::string out = Paint(console);
+    std::string out = PaintCells(console);
     int lastUsed = console.rows();
     while (lastUsed > 0 && console.RowText(lastUsed).empty()) --lastUsed;
     MoveTo({1, std::clamp(lastUsed - firstRow_ + 1, 1, size_.row)}, out);
