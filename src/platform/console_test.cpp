@@ -58,5 +58,19 @@ TEST_F(Screen, OnlyChangedCellsArePaintedAndControlBytesAsGlyphs) {
     EXPECT_EQ(painter.Paint(TheConsole()), "\x1B[5;10H\x1B[0;93;44m←\x1B[1;1H");
 }
 
+TEST_F(Screen, APictureIsPaintedInHalfBlocksUntilItIsTakenAway) {
+    Picture picture;
+    Painter painter;
+    painter.Reset({80, 25});
+    TheConsole().Print("text");
+    TheConsole().ShowPicture(&picture);
+    EXPECT_EQ(painter.Paint(TheConsole()).find("text"), std::string::npos);
+    picture.Fill({8, 14, 15, 20}, 4);
+    picture.Fill({8, 21, 11, 27}, 1);
+    EXPECT_EQ(painter.Paint(TheConsole()), "\x1B[2;2H\x1B[38;2;170;0;0;48;2;0;0;85m▀");
+    TheConsole().ShowPicture(nullptr);
+    EXPECT_NE(painter.Paint(TheConsole()).find("text"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vlm::platform

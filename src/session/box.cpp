@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "comm/modem/line_port.h"
+#include "comm/rip/term_rip.h"
 #include "foundation/io/port_status.h"
 #include "foundation/isam/matrices.h"
 #include "foundation/lang/lang.h"
@@ -95,6 +96,7 @@ private:
         BoxServices services;
         Session session(board_, databases, line, services);
         const EndSessionOnStop endOnStop(session.terminal());
+        session.terminal().settings().ripFactory = TermRip::Create;
         session.terminal().settings().localRip = options_.localRip;
         Scr_FullWindow();
         Log_SetHooks({Log_Discard, Log_Discard});

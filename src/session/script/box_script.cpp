@@ -33,6 +33,7 @@ const BoxStatements& Script_BoxStatements() {
         Script_AddForwardStatements(table);
         Script_AddAreaStatements(table);
         Script_AddWindowStatements(table);
+        Script_AddRipStatements(table);
         return table;
     }();
     return statements;

@@ -111,5 +111,6 @@ void Script_AddRecordStatements(BoxStatements& table);
 void Script_AddForwardStatements(BoxStatements& table);
 void Script_AddAreaStatements(BoxStatements& table);
 void Script_AddWindowStatements(BoxStatements& table);
+void Script_AddRipStatements(BoxStatements& table);
 
 }  // namespace vlm

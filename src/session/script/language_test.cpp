@@ -1,6 +1,7 @@
 #include <map>
 #include <string>
 
+#include "comm/rip/term_rip.h"
 #include "foundation/io/scrambler.h"
 #include "session/script/box_script.h"
 #include "session/script/script.h"
@@ -302,6 +303,21 @@ TEST_F(ScriptTest, EveryNamedFieldCanBeRead) {
     const ScriptVocabulary words = Words();
     for (const auto& [name, number] : words.topics) script += "$B := %" + name + " = %" + name + ";\n";
     EXPECT_EQ(Outcome(script), "") << LogText();
+}
+
+TEST_F(ScriptTest, RipStatementsReachRipCallersOnly) {
+    const std::string script =
+        "RIPOVAL(1, 2, 3, 4, 5, 6); RIPHOME; RIPBUTTON(1, 2, 3, 4, 65, 7, 'I', 'L', 'C'); $RESULT := 'done'";
+    EXPECT_EQ(Outcome(script), "done");
+    EXPECT_EQ(port->TakeSent(), "");
+
+    session->terminal().settings().localRip = false;
+    session->terminal().settings().ripFactory = TermRip::Create;
+    session->terminal().SetEmulation(Emulation::Rip);
+    port->TakeSent();
+    EXPECT_EQ(Outcome(script), "done");
+    EXPECT_EQ(Outcome("RIPCOLOR(256)"), "19042");
+    EXPECT_EQ(port->TakeSent(), "\r!|O010203040506\r\n\r!|H\r\n\r!|1U010203041T00I<>L<>C\r\n");
 }
 
 }  // namespace
