@@ -23,7 +23,7 @@ struct Face {
 
 constexpr std::array<Face, platform::kStrokeFontParts.size()> kFaces{{
     {.metrics = {40, 67, 124, 152}, .column = 12, .gap = 26, .pen = 8, .round = true, .serifs = true},
-    {.metrics = {12, 20, 36, 44}, .column = 4, .gap = 10, .pen = 1},
+    {.metrics = {7, 19, 43, 54}, .column = 5, .gap = 14, .pen = 1},
     {.metrics = {44, 72, 128, 156}, .column = 12, .gap = 22, .pen = 8, .round = true},
     {.metrics = {44, 72, 128, 156}, .column = 11, .gap = 28, .pen = 12, .serifs = true},
     {.metrics = {60, 88, 144, 184}, .column = 11, .gap = 16, .pen = 3, .round = true, .slanted = true},
@@ -34,7 +34,7 @@ constexpr std::array<Face, platform::kStrokeFontParts.size()> kFaces{{
     {.metrics = {64, 112, 208, 244}, .column = 22, .gap = 44, .pen = 22, .round = true},
 }};
 
-constexpr double kSerifReach = 0.5;
+constexpr double kSerifReach = 0.7;
 
 DesignPoint Towards(DesignPoint from, DesignPoint to) {
     const double length = std::hypot(to.x - from.x, to.y - from.y);
