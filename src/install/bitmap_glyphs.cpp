@@ -61,12 +61,15 @@ private:
         const auto& rows = code < 0x80 ? kTallRows : kTallSmallRows;
         const auto place = [&](DesignPoint point) {
             const auto row = static_cast<int>(std::lround(point.y));
-            return Pixel{1 + static_cast<int>(point.x) * (wide ? 3 : 1), tall ? rows[static_cast<std::size_t>(row)] : row};
+            return Pixel{1 + static_cast<int>(point.x) * (wide ? 3 : 1),
+                         tall ? rows[static_cast<std::size_t>(row)] : row};
         };
-        for (const auto& stroke : Glyph_Strokes(static_cast<std::uint8_t>(code), tall ? Descender::Deep : Descender::OneRow)) {
+        for (const auto& stroke :
+             Glyph_Strokes(static_cast<std::uint8_t>(code), tall ? Descender::Deep : Descender::OneRow)) {
             DesignPoint from = stroke.front();
             for (const DesignPoint to : stroke) {
-                for (const auto [x, y] : platform::LinePixels(place(from), place(to))) Fill({x, y, wide ? x + 1 : x, y});
+                for (const auto [x, y] : platform::LinePixels(place(from), place(to)))
+                    Fill({x, y, wide ? x + 1 : x, y});
                 from = to;
             }
         }
@@ -106,7 +109,9 @@ private:
 
     // A double line is a band whose middle is taken out again.
     void DrawFrame(std::string_view lines) {
-        const auto doublesAcross = [lines](std::size_t arm) { return std::ranges::count(lines.substr(arm < 2 ? 2 : 0, 2), '2'); };
+        const auto doublesAcross = [lines](std::size_t arm) {
+            return std::ranges::count(lines.substr(arm < 2 ? 2 : 0, 2), '2');
+        };
         for (std::size_t arm = 0; arm < lines.size(); ++arm) {
             if (lines[arm] == '2') Fill(Arm(arm, doublesAcross(arm) > 0 ? 1 : 0, 1));
         }

@@ -120,7 +120,8 @@ std::optional<Image> Canvas::GetImage(const PixelRect& corners) const {
 void Canvas::PutImage(Pixel at, const Image& image, PutMode mode) {
     auto color = image.colors.begin();
     for (int y = at.y; y < at.y + image.height; ++y) {
-        for (int x = at.x; x < at.x + image.width; ++x) picture_.Put({x, y}, Combine(picture_.At({x, y}), *color++, mode));
+        for (int x = at.x; x < at.x + image.width; ++x)
+            picture_.Put({x, y}, Combine(picture_.At({x, y}), *color++, mode));
     }
 }
 

@@ -34,9 +34,12 @@ int Reach(int radius, int offset, int otherRadius) {
 // row where it is steep.
 std::vector<Pixel> QuarterOutline(int xRadius, int yRadius) {
     const double diagonal = std::max(std::hypot(xRadius, yRadius), 1.0);
-    const auto turningPoint = [diagonal](int radius) { return static_cast<int>(std::ceil(radius / diagonal * radius)); };
+    const auto turningPoint = [diagonal](int radius) {
+        return static_cast<int>(std::ceil(radius / diagonal * radius));
+    };
     std::vector<Pixel> pixels;
-    for (int x = 0; x <= std::min(turningPoint(xRadius), xRadius); ++x) pixels.push_back({x, Reach(yRadius, x, xRadius)});
+    for (int x = 0; x <= std::min(turningPoint(xRadius), xRadius); ++x)
+        pixels.push_back({x, Reach(yRadius, x, xRadius)});
     for (int y = std::min(turningPoint(yRadius), yRadius); y >= 0; --y) {
         const std::vector<Pixel> step = LinePixels(pixels.back(), {Reach(xRadius, y, yRadius), y});
         pixels.insert(pixels.end(), step.begin() + 1, step.end());
@@ -111,7 +114,8 @@ void Canvas::FillInside(std::span<const Pixel> points) {
         }
         std::ranges::sort(crossings);
         for (std::size_t index = 1; index < crossings.size(); index += 2) {
-            FillSpan(static_cast<int>(std::ceil(crossings[index - 1])), static_cast<int>(std::floor(crossings[index])), y);
+            FillSpan(static_cast<int>(std::ceil(crossings[index - 1])), static_cast<int>(std::floor(crossings[index])),
+                     y);
         }
     }
 }

@@ -32,7 +32,8 @@ std::string EncodeDriver(const BitmapFont& font) {
 
 std::optional<BitmapFont> DecodeDriver(std::string_view bytes) {
     BitmapFont font{};
-    if (!bytes.starts_with(kDriverSignature) || bytes.size() < kDriverSignature.size() + sizeof font) return std::nullopt;
+    if (!bytes.starts_with(kDriverSignature) || bytes.size() < kDriverSignature.size() + sizeof font)
+        return std::nullopt;
     std::memcpy(font.data(), &bytes[kDriverSignature.size()], sizeof font);
     return font;
 }
@@ -40,7 +41,8 @@ std::optional<BitmapFont> DecodeDriver(std::string_view bytes) {
 std::string EncodeStrokeFont(const StrokeFont& font) {
     std::string bytes(kFontSignature);
     const FontMetrics& metrics = font.metrics;
-    for (const int value : {metrics.capitalTop, metrics.lowerCaseTop, metrics.baseLine, metrics.bottom, font.penWidth}) {
+    for (const int value :
+         {metrics.capitalTop, metrics.lowerCaseTop, metrics.baseLine, metrics.bottom, font.penWidth}) {
         bytes += static_cast<char>(value);
     }
     for (const StrokeGlyph& glyph : font.glyphs) {

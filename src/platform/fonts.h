@@ -45,7 +45,8 @@ struct GlyphLayout {
         return offset + static_cast<std::size_t>(at.y * ((width + 7) / 8) + at.x / 8);
     }
 };
-inline constexpr std::array<GlyphLayout, 5> kGlyphLayouts{{{8, 8, 0}, {7, 8, 8}, {8, 14, 16}, {7, 14, 30}, {16, 14, 44}}};
+inline constexpr std::array<GlyphLayout, 5> kGlyphLayouts{
+    {{8, 8, 0}, {7, 8, 8}, {8, 14, 16}, {7, 14, 30}, {16, 14, 44}}};
 using GlyphRecord = std::array<char, 72>;
 
 // Font 0, which is all that the driver holds: a byte for each row, bit 0 leftmost.

@@ -67,7 +67,8 @@ std::string Painter::PaintPicture(const Picture& picture) {
             if (blocks == *shown && !fresh) continue;
             *shown = blocks;
             MoveTo({column + 1, row + 1}, out);
-            if (selected != blocks) out += "\x1B[38;" + RgbParameters(blocks[0]) + ";48;" + RgbParameters(blocks[1]) + 'm';
+            if (selected != blocks)
+                out += "\x1B[38;" + RgbParameters(blocks[0]) + ";48;" + RgbParameters(blocks[1]) + 'm';
             selected = blocks;
             out += "▀";
             ++cursor_->column;

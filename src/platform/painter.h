@@ -29,7 +29,7 @@ private:
     void MoveTo(Point at, std::string& out);
 
     Point size_;
-    int firstRow_ = 1;  // of the console, when the terminal has too few rows for all
+    int firstRow_ = 1;         // of the console, when the terminal has too few rows for all
     std::vector<Cell> shown_;  // one of these two is empty
     std::vector<HalfBlocks> shownBlocks_;
     std::optional<Point> cursor_;

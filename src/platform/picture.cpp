@@ -23,7 +23,8 @@ void Picture::Fill(const PixelRect& area, int color) {
     const PixelRect visible = area.Intersection(kWholePicture);
     if (visible.empty()) return;
     for (int y = visible.top; y <= visible.bottom; ++y) {
-        std::fill_n(&pixels_[IndexOf({visible.left, y})], visible.width(), static_cast<std::uint8_t>(color & kMaxColor));
+        std::fill_n(&pixels_[IndexOf({visible.left, y})], visible.width(),
+                    static_cast<std::uint8_t>(color & kMaxColor));
     }
     ++revision_;
 }

@@ -8,7 +8,18 @@
 namespace vlm {
 
 struct EscapeAction {
-    enum class Kind { Nothing, Character, Position, Move, ClearWindow, ClearToEnd, ClearRow, Color, SaveCursor, RestoreCursor };
+    enum class Kind {
+        Nothing,
+        Character,
+        Position,
+        Move,
+        ClearWindow,
+        ClearToEnd,
+        ClearRow,
+        Color,
+        SaveCursor,
+        RestoreCursor
+    };
     Kind kind = Kind::Nothing;
     // A position counts from 0 at the window's corner; a move is a distance.
     int column = 0;

@@ -29,8 +29,14 @@ Pixel ChiselInset(int height) {
         int below;
         Pixel inset;
     };
-    constexpr std::array<Step, 8> kSteps{{{12, {1, 1}}, {25, {3, 2}}, {40, {4, 3}}, {75, {6, 5}}, {150, {7, 5}},
-                                          {200, {8, 6}}, {250, {10, 7}}, {300, {11, 8}}}};
+    constexpr std::array<Step, 8> kSteps{{{12, {1, 1}},
+                                          {25, {3, 2}},
+                                          {40, {4, 3}},
+                                          {75, {6, 5}},
+                                          {150, {7, 5}},
+                                          {200, {8, 6}},
+                                          {250, {10, 7}},
+                                          {300, {11, 8}}}};
     const auto step = std::ranges::upper_bound(kSteps, height, {}, &Step::below);
     return step == kSteps.end() ? Pixel{13, 9} : step->inset;
 }
@@ -124,7 +130,8 @@ private:
 
     void DrawChisel() {
         const Pixel inset = ChiselInset(face_.bottom - face_.top);
-        const PixelRect groove{face_.left + inset.x, face_.top + inset.y, face_.right - inset.x, face_.bottom - inset.y};
+        const PixelRect groove{face_.left + inset.x, face_.top + inset.y, face_.right - inset.x,
+                               face_.bottom - inset.y};
         Use(style_.brightColor);
         canvas_.Rectangle({groove.left + 1, groove.top + 1, groove.right, groove.bottom});
         Use(style_.darkColor);

@@ -105,8 +105,8 @@ void TextWindow(RipLocal& screen, std::string_view text) {
 void ButtonStyle(RipLocal& screen, std::string_view text) {
     Arguments arguments(text);
     const auto number = [&] { return arguments.Number(); };
-    screen.LocalButtonStyle({number(), number(), static_cast<LabelPlace>(number()), arguments.Word(), number(), number(),
-                             number(), number(), number(), number(), number(), number(), number(), number()});
+    screen.LocalButtonStyle({number(), number(), static_cast<LabelPlace>(number()), arguments.Word(), number(),
+                             number(), number(), number(), number(), number(), number(), number(), number(), number()});
 }
 
 void Button(RipLocal& screen, std::string_view text) {

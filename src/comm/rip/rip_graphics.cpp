@@ -52,7 +52,8 @@ void RipGraphics::EnterGraphicsMode() {
 
 std::optional<platform::StrokeFont> RipGraphics::LoadFont(int number) {
     if (number < 1 || number > std::ssize(platform::kStrokeFontParts)) return std::nullopt;
-    return platform::DecodeStrokeFont(ReadPart(fontFile_, platform::kStrokeFontParts[static_cast<std::size_t>(number - 1)]));
+    return platform::DecodeStrokeFont(
+        ReadPart(fontFile_, platform::kStrokeFontParts[static_cast<std::size_t>(number - 1)]));
 }
 
 platform::GlyphRecord RipGraphics::LoadGlyph(char character) {
@@ -78,7 +79,8 @@ std::optional<platform::Image> RipIcons::Load(std::string_view name) const {
     if (!path) return std::nullopt;
     SharedFile file = Dos_Reset(*path, FileAccess::ReadOnly);
     if (!file) return std::nullopt;
-    return platform::DecodeImage(ReadPart(file, {0, static_cast<std::size_t>(std::min(Dos_FileSize(file), kMostBytes))}));
+    return platform::DecodeImage(
+        ReadPart(file, {0, static_cast<std::size_t>(std::min(Dos_FileSize(file), kMostBytes))}));
 }
 
 void RipIcons::Store(std::string_view name, const platform::Image& image) const {

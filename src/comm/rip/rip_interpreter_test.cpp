@@ -25,7 +25,9 @@ TEST_F(RipFileTest, TellsCommandsFromText) {
              {"ab\x01|c05", 2, 0, 5},
              {"ab|Hxy", 2, 0, 15},
              {"!|k12", 5, 0, 15},
-             {"!|1G000000000000|1T0000000000|1tabc|1E|1\x1B" "00x|9\x1By\r\n", 0, 0, 15},
+             {"!|1G000000000000|1T0000000000|1tabc|1E|1\x1B"
+              "00x|9\x1By\r\n",
+              0, 0, 15},
              {"!|Ta\\\r\nb|c06", 0, 0, 6},
              {"!|c\r\nab", 2, 0, 0},
              {"!|T" + std::string(3000, 'x'), 79, 0, 15},
@@ -47,8 +49,9 @@ TEST_F(RipFileTest, SendsAllButZeroBytesAndGoesOnInTheNextFile) {
 }
 
 TEST_F(RipFileTest, DrawsTheCommandsThatOnlyFilesHave) {
-    Play("!|c01|P030A0A1E0A1E1E|c02|l032S0A3W0A3W1E|c03|S0103|p045K0A6O0A6O1E5K1E\r\n"
-         "!|c04|Z0A2S0A5K2S5K2S2S0K\r\n");
+    Play(
+        "!|c01|P030A0A1E0A1E1E|c02|l032S0A3W0A3W1E|c03|S0103|p045K0A6O0A6O1E5K1E\r\n"
+        "!|c04|Z0A2S0A5K2S5K2S2S0K\r\n");
     EXPECT_EQ(Count(1), 120);
     EXPECT_EQ(Count(2), 81);
     EXPECT_EQ(Count(3), 41 * 41);
@@ -62,7 +65,10 @@ TEST_F(RipFileTest, DrawsTheCommandsThatOnlyFilesHave) {
 
 TEST_F(RipFileTest, IconsStayInTheirDirectory) {
     Play("!|c09|X0000|1C000008000|1W0DOT\r\n");
-    const std::string icon = "\x08\0\0\0" "\x80\0\0\0\0\0\x80\0" "\0\0"s;
+    const std::string icon =
+        "\x08\0\0\0"
+        "\x80\0\0\0\0\0\x80\0"
+        "\0\0"s;
     EXPECT_EQ(GetFile(RipPath("DOT.ICN")), icon);
 
     PutFile("C:\\BOX\\OUT.ICN", icon);

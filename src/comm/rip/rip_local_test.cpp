@@ -17,7 +17,8 @@ protected:
 
     void Style(int flags, int labelFlags = 0, LabelPlace place = LabelPlace::Center) {
         rip().ResetWindows();
-        rip().ButtonStyle({60, 30, place, flags, 2, kLabel, 0, kBright, kDark, kSurface, 0, labelFlags, kHotKey, kCorner});
+        rip().ButtonStyle(
+            {60, 30, place, flags, 2, kLabel, 0, kBright, kDark, kSurface, 0, labelFlags, kHotKey, kCorner});
     }
 
     void Point(MouseEvent::Kind kind, int column, int row) {
@@ -66,8 +67,11 @@ TEST_F(RipLocalTest, SweepsGoCounterClockwiseAndXorUndoesItself) {
 
 TEST_F(RipLocalTest, FontsKeepToTheirMetrics) {
     using Metrics = platform::FontMetrics;
-    for (const auto& [font, size, metrics] : {std::tuple{0, 1, Metrics{0, 2, 6, 7}}, {0, 10, {0, 20, 69, 79}},
-                                              {1, 1, {6, 10, 18, 22}}, {1, 10, {40, 67, 124, 152}}, {99, 0, {0, 2, 6, 7}}}) {
+    for (const auto& [font, size, metrics] : {std::tuple{0, 1, Metrics{0, 2, 6, 7}},
+                                              {0, 10, {0, 20, 69, 79}},
+                                              {1, 1, {6, 10, 18, 22}},
+                                              {1, 10, {40, 67, 124, 152}},
+                                              {99, 0, {0, 2, 6, 7}}}) {
         rip().FontStyle(font, 0, size);
         EXPECT_EQ(canvas().Metrics(), metrics);
     }
@@ -107,8 +111,14 @@ TEST_F(RipLocalTest, TextWindowWrapsLateAndNeverScrolls) {
 
 TEST(EscapeReader, KeepsColourFlagsBetweenSequences) {
     EscapeReader reader;
-    for (const auto& [codes, attribute] : {std::pair{"1;31", 0x0C}, {"32", 0x0A}, {"", 0x07}, {"7", 0x70}, {"31;44", 0x41},
-                                           {"27", 0x14}, {"5", 0x94}, {"0;8", 0x00}}) {
+    for (const auto& [codes, attribute] : {std::pair{"1;31", 0x0C},
+                                           {"32", 0x0A},
+                                           {"", 0x07},
+                                           {"7", 0x70},
+                                           {"31;44", 0x41},
+                                           {"27", 0x14},
+                                           {"5", 0x94},
+                                           {"0;8", 0x00}}) {
         for (const char character : std::string("\x1B[") + codes + 'm') std::ignore = reader.Feed(character);
         EXPECT_EQ(reader.attribute(), attribute) << codes;
     }

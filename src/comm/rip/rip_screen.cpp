@@ -216,13 +216,18 @@ void RipScreen::KillMouseFields() {
 
 void RipScreen::ButtonStyle(const RipButtonStyle& style) {
     LocalButtonStyle(style);
-    SendLine("!|1B" + Numbers(style.width, style.height, static_cast<int>(style.orientation)) + RipTool_MegaNum4(style.flags) + Numbers(style.bevelSize, style.labelColor, style.shadowColor, style.brightColor, style.darkColor, style.surfaceColor, style.group, style.labelFlags, style.hotKeyColor, style.cornerColor) + "000000");
+    SendLine("!|1B" + Numbers(style.width, style.height, static_cast<int>(style.orientation)) +
+             RipTool_MegaNum4(style.flags) +
+             Numbers(style.bevelSize, style.labelColor, style.shadowColor, style.brightColor, style.darkColor,
+                     style.surfaceColor, style.group, style.labelFlags, style.hotKeyColor, style.cornerColor) +
+             "000000");
 }
 
 void RipScreen::Button(const RipButton& button) {
     LocalButton(button);
     const int type = button.type <= ButtonType::Default ? static_cast<int>(button.type) : 0;
-    SendLine("!|1U" + Numbers(button.area, button.hotKey) + RipTool_IntToStr(type) + "0" + IconName(button.icon) + "<>" + RipTool_Escape(button.label) + "<>" + HostCommand(button.hostCommand));
+    SendLine("!|1U" + Numbers(button.area, button.hotKey) + RipTool_IntToStr(type) + "0" + IconName(button.icon) +
+             "<>" + RipTool_Escape(button.label) + "<>" + HostCommand(button.hostCommand));
 }
 
 void RipScreen::FeedChar(char character, bool echo) {

@@ -17,7 +17,8 @@ std::string Lines(std::initializer_list<std::string_view> commands) {
 }
 
 TEST(RipTools, EncodeNumbersAndTexts) {
-    for (const auto& [value, digits] : {std::pair{0, "00"}, {35, "0Z"}, {36, "10"}, {1295, "ZZ"}, {1296, "  "}, {-1, "  "}}) {
+    for (const auto& [value, digits] :
+         {std::pair{0, "00"}, {35, "0Z"}, {36, "10"}, {1295, "ZZ"}, {1296, "  "}, {-1, "  "}}) {
         EXPECT_EQ(RipTool_MegaNum2(value), digits);
     }
     EXPECT_EQ(RipTool_MegaNum4(65535), "1EKF");
@@ -34,40 +35,93 @@ TEST_F(RipScreenTest, SendsEachCommandAndPlayingThemDrawsTheSamePicture) {
     const std::pair<std::function<void()>, const char*> commands[] = {
         {[&] { r.ResetWindows(); }, "*"},
         {[&] { r.FillStyle(8, 1); }, "S0801"},
-        {[&] { r.Bar({0, 0, 639, 349}); }, "B0000HR9P"},
+        {[&] {
+             r.Bar({0, 0, 639, 349});
+         },
+         "B0000HR9P"},
         {[&] { r.TextWindow(1, 2, 9, 4, true, 3); }, "w0102090413"},
         {[&] { r.ClearTextWindow(); }, "e"},
         {[&] { r.Home(); }, "H"},
         {[&] { r.GotoXY(3, 1); }, "g0301"},
         {[&] { r.EraseEol(); }, ">"},
-        {[&] { r.Viewport({36, 72, 600, 324}); }, "v1020GO90"},
+        {[&] {
+             r.Viewport({36, 72, 600, 324});
+         },
+         "v1020GO90"},
         {[&] { r.ClearViewport(); }, "E"},
         {[&] { r.Color(14); }, "c0E"},
         {[&] { r.OnePalette(3, 44); }, "a0318"},
-        {[&] { r.Move({40, 80}); }, "m1428"},
+        {[&] {
+             r.Move({40, 80});
+         },
+         "m1428"},
         {[&] { r.Text("50% | more!\\"); }, R"(T50% \| more\!\\)"},
         {[&] { r.FontStyle(3, 1, 2); }, "Y03010200"},
-        {[&] { r.TextXY({40, 108}, "Up"); }, "@1430Up"},
-        {[&] { r.Pixel({72, 108}); }, "X2030"},
-        {[&] { r.Circle({144, 144}, 30); }, "C40400U"},
-        {[&] { r.Fill({144, 144}, 14); }, "F40400E"},
+        {[&] {
+             r.TextXY({40, 108}, "Up");
+         },
+         "@1430Up"},
+        {[&] {
+             r.Pixel({72, 108});
+         },
+         "X2030"},
+        {[&] {
+             r.Circle({144, 144}, 30);
+         },
+         "C40400U"},
+        {[&] {
+             r.Fill({144, 144}, 14);
+         },
+         "F40400E"},
         {[&] { r.LineStyle(4, 0xF00F, 3); }, "=041BF303"},
         {[&] { r.WriteMode(1); }, "W01"},
-        {[&] { r.Line({0, 1}, {360, 180}); }, "L0001A050"},
-        {[&] { r.Rectangle({108, 109, 180, 181}); }, "R30315051"},
-        {[&] { r.Oval({252, 144}, {10, 200}, 30, 20); }, "O70400A5K0U0K"},
-        {[&] { r.FilledOval({324, 144}, 30, 20); }, "o90400U0K"},
-        {[&] { r.Arc({396, 144}, {270, 90}, 30); }, "AB0407I2I0U"},
-        {[&] { r.PieSlice({468, 144}, {0, 90}, 30); }, "ID040002I0U"},
-        {[&] { r.OvalPieSlice({540, 144}, {90, 360}, 30, 10); }, "iF0402IA00U0A"},
-        {[&] { r.GetImage({108, 109, 150, 140}); }, "1C3031463W0"},
-        {[&] { r.PutImage({72, 216}, 4); }, "1P2060040"},
+        {[&] {
+             r.Line({0, 1}, {360, 180});
+         },
+         "L0001A050"},
+        {[&] {
+             r.Rectangle({108, 109, 180, 181});
+         },
+         "R30315051"},
+        {[&] {
+             r.Oval({252, 144}, {10, 200}, 30, 20);
+         },
+         "O70400A5K0U0K"},
+        {[&] {
+             r.FilledOval({324, 144}, 30, 20);
+         },
+         "o90400U0K"},
+        {[&] {
+             r.Arc({396, 144}, {270, 90}, 30);
+         },
+         "AB0407I2I0U"},
+        {[&] {
+             r.PieSlice({468, 144}, {0, 90}, 30);
+         },
+         "ID040002I0U"},
+        {[&] {
+             r.OvalPieSlice({540, 144}, {90, 360}, 30, 10);
+         },
+         "iF0402IA00U0A"},
+        {[&] {
+             r.GetImage({108, 109, 150, 140});
+         },
+         "1C3031463W0"},
+        {[&] {
+             r.PutImage({72, 216}, 4);
+         },
+         "1P2060040"},
         {[&] { r.WriteIcon("A!"); }, R"(1W0A\!)"},
-        {[&] { r.LoadIcon({144, 216}, 1, true, "A!.ICN"); }, R"(1I406001110A\!.ICN)"},
+        {[&] {
+             r.LoadIcon({144, 216}, 1, true, "A!.ICN");
+         },
+         R"(1I406001110A\!.ICN)"},
         {[&] { r.KillMouseFields(); }, "1K"},
         {[&] { r.Mouse(1, 2, 3, 4, true, false, "Y|\r"); }, R"(1M00010203041000000Y\|^M)"},
         {[&] { r.ButtonStyle(style); }, "1B140K020QO002010203040506020809000000"},
-        {[&] { r.Button({{252, 252, 0, 0}, 'G', ButtonType::Default, "LONGERTHAN12.ICN", "Go", "\r"}); },
+        {[&] {
+             r.Button({{252, 252, 0, 0}, 'G', ButtonType::Default, "LONGERTHAN12.ICN", "Go", "\r"});
+         },
          "1U707000001Z20LONGERTHAN12<>Go<>^M"},
     };
     std::string all;
@@ -122,8 +176,8 @@ TEST_F(RipScreenTest, SendsLongTextsInPiecesAndGivesUpOnAStalledLine) {
 
 TEST_F(RipScreenTest, FallsBackToAnsiWithoutSoundFonts) {
     const std::string fonts = GetFile(RipPath("RIZARIV.CHR"));
-    for (const auto& [bytes, reason] : {std::pair{"X" + fonts, "Error by init graph-driver"},
-                                        {fonts.substr(0, 100000), "Error by register Fonts"}}) {
+    for (const auto& [bytes, reason] :
+         {std::pair{"X" + fonts, "Error by init graph-driver"}, {fonts.substr(0, 100000), "Error by register Fonts"}}) {
         PutFile(RipPath("RIZARIV.CHR"), bytes);
         Restart();
         EXPECT_EQ(terminal.emulation(), Emulation::Ansi);

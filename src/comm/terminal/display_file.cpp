@@ -29,7 +29,14 @@ std::string InTextDirectory(const Board& board, const std::string& name) {
 
 bool Terminal::ShowFile(std::string_view name, bool waitForKey) {
     const std::string path = FindDisplayFile(name);
-    const bool shown = Dos_FileExists(path) && (drawsLocalRip() ? rip_->PlayFile(path) : SendDisplayFile(path));
+    bool shown = false;
+    if (Dos_FileExists(path)) {
+        shown = drawsLocalRip() ? rip_->PlayFile(path) : SendDisplayFile(path);
+        SetAttribute(kAttrUnknown);
+        UseColors(ColorRole::Normal);
+        // Without colours the call above has changed nothing, and the local copy would go on blinking.
+        if (attribute() == kAttrUnknown) SetAttribute(kColorLightGray);
+    }
     if (waitForKey) ReadKey();
     return shown;
 }
@@ -52,10 +59,6 @@ bool Terminal::SendDisplayFile(const std::string& path) {
         if (count == 0) break;
         ShowAnsiText({block.data(), count});
     }
-    SetAttribute(kAttrUnknown);
-    UseColors(ColorRole::Normal);
-    // Without colours the call above has changed nothing, and the local copy would go on blinking.
-    if (attribute() == kAttrUnknown) SetAttribute(kColorLightGray);
     return opened;
 }
 

@@ -30,7 +30,8 @@ void DrawHotKeyButtons(RipDisplay& rip, std::string_view text, int row) {
     for (std::string item : Str_Words(text, "[")) {
         if (item.back() != ' ') item = Str_PadRight(item, kTerminalColumns - column + 1);
         const int width = static_cast<int>(item.size());
-        rip.CellButton({column, row, column + width - 1, row}, kKeyNone, "", "[" + item,
+        // With its blanks the label would be wider than the button, and the first one would not be drawn.
+        rip.CellButton({column, row, column + width - 1, row}, kKeyNone, "", "[" + Str_TrimRight(item),
                        item.substr(0, item.find(']')) + "\r");
         column += width + 1;
     }

@@ -45,8 +45,9 @@ constexpr auto kEmit = [](Terminal& terminal, Arguments... arguments) {
 
 void Button(Terminal& terminal, PixelRect area, Word hotKey, Small type, std::string icon, std::string label,
             std::string hostCommand) {
-    kEmit<&RipScreen::Button, RipButton>(terminal, RipButton{area, hotKey, static_cast<ButtonType>(type), std::move(icon),
-                                                 std::move(label), std::move(hostCommand)});
+    kEmit<&RipScreen::Button, RipButton>(
+        terminal, RipButton{area, hotKey, static_cast<ButtonType>(type), std::move(icon), std::move(label),
+                            std::move(hostCommand)});
 }
 
 }  // namespace
