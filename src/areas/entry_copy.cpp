@@ -140,11 +140,15 @@ bool Entry_CopyPart(AreaBase& source, AreaBase& target, TextPart part) {
     const std::int32_t size = source.GetSize(part);
     if (size <= 0) return true;
     source.SetPos(0, part);
+    // A Fido text may end its lines with a CR alone, which the other bases would show as one line.
+    const bool addLineFeeds = Base_IsFidoBase(source) && !Base_IsFidoBase(target);
     Block block;
     for (auto left = static_cast<std::size_t>(size); left > 0;) {
         const std::size_t count = source.ReadBlock({block.data(), std::min(left, block.size())}, part);
         if (count == 0) return false;
-        target.WriteBlock({block.data(), count}, part);
+        std::string bytes(block.data(), count);
+        if (addLineFeeds) bytes = Str_ReplaceAll(Str_ReplaceAll(bytes, "\n", ""), "\r", "\r\n");
+        target.WriteBlock(bytes, part);
         left -= count;
     }
     return true;

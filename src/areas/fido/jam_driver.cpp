@@ -245,7 +245,7 @@ MsgStatus JamDriver::CommitCounted(MsgFileChange& change, int activeChange) {
 
 MsgDriver::StoreResult JamDriver::StoreNew() {
     if (GetHighNum() == std::numeric_limits<std::int32_t>::max()) return {MsgStatus::BaseFull};
-    if (lineOpen()) PutString("\r\n");
+    if (lineOpen()) AddText("\r\n");
     SetAttrBits(TypeBit(areaKind()), true);
     AddFieldSubfields();
     const std::string subfields = newSubfields_.Bytes();
