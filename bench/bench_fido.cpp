@@ -17,6 +17,7 @@ constexpr int kFew = 5000;
 constexpr int kMany = 20000;
 constexpr double kMostRatio = 5;
 constexpr int kRounds = 3;
+constexpr int kListsPerRound = 10;
 
 // The best of the rounds is the one that the machine's other work disturbed least.
 struct Best {
@@ -56,7 +57,7 @@ void Measure(Databases& databases, AreaType type, int count, Best& best) {
         Require(listed == count);
     };
     best.write = std::min(best.write, bench::Seconds(write));
-    for (int round = 0; round < kRounds; ++round) best.list = std::min(best.list, bench::Seconds(list));
+    for (int round = 0; round < kListsPerRound; ++round) best.list = std::min(best.list, bench::Seconds(list));
 }
 
 void Compare(Databases& databases, const std::string& format, AreaType type) {

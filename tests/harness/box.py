@@ -88,6 +88,12 @@ class AtThePrompt:
         self._typed_at = self.wait(lambda: self.raw.find(b"REM", self._typed_at) + 1, "the echo")
         return self.prompt()
 
+    def answer(self, *steps):
+        """Each step is a text that the board sends, and the keys that answer it."""
+        for question, keys in steps:
+            self.expect(question)
+            self.send(keys)
+
     def log_off(self):
         self.enter("LOGOFF")
         self.wait_closed()
