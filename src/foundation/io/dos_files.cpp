@@ -131,6 +131,18 @@ std::optional<std::string> Dos_UniqueName(std::string_view directory, std::strin
     return std::nullopt;
 }
 
+std::optional<std::string> Dos_FreeNumberedName(std::string_view base) {
+    for (int number = 0; number < kUniqueNameCount; ++number) {
+        std::string candidate = std::string(base) + '.' + Str_LongToZeroText(number, 3);
+        if (!platform::Stat(candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+bool Dos_FileNewer(std::string_view name, std::string_view other) {
+    return Dos_GetFileTime(name) > Dos_GetFileTime(other);
+}
+
 std::optional<std::int32_t> Dos_GetFileTime(std::string_view name) {
     const auto files = platform::Find(name);
     if (files.empty()) return std::nullopt;

@@ -39,6 +39,12 @@ std::int32_t Dos_MemAvail();
 // extension; nothing if all 1000 are taken.
 [[nodiscard]] std::optional<std::string> Dos_UniqueName(std::string_view directory, std::string_view name);
 
+// The first of `base`.000 to `base`.999 that does not exist.
+[[nodiscard]] std::optional<std::string> Dos_FreeNumberedName(std::string_view base);
+
+// Whether the file exists, and the other one is missing or older.
+[[nodiscard]] bool Dos_FileNewer(std::string_view name, std::string_view other);
+
 // Seconds since 1970; nothing if there is no such file.
 [[nodiscard]] std::optional<std::int32_t> Dos_GetFileTime(std::string_view name);
 bool Dos_SetFileTime(std::string_view name, std::int32_t seconds);

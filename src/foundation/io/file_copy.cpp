@@ -132,6 +132,19 @@ bool Dos_MoveFile(std::string_view source, std::string_view target) {
     return true;
 }
 
+bool Dos_MoveWhole(std::string_view source, std::string_view target) {
+    const DosError result = platform::RenameFile(source, target);
+    if (Dos_SetStatus(result)) return true;
+    if (result != DosError::NotSameDevice) {
+        Dos_LogIoError("Dos_MoveWhole", target);
+        return false;
+    }
+    const std::string hiddenDraft = Dos_ExtractDir(target) + ".MOVING~" + std::to_string(platform::ProcessId());
+    const bool moved = Dos_CopyFile(source, hiddenDraft) && Rename(hiddenDraft, target);
+    Dos_DelFile(moved ? source : hiddenDraft);
+    return moved;
+}
+
 bool Dos_Copy(std::string_view source, std::string_view target) {
     if (!Dos_FileExists(source)) return false;
     SharedFile from = OpenForCopy("Copy-Reset", source, OpenMode::Read);

@@ -29,6 +29,9 @@ struct CopyRange {
 // a drive this is Rename, which never overwrites.
 [[nodiscard]] bool Dos_MoveFile(std::string_view source, std::string_view target);
 
+// Moves a file to a full name, which shows nothing before it shows all of the file. Never overwrites.
+[[nodiscard]] bool Dos_MoveWhole(std::string_view source, std::string_view target);
+
 // Like Dos_CopyFile, but silent about a missing source, and a target that ends in "\" is a directory.
 [[nodiscard]] bool Dos_Copy(std::string_view source, std::string_view target);
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "foundation/util/strings.h"
+#include "platform/directory.h"
 
 namespace vlm {
 namespace {
@@ -109,6 +110,26 @@ bool SeekTextLine(TextReader& file, std::string_view wanted) {
         if (Str_EqualNoCase(*line, wanted)) return !file.Eof();
     }
     return false;
+}
+
+std::string Cfg_ReadKey(std::string_view fileName, std::string_view key) {
+    constexpr int kMaxValue = 200;
+    for (const std::string& line : ReadAllLines(fileName)) {
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        std::string name = line.substr(0, equals);
+        Str_RemoveChars(" \t", name);
+        if (Str_EqualNoCase(name, key)) return Str_Left(Str_TrimLeft(line.substr(equals + 1)), kMaxValue);
+    }
+    return {};
+}
+
+std::vector<std::string> ReadAllLines(std::string_view fileName) {
+    std::vector<std::string> lines;
+    if (!platform::Stat(fileName)) return lines;
+    TextReader file = OpenTextFile(fileName);
+    while (auto line = file.ReadLine()) lines.push_back(std::move(*line));
+    return lines;
 }
 
 }  // namespace vlm

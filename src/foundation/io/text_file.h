@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/io/shared_file.h"
 
@@ -74,6 +75,12 @@ enum class TextWriteMode { Rewrite, Append };
 
 // The next line that is neither empty nor a comment (";" or "#"), after Str_NormalizeColon.
 [[nodiscard]] std::optional<std::string> ReadTextLine(TextReader& file);
+
+// None, and no log line, when the file is missing.
+[[nodiscard]] std::vector<std::string> ReadAllLines(std::string_view fileName);
+
+// The value of the first line "key=value" with this key in any case; empty without such a line or file.
+[[nodiscard]] std::string Cfg_ReadKey(std::string_view fileName, std::string_view key);
 
 // Reads up to and including the line that equals `wanted`, ignoring case. False if no line follows it.
 [[nodiscard]] bool SeekTextLine(TextReader& file, std::string_view wanted);

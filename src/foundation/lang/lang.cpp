@@ -129,4 +129,8 @@ void Lang_LogText(TextId id, std::initializer_list<std::string_view> values, int
     Log_WriteVerbatim(Lang_Text(id, values), level, category);
 }
 
+void Lang_LogSysText(TextId id, std::string_view detail, int level, LogCategory category) {
+    Log_WriteVerbatim(Lang_SysText(id).append(detail), level, category);
+}
+
 }  // namespace vlm

@@ -43,6 +43,9 @@ std::string Lang_Text(TextId id, std::string_view arguments = "");
 // The same with one value for each "%S". Prefer this form: a value may hold anything.
 std::string Lang_Text(TextId id, std::initializer_list<std::string_view> values);
 
+// Logs a system text with `detail` behind it.
+void Lang_LogSysText(TextId id, std::string_view detail, int level, LogCategory category);
+
 // Logs a text of the caller's language.
 void Lang_LogText(TextId id, std::string_view arguments, int level, LogCategory category);
 void Lang_LogText(TextId id, std::initializer_list<std::string_view> values, int level, LogCategory category);

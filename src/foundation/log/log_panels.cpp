@@ -39,6 +39,17 @@ void Log_InitPanels() {
     Place(panels.right, {columns - kRightPanelWidth, kTopRow, columns, kDividerRow});
 }
 
+void Log_DrawTitle(std::string_view title) {
+    constexpr std::uint8_t kRedOnGrey = 0x74;
+    Scr_Clear();
+    Scr_WriteLine(title, 1, 1, kRedOnGrey);
+}
+
+void Log_DrawPanel(const LogPanel& panel, std::string_view title) {
+    Scr_DrawFrame({panel.left, panel.top, panel.right, panel.bottom}, platform::kPlainAttribute, kPanelTitleAttribute,
+                  title);
+}
+
 void Log_WriteUpperPanel(std::string_view text) { WriteInto(Log_Panels().upper, text); }
 
 void Log_WriteLowerPanel(std::string_view text) {

@@ -2,9 +2,12 @@
 // draws the frames and may move them; text goes inside.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace vlm {
+
+inline constexpr std::uint8_t kPanelTitleAttribute = 0x03;
 
 struct LogPanel {
     // The frame on the screen, from 1.
@@ -28,6 +31,10 @@ LogPanels& Log_Panels();
 
 // Fits the three frames to the size of the screen.
 void Log_InitPanels();
+
+// Clears the screen and draws the title line.
+void Log_DrawTitle(std::string_view title);
+void Log_DrawPanel(const LogPanel& panel, std::string_view title);
 
 // Hooks for Log_SetHooks.
 void Log_WriteUpperPanel(std::string_view text);

@@ -46,15 +46,15 @@ Entry EntryOf(const Booking& what, const UserRec& user, const UserCostRec& price
     return {what.amount};
 }
 
-std::string AmountColumn(std::int32_t amount) {
+void Add(Le32& sum, std::int64_t amount) { sum = Saturate32(sum + amount); }
+
+}  // namespace
+
+std::string Account_AmountColumn(std::int32_t amount) {
     const std::int64_t size = amount < 0 ? -std::int64_t{amount} : amount;
     const std::string digits = Str_LongToText(size / kFixedUnit) + "." + Str_LongToZeroText(size % kFixedUnit, 4);
     return Str_PadLeft(amount < 0 ? "-" + digits : digits, 10);
 }
-
-void Add(Le32& sum, std::int64_t amount) { sum = Saturate32(sum + amount); }
-
-}  // namespace
 
 bool Account_ChargeAndLog(const Board& board, UserRec& user, const UserCostRec& prices, const Booking& booking) {
     if (!user.accountOn) return false;
@@ -69,8 +69,8 @@ bool Account_ChargeAndLog(const Board& board, UserRec& user, const UserCostRec& 
         const std::string columns[] = {Date_TodayText(),
                                        Date_NowTimeText(),
                                        prices.accountName.str(),
-                                       AmountColumn(entry.amount),
-                                       AmountColumn(user.accountBalance),
+                                       Account_AmountColumn(entry.amount),
+                                       Account_AmountColumn(user.accountBalance),
                                        Str_PadRight(user.name, 20),
                                        entry.text};
         log.WriteLine(Str_Join(columns, " "));

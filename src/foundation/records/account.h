@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "foundation/lang/text_id.h"
@@ -41,5 +42,8 @@ void Account_Charge(UserDb& users, UserRec& user, const UserCostRec& prices, con
 // Books on the record in memory and adds a line to the user's USERCOST.LOG. False when nothing was changed.
 [[nodiscard]] bool Account_ChargeAndLog(const Board& board, UserRec& user, const UserCostRec& prices,
                                         const Booking& booking);
+
+// An amount as the cost logs show it.
+[[nodiscard]] std::string Account_AmountColumn(std::int32_t amount);
 
 }  // namespace vlm

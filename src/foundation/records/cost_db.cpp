@@ -31,6 +31,13 @@ std::optional<CostRec> Cost_FindPrefix(CostDb& db, std::string_view number) {
     return std::nullopt;
 }
 
+std::string Cost_TranslateNumber(const Board& board, std::string_view number) {
+    CostDb db(board);
+    const auto tariff = db.OpenFile() ? Cost_FindPrefix(db, number) : std::nullopt;
+    if (!tariff) return std::string(number);
+    return tariff->dialText.str().append(number.substr(std::min(tariff->prefix.size(), number.size())));
+}
+
 std::optional<CostSlot> Cost_FindSlot(const Board& board, std::string_view number) {
     CostDb db(board);
     const auto tariff = db.OpenFile() ? Cost_FindPrefix(db, number) : std::nullopt;

@@ -27,6 +27,9 @@ public:
 // comes with the slots of the one it names.
 [[nodiscard]] std::optional<CostRec> Cost_FindPrefix(CostDb& db, std::string_view number);
 
+// What is dialled for the number: its tariff's dial text stands for the prefix. Opens the database for the call.
+[[nodiscard]] std::string Cost_TranslateNumber(const Board& board, std::string_view number);
+
 // The slot that applies to the number now. Opens the database for the call.
 [[nodiscard]] std::optional<CostSlot> Cost_FindSlot(const Board& board, std::string_view number);
 

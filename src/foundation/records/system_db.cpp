@@ -63,6 +63,17 @@ std::optional<SystemRec> Sys_ReadNetName(SystemDb& db, std::string_view netName)
     return db.ReadKey(SystemDb::kByNetName, Str_Upper(netName));
 }
 
+std::optional<SystemRec> Sys_ReadAny(SystemDb& db, std::string_view name) {
+    if (auto system = Sys_Read(db, name); system && Str_EqualNoCase(system->shortName, name)) return system;
+    return Sys_ReadNetName(db, name);
+}
+
+std::vector<SystemRec> Sys_ReadAll(SystemDb& db) {
+    std::vector<SystemRec> systems;
+    for (auto system = Sys_Search(db, ""); system; system = db.Rec_Next()) systems.push_back(*system);
+    return systems;
+}
+
 std::optional<SystemRec> Sys_Search(SystemDb& db, std::string_view shortName) {
     return db.SearchKey(SystemDb::kByShortName, Str_Upper(shortName));
 }

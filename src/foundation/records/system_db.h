@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/records/board_db.h"
 #include "foundation/records/system_rec.h"
@@ -28,6 +29,10 @@ public:
 [[nodiscard]] bool Sys_ExistsNetName(SystemDb& db, std::string_view netName);
 [[nodiscard]] std::optional<SystemRec> Sys_Read(SystemDb& db, std::string_view shortName);
 [[nodiscard]] std::optional<SystemRec> Sys_ReadNetName(SystemDb& db, std::string_view netName);
+// By its short name, or else by its net name.
+[[nodiscard]] std::optional<SystemRec> Sys_ReadAny(SystemDb& db, std::string_view name);
+// In the order of their short names.
+[[nodiscard]] std::vector<SystemRec> Sys_ReadAll(SystemDb& db);
 // The first system whose name is not below the text.
 [[nodiscard]] std::optional<SystemRec> Sys_Search(SystemDb& db, std::string_view shortName);
 [[nodiscard]] std::optional<SystemRec> Sys_SearchNetName(SystemDb& db, std::string_view netName);
