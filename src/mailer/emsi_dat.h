@@ -1,0 +1,47 @@
+// EMSI_DAT, the packet in which each side of an EMSI handshake introduces itself, and what is chosen from it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "foundation/records/system_rec.h"
+#include "mailer/mailer.h"
+
+namespace vlm {
+
+inline constexpr std::string_view kNoCommonProtocol = "NCP";
+
+struct EmsiRemoteRec {
+    std::string addresses;
+    std::string password;
+    PollKind pickUp = PollKind::Mail;  // what the other side wants to be sent
+    bool takesRequestsNow = true;
+    bool allowsRequests = true;
+    std::string compatibility;
+    std::string mailer;
+    std::string systemName;
+    std::string location;
+    std::string sysop;
+    std::string phone;
+};
+
+[[nodiscard]] std::uint16_t Emsi_Crc16(std::string_view bytes);
+
+// From "EMSI_DAT" up to the CRC.
+[[nodiscard]] std::string Emsi_BuildDat(const Mailer& mailer, const SystemRec& system, PollKind poll,
+                                        std::string_view protocols, Side side);
+// Takes the fields in braces. Nothing unless the first is "EMSI". `side` is this system's.
+[[nodiscard]] std::optional<EmsiRemoteRec> Emsi_ParseDat(std::string_view data, Side side);
+[[nodiscard]] std::string Emsi_WithoutPassword(std::string_view packet);
+
+// The caller's record, or one made from the template for unlisted systems.
+[[nodiscard]] std::optional<SystemRec> Emsi_IdentifyRemote(const Mailer& mailer, const EmsiRemoteRec& remote);
+
+// The protocols that this side offers, the preferred first.
+[[nodiscard]] std::string Emsi_ProtocolList(const Board& board, const SystemRec& system);
+// A system whose own protocol has no name gets the first that the other side offers.
+[[nodiscard]] std::string Emsi_ChooseProtocol(const Board& board, SystemRec& system, std::string_view compatibility);
+
+}  // namespace vlm

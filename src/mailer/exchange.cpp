@@ -1,0 +1,143 @@
+#include "mailer/exchange.h"
+
+#include "comm/modem/line_port.h"
+#include "foundation/io/dos_files.h"
+#include "foundation/io/dos_names.h"
+#include "foundation/lang/lang.h"
+#include "foundation/records/board.h"
+#include "foundation/records/system_rec.h"
+#include "foundation/util/numbers.h"
+#include "foundation/util/timer.h"
+#include "mailer/requests.h"
+
+namespace vlm {
+namespace {
+
+constexpr auto kTextStarting = TextId{35412};
+constexpr auto kTextBothWays = TextId{35415};
+constexpr auto kTextCallerSends = TextId{35418};
+constexpr auto kTextCalledReceives = TextId{35421};
+constexpr auto kTextCallerReceives = TextId{35424};
+constexpr auto kTextCalledSends = TextId{35427};
+constexpr auto kTextDone = TextId{35430};
+constexpr auto kTextDoneEnd = TextId{35433};
+constexpr auto kTextFailed = TextId{35436};
+constexpr auto kTextSorting = TextId{35487};
+constexpr auto kTextNothingWent = TextId{35490};
+constexpr auto kTextDirsUnusable = TextId{35580};
+
+constexpr int kAfterSuccessMs = 2000;
+constexpr int kBeforeHangUpMs = 3000;
+
+}  // namespace
+
+Exchange::Exchange(const Mailer& mailer, const SystemRec& system, Side side)
+    : mailer_(mailer),
+      system_(system),
+      side_(side),
+      sendMask_(mailer.board.portData.sendDir.str() + "*.*"),
+      inbox_(mailer),
+      outbox_(mailer, system, side) {}
+
+std::int32_t Exchange::BytesToSend() const { return Dos_FilesSize(sendMask_); }
+
+std::int32_t Exchange::BytesReceived() const { return Dos_FilesSize(mailer_.board.portData.receiveDir.str() + "*.*"); }
+
+bool Exchange::ClearDirs() {
+    // What stayed in the send directory would go to the wrong system.
+    if (Dos_Del(sendMask_) && MakeDir(Dos_ExtractDir(sendMask_)) && inbox_.Prepare()) return true;
+    Mailer_Complain(kTextDirsUnusable);
+    return false;
+}
+
+void Exchange::Log(TextId text, int level, std::string_view detail) const {
+    Mailer_Log(text, level, side_ == Side::Calling ? LogCategory::Caller : LogCategory::Called, detail);
+}
+
+bool Exchange::HasFlag(ProtocolFlag flag) const {
+    return Xfer_ProtocolFlag(mailer_.board, protocol_, ProtocolFile::Port, flag);
+}
+
+const std::string& Exchange::SendArgument() {
+    if (!sendArgument_) {
+        const auto list = Freq_Serve(mailer_, system_, protocol_, side_);
+        sendArgument_ = list ? '@' + *list : sendMask_;
+    }
+    return *sendArgument_;
+}
+
+bool Exchange::Send() {
+    const std::string& files = SendArgument();
+    Log(side_ == Side::Calling ? kTextCallerSends : kTextCalledSends, 2);
+    const XferKind kind = Netcall_UsesEmsi(system_) ? XferKind::FidoSend : XferKind::Send;
+    return Xfer_Run(mailer_.line, protocol_, kind, ProtocolFile::Port, files, {});
+}
+
+bool Exchange::Receive() {
+    Log(side_ == Side::Calling ? kTextCallerReceives : kTextCalledReceives, 2);
+    const XferKind kind = Netcall_UsesEmsi(system_) ? XferKind::FidoReceive : XferKind::Receive;
+    const std::string target =
+        mailer_.board.portData.receiveDir.str() + (HasFlag(ProtocolFlag::NamesFiles) ? "" : "NOBATCH.XYZ");
+    return Xfer_Run(mailer_.line, protocol_, kind, ProtocolFile::Port, target, {});
+}
+
+bool Exchange::RunProtocol() {
+    if (!inbox_.NoteBegun(system_, protocol_)) return false;
+    const Inbox::DurableLog log(inbox_);
+    // A protocol that is started without a call would not be told when it ends.
+    const auto connected = [this] { return mailer_.line.port().Carrier(); };
+    if (!connected()) return false;
+    if (HasFlag(ProtocolFlag::BothWays)) {
+        Log(kTextBothWays, 2);
+        return Xfer_Run(mailer_.line, protocol_, XferKind::FidoSend, ProtocolFile::Port, SendArgument(),
+                        mailer_.board.portData.receiveDir);
+    }
+    return side_ == Side::Calling ? Send() && connected() && Receive() : Receive() && connected() && Send();
+}
+
+bool Exchange::Transfer(std::int32_t protocol) {
+    // The files of a failed try would be in the way of those that come again.
+    if (outcome_ == Outcome::Failed) allDelivered_ &= inbox_.Settle(system_, WhatWent(XferDirection::Received));
+    outcome_ = Outcome::NoTransfer;
+    protocol_ = protocol;
+    if (side_ == Side::Calling) SendArgument();
+    Log(kTextStarting, 0, Str_LongToText(BytesToSend()) + " bytes to send");
+
+    const bool succeeded = RunProtocol();
+    outcome_ = succeeded ? Outcome::Succeeded : Outcome::Failed;
+    if (succeeded) {
+        inbox_.NoteCompleted(system_);
+        Log(kTextDone, 0, Str_LongToText(BytesReceived()) + Lang_SysText(kTextDoneEnd));
+        Timer_Delay(kAfterSuccessMs);
+    } else {
+        Mailer_Log(kTextFailed, 0, LogCategory::Called);
+    }
+    if (side_ == Side::Answering) {
+        Timer_Delay(kBeforeHangUpMs);
+        mailer_.line.HangUp();
+    }
+    return succeeded;
+}
+
+void Exchange::NoteExternalSuccess() {
+    outcome_ = Outcome::Succeeded;
+    inbox_.NoteCompleted(system_);
+}
+
+Transferred Exchange::WhatWent(XferDirection direction) const {
+    if (outcome_ != Outcome::Failed || !system_.evaluateLog) return {.all = outcome_ == Outcome::Succeeded};
+    const Inbox::DurableLog log(inbox_);
+    return {.named = Xfer_ParseLog(mailer_.board, protocol_, direction).list};
+}
+
+bool Exchange::AfterSession() {
+    const bool anyMayHaveGone = outcome_ == Outcome::Succeeded || (outcome_ == Outcome::Failed && system_.evaluateLog);
+    Mailer_Note(anyMayHaveGone ? kTextSorting : kTextNothingWent);
+    outbox_.Settle(WhatWent(XferDirection::Sent));
+    allDelivered_ &= inbox_.Settle(system_, WhatWent(XferDirection::Received));
+    Dos_Del(sendMask_);
+    if (sendArgument_ && sendArgument_->starts_with('@')) Dos_Del(sendArgument_->substr(1));
+    return allDelivered_;
+}
+
+}  // namespace vlm

@@ -1,0 +1,48 @@
+// The two ways in which systems log in to each other: the EMSI handshake (FSC-0056), and the prompts of the Zerberus
+// and Janus mailboxes. After each of these has succeeded, the transfer protocol is due.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "foundation/records/system_rec.h"
+#include "mailer/mailer.h"
+
+namespace vlm {
+
+class Dialogue;
+
+// The log-in name of a caller who has begun with EMSI already.
+inline constexpr std::string_view kEmsiLoginName =
+    "\x01"
+    "EMSI";
+
+struct NetCaller {
+    SystemRec system;
+    PollKind poll = PollKind::Mail;
+};
+
+// May choose the system's protocol.
+[[nodiscard]] bool Emsi_Caller(const Mailer& mailer, Dialogue& dialogue, SystemRec& system, PollKind poll);
+[[nodiscard]] std::optional<NetCaller> Emsi_Answer(const Mailer& mailer, Dialogue& dialogue,
+                                                   std::string_view loginName);
+
+[[nodiscard]] bool Zer_LoginCaller(const Board& board, Dialogue& dialogue, const SystemRec& system, PollKind poll);
+
+struct ZerLogin {
+    std::optional<NetCaller> caller;
+    bool noNetcall = false;  // the caller never gave a netcall's log-in name
+};
+
+// Hangs up on a caller that it refuses. For one that it admits, Zer_AnswerHandshake follows once the buffers are ready.
+[[nodiscard]] ZerLogin Zer_LoginAnswer(const Mailer& mailer, Dialogue& dialogue, std::string_view loginName);
+[[nodiscard]] bool Zer_AnswerHandshake(LinePort& line, Dialogue& dialogue);
+
+// Sends the text, leaves the caller time to read it, and hangs up.
+void Zer_Refuse(LinePort& line, Dialogue& dialogue, std::string_view text);
+
+// What SYSALIAS.CFG makes of a system name.
+[[nodiscard]] std::string Zer_ReadAlias(const Board& board, std::string_view received);
+
+}  // namespace vlm

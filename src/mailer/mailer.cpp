@@ -1,0 +1,48 @@
+#include "mailer/mailer.h"
+
+#include <algorithm>
+
+#include "foundation/io/text_file.h"
+#include "foundation/lang/lang.h"
+#include "foundation/records/board.h"
+#include "foundation/records/system_rec.h"
+#include "foundation/util/strings.h"
+
+namespace vlm {
+namespace {
+
+constexpr int kMaxSerialNumber = 12;
+
+std::string Setting(const Board& board, std::string_view key) {
+    return Str_Trim(Cfg_ReadKey(board.portData.configDir.str() + "MAILER.CFG", key));
+}
+
+}  // namespace
+
+bool Netcall_UsesEmsi(const SystemRec& system) { return system.format == NetcallFormat::Fido || Netcall_IsFido(system); }
+
+bool Netcall_IsFido(const SystemRec& system) { return system.format == NetcallFormat::FidoFts; }
+
+std::string Mailer_DefaultDomain(const Board& board) {
+    const std::string domain = Setting(board, "DOMAIN");
+    return domain.empty() ? Str_ExtractWord(1, board.globData.domains) : domain;
+}
+
+std::string Mailer_SerialNumber(const Board& board) { return Str_Left(Setting(board, "SERIAL"), kMaxSerialNumber); }
+
+std::string Mailer_Printable(std::string_view text) {
+    std::string printable(text);
+    std::ranges::replace_if(
+        printable, [](char character) { return static_cast<Byte>(character) < ' '; }, '?');
+    return printable;
+}
+
+void Mailer_Note(TextId text, std::string_view detail) { Mailer_Log(text, 2, LogCategory::Netcall, detail); }
+
+void Mailer_Complain(TextId text, std::string_view detail) { Mailer_Log(text, 0, LogCategory::Error, detail); }
+
+void Mailer_Log(TextId text, int level, LogCategory category, std::string_view detail) {
+    Lang_LogSysText(text, Mailer_Printable(detail), level, category);
+}
+
+}  // namespace vlm

@@ -1,0 +1,48 @@
+// What all parts of the mailer work with.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/lang/text_id.h"
+#include "foundation/log/log.h"
+#include "foundation/records/event_rec.h"
+
+namespace vlm {
+
+class LinePort;
+struct Board;
+struct Databases;
+struct MailerRec;
+struct SystemRec;
+
+enum class Side : bool { Calling, Answering };
+
+// What a netcall is for, by the names of the timed events.
+using PollKind = EventKind;
+
+// The line has its port and modem, and the systems' database is open.
+struct Mailer {
+    Board& board;
+    LinePort& line;
+    Databases& databases;
+    const MailerRec& settings;
+};
+
+[[nodiscard]] bool Netcall_UsesEmsi(const SystemRec& system);
+[[nodiscard]] bool Netcall_IsFido(const SystemRec& system);
+
+// From MAILER.CFG: what completes an address without a domain, and the serial number that EMSI tells.
+[[nodiscard]] std::string Mailer_DefaultDomain(const Board& board);
+[[nodiscard]] std::string Mailer_SerialNumber(const Board& board);
+
+// Text from the other side, made fit for a log or a report: control characters become "?".
+[[nodiscard]] std::string Mailer_Printable(std::string_view text);
+
+// Log a system text and its detail: as a step of the netcall, as an error, or as told.
+void Mailer_Note(TextId text, std::string_view detail = {});
+void Mailer_Complain(TextId text, std::string_view detail = {});
+void Mailer_Log(TextId text, int level, LogCategory category, std::string_view detail = {});
+
+}  // namespace vlm

@@ -1,0 +1,29 @@
+// The mail that the mailer writes itself: Fido type-2 packets (FTS-0001, FSC-0039) and ZConnect messages.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "mailer/mailer.h"
+
+namespace vlm {
+
+struct OwnMessage {
+    std::string sender;  // "name@address", as is the next
+    std::string recipient;
+    std::string subject;
+    std::optional<std::string> text;  // nothing: a packet without a message
+};
+
+// Adds the message to the recipient's packet in the directory, which is made if it is missing.
+[[nodiscard]] bool Pkt_AppendMessage(const OwnMessage& message, std::string_view password, std::string_view directory);
+
+// The same from this mailer to the system's sysop, in the port's send directory.
+[[nodiscard]] bool Fido_WriteToSysop(const Mailer& mailer, const SystemRec& system, std::string subject,
+                                     std::optional<std::string> text);
+void Fido_MakeZeroPacket(const Mailer& mailer, const SystemRec& system);
+
+[[nodiscard]] bool ZcMsg_Write(const Board& board, const OwnMessage& message, std::string_view fileName);
+
+}  // namespace vlm
