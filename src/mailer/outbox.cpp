@@ -1,5 +1,6 @@
 #include "mailer/outbox.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,8 @@ constexpr auto kTextPacking = TextId{35712};
 constexpr auto kTextEmptyBuffer = TextId{35715};
 
 constexpr const char* kFidoMail[] = {"*.PKT", "*.MO?", "*.TU?", "*.WE?", "*.TH?", "*.FR?", "*.SA?", "*.SU?"};
+
+bool IsSendList(std::string_view name) { return name.ends_with(".TRA"); }
 
 bool Refuse(TextId reason, std::string_view detail = {}) {
     Mailer_Log(reason, 0, LogCategory::Netcall, detail);
@@ -98,7 +101,7 @@ bool Outbox::ChooseBuffers(PollKind poll) {
     Collect(*choice);
     if (originals_.empty() && choice->onlyIfFound && side_ == Side::Calling) return Refuse(kTextNothingToSend);
     // Send lists themselves do not travel, and may name nothing that does.
-    if (originals_.size() == platform::FindNames(sendDir_ + "*.TRA").size()) WriteEmptyBuffer();
+    if (std::ranges::all_of(originals_, [](const auto& file) { return IsSendList(file.first); })) WriteEmptyBuffer();
     return true;
 }
 
@@ -157,7 +160,7 @@ void Outbox::Settle(const Transferred& sent) {
     for (const auto& [name, original] : originals_) {
         // The copy of a send list goes when the list is resolved; any other copy is still there if it was sent.
         const bool present = Dos_FileExists(sendDir_ + name);
-        if (name.ends_with(".TRA") ? sent.all && !present : sent.Has(name) && present) DeleteSent(original);
+        if (IsSendList(name) ? sent.all && !present : sent.Has(name) && present) DeleteSent(original);
     }
 }
 

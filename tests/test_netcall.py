@@ -1,0 +1,231 @@
+"""Netcalls between two boards, through their modems and with the real ZMODEM programs."""
+
+import random
+import struct
+import subprocess
+
+import pytest
+
+from harness.netcall import PUBLIC_AREA, Link, unzipped
+from harness.programs import PATIENCE, wait_until
+
+NEWS, MORE_NEWS, PRIVATE, REPLY = (random.Random(seed).randbytes(30_000) for seed in range(4))
+
+
+def last_calls(node):
+    """Name, bytes sent and bytes received of each record."""
+    data = node.board.path("LASTCALL.DAT").read_bytes()
+    return [(name.decode(), sent, received) for name, sent, received in struct.iter_unpack("<41p22xi4xi4x", data)]
+
+
+def stall(node, before="true", after="true"):
+    """Wraps the node's protocol in two shell commands, which see its arguments. Gives what undoes that."""
+    script = node.board.path("TOOLS\\TRANSFER.BAT")
+    real = script.rename(script.with_name("REAL.BAT"))
+    node.board.write("TOOLS\\TRANSFER.BAT", f'#!/bin/bash\n{before}\n"{real}" "$@"\ncode=$?\n{after}\nexit $code\n')
+    return lambda: real.replace(script)
+
+
+def assert_next_call_delivers(link):
+    assert link.call() == (0, 0)
+    assert set(link.beta.received()) == {NEWS}
+    assert set(link.alpha.received()) == {REPLY}
+    assert link.alpha.waiting() == link.beta.waiting() == []
+
+
+@pytest.fixture
+def loaded(tmp_path):
+    """Each side has mail for the other."""
+    with Link(tmp_path) as link:
+        link.alpha.post("BRT", NEWS)
+        link.beta.post("PRV", REPLY)
+        yield link
+
+
+@pytest.mark.parametrize("netcall_format, system, at_beta", [
+    ("Janus", "", [NEWS + PRIVATE + MORE_NEWS]),
+    ("Netcall", "preArc = yes", [NEWS + PRIVATE + MORE_NEWS]),
+    ("JanusExt", "preArc = yes", [NEWS + MORE_NEWS, PRIVATE]),
+    ("Fido", "", [NEWS + MORE_NEWS, PRIVATE]),
+], ids=["janus", "zerberus", "numbered-archives", "emsi"])
+def test_mail_goes_both_ways(tmp_path, netcall_format, system, at_beta):
+    with Link(tmp_path, netcall_format, alpha={"system": system}) as link:
+        alpha, beta = link.alpha, link.beta
+        alpha.queue("BRT", NEWS)
+        alpha.pack("/PS", "/DOVOZU")
+        alpha.queue("BRT", MORE_NEWS)
+        alpha.post("PRV", PRIVATE)
+        beta.post("PRV", REPLY)
+
+        assert link.call() == (0, 0)
+
+        assert (beta.received(), alpha.received()) == (at_beta, [REPLY])
+        assert alpha.waiting() == beta.waiting() == []
+        [(name, sent, received)] = last_calls(alpha)
+        assert name == "#>BETA" and last_calls(beta) == [("#>ALPHA", received, sent)] and sent > received > 0
+        for node in alpha, beta:
+            assert "SESAME" not in node.log().upper() and node.board.errors() == ""
+            assert not any(node.board.path("PORT01\\SEND").iterdir())
+            assert not any(node.board.path("PORT01\\RECEIVE").iterdir())
+
+
+def test_the_box_hands_a_netcall_over(loaded):
+    beta = loaded.beta
+    beta.processes.append(beta.board.start_port(1, env=beta.env, stdout=subprocess.DEVNULL))
+    assert loaded.dial("/TRYS:5", "/DELAY:1").wait(3 * PATIENCE) == 0
+    wait_until(lambda: beta.board.path("LASTCALL.DAT").exists() and "#>ALPHA" in str(last_calls(beta)),
+               "the netcall's record")
+    assert (beta.received(), loaded.alpha.received()) == ([NEWS], [REPLY])
+    assert loaded.alpha.waiting() == beta.waiting() == []
+
+
+def test_requests_are_served_up_to_the_limit_with_a_report_that_a_tosser_reads(tmp_path):
+    with Link(tmp_path, "FidoFTS", alpha={"system": "preArc = yes"},
+              beta={"records": PUBLIC_AREA + "[mailer]\nrequestMaxFiles = 3"}) as link:
+        alpha, beta = link.alpha, link.beta
+        names = [f"FILE{number}.TXT" for number in range(5)]
+        for name in names:
+            beta.board.write(f"C:\\PUBLIC\\{name}", name)
+        beta.offer(names)
+        (alpha.outbound / "00F00002.REQ").write_text("".join(f"{name.lower()}\r\n" for name in names))
+        (alpha.outbound / "EXTRA.TRA").write_text("C:\\BOX\\TEXT\\NOREQ.TXT\r\n")
+        alpha.board.path("PACK\\12345678.PKT").write_bytes(NEWS)
+        alpha.pack("/PACKFIDO:BETA")
+
+        assert link.call() == (0, 0)
+
+        inbound = alpha.board.path("FIDO\\IN")
+        assert sorted(path.name for path in inbound.iterdir()) == ["00F00001.PKT"] + names[:3]
+        assert sorted(path.name for path in beta.board.path("FIDO\\IN").iterdir()) == ["00000000.MO1", "NOREQ.TXT"]
+        assert unzipped(beta.board.path("FIDO\\IN\\00000000.MO1").read_bytes()) == NEWS
+        assert alpha.waiting() == []
+
+    report = toss(tmp_path / "tosser", inbound / "00F00001.PKT")
+    assert b"File-request report" in report and b"FILE2.TXT         9 Bytes" in report
+    assert report.count(b"the limit of files is reached") == 2
+
+
+def toss(folder, packet):
+    """The one message that crashmail imports from the packet."""
+    for name in "in", "netmail", "bad", "work":
+        (folder / name).mkdir(parents=True)
+    (folder / "in" / "00000001.pkt").write_bytes(packet.read_bytes())
+    (folder / "prefs").write_text(f"""
+        SYSOP "Sysop"
+        LOGFILE "{folder}/log"
+        DUPEFILE "{folder}/dupes" 100
+        DEFAULTZONE 2
+        INBOUND "{folder}/in"
+        OUTBOUND "{folder}/work"
+        TEMPDIR "{folder}/work"
+        CREATEPKTDIR "{folder}/work"
+        PACKETDIR "{folder}/work"
+        STATSFILE "{folder}/stats"
+        AKA 2:240/1
+        NODE 2:240/2 "" "Sesame"
+        NETMAIL "NETMAIL" 2:240/1 MSG "{folder}/netmail"
+        AREA "BAD" 2:240/1 MSG "{folder}/bad"
+        """.replace("\n        ", "\n"))
+    done = subprocess.run(["crashmail", "SETTINGS", folder / "prefs", "TOSS"], capture_output=True, timeout=PATIENCE)
+    messages = list((folder / "netmail").glob("*.msg"))
+    assert len(messages) == 1, done.stdout
+    return messages[0].read_bytes()
+
+
+def test_a_wrong_password_loses_nothing(loaded):
+    systems = loaded.alpha.board.path("SYSDB\\SYSTEME.DAT")
+    right = systems.read_bytes()
+    systems.write_bytes(right.replace(b"Sesame", b"Barley"))
+    assert loaded.call() == (1, 1)
+    assert loaded.beta.received() == [] and not loaded.beta.board.path("LASTCALL.DAT").exists()
+    systems.write_bytes(right)
+    assert_next_call_delivers(loaded)
+
+
+def test_a_carrier_cut_in_the_middle_of_a_file_loses_nothing(loaded):
+    stalled = loaded.beta.board.path("STALLED")
+    # Only the start of BETA's buffer gets onto the line.
+    undo = stall(loaded.beta, before=f'[ $2 = SEND ] && exec > >(dd bs=1 count=9000 status=none; touch "{stalled}"; sleep 60)')
+    mailers = loaded.connect()
+    wait_until(stalled.exists)
+    loaded.answering_modem.lines().dtr_drops += 1
+    assert [mailer.wait(PATIENCE) for mailer in mailers] == [1, 1]
+    assert loaded.alpha.received() == loaded.beta.received() == []
+    undo()
+    assert_next_call_delivers(loaded)
+
+
+@pytest.mark.parametrize("moment, other_code", [
+    ({"before": "[ $2 = SEND ] && kill -KILL $PPID && exit 1"}, 1),
+    ({"before": "[ $2 = RECEIVE ] && kill -KILL $PPID"}, 0),
+    ({"before": "[ $2 = RECEIVE ] && kill -TERM $PPID && exit 1"}, 1),
+], ids=["before-sending", "while-the-protocol-finishes", "terminated"])
+def test_a_killed_mailer_loses_nothing(loaded, moment, other_code):
+    undo = stall(loaded.alpha, **moment)
+    caller, called = loaded.connect()
+    assert caller.wait(PATIENCE) not in (0, 1)
+    if other_code:
+        loaded.calling_modem.lines().dtr_drops += 1
+    assert called.wait(PATIENCE) == other_code
+    undo()
+    assert_next_call_delivers(loaded)
+
+
+def test_a_full_spool_loses_nothing(loaded):
+    fillers = [loaded.beta.spool / f"ALPHA.{number:03}" for number in range(1000)]
+    for filler in fillers:
+        filler.touch()
+    assert loaded.call() == (0, 1)
+    assert "kept for the next netcall" in loaded.beta.board.errors()
+    for filler in fillers:
+        filler.unlink()
+    assert_next_call_delivers(loaded)
+
+
+def test_a_command_that_ends_the_mailer_keeps_the_outcome(tmp_path):
+    ports = "[port]\nbeforeCallCommand = C:\\SEEN.BAT @S @K\nafterCallCommand = %E7"
+    with Link(tmp_path, alpha={"records": ports}) as link:
+        link.alpha.board.write("C:\\SEEN.BAT", '#!/bin/sh\necho "$@" > "$VLM_DRIVE_C/SEEN"\n')
+        link.alpha.post("BRT", NEWS)
+        link.beta.post("PRV", REPLY)
+        assert link.call() == (7, 0)
+        assert link.alpha.received() == [REPLY] and link.alpha.waiting() == []
+        assert link.alpha.board.read("C:\\SEEN") == "BETA TRUE\n"
+
+
+def test_a_second_try_sends_all_again(tmp_path):
+    with Link(tmp_path, "JanusPlus") as link:
+        alpha = link.alpha
+        alpha.post("BRT", NEWS)
+        link.beta.post("PRV", REPLY)
+        (alpha.outbound / "EXTRA.TRA").write_text("C:\\BOX\\TEXT\\NOREQ.TXT\r\n")
+        failed = alpha.board.path("FAILED")
+        stall(alpha, after=f'[ $2 = SEND ] && mkdir "{failed}" 2>/dev/null && exit 1')
+        caller, called = link.connect("/TRYS:9", "/DELAY:3")
+        assert called.wait(PATIENCE) == 1
+        assert (link.answer().wait(PATIENCE), caller.wait(PATIENCE)) == (0, 0)
+        assert (link.beta.received(), alpha.received(), alpha.waiting()) == ([NEWS], [REPLY], [])
+        assert link.beta.board.path("FIDO\\IN\\NOREQ.TXT").exists()
+
+
+def test_exit_codes_without_a_netcall(make_board):
+    board = make_board(records="""
+        [extcall 1]
+        command = C:\\CALL.BAT @I
+        checkExitCode = yes
+        successExitCode = 3
+        [system FAR]
+        format = Janus
+        externalCall = 1
+        [system NEAR]
+        format = JanusPlus
+        """)
+    board.write("C:\\CALL.BAT", '#!/bin/sh\necho mail > "$1/CALLED.ZIP"\nexit 3\n')
+    mailer = lambda *options, **more: board.run("vlmcall", *options, env={"VLM_CLOCK_SPEED": 50}, **more)
+    assert "/SYSTEM:<name>" in mailer("/?").text
+    assert mailer().returncode == 0
+    assert mailer("/CALLER", "/SYSTEM:NOBODY").returncode == 1
+    assert mailer("/CALLER", "/SYSTEM:FAR", port=1).returncode == 1  # the port has no device
+    assert mailer("/CALLER", "/SYSTEM:FAR").returncode == 0
+    assert mailer("/CALLER", "/SYSTEM:NEAR", "/EIL").returncode == 1
+    assert "no such mail" in board.log("RIVURIR.LOG") and board.read("SPOOL\\FAR.000") == "mail\n"
