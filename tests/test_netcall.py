@@ -215,9 +215,11 @@ def test_exit_codes_without_a_netcall(make_board):
         checkExitCode = yes
         successExitCode = 3
         [system FAR]
+        netName = FAR
         format = Janus
         externalCall = 1
         [system NEAR]
+        netName = NEAR
         format = JanusPlus
         """)
     board.write("C:\\CALL.BAT", '#!/bin/sh\necho mail > "$1/CALLED.ZIP"\nexit 3\n')

@@ -58,7 +58,7 @@ def test_what_cannot_be_packed_or_merged_is_not_lost(node):
     for name in "BETA.PRV", "NOBODY.PRV", "BETA.LOG", "NOBODY.LOG", "#NEWS.LOG":
         (spool / name).write_text(name)
     assert alpha.pack().returncode == 0
-    assert contents(alpha.board.path("PACKERR")) == {"BETA.000": b"BETA.PRV", "#UNKNOWN.000": b"NOBODY.PRV"}
+    assert contents(alpha.board.path("PACKERR")) == {"BETA.000": b"BETA.PRV", "#unknown.000": b"NOBODY.PRV"}
     assert contents(alpha.outbound) == {"#MAIL.LOG": b"BETA.LOG"} and alpha.board.log("#NEWS.LOG") == "#NEWS.LOG"
     assert list(contents(spool)) == ["NOBODY.LOG"]
 

@@ -71,7 +71,8 @@ void SendTwice(Dialogue& dialogue, Sequence sequence) {
 // The one that came; empty for none.
 Sequence Emsi_WaitSequence(Dialogue& dialogue, std::initializer_list<Sequence> sequences, std::int32_t ticks) {
     if (ticks <= 0 || !dialogue.Alive()) return {};
-    const int number = dialogue.WaitFor(Str_Join(std::vector<std::string>(sequences.begin(), sequences.end()), "|"), ticks);
+    const int number =
+        dialogue.WaitFor(Str_Join(std::vector<std::string>(sequences.begin(), sequences.end()), "|"), ticks);
     return number > 0 ? std::data(sequences)[number - 1] : Sequence{};
 }
 

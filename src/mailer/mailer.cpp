@@ -19,7 +19,9 @@ std::string Setting(const Board& board, std::string_view key) {
 
 }  // namespace
 
-bool Netcall_UsesEmsi(const SystemRec& system) { return system.format == NetcallFormat::Fido || Netcall_IsFido(system); }
+bool Netcall_UsesEmsi(const SystemRec& system) {
+    return system.format == NetcallFormat::Fido || Netcall_IsFido(system);
+}
 
 bool Netcall_IsFido(const SystemRec& system) { return system.format == NetcallFormat::FidoFts; }
 

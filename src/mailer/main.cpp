@@ -39,7 +39,8 @@ NetcallResult RunNetcall(Board& board, LinePort& line, const MailerOptions& opti
         return NetcallResult::Failed;
     }
     const Mailer mailer{board, line, databases, *settings};
-    return options.calling ? Netcall_DialPoll(mailer, options.netcall) : Netcall_IncomingPoll(mailer, options.loginName);
+    return options.calling ? Netcall_DialPoll(mailer, options.netcall)
+                           : Netcall_IncomingPoll(mailer, options.loginName);
 }
 
 int Mailer_Main(const std::vector<std::string>& arguments) {

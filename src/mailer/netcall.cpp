@@ -123,7 +123,9 @@ private:
     void RunHook(std::string_view pattern, bool succeeded) const {
         if (Str_Trim(pattern).empty()) return;
         CommandLine command = Filled(pattern);
-        command.Fill("@I", mailer_.board.portData.receiveDir).Fill("@U", loginName_).Fill("@K", Str_BoolText(succeeded));
+        command.Fill("@I", mailer_.board.portData.receiveDir)
+            .Fill("@U", loginName_)
+            .Fill("@K", Str_BoolText(succeeded));
         Swap_RunCommand(mailer_.board, &mailer_.line, std::move(command));
     }
 
@@ -171,8 +173,10 @@ NetcallResult Answer(const Mailer& mailer, std::string_view loginName) {
     }
     const SystemRec& system = caller->system;
     const PhoneEntry& phone = system.phones.front();
-    NetcallStatus status{
-        .system = system.shortName.str(), .number = phone.number.str(), .packer = system.packer, .protocol = phone.protocol};
+    NetcallStatus status{.system = system.shortName.str(),
+                         .number = phone.number.str(),
+                         .packer = system.packer,
+                         .protocol = phone.protocol};
     Mailer_ShowStatus(status);
     Mailer_ShowPartner(Side::Answering, system.netName);
     PortStat_Set(mailer.board, kOwnPort, PortCommand::Poll, "Incomming/Poll: " + status.system);

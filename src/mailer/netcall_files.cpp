@@ -50,7 +50,8 @@ void Netcall_KeepCopy(const Board& board, const SystemRec& system, const std::st
     Mailer_Note(kTextKeepingCopy, name + Lang_SysText(kTextKeepingCopyFor) + system.netName.str());
     const PortDataRec& port = board.portData;
     const std::string file = (sent ? port.sendDir : port.receiveDir).str() + name;
-    const auto copy = Dos_FreeNumberedName((sent ? port.sentCopyDir : port.receivedCopyDir).str() + system.shortName.str());
+    const auto copy =
+        Dos_FreeNumberedName((sent ? port.sentCopyDir : port.receivedCopyDir).str() + system.shortName.str());
     Dos_SetFileTime(file, Date_Now());
     if (copy) static_cast<void>(Dos_Copy(file, *copy));  // a failure is logged
 }

@@ -75,7 +75,8 @@ std::optional<Outbox::Choice> Outbox::Choice::For(const SystemRec& system, PollK
         return Choice{{poll == ExpressMail ? Class::Express : Class::Direct}, false, onlyIfFound};
     }
     if (!Netcall_IsFido(system)) {
-        if (Buffer_IsSingle(system) || poll == News || poll == SendNews) return Choice{{Class::Normal}, false, onlyIfFound};
+        if (Buffer_IsSingle(system) || poll == News || poll == SendNews)
+            return Choice{{Class::Normal}, false, onlyIfFound};
         if (poll == Private || poll == SendPrivate) return Choice{{Class::Private}, false, onlyIfFound};
     }
     return Choice{{Class::Normal, Class::Private, Class::Direct, Class::Express}, true, onlyIfFound};
@@ -166,8 +167,8 @@ void Outbox::Settle(const Transferred& sent) {
 
 void Outbox::DeleteSent(const std::string& original) const {
     Dos_DelFile(systemDir_ + original);
-    const bool isPackedCopy = Buffer_IsPlain(system_) && !Netcall_IsFido(system_) &&
-                              Netcall_IsNetcallFile(system_, original, WithLists::No);
+    const bool isPackedCopy =
+        Buffer_IsPlain(system_) && !Netcall_IsFido(system_) && Netcall_IsNetcallFile(system_, original, WithLists::No);
     if (isPackedCopy) Dos_Del(systemDir_ + Dos_ExtractBase(original));
 }
 
@@ -178,7 +179,8 @@ void Outbox::PutAway(const std::string& name) const {
     const bool single = Buffer_IsSingle(system_);
     const std::string target =
         single ? Buffer_PackedName(board, system_, Buffer_Name(board, system_, singleClass_)) : systemDir_ + name;
-    if (!Dos_MoveWhole(sendDir_ + name, target)) Mailer_Complain(single ? kTextBufferNotPutAway : kTextFileNotPutAway, name);
+    if (!Dos_MoveWhole(sendDir_ + name, target))
+        Mailer_Complain(single ? kTextBufferNotPutAway : kTextFileNotPutAway, name);
 }
 
 }  // namespace vlm

@@ -139,7 +139,8 @@ bool Pkt_AppendMessage(const OwnMessage& message, std::string_view password, std
     const auto from = Addr_ParseFido(message.sender);
     const auto to = Addr_ParseFido(message.recipient);
     if (!from || !to) return false;
-    const std::string name = std::string(directory) + Str_HexWord(to->address.net) + Str_HexWord(to->address.node) + ".PKT";
+    const std::string name =
+        std::string(directory) + Str_HexWord(to->address.net) + Str_HexWord(to->address.node) + ".PKT";
 
     auto packet = Dos_FileExists(name) ? Dos_ReadWholeFile(name) : "";
     if (!packet) return false;

@@ -284,7 +284,8 @@ std::string Zer_ReadAlias(const Board& board, std::string_view received) {
     for (std::string line : ReadAllLines(board.portData.configDir.str() + "SYSALIAS.CFG")) {
         Str_RemoveChars(" \t", line);
         const std::size_t equals = line.find('=');
-        if (line.starts_with('#') || equals == std::string::npos || !Str_EqualNoCase(line.substr(0, equals), received)) {
+        if (line.starts_with('#') || equals == std::string::npos ||
+            !Str_EqualNoCase(line.substr(0, equals), received)) {
             continue;
         }
         name = Str_Left(Str_Upper(line.substr(equals + 1)), 64);

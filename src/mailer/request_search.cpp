@@ -52,7 +52,8 @@ bool Freq_NameMatches(std::string_view request, std::string_view name) {
 
 RequestSearch::RequestSearch(const Mailer& mailer, const SystemRec& system)
     : fixedNames_(ListEntries(mailer.settings.requestNamesFile)) {
-    if (const auto netSort = DbFile_Read<NetSortRec>(mailer.board)) requestDirs_ = ListEntries(netSort->requestDirsFile);
+    if (const auto netSort = DbFile_Read<NetSortRec>(mailer.board))
+        requestDirs_ = ListEntries(netSort->requestDirsFile);
     ReadSearchList(mailer, system);
     std::ranges::stable_sort(listed_, {}, &ListedFile::name);
 }

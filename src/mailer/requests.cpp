@@ -160,7 +160,7 @@ std::optional<std::string> AnswerRequests(const Mailer& mailer, const SystemRec&
 std::string SysopAddress(const Board& board, const SystemRec& system) {
     std::string domain = system.localSysop ? MailDomain(board, system.addresses) : Str_ExtractWord(1, system.addresses);
     if (domain.empty()) domain = Mailer_DefaultDomain(board);
-    return "Sysop@" + (system.netName.empty() ? system.shortName.str() : system.netName.str()) + '.' + domain;
+    return "Sysop@" + system.netName.str() + '.' + domain;
 }
 
 bool SendReport(const Mailer& mailer, const SystemRec& system, const std::string& report) {
@@ -169,8 +169,9 @@ bool SendReport(const Mailer& mailer, const SystemRec& system, const std::string
     const Board& board = mailer.board;
     const std::string sendDir = board.portData.sendDir.str();
     const std::string message = sendDir + "FFFFFFFF.PRV";
-    const PackerJob job{
-        .packer = system.packer, .source = message, .destination = Buffer_PackedName(board, system, sendDir + "PP999999")};
+    const PackerJob job{.packer = system.packer,
+                        .source = message,
+                        .destination = Buffer_PackedName(board, system, sendDir + "PP999999")};
     const bool packed =
         ZcMsg_Write(board, {"Velmora@" + MailDomain(board), SysopAddress(board, system), subject, report}, message) &&
         Packer_Run(board, nullptr, job);

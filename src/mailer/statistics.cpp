@@ -18,8 +18,7 @@ std::int64_t ReceivedPercent(const NetcallFigures& figures) {
 }
 
 void Hist_WriteNetcall(Board& board, const SystemRec& system, const NetcallFigures& figures, Seconds end) {
-    const std::string name = system.netName.empty() ? system.shortName.str() : system.netName.str();
-    LastCallRec call{.name = (system.localSysop ? ">>" : "#>") + name,
+    LastCallRec call{.name = (system.localSysop ? ">>" : "#>") + system.netName.str(),
                      .logoffTime = end,
                      .loginTime = figures.start,
                      .port = static_cast<std::int16_t>(board.portData.portNumber.get()),

@@ -118,7 +118,8 @@ Packing PackIntoBuffer(const PackerState& state, const SystemRec& system, const 
         const auto buffer = Packer_NewBufferName(state, system, extension);
         if (!buffer) return;
         // Private mail that shares its buffer with the news must not make the news wait longer.
-        const auto keptTime = Buffer_IsSingle(system) && extension == kPrivate ? Dos_GetFileTime(*buffer) : std::nullopt;
+        const auto keptTime =
+            Buffer_IsSingle(system) && extension == kPrivate ? Dos_GetFileTime(*buffer) : std::nullopt;
         result = Packer_PackFiles(state, system, {&file, 1}, *buffer) ? Packing::Done : Packing::Failed;
         if (result == Packing::Done) Dos_SetFileTime(*buffer, keptTime.value_or(Date_Now()));
     });

@@ -57,7 +57,8 @@ std::int64_t AmountOf(const Booking& what, const SystemRec& system, const SysCos
 }
 
 std::string TextOf(const Booking& what, std::int32_t amount) {
-    if (what.kind == kOther || what.kind == kFileSent || what.kind == kPayment) return Lang_Text(what.kind, {what.text});
+    if (what.kind == kOther || what.kind == kFileSent || what.kind == kPayment)
+        return Lang_Text(what.kind, {what.text});
     const std::string value =
         what.kind == kMinimum ? Str_Trim(Account_AmountColumn(amount)) : Str_LongToText(what.count);
     return Lang_Text(what.kind, value);

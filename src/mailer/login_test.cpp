@@ -1,0 +1,200 @@
+#include "mailer/login.h"
+
+#include "foundation/log/log_panels.h"
+#include "foundation/util/numbers.h"
+#include "mailer/dial_loop.h"
+#include "mailer/emsi_dat.h"
+#include "mailer/mailer_fixture.h"
+#include "mailer/screen.h"
+
+namespace vlm {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+std::string Framed(const std::string& data) {
+    const std::string packet = "EMSI_DAT" + Str_HexWord(static_cast<std::uint16_t>(data.size())) + data;
+    return "**" + packet + Str_HexWord(Emsi_Crc16(packet)) + '\r';
+}
+
+std::string Introduction(const std::string& addresses, const std::string& password, const std::string& codes = "PUA") {
+    return Framed("{EMSI}{" + addresses + "}{" + password + "}{8N1," + codes + "}{ZMO}{}{Other}{1.0}{7}");
+}
+
+class LoginTest : public MailerTest {
+protected:
+    LoginTest()
+        : MailerTest(R"(
+            [system SHUT]
+            netName = SHUT
+            addresses = 2:240/9
+            [transfer 1]
+            name = ZMODEM;5
+            [transfer 2]
+            name = XMODEM
+            [transfer 3]
+            name = HYDRA;9
+            [transfer 4]
+        )") {
+        Log_InitPanels();
+        port->SetCharHook(LineEcho());
+    }
+
+    std::optional<NetCaller> AnswerEmsi(const std::string& introduction) {
+        port->FlushInput();
+        port->TakeSent();
+        Dialogue dialogue(*port);
+        port->Receive(introduction);
+        return Emsi_Answer(mailer, dialogue, kEmsiLoginName);
+    }
+
+    ZerLogin AnswerPrompts(std::string_view loginName, std::string_view typed) {
+        port->FlushInput();
+        port->Receive(typed);
+        Dialogue dialogue(*port);
+        return Zer_LoginAnswer(mailer, dialogue, loginName);
+    }
+
+    void AcknowledgeOurPacket() {
+        Reply("]}", "");
+        Reply("\r", "**EMSI_ACKA490\r");
+    }
+
+    static std::string ScreenText() {
+        std::string text;
+        for (int row = 1; row <= 25; ++row) text += Str_Upper(Str_Trim(platform::TheConsole().RowText(row)));
+        return text;
+    }
+};
+
+TEST_F(LoginTest, BuildsTheIntroduction) {
+    EXPECT_EQ(Emsi_Crc16("EMSI_REQ"), 0xA77E);
+    PutFile("C:\\BOX\\AKA.DAT", " 21:1/5 \r\nignored\r\n");
+    board.globData.location = "K\x94ln";
+    settings.requestsOn = false;
+    settings.firstEmsiFlags = "V32";
+    settings.secondEmsiFlags = "CM";
+    EXPECT_EQ(Emsi_BuildDat(mailer, System("NODE"), PollKind::SendMail, "ZMO", Side::Calling),
+              "EMSI_DAT0088{EMSI}{21:1/5 2:999/999}{SESAME}{8N1,NPU}{ZMO,NRQ,ARC,XMA,FNC}{}{Velmora}{2.0}{0}{IDENT}"
+              "{[VELMORA][K?ln][The Sysop][][9600][XW,CM]}");
+    EXPECT_THAT(Emsi_BuildDat(mailer, System("BOX"), PollKind::Private, "", Side::Calling),
+                HasSubstr("{VELMORA.EXAMPLE.ORG}{SESAME}{8N1,PPA}{NRQ,ARC"));
+}
+
+TEST_F(LoginTest, OffersAndChoosesProtocols) {
+    SystemRec system;
+    system.phones[0].protocol = 1;
+    EXPECT_EQ(Emsi_ProtocolList(board, system), "ZMODEM,HYDRA,XMODEM,");
+    EXPECT_EQ(Emsi_ChooseProtocol(board, system, "HYDRA"), "ZMODEM,");
+    system.phones[0].protocol = 4;
+    EXPECT_EQ(Emsi_ProtocolList(board, system), "HYDRA,ZMODEM,XMODEM,");
+    EXPECT_EQ(Emsi_ChooseProtocol(board, system, "KER,HYDRA,ZMODEM"), "HYDRA");
+    EXPECT_EQ(system.phones[0].protocol, 3);
+    system.phones[0].protocol = 4;
+    EXPECT_EQ(Emsi_ChooseProtocol(board, system, "KER"), "NCP");
+}
+
+TEST_F(LoginTest, KnowsACallerByAWholeAddress) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"box.other.org", "BOX"},
+        {"1:2/3 BOX.ZER", "BOX"},
+        {"BOX.ELSE.ORG", ""},
+        {"2:240/77.0@fido", "NODE"},
+        {"2:240/7", ""},
+        {"2:240/77.1", ""},
+        {"@", ""},
+        {"", ""},
+    };
+    for (const auto& [addresses, name] : cases) {
+        EXPECT_EQ(Emsi_IdentifyRemote(mailer, {.addresses = addresses}).value_or(SystemRec{}).shortName.view(), name)
+            << addresses;
+    }
+}
+
+TEST_F(LoginTest, EmsiAdmitsOnlyAGoodPacketOfAPermittedSystemWithItsPassword) {
+    std::string damaged = Introduction("2:240/77", "sesame");
+    damaged[damaged.find("}{sesame")] = 'x';
+    for (const std::string& refused : {Introduction("2:240/77", "barley"), Introduction("2:240/9", ""), damaged,
+                                       Introduction("9:9/9", ""), Framed("{EMSI}{2:240/77}{sesame}")}) {
+        EXPECT_FALSE(AnswerEmsi(refused)) << refused;
+        EXPECT_THAT(port->TakeSent(), Not(HasSubstr("EMSI_DAT")));
+    }
+    platform::TheConsole().Resize(80, 25);
+    AcknowledgeOurPacket();
+    const auto caller = AnswerEmsi(Introduction("2:240/77", "sesame", "PPA"));
+    ASSERT_TRUE(caller);
+    EXPECT_EQ(caller->poll, PollKind::SendPrivate);
+    EXPECT_THAT(ScreenText(), HasSubstr("{2:240/77}{******}"));
+    EXPECT_THAT(ScreenText() + Str_Upper(BoxLog()), Not(HasSubstr("SESAME")));
+}
+
+TEST_F(LoginTest, AnUnlistedCallerLearnsNoPassword) {
+    SystemRec standard = DbFile_Read<SystemRec>(board).value();
+    standard.password = "TEMPLATE";
+    ASSERT_TRUE(DbFile_Write(board, standard));
+    settings.acceptUnlisted = true;
+    AcknowledgeOurPacket();
+    const auto caller = AnswerEmsi(Introduction("far.away", "any"));
+    ASSERT_TRUE(caller && caller->system.unlisted);
+    EXPECT_EQ(caller->system.addresses.view(), "1:1/1.1");
+    EXPECT_THAT(port->TakeSent(), HasSubstr("{2:999/999}{}{8N1}"));
+}
+
+TEST_F(LoginTest, ThePromptsAdmitAKnownSystemWithinTheirLimits) {
+    PutFile("C:\\BOX\\SYSALIAS.CFG", "# old = node\r\nold = shut\r\n OLD\t= box\r\n");
+    const struct {
+        const char* loginName;
+        const char* typed;
+        std::optional<PollKind> poll;
+        bool noNetcall = false;
+    } cases[] = {
+        {"", "\rhello\r\njanus2h\r\nnobody\r\nold\r\nsesame\r\n", PollKind::ReceiveMail},
+        {"ZERBERUS", "box\r0123456789\rbox\rSESAME\r", PollKind::Mail},
+        {"JANUS", "box\rno\rbox\rno\rbox\rsesame\r", {}},
+        {"JANUS", "shut\r\r", {}},
+        {"", "\r\r\r\r\rjanus\rbox\rsesame\r", {}},
+        {"", "a\rb\r", {}, true},
+    };
+    for (const auto& [loginName, typed, poll, noNetcall] : cases) {
+        const ZerLogin login = AnswerPrompts(loginName, typed);
+        EXPECT_EQ(login.caller ? std::optional(login.caller->poll) : std::nullopt, poll) << typed;
+        EXPECT_EQ(login.noNetcall, noNetcall) << typed;
+        EXPECT_THAT(port->TakeSent(), testing::EndsWith(poll ? "Running ARC....\r\n" : "\r\nNetzzugriff Verweigert"));
+        EXPECT_THAT(ScreenText() + Str_Upper(BoxLog()), Not(HasSubstr("SESAME")));
+    }
+}
+
+TEST_F(LoginTest, TheCallerAnswersEveryPromptAndRepeatsItsSerialNumber) {
+    Reply("\x18", "Welcome **EMSI_REQA77E\r");
+    Reply("CLIF8AC\r", "login: ");
+    Reply("JANUS2\r", "Systemname:");
+    Reply("VELMORA\r", "Password:");
+    Reply("Sesame\r", "Running ARC....\r\n\x15");
+    Reply("0000\xC0", "\x15");
+    Reply("0000\xC0", "\x06");
+    Dialogue dialogue(*port);
+    EXPECT_TRUE(Zer_LoginCaller(board, dialogue, System("BOX"), PollKind::Mail));
+    EXPECT_THAT(ScreenText(), Not(HasSubstr("SESAME")));
+}
+
+TEST_F(LoginTest, APeerThatOnlyEverAsksForEmsiIsGivenUp) {
+    int requests = 0;
+    port->OnSend([&](char character) {
+        if (character == '\r' && ++requests < 100) port->Receive("**EMSI_REQA77E");
+    });
+    Dialogue dialogue(*port);
+    EXPECT_FALSE(Zer_LoginCaller(board, dialogue, System("BOX"), PollKind::Mail));
+    EXPECT_LT(requests, 20);
+}
+
+TEST(DialLoop, GoesRoundTheSelectedPhoneEntries) {
+    EXPECT_EQ(Netcall_NextPhoneEntry(0b101, 0), 1);
+    EXPECT_EQ(Netcall_NextPhoneEntry(0b101, 1), 3);
+    EXPECT_EQ(Netcall_NextPhoneEntry(0b101, 3), 1);
+    EXPECT_EQ(Netcall_NextPhoneEntry(0b100, 3), 3);
+    EXPECT_EQ(Netcall_NextPhoneEntry(0, 1), 1);
+}
+
+}  // namespace
+}  // namespace vlm
