@@ -31,7 +31,7 @@ constexpr DisplayTexts kFileTexts{TextId{22301}, TextId{22302}, TextId{22303},
 
 std::optional<TextId> SeekEntry(UiContext& ui, AreaBase& base, std::int32_t number, const DisplayTexts& texts) {
     if (number > base.Count()) return texts.beyondCount;
-    if (!base.Seek(number)) return texts.unreachable;
+    if (!base.Seek(number) || base.CurNum() != number) return texts.unreachable;
     if (base.IsDeleted()) return texts.deleted;
     if (!Entry_MayRead(ui.databases, ui.user(), base)) return texts.unreachable;
     return base.GetContentType() == ContentType::Binary ? std::nullopt : texts.notBinary;

@@ -40,6 +40,11 @@ constexpr int kAreaDigits = 8;
 
 bool NamesCallersMarks(std::string_view target) { return target == "#" || target == "+"; }
 
+// A Hudson area counts the messages of its whole base, so its own last one may lie far below the bound.
+std::int32_t LastEntryUpTo(AreaBase& base, std::int32_t bound) {
+    return bound > 0 && base.Seek(bound) ? std::min(bound, base.CurNum()) : bound;
+}
+
 }  // namespace
 
 ListWindow ListWindow::Fit(const Terminal& terminal, int top, int bottom, bool fullScreen) {
@@ -82,7 +87,7 @@ bool EntryList::OpenArea(std::int32_t area) {
 
 bool EntryList::OpenRange(std::int32_t area, std::int32_t upperBound, std::int32_t first) {
     if (!OpenArea(area)) return false;
-    upperBound_ = upperBound > 0 ? std::min(upperBound, base_->Count()) : base_->Count();
+    upperBound_ = LastEntryUpTo(*base_, upperBound > 0 ? std::min(upperBound, base_->Count()) : base_->Count());
     first_ = std::max(first, 1);
     return true;
 }
@@ -102,14 +107,25 @@ EntryList::Found EntryList::OpenMark() {
     const auto mark = markSource_->CurrentSel();
     if (!mark) return Found::Nothing;
     const bool open = (base_ && area_ == mark->area) || OpenArea(mark->area);
-    return open && base_->Seek(mark->first) ? Judge() : Found::Hidden;
+    return open && base_->Seek(mark->first) && ItemNumber() == mark->first ? Judge() : Found::Hidden;
 }
 
-EntryList::Found EntryList::Find(std::int32_t position) {
+EntryList::Found EntryList::Find(std::int32_t position, Search search) {
     if (position < first_ || position > upperBound_) return Found::Nothing;
-    if (markSource_ == nullptr) return base_->Seek(position) ? Judge() : Found::Hidden;
-    markPosition_ = position;
-    return markSource_->SeekSel(position) ? OpenMark() : Found::Nothing;
+    if (markSource_ != nullptr) {
+        markPosition_ = position;
+        return markSource_->SeekSel(position) ? OpenMark() : Found::Nothing;
+    }
+    // The highest numbers of a Fido base may be gone.
+    while (!base_->Seek(position)) {
+        if (search != Search::Downward || --position < first_) return Found::Nothing;
+    }
+    if (ItemNumber() == position) return Judge();
+
+    // The numbers of a Fido base have gaps, from which it moves to a message nearby.
+    if (search == Search::Nowhere) return Found::Nothing;
+    const bool upward = search == Search::Upward;
+    return upward == (ItemNumber() > position) ? Judge() : FindNeighbour(upward);
 }
 
 EntryList::Found EntryList::FindNeighbour(bool upward) {
@@ -126,12 +142,9 @@ bool EntryList::StepOn(bool upward) {
 }
 
 bool EntryList::Step(std::int32_t position, Search search) {
-    Found found = Find(position);
-    while (found == Found::Hidden && search != Search::Nowhere && terminal_.Online()) {
-        position += search == Search::Upward ? 1 : -1;
-        found = Find(position);
-    }
-    return found == Found::Visible;
+    const Found found = Find(position, search);
+    if (found != Found::Hidden) return found == Found::Visible;
+    return search != Search::Nowhere && StepOn(search == Search::Upward);
 }
 
 bool EntryList::ItemCheckDownload() {

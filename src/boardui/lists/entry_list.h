@@ -119,7 +119,7 @@ private:
     enum class Found : std::uint8_t { Visible, Hidden, Nothing };
 
     [[nodiscard]] bool OpenArea(std::int32_t area);
-    [[nodiscard]] Found Find(std::int32_t position);
+    [[nodiscard]] Found Find(std::int32_t position, Search search);
     [[nodiscard]] Found FindNeighbour(bool upward);
     [[nodiscard]] Found OpenMark();
     [[nodiscard]] Found Judge() const;

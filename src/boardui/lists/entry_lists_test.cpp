@@ -31,7 +31,7 @@ protected:
     // In rows 4 to 7.
     std::vector<int> List(const std::string& keys, MarkList* source = nullptr) {
         Type(keys + kEsc);
-        EXPECT_TRUE(EntryList_Run(ui, {.markSource = source, .area = kTalkNumber, .bottomRow = 9}));
+        EXPECT_TRUE(EntryList_Run(ui, {.markSource = source, .area = listed, .bottomRow = 9}));
         EXPECT_TRUE(TookAllKeys());
         std::vector<int> numbers;
         for (const std::string& row : Rows(4, 7)) numbers.push_back(Str_TextToLong(Str_ExtractWord(1, row.substr(2))));
@@ -44,6 +44,8 @@ protected:
             EntryList_Run(ui, {.style = ListStyle::Reader, .markSource = source, .area = area, .bottomRow = 8}));
         EXPECT_TRUE(TookAllKeys());
     }
+
+    std::int32_t listed = kTalkNumber;
 };
 
 TEST_F(EntryListTest, PagesThroughWhatTheCallerMaySee) {
@@ -59,6 +61,34 @@ TEST_F(EntryListTest, PagesThroughWhatTheCallerMaySee) {
     EXPECT_THAT(Row(4), testing::EndsWith(" Subject 6"));
     EXPECT_TRUE(terminal.screenCleared());
     EXPECT_EQ(record.area.name, kTalk);
+}
+
+class SharedBaseTest : public EntryListTest {
+protected:
+    SharedBaseTest() {
+        AreaRec other = Area("/FIDO/HUDSON");
+        other.name = "/FIDO/OTHER";
+        other.number = "04990000";
+        ++other.baseNumber;
+        EXPECT_TRUE(Area_Add(*databases.areas, other));
+        listed = Area_Number(Area("/FIDO/HUDSON"));
+    }
+};
+
+TEST_F(SharedBaseTest, ListsOnlyTheAreasOwnNumbers) {
+    for (int number = 1; number <= 24; ++number)
+        Post(number % 3 == 2 && number < 20 ? "/FIDO/HUDSON" : "/FIDO/OTHER", "Hi");
+    EXPECT_THAT(List(""), ElementsAre(17, 14, 11, 8));
+    EXPECT_THAT(List("nn"), ElementsAre(5, 2));
+    EXPECT_THAT(List("npp"), ElementsAre(17, 14, 11, 8));
+}
+
+TEST_F(EntryListTest, ReadsEveryKindOfFidoBase) {
+    for (const std::string area : {"/FIDO/HUDSON", "/FIDO/JAM", "/FIDO/MSG", "/FIDO/SQUISH"}) {
+        Post(area, "Echo", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n");
+        Read("mmp" + kEsc, Area_Number(Area(area)));
+        EXPECT_THAT(Rows(4, 7), ElementsAre(HasSubstr("Echo"), "4", "5", "6")) << area;
+    }
 }
 
 TEST_F(EntryListTest, RefusesWhatItCannotShow) {

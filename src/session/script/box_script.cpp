@@ -18,6 +18,7 @@ struct CodeRange {
 
 // A code without a statement does nothing in these ranges, once the object they work on is there.
 constexpr CodeRange kWindowCodes{1010, 1200};
+constexpr CodeRange kItemPlaceCodes{1063, 1110};  // these still read two numbers
 constexpr CodeRange kAreaCodes{11010, 11560};
 constexpr CodeRange kRipCodes{16000, 16380};
 
@@ -55,7 +56,10 @@ ScriptValue BoxScript::RunStatement(StatementCode code) {
         return result;
     }
     if (kWindowCodes.Holds(code)) {
-        Script_Need(*this, window, script_error::kNoWindow);
+        if (Script_Need(*this, window, script_error::kNoWindow) != nullptr && kItemPlaceCodes.Holds(code)) {
+            Script_ArgInt(*this);
+            Script_ArgInt(*this);
+        }
     } else if (kAreaCodes.Holds(code)) {
         Script_Need(*this, openArea, script_error::kNoArea);
     } else if (!kRipCodes.Holds(code)) {

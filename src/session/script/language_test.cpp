@@ -51,6 +51,19 @@ protected:
     }
 };
 
+TEST_F(ScriptTest, BuildsAndRunsAMenuWindow) {
+    const std::string menu =
+        "WINDOWNEW(OWN, 3, 9); FOR $I := 1 TO 2 DO ITEMNEW; ITEMGRIDPOS(1, $I); ITEMSCREENPOS(5, 3 + $I); "
+        "ITEMTEXT('item'); ITEMCOMMAND('GO ' + STR($I)); ITEMPLACE; NEXT $I; %SYS.REDRAW := FALSE; ";
+    port->Receive("\x18\r");
+    EXPECT_EQ(Outcome(menu + "WINDOWFILL('', 1); WINDOWSELECT(OWN, '', 1); $RESULT := %SYS.INPUTLINE"), "GO 2");
+    EXPECT_EQ(Outcome(menu + "WINDOWNEW(TREE, 3, 9)"), "19026");
+    EXPECT_EQ(Outcome(menu + "WINDOWCLOSE; ITEMNEW"), "19027");
+    EXPECT_EQ(Outcome("WINDOWNEW(ROUND, 3, 9)"), "19031");
+    EXPECT_EQ(Outcome("WINDOWNEW(NUM, 3, 9); WINDOWFILL('', 1); WINDOWSAVECACHE"), "");
+    EXPECT_EQ(session->scripts().lastWindowCache, TempFile("00000000.N1"));
+}
+
 TEST_F(ScriptTest, OperatorsGroupFromTheRight) {
     CheckExpressions("$I", {{"10 - 4 - 3", "9"},
                             {"2 * 3 + 4", "14"},

@@ -54,8 +54,6 @@ using Row = Cut<1, 255>;
 constexpr int kDefaultTop = 3;
 constexpr int kRowsBelowDefaultWindow = 6;
 constexpr int kLongestPath = 64;
-constexpr StatementCode kFirstPairCode = 1063;
-constexpr StatementCode kLastPairCode = 1110;
 
 std::unique_ptr<MenuWin> MakeWindow(Session& session, WindowKind kind, int top, int bottom) {
     string& lastCache = session.scripts().lastWindowCache;
@@ -103,8 +101,6 @@ void NewItem(BoxScript& run, MenuItem& item) {
 }
 
 void AddItemStatements(BoxStatements& table) {
-    for (StatementCode code = kFirstPairCode; code <= kLastPairCode; ++code)
-        table.Add(code, [](MenuItem&, MenuPlace) {});
     table.Add(1040, NewItem);
     table.Add(1050, [](MenuWin& window, MenuItem& item) { window.AddLinked(item.grid, item); });
     table.Add(1055, [](MenuWin& window, MenuItem& item) { window.AddItem(item.grid, item); });
