@@ -4,7 +4,8 @@ import re
 
 from harness.screen import Console
 
-MESSAGE_AREAS = ["/LOCAL/TALK", "/NET/ZCONNECT", "/FIDO/JAM", "/FIDO/SQUISH", "/FIDO/MSG", "/FIDO/HUDSON", "/FIDO/NETMAIL"]
+NET_MAIL = "joe@2:999/1"
+MESSAGE_AREAS = ["/LOCAL/TALK", "/NET/ZCONNECT", "/FIDO/JAM", "/FIDO/SQUISH", "/FIDO/MSG", "/FIDO/HUDSON", NET_MAIL]
 FILE_AREAS = ["/FILES/UPLOAD", "/FILES/LIST", "/FILES/RA"]
 
 
@@ -24,8 +25,7 @@ def test_posts_into_every_area(board):
         board.write("C:\\T.TXT", content + "\n")
         binary = ["/BIN"] if area in FILE_AREAS else []
         assert "Not sent" not in util(board, "/FROM:SYSOP", f"/TO:{area}", "/SUBJ:hi", "/FILEPATH:C:\\T.TXT", *binary), area
-        # Net mail is stored scrambled or not, as its base likes.
-        assert area == "/FIDO/NETMAIL" or copies_in_areas(board, content.encode()) == 1, area
+        assert copies_in_areas(board, content.encode()) == 1, area
     assert "EMP: /NET/ZCONNECT\n" in board.read("SPOOL\\QUEUE.ZER")
     assert board.errors() == ""
 
