@@ -1,0 +1,105 @@
+"""Callers upload, look into and download files by ZMODEM."""
+
+import random
+import re
+import struct
+import zipfile
+
+import pytest
+from harness.screen import ENTER, ESC
+
+RECORDS = """
+[area /FILES/UPLOAD]
+runCheck = yes
+dupeCheck = Global
+"""
+
+
+def make_zip(path, *members):
+    with zipfile.ZipFile(path, "w") as archive:
+        for member in members:
+            archive.writestr(member, random.randbytes(30000))
+    return path.name
+
+
+def upload(caller, directory, *names):
+    caller.command("/FILES/UPLOAD")
+    caller.enter("UPLOAD")
+    caller.answer(("Describe your files:", "A"), ("Which transfer protocol?", "Z"))
+    caller.expect("**\x18B01")
+    assert caller.lend("sz", *names, cwd=directory) == 0
+    caller.answer((f"Files:          {len(names)}", ""), ("<any key>", " "))
+
+
+def add_dupe(box, name):
+    """Appends a record to the closed database, whose index is then made anew."""
+    with box.path("FILEDB\\FDUPE.DAT").open("r+b") as data:
+        free, free_count, count = struct.unpack("<3i", data.read(12))
+        data.seek(0)
+        data.write(struct.pack("<3i", free, free_count, count + 1))
+        data.seek(34 * (count + 1))
+        data.write(struct.pack("<5xi13p12x", 3020000, name.encode()))
+    box.path("FILEDB\\FDUPE.IX").unlink()
+
+
+def stored_files(box):
+    return sorted(path.name for path in box.path("AREAS").rglob("*.ZIP"))
+
+
+@pytest.mark.parametrize("rows", [24, 50])
+def test_uploads_are_described_checked_and_refused(make_box, tmp_path, rows):
+    box = make_box(ports=1, records=RECORDS + f"[user ANNA]\nscreenLines = {rows}\n").open()
+    box.write("BATCH\\CHECK.BAT", '#!/bin/sh\ntest "$2" = ZIP && unzip -tq "$1" >/dev/null\n')
+    anna = box.log_in("ANNA", rows=rows)
+
+    make_zip(tmp_path / "good.zip", "README.TXT")
+    (tmp_path / "broken.zip").write_bytes(b"no archive")
+    (tmp_path / "files.bbs").write_text("GOOD.ZIP A good one\r\nBROKEN.ZIP A bad one\r\nKNOWN.ZIP Seen before\r\n")
+    upload(anna, tmp_path, "good.zip", "broken.zip", "files.bbs")
+    anna.answer(("BROKEN.ZIP did not pass the check", " "))
+    anna.prompt()
+    assert stored_files(box) == ["GOOD.ZIP"]
+
+    add_dupe(box, "KNOWN.ZIP")
+    upload(anna, tmp_path, make_zip(tmp_path / "known.zip", "A"), make_zip(tmp_path / "A%E1.ZIP", "A"), "files.bbs")
+    anna.answer(("Description:", ENTER * 2 + "An odd name" + ENTER * 2), ("Is that right?", "Y"), ("Store ", "Y"),
+                ("This board has KNOWN.ZIP already", " "))
+    anna.prompt()
+    assert stored_files(box) == ["A_E1.ZIP", "GOOD.ZIP"]
+    assert box.log().count("[Upload]") == 2 and not any(box.path("PORT01\\UPLOAD").iterdir())
+
+    anna.enter("LIST *")
+    anna.see(re.compile(r"GOOD\.ZIP.*A good one.*\n.*A_E1\.ZIP.*An odd name"))
+    assert box.complaints() == []
+
+
+def test_marked_files_arrive_whole_and_are_booked_once(make_box, tmp_path):
+    box = make_box(ports=1).open()
+    names = [make_zip(tmp_path / name, "DOC/INSIDE.TXT", "GAME.EXE") for name in ("A.ZIP", "B.ZIP", "C.ZIP")]
+    (tmp_path / "files.bbs").write_text("".join(f"{name} The file {name}\n" for name in names))
+    anna = box.log_in("ANNA")
+    upload(anna, tmp_path, *names, "files.bbs")
+    anna.prompt()
+
+    anna.enter("LIST *")
+    anna.answer(("[V]iew", "V"), ("[T]his entry", "T"))
+    anna.see(re.compile(r"INSIDE\.TXT +30000 +30000 .* stored\nGAME\.EXE"))
+    anna.answer(("[S]tart again", "M"), ("[V]iew", ESC))
+    anna.prompt()
+
+    anna.command("MARK 1")
+    anna.command("MARK 3")
+    anna.enter("DOWNLOAD #")
+    anna.answer(("Which transfer protocol?", "Z"))
+    anna.expect("**\x18B00")
+    (received := tmp_path / "received").mkdir()
+    assert anna.lend("rz", "--keep-uppercase", cwd=received) == 0
+    anna.answer(("Sent to you", ""), ("<any key>", " "))
+    anna.prompt()
+
+    assert {path.name: path.read_bytes() for path in received.glob("*.ZIP")} == {
+        name: (tmp_path / name).read_bytes() for name in ("A.ZIP", "C.ZIP")}
+    assert [path.read_text().split() for path in received.glob("*.BBS")] == [
+        "A.ZIP The file A.ZIP C.ZIP The file C.ZIP".split()]
+    assert re.findall(r"(\w\.ZIP).*\[Download\]", box.log()) == ["A.ZIP", "C.ZIP"]
+    assert not any(box.path("PORT01\\DOWNLOAD").iterdir()) and box.complaints() == []

@@ -1,0 +1,189 @@
+"""Callers write, answer and forward messages, and change their settings."""
+
+import re
+
+import pytest
+from harness.box import WAITING
+from harness.screen import DOWN, ENTER, ESC, LEFT, UP
+
+
+def ctrl(letters):
+    return "".join(chr(ord(letter) - 64) for letter in letters)
+
+
+def start_message(caller, target, subject, source="E"):
+    caller.enter("WRITE")
+    caller.answer(("An empty new line", target + ENTER + ENTER), ("Subject: ", subject + ENTER), ("[E]ditor", source))
+
+
+def write(caller, target, subject, text="Text"):
+    start_message(caller, target, subject)
+    caller.answer(("FULLSCREEN EDITOR", text + ctrl("Z")))
+    if not target.startswith("/"):
+        caller.answer(("Priority: ", "N"))
+    caller.answer(("Send the message?", "Y"))
+    caller.prompt()
+
+
+def read(caller, area, entry, *texts):
+    """The reader must show the texts."""
+    caller.command(area)
+    caller.enter(f"READ {entry}")
+    for text in (*texts, "[R]eply"):
+        caller.see(text)
+    leave(caller)
+
+
+def leave(caller):
+    caller.send(ESC)
+    caller.prompt()
+
+
+@pytest.mark.parametrize("rows", [24, 50])
+def test_a_message_is_written_found_and_answered_with_a_quote(make_box, rows):
+    box = make_box(records=f"[user ANNA]\nscreenLines = {rows}\n[user BERT]\nscreenLines = {rows}\n").open()
+    anna = box.log_in("ANNA", rows=rows)
+    start_message(anna, "/local/talk", "Shopping")
+    anna.answer(("FULLSCREEN EDITOR", "".join(f"line {number}\r" for number in range(1, 61))))
+    anna.see("Line :061")
+    anna.wait(lambda: anna.lines[1:rows - 2] == [f"line {number}" for number in range(64 - rows, 61)], "the last lines")
+    anna.send(ctrl("A") + DOWN * 3 + ctrl("KB") + ctrl("F") * 2 + ctrl("KKKYA"))
+    anna.send(ctrl("A") + ctrl("KB") + DOWN + ctrl("KK") + DOWN * 2 + ctrl("KC"))
+    anna.send(UP + ctrl("F") + LEFT + "number " + ctrl("KH"))
+    written = ["line 1", "line 2", "line number 3", "line 1", "line 2", ""]
+    anna.see("hide this help")
+    anna.wait(lambda: anna.lines[1:7] == written, "the edited text")
+    assert anna.lines[rows - 9].startswith("^Z Save") and "hide this help" in anna.lines[rows - 1]
+    anna.send(ctrl("KX"))
+    anna.answer(("Send the message?", "Y"))
+    anna.prompt()
+
+    bert = box.log_in("BERT", rows=rows)
+    bert.command("/LOCAL/TALK")
+    bert.enter("LIST *")
+    bert.see(re.compile(r"1 .*ANNA.*Shopping"))
+    leave(bert)
+    bert.enter("READ 1")
+    bert.see("line number 3")
+    bert.answer(("[R]eply", "R"), ("In the [a]rea", "A"), ("An empty new line", ENTER * 2), ("Re: Shopping", ENTER),
+           ("[E]ditor", "E"), ("> line number 3", ctrl("FFF") + ENTER + "Milk too" + ctrl("Z")),
+           ("Send the message?", "Y"))
+    bert.expect("[R]eply")
+    leave(bert)
+
+    read(anna, "/LOCAL/TALK", 2, "Re: Shopping", " wrote on ", "> line number 3", "Milk too")
+    assert box.complaints() == []
+
+
+def test_private_mail_reaches_only_its_recipient(make_box):
+    box = make_box(ports=3, records="[user CARL]\nrealName = Carl Third\npasswordCheck = secret\nuserLevel = 50\n").open()
+    anna, bert, carl = (box.log_in(name) for name in ("ANNA", "BERT", "CARL"))
+    write(anna, "bert", "Between us", "The cake is a surprise")
+    read(bert, "PM", 1, "Between us", "The cake is a surprise")
+
+    for area in ("PM", "GO BERT", "/BERT"):
+        carl.enter(area + ENTER + "READ 1" + ENTER)
+    carl.enter(ENTER * 3 + "LOGOFF")
+    carl.wait_closed()
+    assert b"Between us" not in carl.raw and b"cake" not in carl.raw
+    stored = [path for path in box.path("USERS").rglob("*") if path.is_file()]
+    assert stored and not any(b"cake" in path.read_bytes() for path in stored)
+
+
+def test_a_carrier_lost_in_the_editor_stores_nothing(make_box):
+    box = make_box(ports=1).open()
+    anna = box.log_in("ANNA")
+    start_message(anna, "/local/talk", "Unfinished")
+    anna.answer(("FULLSCREEN EDITOR", "Half a thought"))
+    anna.see("Half a thought")
+    anna.socket.shutdown(2)
+    box.wait_for(WAITING)
+    assert not any(b"Half a thought" in path.read_bytes() for path in box.directory.rglob("*") if path.is_file())
+    assert "Message to" not in box.log() and box.complaints() == []
+
+
+def test_a_message_may_be_uploaded_as_text_or_as_a_file(make_box, tmp_path):
+    box = make_box(ports=1).open()
+    (tmp_path / "note.txt").write_bytes(b"Sent\tby ZMODEM\r\n")
+    anna = box.log_in("ANNA")
+    after_text = (("Edit the text?", "N"), ("Look at the text?", "N"))
+    for source, questions in (("A", after_text), ("T", after_text), ("B", ())):
+        start_message(anna, "/local/talk", "Uploaded", source)
+        if source == "A":
+            anna.answer(("Get ready to send", "Sent\tas ASCII\r\n" + ctrl("Z")))
+        else:
+            anna.answer(("Which transfer protocol?", "Z"))
+            anna.expect("**\x18B01")
+            assert anna.lend("sz", "note.txt", cwd=tmp_path) == 0
+        anna.answer(*questions, ("Send the message?", "Y"))
+        anna.prompt()
+    read(anna, "/LOCAL/TALK", 1, "Sent    as ASCII")
+    read(anna, "/LOCAL/TALK", 2, "Sent    by ZMODEM")
+    assert [path.read_bytes() for path in box.path("AREAS").rglob("NOTE.TXT")] == [b"Sent\tby ZMODEM\r\n"]
+    assert box.complaints() == []
+
+
+def test_the_sysop_moves_a_message_and_crunches_the_area(make_box):
+    box = make_box(ports=1).open()
+    sysop = box.log_in()
+    write(sysop, "/local/talk", "Wrong area", "About the net")
+    write(sysop, "/local/talk", "Right area")
+    sysop.command("/LOCAL/TALK")
+    sysop.enter("FORWARD 1")
+    sysop.answer(("[K]eep the sender", "K"), ("To (empty: done): ", "/net/z" + ENTER + "anna" + ENTER * 2),
+           ("forwarded?", "Y"), ("Delete the entries", "Y"), ("Add a comment?", "Y"),
+           ("FULLSCREEN EDITOR", "This belongs here" + ctrl("Z")))
+    sysop.prompt()
+    sysop.command("CRUNCH")
+
+    read(sysop, "/LOCAL/TALK", 1, "Right area")
+    forwarded = ("This belongs here", "--- Forwarded on", "About the net")
+    read(sysop, "/NET/ZCONNECT", 1, *forwarded)
+    sysop.log_off()
+    box.wait_for(WAITING)
+    read(box.log_in("ANNA"), "PM", 1, *forwarded)
+    assert box.complaints() == []
+
+
+SWITCHES = {"VISIBLE": "hidden", "CHATS": "acceptsChat", "TELLS": "acceptsNodeMessages", "DETAILS": "showDetails",
+            "HOTKEYS": "showHotKeys", "MAILCHECK": "wantsMailCheck", "BLINK": "allowBlink", "STEADY": "allowBlink",
+            "BULLETINS": "wantsBulletins", "REALNAME": "showRealName", "PHONE": "showPhone",
+            "ADDRESS": "showPostalAddress", "EXPERT": "expertMenus", "PAGING": "scrollText", "WATCH": "noPrivacyMask"}
+INVERTED = {"VISIBLE", "STEADY", "PAGING"}
+VALUES = (("ARCHIVER", "Which archiver?", "Z", "packer", "1"), ("PROTOCOL", "Which transfer", "A", "protocol", "2"),
+          ("TERMINAL", "Which terminal?", "2", "emulation", "2"), ("CHARSET", "Which character", "2", "charset", "2"),
+          ("LANGUAGE", "Which language?", "A", "language", "1"), ("LINES", "(22 to 50)", "\b\b23\r", "screenLines", "23"),
+          ("REDIRECT", "Redirect to:", "anna@box.de\r", "redirect", "anna@box.de"),
+          ("MOTTO", "About you:", "Carpe diem\r", "freeText", "Carpe diem"),
+          ("SINCE", "DD.MM.YYYY", "24.12.1994\r", "newSince", "788227200"))
+
+
+def test_every_setting_can_be_changed(make_box):
+    box = make_box(ports=1, records="[command FIELDS]\nnumber = 5000\nkind = Script\naction = FIELDS.VBB\n"
+                                    "active = yes\nuserLevel = 99\nsysopLevel = 99\n").open()
+    anna = box.log_in("ANNA")
+
+    def change(command, *steps, result):
+        anna.enter(command)
+        anna.answer(*steps, (result, ""), ("<any key>", " "))
+        anna.prompt()
+
+    def stored(field):
+        box.write("SCRIPTS\\FIELDS.VBB", f'LOG("Field " + %USR.{field.upper()}, 0, SCRIPT);\n')
+        anna.command("FIELDS")
+        return re.findall(r"Field (.*?) *\[Script\]", box.log())[-1]
+
+    for command, field in SWITCHES.items():
+        change(command + " ON", result="Yes.")
+        assert stored(field) == ("FALSE" if command in INVERTED else "TRUE"), command
+        change(command, ("[Y]es", "N"), result="No.")
+        assert stored(field) == ("TRUE" if command in INVERTED else "FALSE"), command
+    for command, question, keys, field, value in VALUES:
+        change(command, (question, keys), result="Your setting is saved.")
+        assert stored(field) == value
+
+    change("PASSWORD opensesame", ("again: ", "OpenSesame\r"), ("Old password: ", "secret\r"), result="saved")
+    anna.log_off()
+    box.wait_for(WAITING)
+    box.log_in("ANNA", "opensesame")
+    assert "OPENSESAME" not in box.log().upper() and box.complaints() == []
