@@ -1,6 +1,7 @@
 """Callers write, answer and forward messages, and change their settings."""
 
 import re
+import struct
 
 import pytest
 from harness.box import WAITING
@@ -137,30 +138,33 @@ def test_the_sysop_moves_a_message_and_crunches_the_area(make_box):
     sysop.command("CRUNCH")
 
     read(sysop, "/LOCAL/TALK", 1, "Right area")
-    forwarded = ("This belongs here", "--- Forwarded on", "About the net")
+    forwarded = ("--- Forwarded on", "About the net")
     read(sysop, "/NET/ZCONNECT", 1, *forwarded)
+    assert "This belongs here" in box.read("SPOOL\\QUEUE.ZER")
     sysop.log_off()
     box.wait_for(WAITING)
     read(box.log_in("ANNA"), "PM", 1, *forwarded)
     assert box.complaints() == []
 
 
-SWITCHES = {"VISIBLE": "hidden", "CHATS": "acceptsChat", "TELLS": "acceptsNodeMessages", "DETAILS": "showDetails",
-            "HOTKEYS": "showHotKeys", "MAILCHECK": "wantsMailCheck", "BLINK": "allowBlink", "STEADY": "allowBlink",
-            "BULLETINS": "wantsBulletins", "REALNAME": "showRealName", "PHONE": "showPhone",
-            "ADDRESS": "showPostalAddress", "EXPERT": "expertMenus", "PAGING": "scrollText", "WATCH": "noPrivacyMask"}
+# Where the user's record keeps each setting.
+SWITCHES = {"VISIBLE": 1179, "CHATS": 1184, "TELLS": 1183, "DETAILS": 1182, "HOTKEYS": 1196, "MAILCHECK": 1194,
+            "BLINK": 1199, "STEADY": 1199, "BULLETINS": 1187, "REALNAME": 1189, "PHONE": 1190, "ADDRESS": 1191,
+            "EXPERT": 1193, "PAGING": 1198, "WATCH": 1329}
 INVERTED = {"VISIBLE", "STEADY", "PAGING"}
-VALUES = (("ARCHIVER", "Which archiver?", "Z", "packer", "1"), ("PROTOCOL", "Which transfer", "A", "protocol", "2"),
-          ("TERMINAL", "Which terminal?", "2", "emulation", "2"), ("CHARSET", "Which character", "2", "charset", "2"),
-          ("LANGUAGE", "Which language?", "A", "language", "1"), ("LINES", "(22 to 50)", "\b\b23\r", "screenLines", "23"),
-          ("REDIRECT", "Redirect to:", "anna@box.de\r", "redirect", "anna@box.de"),
-          ("MOTTO", "About you:", "Carpe diem\r", "freeText", "Carpe diem"),
-          ("SINCE", "DD.MM.YYYY", "24.12.1994\r", "newSince", "788227200"))
+VALUES = (("ARCHIVER", "Which archiver?", "Z", "588xi", 1),
+          ("PROTOCOL", "Which transfer protocol?", "A", "592xi", 2),
+          ("TERMINAL", "Which terminal?", "2", "596xi", 2),
+          ("CHARSET", "Which character set?", "2", "604xi", 2),
+          ("LANGUAGE", "Which language?", "A", "600xi", 1),
+          ("LINES", "(22 to 50)", "\b\b23\r", "608xi", 23),
+          ("REDIRECT", "Redirect to:", "anna@box.de\r", "427x101p", b"anna@box.de"),
+          ("MOTTO", "About you:", "Carpe diem\r", "1017x61p", b"Carpe diem"),
+          ("SINCE", "DD.MM.YYYY", "24.12.1994\r", "572xi", 788227200))
 
 
 def test_every_setting_can_be_changed(make_box):
-    box = make_box(ports=1, records="[command FIELDS]\nnumber = 5000\nkind = Script\naction = FIELDS.VBB\n"
-                                    "active = yes\nuserLevel = 99\nsysopLevel = 99\n").open()
+    box = make_box(ports=1, records="[charset 2]\nnames[1] = OTHER\n").open()
     anna = box.log_in("ANNA")
 
     def change(command, *steps, result):
@@ -169,18 +173,17 @@ def test_every_setting_can_be_changed(make_box):
         anna.prompt()
 
     def stored(field):
-        box.write("SCRIPTS\\FIELDS.VBB", f'LOG("Field " + %USR.{field.upper()}, 0, SCRIPT);\n')
-        anna.command("FIELDS")
-        return re.findall(r"Field (.*?) *\[Script\]", box.log())[-1]
+        users = box.path("USERDB\\USER.DAT").read_bytes()
+        return struct.unpack_from("<" + field, users, users.index(b"\x04ANNA") // 1452 * 1452)[0]
 
-    for command, field in SWITCHES.items():
+    for command, offset in SWITCHES.items():
         change(command + " ON", result="Yes.")
-        assert stored(field) == ("FALSE" if command in INVERTED else "TRUE"), command
+        assert stored(f"{offset}x?") == (command not in INVERTED), command
         change(command, ("[Y]es", "N"), result="No.")
-        assert stored(field) == ("TRUE" if command in INVERTED else "FALSE"), command
+        assert stored(f"{offset}x?") == (command in INVERTED), command
     for command, question, keys, field, value in VALUES:
         change(command, (question, keys), result="Your setting is saved.")
-        assert stored(field) == value
+        assert stored(field) == value, command
 
     change("PASSWORD opensesame", ("again: ", "OpenSesame\r"), ("Old password: ", "secret\r"), result="saved")
     anna.log_off()

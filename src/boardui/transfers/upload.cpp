@@ -162,6 +162,7 @@ private:
     // The caller may give the entry another name, but its data is always the file that was received.
     bool Process(const platform::FileInfo& received) {
         const std::string path = directory_ + received.name;
+        Dialog_ClearRows(terminal_, kFirstDialogRow, kUploadQuestionRow);
         auto file = DescriptionOf(received);
         if (!file || Upload_RefuseDupe(terminal_, dupes_, *file) || !PassesChecks(*file, path)) return false;
         // The checks may have repacked it, or taken it away.
