@@ -175,6 +175,24 @@ TEST_F(ComposeTest, ExtrasGoIntoTheHeaderAndSteerThePublicAnswer) {
     EXPECT_THAT(Subjects("/NET/ZCONNECT"), ElementsAre("Re: Moved"));
 }
 
+TEST_F(ComposeTest, AnEchoMessageIsAnsweredInItsAreaOrByNetMail) {
+    for (const std::string area : {"/FIDO/JAM", "/FIDO/SQUISH", "/FIDO/MSG", "/FIDO/HUDSON"}) {
+        SCOPED_TRACE(area);
+        Post(area, "Echo", "First\r\nSecond\r\n");
+        const std::int32_t echo = Entry(area, 1)->CurNum();
+        Type("\r\r\rE\x1aY");
+        Msg_Compose(ui, {ComposeMode::PublicAnswer, {area, echo}});
+        ASSERT_TRUE(TookAllKeys());
+        ASSERT_THAT(Subjects(area), ElementsAre("Echo", "Re: Echo"));
+        EXPECT_THAT(Body(area, echo + 1), testing::ContainsRegex("> First\r\n?> Second\r"));
+
+        Type("\r\r\rE\x1aNY");
+        Msg_Compose(ui, {ComposeMode::PrivateAnswer, {area, echo}});
+        ASSERT_TRUE(TookAllKeys());
+    }
+    EXPECT_EQ(Subjects("/FIDO/NETMAIL"), Texts(4, "Re: Echo"));
+}
+
 TEST_F(ComposeTest, OnlyPrivateMailIsHiddenFromTheConsole) {
     Timeline timeline{clock};
     for (const auto& [target, shown] : {std::pair{"BERT", false}, {"SYSOP", true}, {"/LOCAL/TALK", true}}) {

@@ -40,6 +40,23 @@ TEST_F(WalkTest, AMovedEntryGoesOnlyWhenEveryTargetHasIt) {
     EXPECT_THAT(Subjects(kTalk), ElementsAre("Text")) << "no file area takes a text";
 }
 
+TEST_F(WalkTest, DeletingShiftsNoMarkInAnyBase) {
+    LogIn("SYSOP");
+    for (const std::string area : {"/FIDO/JAM", "/FIDO/SQUISH", "/FIDO/MSG", "/FIDO/HUDSON", "/LOCAL/TALK"}) {
+        SCOPED_TRACE(area);
+        for (const char* subject : {"A", "B", "C", "D", "E", "F", "G"}) Post(area, subject);
+        const std::int32_t first = Entry(area, 1)->CurNum();
+        marks.Clear();
+        Mark(area, first + 4, first + 5);
+        EXPECT_TRUE(Move({kNet}));
+        EXPECT_THAT(Subjects(area), ElementsAre("A", "B", "C", "D", "G"));
+        marks.Clear();
+        Mark(area, 1, first + 1);
+        EXPECT_TRUE(Walk_EntryEdit(ui, marks, {.function = EditFunction::Deleted, .on = true, .confirm = false}, 24));
+        EXPECT_THAT(Subjects(area), ElementsAre("C", "D", "G"));
+    }
+}
+
 TEST_F(WalkTest, CopiesIntoAFilesBbsDoNotShiftItsMarks) {
     Post(kFiles, "first", "1", "A.ZIP");
     Post(kList, "marked", "2", "M.ZIP");
