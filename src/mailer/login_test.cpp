@@ -2,6 +2,7 @@
 
 #include "foundation/log/log_panels.h"
 #include "foundation/util/numbers.h"
+#include "foundation/util/strings.h"
 #include "mailer/dial_loop.h"
 #include "mailer/emsi_dat.h"
 #include "mailer/mailer_fixture.h"
