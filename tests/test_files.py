@@ -2,7 +2,6 @@
 
 import random
 import re
-import struct
 import zipfile
 
 import pytest
@@ -11,7 +10,6 @@ from harness.screen import ENTER, ESC
 RECORDS = """
 [area /FILES/UPLOAD]
 runCheck = yes
-dupeCheck = Global
 """
 
 
@@ -31,11 +29,13 @@ def upload(caller, directory, *names):
     caller.answer((f"Files:          {len(names)}", ""), ("<any key>", " "))
 
 
-def add_dupe(box, name):
-    """Appends a record to the closed database, whose index is then made anew."""
-    with box.path("FILEDB\\FDUPE.DAT").open("ab") as data:
-        data.write(struct.pack("<5xi13p12x", 3020000, name.encode()))
-    box.path("FILEDB\\FDUPE.IX").unlink()
+def import_by_tic(box, name):
+    """The dupe database learns of the file in the run after the import."""
+    box.write("TIC.CFG", "@NEXTTIC\nTicArea: ECHO\nTicToBrtNr: 03020000\nDelSort: TRUE\n")
+    box.write("C:\\IN\\1.TIC", f"Area ECHO\nFile {name}\n")
+    box.write("C:\\IN\\" + name, "from the echo")
+    box.run("vlmutil", "/TIC:C:\\IN")
+    box.run("vlmutil", "/BF")
 
 
 def stored_files(box):
@@ -56,12 +56,12 @@ def test_uploads_are_described_checked_and_refused(make_box, tmp_path, rows):
     anna.prompt()
     assert stored_files(box) == ["GOOD.ZIP"]
 
-    add_dupe(box, "KNOWN.ZIP")
+    import_by_tic(box, "KNOWN.ZIP")
     upload(anna, tmp_path, make_zip(tmp_path / "known.zip", "A"), make_zip(tmp_path / "A%E1.ZIP", "A"), "files.bbs")
     anna.answer(("Description:", ENTER * 2 + "An odd name" + ENTER * 2), ("Is that right?", "Y"), ("Store ", "Y"),
                 ("This board has KNOWN.ZIP already", " "))
     anna.prompt()
-    assert stored_files(box) == ["A_E1.ZIP", "GOOD.ZIP"]
+    assert stored_files(box) == ["A_E1.ZIP", "GOOD.ZIP", "KNOWN.ZIP"]
     assert box.log().count("[Upload]") == 2 and not any(box.path("PORT01\\UPLOAD").iterdir())
 
     anna.enter("LIST *")
