@@ -162,6 +162,22 @@ def test_offered_minutes_end_the_call_of_a_user_without_a_limit(make_box):
     assert "limited to the time offered" in box.log() and box.last_callers() == ["ANNA"]
 
 
+def test_a_box_that_runs_as_a_door_takes_the_caller_from_its_drop_file(make_box):
+    box = make_box(ports=1)
+    lines = {9: "Anna Berg", 28: 30, 29: -1}
+    box.write("PORT02\\TEMP\\VLMINFO1.DEF", "".join(f"{lines.get(number, 0)}\n" for number in range(1, 30)))
+    box.console("/VLMINFO", "/PWD:secret").prompt().see(re.compile(r"Min. left: +(30|2\d) (.|\n)*USER: ANNA"))
+
+
+def test_a_call_outside_the_hours_is_not_answered(make_box):
+    box = make_box(ports=1, records="[mailer]\ncallEnd[7] = 11:59:59").open(start=False)
+    console = box.console(port=1, env={"VLM_CLOCK_START": "1994-12-24 12:00:00"})
+    box.wait_for(WAITING)
+    caller = box.call()
+    console.see("outside the hours")
+    assert not box.modem.lines().dcd and b"Connect" not in caller.raw
+
+
 def test_a_silent_caller_is_warned_and_dropped(make_box):
     box = make_box(ports=1, records="[global]\nremoteTimeout = 32", VLM_CLOCK_SPEED=10).open()
     anna = box.log_in("ANNA")
@@ -276,7 +292,7 @@ def test_the_door_gets_its_drop_file_and_the_line(make_box):
     anna.enter("doors")
     anna.see("Higher or lower, a guessing game")
     anna.enter("1")
-    anna.expect("Hello, Anna!")
+    anna.expect("Hello, Anna Berg!")
     anna.expect("Guess 1:")
     anna.enter("0")
     anna.expect("Higher.")

@@ -3,7 +3,7 @@
 # The line neither echoes nor translates, so the door does both.
 
 temp=${TEMP#?:}
-name=$(sed -n '7s/\r$//p' "$VLM_DRIVE_C${temp//\\//}DORINFO1.DEF")
+name=$(sed -n '7,8s/\r$//p' "$VLM_DRIVE_C${temp//\\//}DORINFO1.DEF" | paste -sd ' ')
 
 say() { printf '%s\r\n' "$1"; }
 
