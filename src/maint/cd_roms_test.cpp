@@ -1,4 +1,4 @@
-#include "maint/cd_roms.h"
+#include "areas/cd_roms.h"
 
 #include "foundation/io/dos_files.h"
 #include "foundation/records/db_file.h"

@@ -7,7 +7,7 @@
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
 #include "foundation/records/databases.h"
-#include "maint/cd_roms.h"
+#include "areas/cd_roms.h"
 #include "maint/dupe_rebuild.h"
 #include "maint/hold_check.h"
 #include "maint/options.h"
