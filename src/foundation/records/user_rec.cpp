@@ -64,7 +64,7 @@ const FieldTable& UserRec::Fields() {
              VLM_FIELD(calls, "Calls").Script(3073),
              VLM_FIELD(messagesWritten, "Messages written").Script(3074),
          }},
-        {"Money and credit",
+        {"Money",
          {
              VLM_FIELD(credit, "Credit").Script(3022),
              VLM_FIELD(creditLimit, "Credit limit").Script(3024),
