@@ -190,7 +190,7 @@ def test_the_box_uses_what_the_setup_added(make_box):
     assert box.run("vlm", port=3, env={"VLM_CLOCK_START": "1994-12-24 03:59:57"}).returncode == 5
     for port in (1, 2):
         box.call()
-    box.processes[3] = box.start("vlm", port=3, stdout=subprocess.DEVNULL)
+    box.processes[3] = box.start("vlm", port=3, env={"VLM_CLOCK_START": "1994-12-24 12:00:00"}, stdout=subprocess.DEVNULL)
     box.wait_for(WAITING, 3)
     carla = box.log_in("CARLA", "pebble")
     assert "/LOCAL/SAILING" in carla.command("SAIL") and box.status(3).name == "CARLA"

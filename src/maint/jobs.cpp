@@ -1,5 +1,6 @@
 #include "maint/jobs.h"
 
+#include "areas/cd_roms.h"
 #include "areas/file_dupes.h"
 #include "areas/hold_maps.h"
 #include "foundation/isam/matrices.h"
@@ -7,7 +8,6 @@
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
 #include "foundation/records/databases.h"
-#include "areas/cd_roms.h"
 #include "maint/dupe_rebuild.h"
 #include "maint/hold_check.h"
 #include "maint/options.h"

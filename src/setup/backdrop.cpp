@@ -62,7 +62,8 @@ void PatternBackground::SetPattern(Pattern pattern) {
 void PatternBackground::Draw(const ui::Canvas& canvas, bool /*focused*/) const {
     for (int y = 0; y < canvas.height(); ++y) {
         const std::string& line = pattern_[y % pattern_.size()];
-        for (int x = 0; x < canvas.width(); ++x) canvas.Put({x, y}, line[x % line.size()], canvas.Color(ui::Role::Text));
+        for (int x = 0; x < canvas.width(); ++x)
+            canvas.Put({x, y}, line[x % line.size()], canvas.Color(ui::Role::Text));
     }
 }
 

@@ -33,7 +33,7 @@ struct WindowRec {
     Byte width = 0;
     Byte height = 0;
     LeU16 number;
-    LeU16 subject;     // the database, or the help context
+    LeU16 subject;      // the database, or the help context
     PString<255> name;  // the selected key, or the file
 };
 
@@ -82,7 +82,8 @@ std::unique_ptr<Window> Reopen(Application& app, Board& board, const SavedWindow
     const WindowRec& record = saved.record;
     switch (saved.kind) {
         case WindowKind::List:
-            return ListWindow::Open(app, board, static_cast<StoreId>(record.subject.get()), app.DesktopArea(), record.name);
+            return ListWindow::Open(app, board, static_cast<StoreId>(record.subject.get()), app.DesktopArea(),
+                                    record.name);
         case WindowKind::Editor:
             return EditorWindow::Open(app, record.name.str());
         case WindowKind::Clipboard:
@@ -104,7 +105,8 @@ std::optional<SavedDesktop> Decode(std::string_view bytes) {
     SavedDesktop desktop;
     for (SavedWindow window; Take(bytes, window.kind) && window.kind != WindowKind::None;) {
         if (window.kind > WindowKind::Help || !Take(bytes, window.record)) return std::nullopt;
-        if (window.kind == WindowKind::List && window.record.subject > static_cast<int>(kLastStore)) return std::nullopt;
+        if (window.kind == WindowKind::List && window.record.subject > static_cast<int>(kLastStore))
+            return std::nullopt;
         desktop.windows.push_back(window);
     }
     ColorsRec colors;

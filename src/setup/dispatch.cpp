@@ -57,7 +57,8 @@ SetupApp::Actions SetupApp::MakeActions() {
 
     actions.insert({
         {cmd::kNewText, [this] { OpenEditor(""); }},
-        {cmd::kOpenText, [this] {
+        {cmd::kOpenText,
+         [this] {
              if (const auto path = AskFileName(*this, "Open file", "~O~pen")) OpenEditor(*path);
          }},
         {cmd::kLanguage, [this] { ChooseLanguage(); }},
@@ -79,7 +80,8 @@ SetupApp::Actions SetupApp::MakeActions() {
     for (const TextCommand& text : Commands_Texts()) {
         actions[text.command] = [this, &text] {
             const PortDataRec& port = board_.portData;
-            OpenEditor((text.group == TextGroup::Configuration ? port.configDir : port.textDir).str().append(text.fileName));
+            OpenEditor(
+                (text.group == TextGroup::Configuration ? port.configDir : port.textDir).str().append(text.fileName));
         };
     }
     AddStoreActions(actions);
@@ -117,7 +119,9 @@ void SetupApp::AddTableActions(Actions& actions) {
         actions[table.copy] = doing(TableAction::Copy);
         actions[table.remove] = doing(TableAction::Delete);
     }
-    const auto listing = [this](DbFileId file) { return [this, file] { Table_Work(*this, board_, file, 0, TableAction::Edit); }; };
+    const auto listing = [this](DbFileId file) {
+        return [this, file] { Table_Work(*this, board_, file, 0, TableAction::Edit); };
+    };
     actions[cmd::kCharsets] = listing(DbFileId::Charset);
     actions[cmd::kChannels] = listing(DbFileId::ChatChannel);
     actions[cmd::kFunctionKeys] = listing(DbFileId::FunctionKey);
@@ -205,8 +209,9 @@ void SetupApp::ShowClipboard() {
 }
 
 void SetupApp::ShowAbout() {
-    ShowNote(*this, "Velmora Setup " + std::string(kVersionText) + "\n\nBoard: " + board_.globData.boxName.str() + " in " +
-                        board_.dataDir + "\nRuns on port " + std::to_string(board_.port) + " as " + options_.commandLine);
+    ShowNote(*this, "Velmora Setup " + std::string(kVersionText) + "\n\nBoard: " + board_.globData.boxName.str() +
+                        " in " + board_.dataDir + "\nRuns on port " + std::to_string(board_.port) + " as " +
+                        options_.commandLine);
 }
 
 void SetupApp::RunShell() {

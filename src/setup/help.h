@@ -19,7 +19,7 @@ using HelpTopics = std::map<int, HelpTopic>;
 
 class HelpWindow : public ui::Window {
 public:
-    static constexpr int kIndex = 99;       // the list of all topics
+    static constexpr int kIndex = 99;      // the list of all topics
     static constexpr int kOnHelp = 20001;  // the window's own context
 
     // Null, after a message, when the help file cannot be read.

@@ -73,26 +73,25 @@ MenuItem BoardMenu() {
 }
 
 MenuItem PortMenu(int port) {
-    return SubMenu("P~o~rt " + std::to_string(port),
-                   {
-                       {"C~h~oose port...", cmd::kChoosePort, "Alt-P"},
-                       {"~N~ew port...", cmd::kNewPort},
-                       Divider(),
-                       {"~S~ettings...", cmd::kPortSettings},
-                       {"C~a~llers and mailer...", cmd::kMailer},
-                       {"~B~oard directories...", cmd::kBoardDirectories},
-                       {"Mail and ~w~orking directories...", cmd::kMailDirectories},
-                       {"Ma~k~e missing directories", cmd::kMakeDirectories},
-                       {"E~x~ternal commands...", cmd::kPortCommands},
-                       {"~D~rives...", cmd::kPortDrives},
-                       Divider(),
-                       {"~L~ine and modem...", cmd::kPortAndModem},
-                       {"Serial ~p~ort...", cmd::kComPort},
-                       {"~M~odem...", cmd::kModem},
-                       {"~C~onnect strings...", cmd::kConnectStrings},
-                       {"Special ~r~esults...", cmd::kSpecialResults},
-                       TableMenu("~I~SDN rules", DbFileId::IsdnExt),
-                   });
+    return SubMenu("P~o~rt " + std::to_string(port), {
+                                                         {"C~h~oose port...", cmd::kChoosePort, "Alt-P"},
+                                                         {"~N~ew port...", cmd::kNewPort},
+                                                         Divider(),
+                                                         {"~S~ettings...", cmd::kPortSettings},
+                                                         {"C~a~llers and mailer...", cmd::kMailer},
+                                                         {"~B~oard directories...", cmd::kBoardDirectories},
+                                                         {"Mail and ~w~orking directories...", cmd::kMailDirectories},
+                                                         {"Ma~k~e missing directories", cmd::kMakeDirectories},
+                                                         {"E~x~ternal commands...", cmd::kPortCommands},
+                                                         {"~D~rives...", cmd::kPortDrives},
+                                                         Divider(),
+                                                         {"~L~ine and modem...", cmd::kPortAndModem},
+                                                         {"Serial ~p~ort...", cmd::kComPort},
+                                                         {"~M~odem...", cmd::kModem},
+                                                         {"~C~onnect strings...", cmd::kConnectStrings},
+                                                         {"Special ~r~esults...", cmd::kSpecialResults},
+                                                         TableMenu("~I~SDN rules", DbFileId::IsdnExt),
+                                                     });
 }
 
 MenuItem AreaMenu() {
@@ -182,16 +181,11 @@ MenuItem WindowMenu() {
 }  // namespace
 
 std::vector<MenuItem> Setup_Menus(int editPort) {
-    return {FileMenu(),
-            EditMenu(),
-            BoardMenu(),
-            PortMenu(editPort),
-            AreaMenu(),
-            UserMenu(),
-            NetMenu(),
-            TextsMenu(),
-            WindowMenu(),
-            SubMenu("~H~elp", {{"~I~ndex", cmd::kHelpIndex, "Shift-F1"}, {"~A~bout...", cmd::kAbout}})};
+    return {FileMenu(),   EditMenu(),
+            BoardMenu(),  PortMenu(editPort),
+            AreaMenu(),   UserMenu(),
+            NetMenu(),    TextsMenu(),
+            WindowMenu(), SubMenu("~H~elp", {{"~I~ndex", cmd::kHelpIndex, "Shift-F1"}, {"~A~bout...", cmd::kAbout}})};
 }
 
 std::vector<StatusItem> Setup_StatusItems() {

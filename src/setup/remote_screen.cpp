@@ -82,7 +82,8 @@ void RemoteScreen::Write(std::string_view text, bool flush) {
     TimerRec timeout;
     Timer_StartSeconds(timeout, kSendTimeoutSeconds);
     while (!outBuf_.empty()) {
-        if (port_.OutFree() > 0) outBuf_.erase(0, port_.WriteBlockEx(std::string_view(outBuf_).substr(0, port_.OutFree())));
+        if (port_.OutFree() > 0)
+            outBuf_.erase(0, port_.WriteBlockEx(std::string_view(outBuf_).substr(0, port_.OutFree())));
         if (outBuf_.empty()) break;
         Timer_Delay(1);
         RequireCarrier();
@@ -120,7 +121,8 @@ char RemoteScreen::ReadKey() {
 
 // Only time tells the Esc key from the start of an ANSI terminal's cursor or function key.
 bool RemoteScreen::SequenceFollows() {
-    for (int waited = 0; waited < kSequenceWaitMs && !KeyReady(); waited += kSequencePollMs) Timer_Delay(kSequencePollMs);
+    for (int waited = 0; waited < kSequenceWaitMs && !KeyReady(); waited += kSequencePollMs)
+        Timer_Delay(kSequencePollMs);
     const char next = KeyReady() ? port_.PeekChar(1) : kNoChar;
     return next == '[' || next == 'O';
 }

@@ -28,21 +28,16 @@ constexpr std::chrono::seconds kRefreshInterval{5};
 constexpr int kRestoringEvent = 3;
 
 constexpr int kStandardVideoMode = 3;
+constexpr int kSmallFontRows = 50;
 constexpr int kTallVideoMode = 0x26;
 constexpr std::array kWideVideoModes{0x21, 0x22, 0x2A};
 
 // Mail domains, the gateway that they go through, and the net's short name.
 constexpr int kGatewayHistory = 13;
 constexpr std::array kGatewayPresets{
-    "gate.example.org ZNETZ",
-    ".zer gate.example.org ZNETZ",
-    ".zer.sub.org .zer gate.example.org ZNETZ",
-    "uucp.example.org UUCP",
-    ".uucp uucp.example.org UUCP",
-    ".sub.org .uucp uucp.example.org UUCP",
-    "fido.example.org FIDO",
-    ".fidonet.org fido.example.org FIDO",
-    ".fidonet.org .fido fido.example.org FIDO",
+    "gate.example.org ZNETZ", ".zer gate.example.org ZNETZ",        ".zer.sub.org .zer gate.example.org ZNETZ",
+    "uucp.example.org UUCP",  ".uucp uucp.example.org UUCP",        ".sub.org .uucp uucp.example.org UUCP",
+    "fido.example.org FIDO",  ".fidonet.org fido.example.org FIDO", ".fidonet.org .fido fido.example.org FIDO",
 };
 
 }  // namespace
@@ -53,7 +48,7 @@ SetupApp::SetupApp(Board& board, SetupOptions options, AsyncPort* line)
       background_(Pattern_Of(options_.pattern)),
       blanker_(Saturate32(std::int64_t{board.globData.screenSaverMinutes} * kSecsPerMinute)),
       actions_(MakeActions()),
-      videoMode_(Scr_Rows() >= 2 * 25 ? kSmallFontMode : kStandardVideoMode),
+      videoMode_(Scr_Rows() >= kSmallFontRows ? kSmallFontMode : kStandardVideoMode),
       eventsBeforeRestore_(options_.installMode ? 0 : kRestoringEvent),
       lastRefresh_(platform::Monotonic()) {
     if (options_.videoMode != 0 || options_.lines != 0) SetVideoMode(options_.videoMode);
@@ -61,7 +56,8 @@ SetupApp::SetupApp(Board& board, SetupOptions options, AsyncPort* line)
     statusLine().SetItems(Setup_StatusItems());
     preferences().history[kGatewayHistory].assign(kGatewayPresets.begin(), kGatewayPresets.end());
     static_cast<void>(heapView_.Update());
-    if (line != nullptr) remote_.emplace(*line, RemoteScreen::Settings{options_.mono, options_.avatar, options_.updateTicks});
+    if (line != nullptr)
+        remote_.emplace(*line, RemoteScreen::Settings{options_.mono, options_.avatar, options_.updateTicks});
 }
 
 void SetupApp::RunSession() {
@@ -164,9 +160,11 @@ void SetupApp::ShowHelp(int context) {
         }
     }
     helpBusy_ = true;
-    if (auto window = HelpWindow::Open(*this, context); window && onDesktop) {
+    auto window = HelpWindow::Open(*this, context);
+    helpFailed_ = helpFailed_ || !window;
+    if (!helpFailed_ && onDesktop) {
         Insert(std::move(window));
-    } else if (window) {
+    } else if (!helpFailed_) {
         Execute(*window);
     }
     helpBusy_ = false;

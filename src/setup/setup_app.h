@@ -77,6 +77,7 @@ private:
     int eventsBeforeRestore_;
     bool newBox_ = false;
     bool helpBusy_ = false;
+    bool helpFailed_ = false;  // the help then stays off
     bool refreshDone_ = true;
     platform::Millis lastRefresh_;
 };

@@ -46,8 +46,9 @@ private:
 class SetupAppTest : public BoardTest {
 protected:
     SetupAppTest()
-        : BoardTest("[cdrom 1]\nname = Disc\nnumber = 7\n[area /FILES/DISC]\nnumber = 03090000\ntype = Bin-FILES.BBS\n"
-                    "onCdRom = yes\ncdNumber = 7\n") {
+        : BoardTest(
+              "[cdrom 1]\nname = Disc\nnumber = 7\n[area /FILES/DISC]\nnumber = 03090000\ntype = Bin-FILES.BBS\n"
+              "onCdRom = yes\ncdNumber = 7\n") {
         databases.CloseAll();
     }
 
@@ -156,6 +157,7 @@ TEST_F(SetupAppTest, TheDesktopReturnsAtTheThirdEventUnlessItsFileIsFaulty) {
 }
 
 TEST_F(SetupAppTest, HelpKnowsWhereItWasAskedFor) {
+    PutFile(ProgramFile("HLP"), GetFile("C:\\BIN\\VLMSETUP.HLP"));
     EXPECT_THAT(Run({cmd::kGlobalSettings}, {kF1}), HasSubstr("turn the page"));
     EXPECT_THAT(Run({}, {kShiftF1, kF1}), HasSubstr("Backspace leads to the index"));
     EXPECT_THAT(Run({}, {kShiftF1, kDown, "\r"}), HasSubstr("Each line is a port"));
@@ -170,7 +172,7 @@ TEST_F(SetupAppTest, TheScreenIsBlankedAfterTheBoardsIdleTime) {
 }
 
 TEST(SetupOptionsTest, ReadsValuesAtTheirFixedPlaces) {
-    const std::vector<std::string> arguments{"/pwd:Key", "/bps:1152009", "/COM:23", "/LINES:99", "/VMODE:-3",
+    const std::vector<std::string> arguments{"/pwd:Key", "/bps:1152009", "/COM:23",  "/LINES:99", "/VMODE:-3",
                                              "/FISH",    "/vlmlogo",     "/INSTALL", "/UPDTICS:5"};
     const SetupOptions options = Setup_ReadOptions(arguments);
     EXPECT_EQ(options.password, "KEY");

@@ -31,7 +31,8 @@ void KeyPage::Load(IsamDb& db, const std::string& key, int wantedRow) {
         }
     };
     fillAbove(std::min(wantedRow + 1, height_));
-    while (std::ssize(rows_) < height_ && db.Rec_After(record, rows_.back().key)) rows_.push_back({db.lastKey(), record});
+    while (std::ssize(rows_) < height_ && db.Rec_After(record, rows_.back().key))
+        rows_.push_back({db.lastKey(), record});
     fillAbove(height_);
 }
 

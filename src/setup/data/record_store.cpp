@@ -31,23 +31,15 @@ bool Rescramble(const Board& board, const AreaRec& area, std::string_view newNam
     return messages != nullptr && messages->Rescramble(newName);
 }
 
-// A scrambled base gets its new name before `follow` moves anything, and its old one back if that fails.
-template <typename Follow>
-bool RenameScrambled(const Board& board, AreaRec area, std::string_view newName, Follow follow) {
-    if (!Rescramble(board, area, newName)) return false;
-    if (follow()) return true;
-    const std::string oldName = area.name.str();
-    area.name = newName;
-    static_cast<void>(Rescramble(board, area, oldName));
-    return false;
-}
-
 class UserStore final : public StoreOf<UserDb> {
 public:
     explicit UserStore(Board& board)
         : StoreOf(board, {"Users",
                           "User",
-                          {{"name", "Name", 20}, {"realName", "Real name", 23}, {"userLevel", "Level", 5}, {"active", "Active", 6}},
+                          {{"name", "Name", 20},
+                           {"realName", "Real name", 23},
+                           {"userLevel", "Level", 5},
+                           {"active", "Active", 6}},
                           "The user name or the real name belongs to another user.",
                           DbFileId::UserTemplate}) {}
 
@@ -86,23 +78,31 @@ private:
 
     bool Insert(UserDb& db, UserRec& user) const override { return User_Add(db, user); }
 
-    bool Follow(UserDb& db, UserRec& changed, const UserRec& old) const override {
-        if (Str_EqualNoCase(changed.name, old.name)) return db.OnChange(changed, old, true);
-        const auto follow = [&] { return db.OnChange(changed, old, true); };
-        if (!RenameScrambled(board_, Base_MakePMRecord(board_, old), changed.name, follow)) return false;
-        RenameMemberships(old.name, changed.name);
-        return true;
+    std::string Loss(const UserRec& changed, const UserRec& old) const override {
+        const bool taken = !Str_EqualNoCase(changed.dir, old.dir) && Dos_DirExists(User_Dir(board_, changed));
+        return taken ? "The new directory exists, so the private mail stays in the old one." : "";
     }
 
-    void RenameMemberships(std::string_view oldName, std::string_view newName) const {
+    bool Convert(const UserRec& changed, const UserRec& old) const override {
+        return Str_EqualNoCase(changed.name, old.name) ||
+               Rescramble(board_, Base_MakePMRecord(board_, old), changed.name);
+    }
+
+    bool Follow(UserDb& db, UserRec& changed, const UserRec& old) const override {
+        const bool renamed = Str_EqualNoCase(changed.name, old.name) || RenameMemberships(old.name, changed.name);
+        return db.OnChange(changed, old, true) && renamed;
+    }
+
+    bool RenameMemberships(std::string_view oldName, std::string_view newName) const {
         XferTotalsDb totals(board_);
-        if (!totals.OpenFile()) return;
+        if (!totals.OpenFile()) return false;
         while (const auto member = totals.ReadKey(XferTotalsDb::kByUser, Str_Upper(oldName))) {
             XferTotalsRec renamed = *member;
             renamed.userName = newName;
             totals.KeyNum_Set(XferTotalsDb::kByAccount);
-            if (!totals.Rec_WriteNew(renamed) || !totals.DeleteByKey(*member)) return;
+            if (!totals.Rec_WriteNew(renamed) || !totals.DeleteByKey(*member)) return false;
         }
+        return true;
     }
 
     Refusal Remove(UserDb& db, const UserRec& user) const override {
@@ -174,13 +174,22 @@ private:
         return area.forwardRow > 0;
     }
 
+    bool RenamesNetmail(const AreaRec& changed, const AreaRec& old) const {
+        return !Str_EqualNoCase(changed.name, old.name) && Str_EqualNoCase(old.name, board_.globData.netmailArea);
+    }
+
+    // Net mail in the native storage is scrambled like private mail.
+    bool Convert(const AreaRec& changed, const AreaRec& old) const override {
+        return !RenamesNetmail(changed, old) || old.type != AreaType::ZConnect || Rescramble(board_, old, changed.name);
+    }
+
     bool Follow(AreaDb& db, AreaRec& changed, const AreaRec& old) const override {
-        const auto follow = [&] { return db.OnChange(changed, old, true) && FollowStorage(changed); };
-        if (Str_EqualNoCase(changed.name, old.name) || !Str_EqualNoCase(old.name, board_.globData.netmailArea)) {
-            return follow();
+        bool followed = db.OnChange(changed, old, true);
+        followed &= FollowStorage(changed);
+        if (RenamesNetmail(changed, old)) {
+            followed &= GlobData_Change(board_, [&](GlobDataRec& global) { global.netmailArea = changed.name; });
         }
-        if (!(old.type == AreaType::ZConnect ? RenameScrambled(board_, old, changed.name, follow) : follow())) return false;
-        return GlobData_Change(board_, [&](GlobDataRec& global) { global.netmailArea = changed.name; });
+        return followed;
     }
 
     Refusal Remove(AreaDb& db, const AreaRec& area) const override { return Written(Area_Delete(db, area)); }
@@ -191,7 +200,10 @@ public:
     explicit SystemStore(Board& board)
         : StoreOf(board, {"Net systems",
                           "System",
-                          {{"shortName", "Name", 8}, {"netName", "Net name", 16}, {"format", "Format", 9}, {"lastNetcall", "Last netcall", 19}},
+                          {{"shortName", "Name", 8},
+                           {"netName", "Net name", 16},
+                           {"format", "Format", 9},
+                           {"lastNetcall", "Last netcall", 19}},
                           "The short name or the net name belongs to another system.",
                           DbFileId::SystemTemplate}) {}
 
@@ -222,7 +234,11 @@ public:
     explicit CommandStore(Board& board)
         : StoreOf(board, {"Commands",
                           "Command",
-                          {{"word", "Word", 16}, {"number", "Number", 6}, {"kind", "Kind", 7}, {"userLevel", "Level", 5}, {"action", "Script or door", 19}},
+                          {{"word", "Word", 16},
+                           {"number", "Number", 6},
+                           {"kind", "Kind", 7},
+                           {"userLevel", "Level", 5},
+                           {"action", "Script or door", 19}},
                           "A command needs a word that no other has."}) {}
 
 private:
@@ -236,7 +252,11 @@ public:
     explicit EventStore(Board& board)
         : StoreOf(board, {.title = "Events",
                           .noun = "Event",
-                          .columns = {{"name", "Name", 20}, {"port", "Port", 4}, {"start", "Start", 8}, {"kind", "Kind", 15}, {"active", "Active", 6}},
+                          .columns = {{"name", "Name", 20},
+                                      {"port", "Port", 4},
+                                      {"start", "Start", 8},
+                                      {"kind", "Kind", 15},
+                                      {"active", "Active", 6}},
                           .keyRule = "An event needs a name and a start time that no other has.",
                           .keyIgnoresCase = false}) {}
 
@@ -261,7 +281,10 @@ public:
     explicit XferTotalsStore(Board& board)
         : StoreOf(board, {"Transfer totals",
                           "Member",
-                          {{"userName", "User", 28}, {"account", "Account", 8}, {"credit", "Credit", 11}, {"enabled", "Enabled", 7}},
+                          {{"userName", "User", 28},
+                           {"account", "Account", 8},
+                           {"credit", "Credit", 11},
+                           {"enabled", "Enabled", 7}},
                           "The user is a member of that account already."}) {}
 
 private:

@@ -53,7 +53,8 @@ public:
     [[nodiscard]] virtual std::string Warning(const RecordEdit& edit) const = 0;
 
     [[nodiscard]] virtual bool Add(std::string_view record) const = 0;
-    // Applies the edited fields to the record as it is stored now; its keys and all that it owns follow.
+    // Applies the edited fields to the record as it is stored now; its keys and all that it owns follow. The
+    // answer also tells of what could not.
     [[nodiscard]] virtual Refusal Change(const RecordEdit& edit) const = 0;
     [[nodiscard]] virtual Refusal Delete(std::string_view record) const = 0;
 

@@ -6,6 +6,7 @@
 #include "areas/posting.h"
 #include "foundation/io/port_status.h"
 #include "foundation/isam/matrices.h"
+#include "foundation/records/cost_rec.h"
 #include "foundation/records/db_file.h"
 #include "foundation/records/field_table.h"
 #include "foundation/util/numbers.h"
@@ -21,8 +22,9 @@ using testing::Optional;
 class RecordStoreTest : public BoardTest {
 protected:
     RecordStoreTest()
-        : BoardTest("[user ANNA]\nrealName = Anna Berg\nsubscribe = *\n[member ANNA 01010000]\ncredit = 5\n"
-                    "[system HUB]\nnetName = HUB\nforward = /NET/ZCONNECT\n") {
+        : BoardTest(
+              "[user ANNA]\nrealName = Anna Berg\nsubscribe = *\n[member ANNA 01010000]\ncredit = 5\n"
+              "[system HUB]\nnetName = HUB\nforward = /NET/ZCONNECT\n") {
         databases.CloseAll();
     }
 
@@ -95,7 +97,8 @@ TEST_F(RecordStoreTest, WhatPortsStoredMeanwhileStays) {
     edited.boxName = "Harbour";
     counted.totalCalls = 77;
     ASSERT_TRUE(DbFile_Write(board, counted));
-    ASSERT_TRUE(RecordFile(board, DbFileId::GlobData).Change(1, {Record_Bytes(board.globData), Record_Bytes(edited)}, GlobDataRec::Fields()));
+    ASSERT_TRUE(RecordFile(board, DbFileId::GlobData)
+                    .Change(1, {Record_Bytes(board.globData), Record_Bytes(edited)}, GlobDataRec::Fields()));
     EXPECT_EQ(DbFile_Read<GlobDataRec>(board)->totalCalls, 77);
     EXPECT_EQ(DbFile_Read<GlobDataRec>(board)->boxName, "Harbour");
 }
@@ -110,11 +113,18 @@ TEST_F(RecordStoreTest, APageStaysFullWhereverItIsMoved) {
     for (int number = 0; number < 300; ++number) {
         ASSERT_TRUE(db->Rec_WriteNew(Record_Bytes(CostRec{.prefix = Str_LongToZeroText(number, 3)})));
     }
-    const auto shown = [&] { return page.rows().front().key + ' ' + page.current()->key + ' ' + page.rows().back().key; };
+    const auto shown = [&] {
+        return page.rows().front().key + ' ' + page.current()->key + ' ' + page.rows().back().key;
+    };
     page.Reload(*db);
-    for (const auto& [step, expected] : {std::pair{-1, "000 000 004"}, {2, "000 002 004"}, {5, "005 007 009"},
-                                         {3, "006 010 010"}, {999, "295 299 299"}, {1, "295 299 299"},
-                                         {-5, "290 294 294"}, {-999, "000 000 004"}}) {
+    for (const auto& [step, expected] : {std::pair{-1, "000 000 004"},
+                                         {2, "000 002 004"},
+                                         {5, "005 007 009"},
+                                         {3, "006 010 010"},
+                                         {999, "295 299 299"},
+                                         {1, "295 299 299"},
+                                         {-5, "290 294 294"},
+                                         {-999, "000 000 004"}}) {
         page.Step(*db, step);
         EXPECT_EQ(shown(), expected) << step;
     }

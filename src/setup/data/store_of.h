@@ -53,17 +53,22 @@ public:
     }
 
     Refusal Change(const RecordEdit& edit) const final {
-        return WithStored(edit.before, [&](Db& db, const Rec& stored) -> Refusal {
+        bool followed = true;
+        const Refusal refusal = WithStored(edit.before, [&](Db& db, const Rec& stored) -> Refusal {
             const RecNum number = db.lastRecord();
             Rec changed = stored;
             edit.ApplyTo(BytesOf(changed), fields());
-            if (auto refusal = Admit(db, changed, &stored)) return refusal;
-            if (!Follow(db, changed, stored)) return "Its files or its subscriptions cannot follow the change.";
+            if (auto reason = Admit(db, changed, &stored)) return reason;
+            if (!Convert(changed, stored)) return "Its mail cannot be rewritten for the new name.";
+            // What has moved stays moved, so the record must change even if something was left behind.
+            followed = Follow(db, changed, stored);
             if (Rekey(db, changed, stored, number)) return std::nullopt;
             Rec former = stored;
-            static_cast<void>(Follow(db, former, changed));
+            if (Convert(former, changed)) Follow(db, former, changed);
             return std::string(kNotWritten);
         });
+        if (refusal) return "The change has not been stored. " + *refusal;
+        return followed ? Refusal() : "The change has been stored, but not all files or subscriptions could follow it.";
     }
 
     Refusal Delete(std::string_view record) const final {
@@ -84,6 +89,8 @@ protected:
     virtual Refusal Complete(Db& /*db*/, Rec& /*record*/, const Rec* /*old*/) const { return std::nullopt; }
     virtual std::string Loss(const Rec& /*changed*/, const Rec& /*old*/) const { return {}; }
     virtual bool Insert(Db& db, Rec& record) const { return db.Rec_WriteNew(record); }
+    // Before anything else of a change, and all or nothing.
+    virtual bool Convert(const Rec& /*changed*/, const Rec& /*old*/) const { return true; }
     virtual bool Follow(Db& db, Rec& changed, const Rec& old) const { return db.OnChange(changed, old, true); }
     virtual Refusal Remove(Db& db, const Rec& record) const { return Written(db.DeleteByKey(record)); }
 

@@ -80,7 +80,10 @@ std::string FormRow::Shown() const {
     if (field->isDayMask) return DaysText(static_cast<std::uint32_t>(field->Number(record, index)));
     if (!NamesRecord()) return Typed();
     const std::int64_t number = field->Number(record, index);
-    return Typed() + "  " + (number == 0 ? "(none)" : number > 0 && number <= std::ssize(names) ? names[number - 1] : "(missing)");
+    return Typed() + "  " +
+           (number == 0                                 ? "(none)"
+            : number > 0 && number <= std::ssize(names) ? names[number - 1]
+                                                        : "(missing)");
 }
 
 std::string FormRow::Hint() const {
@@ -103,7 +106,8 @@ std::vector<FormPage> Form_Pages(const Board& board, const FieldTable& fields, s
     std::vector<FormPage> pages;
     for (std::span<const Field> rest = fields.fields(); !rest.empty();) {
         const Field& first = rest.front();
-        const auto end = std::find_if(rest.begin() + 1, rest.end(), [&](const Field& f) { return !GoTogether(first, f); });
+        const auto end =
+            std::find_if(rest.begin() + 1, rest.end(), [&](const Field& f) { return !GoTogether(first, f); });
         const std::span<const Field> run(rest.begin(), end);
         rest = rest.subspan(run.size());
         if (first.label.empty() || (!groups.empty() && std::ranges::count(groups, first.group) == 0)) continue;

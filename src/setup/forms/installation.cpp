@@ -73,18 +73,20 @@ struct NewPortAnswers {
 
     static const FieldTable& Fields() {
         using Rec = NewPortAnswers;
-        static const FieldTable table{{"Port",
-                                       {
-                                           VLM_FIELD(port, "Port number").Range(1, kSharedPortCount),
-                                           VLM_FIELD(driver, "Driver").Choices({{2, "FOSSIL"}, {1, "UART"}, {4, "None"}}),
-                                           VLM_FIELD(modem, "Modem").Choices({{0, "Hayes"}, {1, "None"}}),
-                                       }}};
+        static const FieldTable table{
+            {"Port",
+             {
+                 VLM_FIELD(port, "Port number").Range(1, kSharedPortCount),
+                 VLM_FIELD(driver, "Driver").Choices({{2, "FOSSIL"}, {1, "UART"}, {4, "None"}}),
+                 VLM_FIELD(modem, "Modem").Choices({{0, "Hayes"}, {1, "None"}}),
+             }}};
         return table;
     }
 };
 
 bool PortExists(const Board& board, int port) {
-    return std::ranges::any_of(kPortFiles, [&](DbFileId id) { return Dos_FileExists(RecordFile(board, id, port).path()); });
+    return std::ranges::any_of(kPortFiles,
+                               [&](DbFileId id) { return Dos_FileExists(RecordFile(board, id, port).path()); });
 }
 
 // What all ports share may have moved since the board was made, so it comes from a port that works.
@@ -119,7 +121,8 @@ std::optional<int> Settings_NewPort(Application& app, const Board& board) {
     NewPortAnswers answers;
     while (answers.port < kSharedPortCount && PortExists(board, answers.port)) ++answers.port;
     const auto check = [&] {
-        return PortExists(board, answers.port) ? "Port " + std::to_string(answers.port) + " exists already." : Refusal();
+        return PortExists(board, answers.port) ? "Port " + std::to_string(answers.port) + " exists already."
+                                               : Refusal();
     };
     if (!Form_Run(app, {"New port", Form_Pages(board, NewPortAnswers::Fields(), BytesOf(answers)), check})) {
         return std::nullopt;

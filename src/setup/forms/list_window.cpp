@@ -73,13 +73,17 @@ void ListWindow::Draw(const Canvas& canvas, bool focused) const {
     const RecordStore& store = editor_.store();
     const Canvas own = canvas.In(scheme());
     const Canvas area = own.Part(RowArea());
-    own.Part(Inside()).Text({}, Columns(store.info(), area.width(), [](const ListColumn& column) { return column.heading; }),
-                            own.Color(Role::Accent));
+    own.Part(Inside()).Text(
+        {}, Columns(store.info(), area.width(), [](const ListColumn& column) { return column.heading; }),
+        own.Color(Role::Accent));
     int y = 0;
     for (const KeyPage::Row& row : page_.rows()) {
-        const auto value = [&](const ListColumn& column) { return store.fields().Find(column.field)->Show(row.record); };
+        const auto value = [&](const ListColumn& column) {
+            return store.fields().Find(column.field)->Show(row.record);
+        };
         const bool selected = y == page_.selected();
-        area.Text({0, y}, Columns(store.info(), area.width(), value), own.Color(selected ? Role::Selected : Role::Text));
+        area.Text({0, y}, Columns(store.info(), area.width(), value),
+                  own.Color(selected ? Role::Selected : Role::Text));
         if (selected && focused) area.SetCursor({0, y}, false);
         ++y;
     }

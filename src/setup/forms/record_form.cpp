@@ -63,7 +63,8 @@ public:
     // All records in one text, to tell whether any has changed.
     std::string Contents() const {
         std::string bytes;
-        for (const FormPage& page : pages_) bytes.append(page.rows.front().record.data(), page.rows.front().record.size());
+        for (const FormPage& page : pages_)
+            bytes.append(page.rows.front().record.data(), page.rows.front().record.size());
         return bytes;
     }
 
@@ -86,7 +87,8 @@ public:
                 input_->Draw(value, true);
                 continue;
             }
-            value.Text({}, Str_PadRight(rows()[index].Shown(), value.width()), area.Color(selected ? Role::Selected : Role::Field));
+            value.Text({}, Str_PadRight(rows()[index].Shown(), value.width()),
+                       area.Color(selected ? Role::Selected : Role::Field));
             if (selected) value.SetCursor({}, false);
         }
         if (Count() > area.height()) area.ScrollBar(position_.selected, Count() - 1);
@@ -203,7 +205,8 @@ public:
     RecordForm(Application& app, FormSpec spec)
         : Dialog(app, FormBounds(app, spec.pages), std::move(spec.title)),
           check_(std::move(spec.check)),
-          sheet_(Add<FieldSheet>(Rect{2, 1, kSheetWidth, bounds().height - kRowsAroundSheet}, app, std::move(spec.pages))),
+          sheet_(
+              Add<FieldSheet>(Rect{2, 1, kSheetWidth, bounds().height - kRowsAroundSheet}, app, std::move(spec.pages))),
           untouched_(sheet_.Contents()) {
         SetHelpContext(kFormHelp);
         std::vector<ButtonSpec> buttons{{"O~K~", [this] { Accept(); }}, Ending("Cancel", cmd::kCancel)};

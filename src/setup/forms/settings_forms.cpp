@@ -33,7 +33,8 @@ struct SettingsForm {
 };
 
 template <typename Rec>
-SettingsForm FormOf(CommandCode command, std::string_view title, Scope scope, std::vector<std::string_view> groups = {}) {
+SettingsForm FormOf(CommandCode command, std::string_view title, Scope scope,
+                    std::vector<std::string_view> groups = {}) {
     return {command, title, Rec::kFile, Rec::Fields, scope, std::move(groups)};
 }
 
@@ -48,13 +49,16 @@ const std::vector<SettingsForm>& Forms() {
         FormOf<DomainConfigRec>(cmd::kDomains, "Domains", Scope::Board),
         FormOf<MsgIdRec>(cmd::kMessageIds, "Message ids", Scope::Board),
         FormOf<PortDataRec>(cmd::kPortSettings, "Settings", Scope::Port, {"Port"}),
-        FormOf<PortDataRec>(cmd::kBoardDirectories, "Board directories", Scope::Port, {"Database directories", "Board directories"}),
-        FormOf<PortDataRec>(cmd::kMailDirectories, "Mail and working directories", Scope::Port, {"Mail directories", "Working directories"}),
+        FormOf<PortDataRec>(cmd::kBoardDirectories, "Board directories", Scope::Port,
+                            {"Database directories", "Board directories"}),
+        FormOf<PortDataRec>(cmd::kMailDirectories, "Mail and working directories", Scope::Port,
+                            {"Mail directories", "Working directories"}),
         FormOf<PortDataRec>(cmd::kPortCommands, "External commands", Scope::Port, {"Commands"}),
         FormOf<PortDataRec>(cmd::kPortDrives, "Drives", Scope::Port, {"Drives"}),
         FormOf<MailerRec>(cmd::kMailer, "Callers and mailer", Scope::Port),
         FormOf<ComPortRec>(cmd::kComPort, "Serial port", Scope::Port),
-        FormOf<ModemProfileRec>(cmd::kModem, "Modem", Scope::Port, {"Modem", "Timing", "Initialisation", "Results", "Commands"}),
+        FormOf<ModemProfileRec>(cmd::kModem, "Modem", Scope::Port,
+                                {"Modem", "Timing", "Initialisation", "Results", "Commands"}),
         FormOf<ModemProfileRec>(cmd::kConnectStrings, "Connect strings", Scope::Port, {"Connect strings"}),
         FormOf<ModemProfileRec>(cmd::kSpecialResults, "Special results", Scope::Port, {"Special results"}),
         FlagForm(cmd::kLowUserFlags, "Names of the users' flags", DbFileId::UserFlags, 0),
@@ -65,7 +69,9 @@ const std::vector<SettingsForm>& Forms() {
     return forms;
 }
 
-std::string PortTitle(std::string_view title, int port) { return std::string(title) + " - port " + std::to_string(port); }
+std::string PortTitle(std::string_view title, int port) {
+    return std::string(title) + " - port " + std::to_string(port);
+}
 
 void Store(Application& app, const RecordFile& file, const RecordEdit& edit, const FieldTable& fields) {
     if (!file.Change(1, edit, fields)) ShowError(app, file.path() + " cannot be written.");
@@ -85,7 +91,8 @@ bool Settings_Edit(Application& app, Board& board, int editPort, CommandCode com
     RecordEdit edit = Unchanged(record.value_or(file.Blank()));
     auto pages = Form_Pages(board, form->fields(), edit.after, form->groups);
     if (const auto first = form->firstFlag) {
-        std::erase_if(pages.front().rows, [&](const FormRow& row) { return row.index <= *first || row.index > *first + kFlagsPerForm; });
+        std::erase_if(pages.front().rows,
+                      [&](const FormRow& row) { return row.index <= *first || row.index > *first + kFlagsPerForm; });
     }
     const std::string title = form->scope == Scope::Port ? PortTitle(form->title, editPort) : std::string(form->title);
     if (!Form_Run(app, {title, std::move(pages)})) return true;
@@ -128,9 +135,10 @@ std::optional<int> Settings_ChoosePort(Application& app, const Board& board, int
         const auto line = DbFile_Read<ComPortRec>(board, 1, port);
         const bool hasLine = line && line->kind != PortKind::None;
         ports.push_back(port);
-        items.push_back(std::to_string(port) + "  " +
-                        (hasLine ? "COM" + std::to_string(line->comNumber) + ", " + std::to_string(line->speed.get()) + " bps"
-                                 : "No line"));
+        items.push_back(
+            std::to_string(port) + "  " +
+            (hasLine ? "COM" + std::to_string(line->comNumber) + ", " + std::to_string(line->speed.get()) + " bps"
+                     : "No line"));
     }
     const auto picked = PickFromList(app, "Choose port", items, int(std::ranges::find(ports, chosen) - ports.begin()));
     return picked ? std::optional(ports[*picked]) : std::nullopt;

@@ -37,10 +37,8 @@ struct StoreTexts {
 };
 
 constexpr StoreTexts kAreaTexts{
-    TextId{36278},
-    {TextId{36299}, TextId{36302}, TextId{36308}, TextId{36311}, kLongestAreaName},
-    TextId{36305},
-    {TextId{36284}, TextId{36287}, TextId{36293}, TextId{36296}, kLongestAreaName},
+    TextId{36278}, {TextId{36299}, TextId{36302}, TextId{36308}, TextId{36311}, kLongestAreaName},
+    TextId{36305}, {TextId{36284}, TextId{36287}, TextId{36293}, TextId{36296}, kLongestAreaName},
     TextId{36290},
 };
 constexpr StoreTexts kUserTexts{
@@ -53,7 +51,8 @@ constexpr StoreTexts kSystemTexts{
     TextId{36365}, {TextId{36344}, TextId{36347}, TextId{36353}, TextId{36356}},
     TextId{36350},
 };
-constexpr LookUpTexts kSysopTexts{TextId{36260}, TextId{36263}, TextId{36269}, TextId{36272}, kLongestName, kSysopHistory};
+constexpr LookUpTexts kSysopTexts{TextId{36260}, TextId{36263}, TextId{36269},
+                                  TextId{36272}, kLongestName,  kSysopHistory};
 constexpr TextId kSystemOfUserNotAdded{36266};
 
 // Null for the databases that only their list windows reach.
@@ -65,7 +64,8 @@ const StoreTexts* TextsOf(StoreId id) {
 
 std::optional<std::string> LookUp(Application& app, const RecordStore& store, const LookUpTexts& texts) {
     const std::string name = Str_Trim(
-        AskText(app, {Lang_SysText(texts.title), Lang_SysText(texts.prompt), texts.maxLength, texts.historyList}).value_or(""));
+        AskText(app, {Lang_SysText(texts.title), Lang_SysText(texts.prompt), texts.maxLength, texts.historyList})
+            .value_or(""));
     if (name.empty()) return std::nullopt;
     auto record = store.Find(name);
     if (!record) ShowNote(app, Lang_SysText(texts.notFoundBefore) + name + Lang_SysText(texts.notFoundAfter));
@@ -100,7 +100,8 @@ std::optional<std::string> StoreEditor::PickTemplate() const {
 }
 
 bool StoreEditor::RunForm(const std::string& title, RecordEdit& edit) const {
-    return Form_Run(app_, {title, Form_Pages(board_, store_->fields(), edit.after), [&] { return store_->Check(edit); }});
+    return Form_Run(app_,
+                    {title, Form_Pages(board_, store_->fields(), edit.after), [&] { return store_->Check(edit); }});
 }
 
 std::optional<std::string> StoreEditor::Add() const {
@@ -118,11 +119,12 @@ std::optional<std::string> StoreEditor::Edit(const std::string& record) const {
     RecordEdit edit{record, record};
     if (!RunForm(std::string(store_->info().noun) + ' ' + store_->NameOf(record), edit)) return std::nullopt;
     if (const StoreTexts* texts = TextsOf(id_)) {
-        if (!AskYesNo(app_, Str_Trim(store_->Warning(edit) + '\n' + Lang_SysText(texts->saveQuestion)))) return std::nullopt;
+        if (!AskYesNo(app_, Str_Trim(store_->Warning(edit) + '\n' + Lang_SysText(texts->saveQuestion))))
+            return std::nullopt;
     }
     const Refusal refusal = store_->Change(edit);
     if (!refusal) return edit.after;
-    ShowError(app_, "The change has not been stored. " + *refusal);
+    ShowError(app_, *refusal);
     return std::nullopt;
 }
 

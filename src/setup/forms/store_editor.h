@@ -29,7 +29,8 @@ public:
     void EditByName() const;
     void DeleteByName() const;
 
-    // A new record from the template that the sysop picks, and the form, which accepts only a record that can be stored.
+    // A new record from the template that the sysop picks, and the form, which accepts only a record that can be
+    // stored.
     [[nodiscard]] std::optional<std::string> PickTemplate() const;
     [[nodiscard]] bool RunForm(const std::string& title, RecordEdit& edit) const;
 

@@ -55,7 +55,8 @@ public:
     void Add() const { AddFrom(kind_.fresh(board_)); }
 
     void ShowList(TableAction onEnter) const {
-        Dialog dialog(app_, app_.Centered(kWidth, kHeight), std::string(kind_.title) + " (" + Dos_ExtractName(file_.path()) + ')');
+        Dialog dialog(app_, app_.Centered(kWidth, kHeight),
+                      std::string(kind_.title) + " (" + Dos_ExtractName(file_.path()) + ')');
         dialog.SetHelpContext(kTableHelp);
         auto& list = dialog.Add<ListBox>(Rect{2, 2, kWidth - 4, kHeight - 5}, NumberedNames(kind_, file_));
         const auto doing = [&](TableAction action) {
@@ -88,7 +89,8 @@ private:
     }
 
     bool RunForm(int number, RecordEdit& edit) const {
-        FormSpec form{std::string(kind_.noun) + ' ' + std::to_string(number), Form_Pages(board_, kind_.fields(), edit.after)};
+        FormSpec form{std::string(kind_.noun) + ' ' + std::to_string(number),
+                      Form_Pages(board_, kind_.fields(), edit.after)};
         if (IsCdRom()) {
             form.actionLabel = "Read ~s~ignature";
             form.action = [&] {
@@ -123,7 +125,8 @@ private:
     }
 
     void Delete(int number, const std::string& record) const {
-        const std::string what = std::to_string(number) + ", \"" + kind_.fields().Find(kind_.nameField)->Show(record) + '"';
+        const std::string what =
+            std::to_string(number) + ", \"" + kind_.fields().Find(kind_.nameField)->Show(record) + '"';
         if (!AskYesNo(app_, "Delete number " + what + (IsCdRom() ? ", and all areas that lie on it?" : "?"))) return;
         if (IsCdRom()) return ChangeVolume(board_, number, CdChange::Delete);
         Report(file_.Delete(number));

@@ -1,7 +1,9 @@
 #include "setup/forms/upload.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "areas/address.h"
 #include "areas/posting.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/io/dos_names.h"
@@ -52,6 +54,14 @@ std::optional<UploadData> Setup_UploadDialog(Application& app, const UploadData&
     return UploadData{subject.text(), fileName.text(), static_cast<std::uint16_t>(boxes.value())};
 }
 
+// Mail to a mistyped name would be accepted, and only come back from the spooler.
+bool NamesUnknownUser(Databases& databases, std::string_view recipients) {
+    const DbUse users(databases.users);
+    return !users || std::ranges::any_of(Str_Words(recipients, " |"), [&](const std::string& word) {
+        return Addr_IsAddress(word) && Addr_IsLocal(databases.board, word) && !User_Find(*users, Addr_UserName(word));
+    });
+}
+
 }  // namespace
 
 void Setup_UploadTextFile(Application& app, const Board& board, std::string recipient, bool markBin) {
@@ -69,7 +79,8 @@ void Setup_UploadTextFile(Application& app, const Board& board, std::string reci
     if (!data) return;
 
     Databases databases(board);
-    const bool sent = Post_SendToList(databases, {.senderName = "SYSOP",
+    const bool sent = !NamesUnknownUser(databases, recipient) &&
+                      Post_SendToList(databases, {.senderName = "SYSOP",
                                                   .recipients = Str_Upper(recipient),
                                                   .subject = data->subject,
                                                   .binary = Bit_Test(data->boxes, kBinaryBox),

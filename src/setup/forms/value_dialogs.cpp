@@ -32,7 +32,8 @@ public:
             const Point place{kMargin + at % kColumns * kCellWidth, at / kColumns};
             const bool selected = focused && at == selected_;
             if (at % kColumns == 0) canvas.Text({0, place.y}, Str_HexByte(Byte(at)) + ':', canvas.Color(Role::Text));
-            canvas.Text(place, Str_HexByte(Byte(bytes_[at])) + ' ', canvas.Color(selected ? Role::Selected : Role::Field));
+            canvas.Text(place, Str_HexByte(Byte(bytes_[at])) + ' ',
+                        canvas.Color(selected ? Role::Selected : Role::Field));
             if (selected) canvas.SetCursor({place.x + (lowDigit_ ? 1 : 0), place.y}, true);
         }
     }

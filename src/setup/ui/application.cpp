@@ -28,7 +28,8 @@ public:
         own.Label({1, 0}, "~Arrows~ Move  ~Shift-Arrows~ Resize  ~Enter~ Done  ~Esc~ Cancel", own.Color(Role::Text));
     }
     bool Handle(const Event& event) override {
-        if (event.key == key::kEnter || event.key == key::kEscape) End(event.key == key::kEnter ? cmd::kOk : cmd::kCancel);
+        if (event.key == key::kEnter || event.key == key::kEscape)
+            End(event.key == key::kEnter ? cmd::kOk : cmd::kCancel);
         Rect area = window_.bounds();
         (event.shift ? area.width : area.x) += int{event.key == key::kRight} - int{event.key == key::kLeft};
         (event.shift ? area.height : area.y) += int{event.key == key::kDown} - int{event.key == key::kUp};
@@ -153,7 +154,8 @@ CommandCode Application::Execute(ModalView& view) {
     std::optional<CommandCode> outcome;
     Display(view, [&] {
         while (!outcome && !starved_) {
-            if (const Event event = GetEvent(); event.kind != Event::Kind::None) view.Handle(event.Within(view.bounds()));
+            if (const Event event = GetEvent(); event.kind != Event::Kind::None)
+                view.Handle(event.Within(view.bounds()));
             outcome = view.TakeOutcome();
         }
     });

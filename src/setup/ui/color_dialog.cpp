@@ -54,7 +54,9 @@ private:
         return list;
     }
 
-    Attribute& Chosen() { return palette_.at(static_cast<Scheme>(groups_.selected()), static_cast<Role>(items_.selected())); }
+    Attribute& Chosen() {
+        return palette_.at(static_cast<Scheme>(groups_.selected()), static_cast<Role>(items_.selected()));
+    }
 
     void ShowGroup(int item) {
         items_.SetItems({kItems.begin(), kItems.begin() + kItemsOfGroup[groups_.selected()]}, item);

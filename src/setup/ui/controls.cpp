@@ -69,7 +69,8 @@ int InputLine::FirstShown() const { return std::max(cursor_ - TextWidth() + 1, 0
 void InputLine::Draw(const Canvas& canvas, bool focused) const {
     canvas.Clear(canvas.Color(Role::Field));
     const std::string shown = masked_ ? std::string(text_.size(), '*') : text_;
-    canvas.Text({}, shown.substr(focused ? FirstShown() : 0), canvas.Color(marked_ && focused ? Role::Selected : Role::Field));
+    canvas.Text({}, shown.substr(focused ? FirstShown() : 0),
+                canvas.Color(marked_ && focused ? Role::Selected : Role::Field));
     if (app_ != nullptr) canvas.Put({TextWidth(), 0}, kHistoryMark, canvas.Color(Role::Button));
     if (focused) canvas.SetCursor({cursor_ - FirstShown(), 0}, true);
 }
@@ -233,7 +234,8 @@ bool ListBox::Handle(const Event& event) {
     const bool moved = position_.Handle(event, static_cast<int>(items_.size()), bounds()) ||
                        (event.IsCharacter() && JumpTo(static_cast<char>(event.key)));
     if (moved && onMove_) onMove_();
-    const bool chosen = onChoose_ && (event.key == key::kEnter || (event.doubleClick && event.at.x < bounds().width - 1));
+    const bool chosen =
+        onChoose_ && (event.key == key::kEnter || (event.doubleClick && event.at.x < bounds().width - 1));
     if (chosen) onChoose_();
     return moved || chosen;
 }
@@ -243,7 +245,8 @@ void ProgressBar::AddDone(std::int32_t delta) { SetDone(Saturate32(std::int64_t{
 void ProgressBar::Draw(const Canvas& canvas, bool /*focused*/) const {
     const std::int64_t percent = total_ == 0 ? 0 : std::clamp<std::int64_t>(std::int64_t{done_} * 100 / total_, 0, 100);
     canvas.Fill({0, 0, canvas.width(), canvas.height()}, kProgressOpen, kProgressColor);
-    canvas.Fill({0, 0, static_cast<int>(percent) * canvas.width() / 100, canvas.height()}, kProgressDone, kProgressColor);
+    canvas.Fill({0, 0, static_cast<int>(percent) * canvas.width() / 100, canvas.height()}, kProgressDone,
+                kProgressColor);
 }
 
 bool ProgressBar::Handle(const Event& event) {

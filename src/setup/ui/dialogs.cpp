@@ -108,9 +108,9 @@ std::optional<int> PickFromList(Application& app, std::string title, const std::
 
 void MouseDialog(Application& app) {
     Dialog dialog(app, app.Centered(kLeastTextWidth + kSideRoom, 2 + kButtonRows), "Mouse");
-    const auto& boxes = dialog.Add<CheckBoxes>(Rect{3, 2, kLeastTextWidth - 1, 1},
-                                               std::vector<std::string>{"Swap left and right button"},
-                                               app.buttonsSwapped() ? 1 : 0);
+    const auto& boxes =
+        dialog.Add<CheckBoxes>(Rect{3, 2, kLeastTextWidth - 1, 1},
+                               std::vector<std::string>{"Swap left and right button"}, app.buttonsSwapped() ? 1 : 0);
     dialog.AddOkCancel();
     if (dialog.Run() == cmd::kOk) app.SwapButtons(boxes.value() != 0);
 }

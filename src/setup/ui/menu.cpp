@@ -47,7 +47,8 @@ void MenuBar::Draw(const Canvas& canvas, bool /*focused*/) const {
     const Canvas own = canvas.In(Scheme::Menu);
     for (int menu = 0; menu < std::ssize(menus_); ++menu) {
         const bool open = !path_.empty() && path_[0] == menu;
-        own.Label({TitleArea(menu).x, 0}, ' ' + menus_[menu].label + ' ', own.Color(open ? Role::Selected : Role::Text));
+        own.Label({TitleArea(menu).x, 0}, ' ' + menus_[menu].label + ' ',
+                  own.Color(open ? Role::Selected : Role::Text));
     }
     for (int level = 1; level <= innermost(); ++level) {
         own.Shadow(BoxAt(level));
