@@ -5,7 +5,7 @@ import subprocess
 
 import pytest
 from harness.box import WAITING, BoxConsole
-from harness.modem import Computer
+from harness.modem import Computer, Softmodem
 from harness.netcall import NUMBER, Link
 from harness.programs import run, stop, wait_until
 from harness.screen import DOWN, END, ENTER, HOME, RIGHT, UP, Console, alt, function_key
@@ -185,11 +185,8 @@ def test_the_box_uses_what_the_setup_added(make_box):
         setup.see(re.compile(r"Dawn +3 +04:00:00"))
         setup.quit()
 
-    box.ports = 3
-    box.open(start=False)
+    box.modem = Softmodem(box.line(3))
     assert box.run("vlm", port=3, env={"VLM_CLOCK_START": "1994-12-24 03:59:57"}).returncode == 5
-    for port in (1, 2):
-        box.call()
     box.processes[3] = box.start("vlm", port=3, env={"VLM_CLOCK_START": "1994-12-24 12:00:00"}, stdout=subprocess.DEVNULL)
     box.wait_for(WAITING, 3)
     carla = box.log_in("CARLA", "pebble")
