@@ -1,5 +1,7 @@
 """Callers on three real ports reach each other."""
 
+import re
+
 from harness.box import WAITING
 from harness.programs import wait_until
 from harness.screen import ENTER, ESC
@@ -16,10 +18,7 @@ def test_a_message_reaches_an_idle_caller_and_the_sysop_throws_him_off(make_box)
     anna, bert, sysop = box.log_in("ANNA"), box.log_in("BERT"), box.log_in()
 
     anna.enter("who")
-    anna.see("Choice:")
-    rows = [line.split()[:2] for line in anna.lines]
-    assert [[int(port), name] for port, name in (row for row in rows if row and row[0].isdigit())] == [
-        [1, "ANNA"], [2, "BERT"], [3, "SYSOP"]]
+    anna.see(re.compile(r"1 ANNA .*\n *0?2 BERT .*\n *0?3 SYSOP "))
     anna.send(ESC)
 
     anna.prompt().enter("tell")
