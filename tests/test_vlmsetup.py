@@ -172,7 +172,7 @@ def test_the_box_uses_what_the_setup_added(make_box):
         setup.desktop().menu("bc", "Commands (")
         setup.send(INSERT)
         setup.see("New command")
-        setup.fill(Word="sail", Replacement_line="/LOCAL/SAILING")
+        setup.fill(Word="sail", Replacement_line="260 /LOCAL/SAILING")
         setup.send(OK)
         setup.see(re.compile(r"║ SAIL +0 +BuiltIn"))
         setup.escape()

@@ -75,8 +75,8 @@ const FieldTable& LanguageRec::Fields() {
     static const FieldTable table{
         {"Language",
          {
-             VLM_FIELD(inUse, "Offered to callers"),
              VLM_FIELD(name, "Name"),
+             VLM_FIELD(inUse, "Offered to callers"),
              VLM_FIELD(resourceName, "Text file (without .REZ)").As(FieldKind::Path),
          }},
         {"Directories",

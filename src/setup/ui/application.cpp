@@ -75,7 +75,7 @@ void Application::Redraw() {
     Surface surface(TheConsole().columns(), TheConsole().rows());
     const Canvas screen(surface, preferences_.palette);
     const auto draw = [&](const ModalView& view, bool focused) {
-        if (view.HasShadow()) screen.Shadow(view.bounds());
+        if (view.HasShadow()) screen.Part({0, 0, screen.width(), DesktopArea().bottom()}).Shadow(view.bounds());
         view.Draw(screen.Part(view.bounds()), focused);
     };
     screen.Fill({0, 0, screen.width(), 1}, ' ', screen.In(Scheme::Menu).Color(Role::Text));
