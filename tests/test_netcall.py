@@ -18,14 +18,6 @@ def last_calls(node):
     return [(name.decode(), sent, received) for name, sent, received in struct.iter_unpack("<41p22xi4xi4x", data)]
 
 
-def stall(node, before="true", after="true"):
-    """Wraps the node's protocol in two shell commands, which see its arguments. Gives what undoes that."""
-    script = node.board.path("TOOLS\\TRANSFER.BAT")
-    real = script.rename(script.with_name("REAL.BAT"))
-    node.board.write("TOOLS\\TRANSFER.BAT", f'#!/bin/bash\n{before}\n"{real}" "$@"\ncode=$?\n{after}\nexit $code\n')
-    return lambda: real.replace(script)
-
-
 def assert_next_call_delivers(link):
     assert link.call() == (0, 0)
     assert set(link.beta.received()) == {NEWS}
@@ -145,7 +137,7 @@ def test_a_wrong_password_loses_nothing(loaded):
 def test_a_carrier_cut_in_the_middle_of_a_file_loses_nothing(loaded):
     stalled = loaded.beta.board.path("STALLED")
     # Only the start of BETA's buffer gets onto the line.
-    undo = stall(loaded.beta, before=f'[ $2 = SEND ] && exec > >(dd bs=1 count=9000 status=none; touch "{stalled}"; sleep 60)')
+    undo = loaded.beta.wrap_protocol(before=f'[ $2 = SEND ] && exec > >(dd bs=1 count=9000 status=none; touch "{stalled}"; sleep 60)')
     mailers = loaded.connect()
     wait_until(stalled.exists)
     loaded.answering_modem.lines().dtr_drops += 1
@@ -161,7 +153,7 @@ def test_a_carrier_cut_in_the_middle_of_a_file_loses_nothing(loaded):
     ({"before": "[ $2 = RECEIVE ] && kill -TERM $PPID && exit 1"}, 1),
 ], ids=["before-sending", "while-the-protocol-finishes", "terminated"])
 def test_a_killed_mailer_loses_nothing(loaded, moment, other_code):
-    undo = stall(loaded.alpha, **moment)
+    undo = loaded.alpha.wrap_protocol(**moment)
     caller, called = loaded.connect()
     assert caller.wait(PATIENCE) not in (0, 1)
     if other_code:
@@ -200,7 +192,7 @@ def test_a_second_try_sends_all_again(tmp_path):
         link.beta.post("PRV", REPLY)
         (alpha.outbound / "EXTRA.TRA").write_text("C:\\BOX\\TEXT\\NOREQ.TXT\r\n")
         failed = alpha.board.path("FAILED")
-        stall(alpha, after=f'[ $2 = SEND ] && mkdir "{failed}" 2>/dev/null && exit 1')
+        alpha.wrap_protocol(after=f'[ $2 = SEND ] && mkdir "{failed}" 2>/dev/null && exit 1')
         caller, called = link.connect("/TRYS:9", "/DELAY:3")
         assert called.wait(PATIENCE) == 1
         assert (link.answer().wait(PATIENCE), caller.wait(PATIENCE)) == (0, 0)

@@ -77,7 +77,7 @@ TEST_F(LoginTest, BuildsTheIntroduction) {
     settings.firstEmsiFlags = "V32";
     settings.secondEmsiFlags = "CM";
     EXPECT_EQ(Emsi_BuildDat(mailer, System("NODE"), PollKind::SendMail, "ZMO", Side::Calling),
-              "EMSI_DAT0088{EMSI}{21:1/5 2:999/999}{SESAME}{8N1,NPU}{ZMO,NRQ,ARC,XMA,FNC}{}{Velmora}{2.0}{0}{IDENT}"
+              "EMSI_DAT0083{EMSI}{21:1/5 2:999/999}{SESAME}{8N1,NPU}{ZMO,NRQ,ARC,XMA,FNC}{}{Velmora}{2.0}{0}{IDENT}"
               "{[VELMORA][K?ln][The Sysop][][9600][XW,CM]}");
     EXPECT_THAT(Emsi_BuildDat(mailer, System("BOX"), PollKind::Private, "", Side::Calling),
                 HasSubstr("{VELMORA.EXAMPLE.ORG}{SESAME}{8N1,PPA}{NRQ,ARC"));

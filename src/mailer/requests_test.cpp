@@ -20,7 +20,7 @@ protected:
     RequestsTest()
         : MailerTest(R"(
             [area /FILES/UPLOAD]
-            dir = C:\UP\
+            requestsAllowed = no
             [area /FILES/LIST]
             dir = C:\ONE\
             [area /FILES/RA]
@@ -28,7 +28,6 @@ protected:
             [area /FILES/HIGH]
             number = 03040000
             type = Bin-FILES.BBS
-            requestsAllowed = yes
             readLevel = 10
             [mailer]
             requestNamesFile = C:\NAMES.LST

@@ -15,7 +15,6 @@ PUBLIC_AREA = """
     number = 03090000
     type = Bin-FILES.BBS
     dir = C:\\PUBLIC\\
-    requestsAllowed = yes
     """
 
 
@@ -66,6 +65,13 @@ class Node:
         """Lists the files as those of PUBLIC_AREA."""
         lines = "".join(f"{number:09} 24.12.1994 {name:13}A file\n" for number, name in enumerate(names, 1))
         self.board.write("LISTS\\SEARCH.LST", f"\n@NextSearchArea\n03090000\n{lines}")
+
+    def wrap_protocol(self, before="true", after="true"):
+        """Puts two shell commands, which see its arguments, around the protocol. Gives what undoes that."""
+        script = self.board.path("TOOLS\\TRANSFER.BAT")
+        real = script.rename(script.with_name("REAL.BAT"))
+        self.board.write("TOOLS\\TRANSFER.BAT", f'#!/bin/bash\n{before}\n"{real}" "$@"\ncode=$?\n{after}\nexit $code\n')
+        return lambda: real.replace(script)
 
     def mailer(self, *options, **env):
         self.processes.append(self.board.start("vlmcall", *options, port=1, env={**self.env, **env},
