@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "areas/address.h"
+#include "areas/fido/msg_strings.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/io/file_copy.h"
 #include "foundation/records/board.h"
@@ -100,8 +101,7 @@ std::string Pkt_MsgHeader(const FidoAddr& from, const FidoAddr& to) {
 
 std::string Pkt_DateText(Seconds time) {
     const DateTime date = Date_Decode(time);
-    return Str_LongToZeroText(date.day, 2) + ' ' +
-           Str_Copy("JanFebMarAprMayJunJulAugSepOctNovDec", date.month * 3 - 2, 3) + ' ' +
+    return Str_LongToZeroText(date.day, 2) + ' ' + std::string(MsgStr_MonthName(date.month)) + ' ' +
            Str_LongToZeroText(date.year, 2) + "  " + Date_SecsToTimeText(time);
 }
 

@@ -9,6 +9,7 @@
 
 export LC_ALL=C
 shopt -s nullglob extglob
+set -o pipefail
 umask 077
 # When the carrier drops, only the program on the line ends: the log must still be written.
 trap '' HUP
@@ -32,6 +33,7 @@ host_path() {
     IFS=/ read -ra parts <<<"${dos:2}"
     for part in "${parts[@]}"; do
         [[ $part && $part != .. ]] || continue
+        [[ -e $path/$part ]] && path+=/$part && continue
         path=$(existing "$path" "$part" || printf '%s' "$path/$part")
     done
     printf '%s' "$path"
@@ -94,7 +96,7 @@ zmodem_send() {
     # bytes, for which the receiver waits half a minute.
     exec 4< <(exec cat)
     relay=$!
-    report=$("${on_line[@]}" sz --binary --verbose --verbose -- "${files[@]}" <&4 2>&1 >&3)
+    report=$("${on_line[@]}" sz --binary --verbose --verbose -- "${files[@]}" <&4 2>&1 >&3 | finished_files)
     status=$?
     kill "$relay" 2>/dev/null
     wait "$relay"
@@ -103,7 +105,7 @@ zmodem_send() {
         ((next < ${#files[@]})) || break
         log_file z "${files[next]}" "$cps"
         ((++next, ++sent))
-    done < <(finished_files <<<"$report")
+    done <<<"$report"
     ((status == 0 && sent == ${#files[@]}))
 } 3>&1
 
@@ -142,12 +144,13 @@ keep() {
 
 zmodem_receive() {
     local report status cps name
-    report=$(cd "$staging" && "${on_line[@]}" rz --binary --junk-path --keep-uppercase --verbose --verbose 2>&1 >&3)
+    report=$(cd "$staging" && "${on_line[@]}" rz --binary --junk-path --keep-uppercase --verbose --verbose 2>&1 >&3 |
+        finished_files)
     status=$?
     while IFS= read -r name; do
         cps=${name%% *} name=${name#* }
         [[ $name != */* && -f $staging/$name && ! -L $staging/$name ]] && { keep Z "$staging/$name" "$cps" || status=1; }
-    done < <(finished_files <<<"$report")
+    done <<<"$report"
     [[ $status == 0 && -z $(ls -A "$staging") ]]
 } 3>&1
 
