@@ -60,10 +60,10 @@ void Measure(Databases& databases, AreaType type, int count, Best& best) {
     for (int round = 0; round < kListsPerRound; ++round) best.list = std::min(best.list, bench::Seconds(list));
 }
 
-void Compare(Databases& databases, const std::string& format, AreaType type) {
+void Compare(Databases& databases, const std::string& format, AreaType type, int rounds = kRounds) {
     Best few;
     Best many;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         Measure(databases, type, kFew, few);
         Measure(databases, type, kMany, many);
     }
@@ -83,5 +83,6 @@ int main() {
     vlm::Compare(databases, "Squish", vlm::AreaType::Squish);
     vlm::Compare(databases, "*.MSG", vlm::AreaType::FidoMsg);
     vlm::Compare(databases, "JAM", vlm::AreaType::Jam);
-    vlm::Compare(databases, "Hudson", vlm::AreaType::Hudson);
+    // Each Hudson message waits for the disk.
+    vlm::Compare(databases, "Hudson", vlm::AreaType::Hudson, 1);
 }

@@ -47,6 +47,19 @@ def test_echo_mail_is_written_read_and_answered(make_box, area, first):
     assert box.complaints() == []
 
 
+def test_deleting_a_number_that_is_gone_spares_its_neighbour(make_box):
+    box = make_box(ports=1).open()
+    sysop = box.log_in()
+    for subject in ("First", "Second"):
+        write(sysop, "/FIDO/SQUISH", subject, "Text")
+    sysop.command("/FIDO/SQUISH")
+    for _ in range(2):
+        sysop.enter("DELETE 1")
+        sysop.answer(("Confirm each entry?", "N"), ("Delete: ", "Y"))
+        sysop.prompt()
+    assert "First" not in look(sysop, "LIST *", "Second")
+
+
 def test_net_mail_is_shown_to_its_recipient_only(make_box):
     box = make_box(**TODAY).open()
     anna = box.log_in("ANNA")

@@ -118,6 +118,8 @@ public:
 
     virtual std::int32_t CurNum() { return current_; }
     [[nodiscard]] virtual bool Seek(std::int32_t entry) = 0;
+    // Where a Fido-style base has a gap in its numbers, Seek takes a neighbour. This does not.
+    [[nodiscard]] bool SeekExactly(std::int32_t entry) { return Seek(entry) && CurNum() == entry; }
     [[nodiscard]] virtual bool Next() { return Step(1); }
     [[nodiscard]] virtual bool Prev() { return Step(-1); }
     // False also when another port has packed the base since the entry was read.

@@ -45,9 +45,7 @@ void AreaWalker::CloseArea() {
 
 AreaBase* AreaWalker::SeekEntry(const MarkItem& mark) {
     AreaBase* base = OpenArea(mark.area);
-    // For a number that is gone, a Fido-style base finds the next entry.
-    const bool found = base && base->Seek(mark.first) && base->CurNum() == mark.first;
-    return found && Entry_MayRead(ui_.databases, ui_.user(), *base) ? base : nullptr;
+    return base && base->SeekExactly(mark.first) && Entry_MayRead(ui_.databases, ui_.user(), *base) ? base : nullptr;
 }
 
 void AreaWalker::ShowStart() {

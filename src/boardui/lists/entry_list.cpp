@@ -107,7 +107,7 @@ EntryList::Found EntryList::OpenMark() {
     const auto mark = markSource_->CurrentSel();
     if (!mark) return Found::Nothing;
     const bool open = (base_ && area_ == mark->area) || OpenArea(mark->area);
-    return open && base_->Seek(mark->first) && ItemNumber() == mark->first ? Judge() : Found::Hidden;
+    return open && base_->SeekExactly(mark->first) ? Judge() : Found::Hidden;
 }
 
 EntryList::Found EntryList::Find(std::int32_t position, Search search) {
