@@ -181,12 +181,16 @@ bool HudsonDriver::RecordCountsAgree() {
     return RecordCount(kIndex) == RecordCount(kHeaders) && RecordCount(kToIndex) == RecordCount(kHeaders);
 }
 
+void HudsonDriver::AddPlace(Place place) {
+    places_.insert(std::ranges::upper_bound(places_, place.number, {}, &Place::number), place);
+}
+
 void HudsonDriver::LoadIndex() {
-    records_.clear();
+    places_.clear();
     indexedRecords_ = 0;
     for (const HudsonIndexRec& entry : MsgFile_ReadRecords<HudsonIndexRec>(file(kIndex))) {
         if (entry.number != HudsonIndexRec::kDeleted && entry.board == board_) {
-            records_.emplace(entry.number, indexedRecords_);
+            AddPlace({entry.number, indexedRecords_});
         }
         ++indexedRecords_;
     }
@@ -197,26 +201,26 @@ template <typename Choose>
 std::optional<std::int32_t> HudsonDriver::Land(Choose choose) {
     if (indexedRecords_ != RecordCount(kIndex)) LoadIndex();
     auto chosen = choose();
-    if (chosen != records_.end()) {
-        const auto entry = MsgFile_ReadRecord<HudsonIndexRec>(file(kIndex), chosen->second * kSizeOf<HudsonIndexRec>);
-        if (!entry || entry->number != chosen->first) {
+    if (chosen != places_.end()) {
+        const auto entry = MsgFile_ReadRecord<HudsonIndexRec>(file(kIndex), chosen->record * kSizeOf<HudsonIndexRec>);
+        if (!entry || entry->number != chosen->number) {
             LoadIndex();
             chosen = choose();
         }
     }
-    if (chosen == records_.end()) return std::nullopt;
-    record_ = chosen->second;
-    return chosen->first;
+    if (chosen == places_.end()) return std::nullopt;
+    record_ = chosen->record;
+    return chosen->number;
 }
 
 std::optional<std::int32_t> HudsonDriver::NumberAfter(std::int32_t number) {
-    return Land([&] { return records_.upper_bound(number); });
+    return Land([&] { return std::ranges::upper_bound(places_, number, {}, &Place::number); });
 }
 
 std::optional<std::int32_t> HudsonDriver::NumberBefore(std::int32_t number) {
     return Land([&] {
-        const auto next = records_.lower_bound(number);
-        return next == records_.begin() ? records_.end() : std::prev(next);
+        const auto next = std::ranges::lower_bound(places_, number, {}, &Place::number);
+        return next == places_.begin() ? places_.end() : std::prev(next);
     });
 }
 
@@ -353,7 +357,7 @@ MsgDriver::StoreResult HudsonDriver::StoreNew() {
 
     info_ = info;
     record_ = record;
-    if (indexedRecords_ == record) records_.emplace(stored_.number, indexedRecords_++);
+    if (indexedRecords_ == record) AddPlace({stored_.number, indexedRecords_++});
     return {MsgStatus::Ok, stored_.number};
 }
 
@@ -373,7 +377,7 @@ MsgStatus HudsonDriver::Remove() {
     HudsonHeaderRec record = stored_;
     record.attributes |= HudsonHeaderRec::kDeleted;
     const MsgStatus status = Rewrite(record);
-    if (!Failed(status)) records_.erase(record.number);
+    if (!Failed(status)) std::erase_if(places_, [&](const Place& place) { return place.record == record_; });
     return status;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,7 +56,10 @@ public:
     HudsonBoardWords GetBoardHighNums() const;
 
 private:
-    using RecordByNumber = std::map<std::int32_t, std::int32_t>;
+    struct Place {
+        std::int32_t number;
+        std::int32_t record;
+    };
 
     MsgStatus ReadBaseHeader(bool newFiles) override;
     std::optional<std::int32_t> NumberAfter(std::int32_t number) override;
@@ -76,6 +78,7 @@ private:
     std::int32_t RecordCount(std::size_t fileIndex);
     bool RecordCountsAgree();
     void LoadIndex();
+    void AddPlace(Place place);
     template <typename Choose>
     std::optional<std::int32_t> Land(Choose choose);
     void WriteRecords(MsgFileChange& change, std::int32_t record, const HudsonHeaderRec& header);
@@ -85,7 +88,7 @@ private:
     int board_ = 0;
     std::string directory_;
     HudsonInfoRec info_;
-    RecordByNumber records_;            // of this board's messages
+    std::vector<Place> places_;         // of this board's messages, by number
     std::int32_t indexedRecords_ = -1;  // how long the index was when they were read
     std::int32_t record_ = 0;
     std::int32_t searchedRecords_ = 0;
