@@ -19,6 +19,7 @@ namespace {
 constexpr mode_t kDataFileMode = 0660;
 // Appenders queue at this byte, which no DOS offset plus length can reach.
 constexpr std::int64_t kAppendTurnstile = std::int64_t{1} << 40;
+constexpr std::int64_t kTransitImage = std::int64_t{1} << 41;
 
 int FlagsOf(OpenMode mode) {
     switch (mode) {
@@ -48,6 +49,46 @@ bool SetLock(int fd, int command, struct flock region) {
     }
     return true;
 }
+
+bool IsLockedByOthers(int fd, std::int64_t offset, std::int64_t length) {
+    struct flock probe = Region(F_WRLCK, offset, length);
+    return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+// Whether the range is not empty and lies within none of the handle's own locks.
+template <typename Range>
+bool IsUnguarded(const Range& range, const std::vector<Range>& locks) {
+    return range.length > 0 && std::ranges::none_of(locks, [&](Range own) {
+        return own.offset <= range.offset && range.offset + range.length <= own.offset + own.length;
+    });
+}
+
+// The kernel's locks are advisory, so looking for one and moving the bytes are two steps. During both, a transfer
+// holds the image of its range at kTransitImage, and whoever has just locked the range waits for it there.
+class Transit {
+public:
+    template <typename Range>
+    Transit(const Descriptor& fd, const Range& range, bool heedLocks, const std::vector<Range>& locks)
+        : fd_(fd.get()),
+          image_(Region(F_RDLCK, kTransitImage + range.offset, range.length)),
+          held_(heedLocks && IsUnguarded(range, locks) && SetLock(fd_, F_OFD_SETLKW, image_)) {}
+    Transit(const Transit&) = delete;
+    Transit& operator=(const Transit&) = delete;
+    ~Transit() {
+        if (held_) SetLock(fd_, F_OFD_SETLK, Region(F_UNLCK, image_.l_start, image_.l_len));
+    }
+
+    static void AwaitAll(int fd, std::int64_t offset, std::int64_t length) {
+        if (!IsLockedByOthers(fd, kTransitImage + offset, length)) return;
+        SetLock(fd, F_OFD_SETLKW, Region(F_WRLCK, kTransitImage + offset, length));
+        SetLock(fd, F_OFD_SETLK, Region(F_UNLCK, kTransitImage + offset, length));
+    }
+
+private:
+    int fd_;
+    struct flock image_;
+    bool held_;
+};
 
 }  // namespace
 
@@ -83,24 +124,23 @@ Result<File> File::OpenHost(const std::string& hostPath, OpenMode mode) {
 DosError File::CheckAccess(Range range) const {
     if (!fd_) return DosError::InvalidHandle;
     if (range.offset < 0) return DosError::AccessDenied;
-    const auto covers = [&](Range own) {
-        return own.offset <= range.offset && range.offset + range.length <= own.offset + own.length;
-    };
-    if (!heedLocks_ || range.length <= 0 || std::ranges::any_of(locks_, covers)) return DosError::None;
-    struct flock probe = Region(F_WRLCK, range.offset, range.length);
-    const bool locked = ::fcntl(fd_.get(), F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    const bool locked = heedLocks_ && IsUnguarded(range, locks_) && IsLockedByOthers(fd_.get(), range.offset, range.length);
     return locked ? DosError::AccessDenied : DosError::None;
 }
 
 Result<std::size_t> File::ReadAt(std::int64_t offset, std::span<char> buffer) const {
-    if (const DosError error = CheckAccess({offset, std::ssize(buffer)}); error != DosError::None) return error;
+    const Range range{offset, std::ssize(buffer)};
+    const Transit transit(fd_, range, heedLocks_, locks_);
+    if (const DosError error = CheckAccess(range); error != DosError::None) return error;
     const ssize_t count = ::pread(fd_.get(), buffer.data(), buffer.size(), offset);
     if (count < 0) return DosError::ReadFault;
     return static_cast<std::size_t>(count);
 }
 
 DosError File::WriteAt(std::int64_t offset, std::span<const char> bytes) {
-    if (const DosError error = CheckAccess({offset, std::ssize(bytes)}); error != DosError::None) return error;
+    const Range range{offset, std::ssize(bytes)};
+    const Transit transit(fd_, range, heedLocks_, locks_);
+    if (const DosError error = CheckAccess(range); error != DosError::None) return error;
     if (!writable_) return DosError::AccessDenied;
     const std::int64_t end = offset + std::ssize(bytes);
     const WriteFate fate = NextWrite();
@@ -118,8 +158,13 @@ DosError File::WriteAt(std::int64_t offset, std::span<const char> bytes) {
 DosError File::Append(std::span<const char> bytes) {
     if (!fd_) return DosError::InvalidHandle;
     if (!SetLock(fd_.get(), F_OFD_SETLKW, Region(F_WRLCK, kAppendTurnstile, 1))) return DosError::AccessDenied;
+    // The end is known only once no holder of a lock can move it.
+    const std::int32_t sizeBefore = Size();
+    const Range tail{sizeBefore, kMaxFileSize - sizeBefore};
+    const Transit transit(fd_, tail, heedLocks_, locks_);
+    DosError error = CheckAccess(tail);
     const std::int32_t size = Size();
-    const DosError error = WriteAt(size, bytes);
+    if (error == DosError::None) error = WriteAt(size, bytes);
     if (error == DosError::None) position_ = size + std::ssize(bytes);
     if (error == DosError::WriteFault && size < kMaxFileSize) static_cast<void>(Truncate(size));
     SetLock(fd_.get(), F_OFD_SETLK, Region(F_UNLCK, kAppendTurnstile, 1));
@@ -143,7 +188,9 @@ std::int32_t File::Size() const {
 }
 
 DosError File::Truncate(std::int64_t size) {
-    if (const DosError error = CheckAccess({size, Size() - size}); error != DosError::None) return error;
+    const Range range{size, Size() - size};
+    const Transit transit(fd_, range, heedLocks_, locks_);
+    if (const DosError error = CheckAccess(range); error != DosError::None) return error;
     if (!writable_) return DosError::AccessDenied;
     NextNameChange();
     return ::ftruncate(fd_.get(), size) == 0 ? DosError::None : DosError::WriteFault;
@@ -167,6 +214,7 @@ DosError File::Lock(std::int64_t offset, std::int64_t length) {
         return DosError::LockViolation;
     }
     locks_.push_back({offset, length});
+    if (writable_) Transit::AwaitAll(fd_.get(), offset, length);
     return DosError::None;
 }
 

@@ -50,7 +50,7 @@ public:
         do {
             target_ = Dos_ResetNew(target, FileAccess::WriteOnly);
             ready_ = target_ && AreDistinct() && Dos_LockFile(target_);
-        } while (ready_ && target_.handle().IsStale());
+        } while (ready_ && !TargetKeptItsName());
     }
 
     bool ready() const { return ready_; }
@@ -65,6 +65,11 @@ public:
     }
 
 private:
+    bool TargetKeptItsName() const {
+        const auto named = platform::Stat(target_.name());
+        return named && named->id == target_.handle().id();
+    }
+
     bool AreDistinct() const {
         if (source_.handle().id() != target_.handle().id()) return true;
         Dos_SetStatus(DosError::AccessDenied);

@@ -100,5 +100,34 @@ TEST_F(FileCopyTest, PortsAppendToOneNewFileWithNothingLostOrTorn) {
     }
 }
 
+TEST_F(FileCopyTest, LinesAndWholeFilesAreAppendedSideBySide) {
+    constexpr int kRounds = 3000;
+    PutFile("C:\\ONE", "x");
+    ASSERT_TRUE(RunInProcesses(4, [](int port) {
+        SharedFile log = Dos_ResetNew("C:\\LOG");
+        bool done = true;
+        for (int round = 0; done && round < kRounds; ++round) {
+            done = port % 2 == 0 ? Dos_AppendFile("C:\\ONE", "C:\\LOG") : Dos_Append(log, std::string_view("y"));
+        }
+        return done;
+    }));
+    EXPECT_EQ(GetFile("C:\\LOG").size(), 4U * kRounds);
+}
+
+TEST_F(FileCopyTest, AnAppendFollowsTheNameWhenTheLocksHolderMovesTheFileAway) {
+    struct Mover : platform::EventSource {
+        bool Serve() override {
+            if (queue && Rename("C:\\QUEUE", "C:\\TAKEN")) Dos_Close(queue);
+            return false;
+        }
+        platform::Millis PrepareWait(std::vector<platform::Watch>&) override { return platform::Millis::max(); }
+        SharedFile queue = Dos_Rewrite("C:\\QUEUE");
+    } mover;
+    ASSERT_TRUE(Dos_LockFile(mover.queue));
+    EXPECT_TRUE(Dos_AppendFile(kSource, "C:\\QUEUE"));
+    EXPECT_EQ(GetFile("C:\\QUEUE").size(), content.size());
+    EXPECT_EQ(GetFile("C:\\TAKEN").size(), 0U);
+}
+
 }  // namespace
 }  // namespace vlm

@@ -113,5 +113,22 @@ TEST_F(SharedFileTest, ATextWriterAppendsAndReportsAFullDisk) {
     EXPECT_EQ(GetFile(kName), "one\r\ntwo\r\n");
 }
 
+TEST_F(SharedFileTest, AReadWithoutALockNeverSeesHalfOfALockedChange) {
+    PutFile("C:\\PAIR", "aa");
+    EXPECT_TRUE(RunInProcesses(3, [](int port) {
+        platform::File file = std::move(Dos_Reset("C:\\PAIR").handle());
+        for (int round = 0; round < 50000; ++round) {
+            std::string pair(2, static_cast<char>(round));
+            if (port > 1) {
+                if (file.ReadAt(0, pair) && pair[0] != pair[1]) return false;
+            } else if (file.Lock(0, 2) == platform::DosError::None) {
+                for (const int place : {0, 1}) static_cast<void>(file.WriteAt(place, {pair.data(), 1}));
+                static_cast<void>(file.Unlock(0, 2));
+            }
+        }
+        return true;
+    }));
+}
+
 }  // namespace
 }  // namespace vlm
