@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -120,23 +121,40 @@ std::optional<pid_t> Spawn(std::vector<std::string> words, const std::string& di
     return child;
 }
 
+// A script dies of the hang-up at once, while the program that it started may still hold the line, and would read
+// what the next caller types.
+void AwaitGroup(pid_t group, std::chrono::steady_clock::time_point deadline) {
+    for (pid_t reaped = 0; (reaped = ::waitpid(-group, nullptr, WNOHANG)) >= 0;) {
+        if (std::chrono::steady_clock::now() > deadline) ::kill(-group, SIGKILL);
+        if (reaped == 0) ::poll(nullptr, 0, kWatchMilliseconds);
+    }
+}
+
+// Makes this process the parent of its children's orphans, so that it can wait for them.
+void AdoptOrphans(bool on) { ::prctl(PR_SET_CHILD_SUBREAPER, on ? 1 : 0); }
+
 std::optional<int> Await(pid_t child, const std::optional<ChildLine>& line) {
     const Descriptor ended(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
     const pid_t target = line ? -child : child;
-    std::optional<std::chrono::steady_clock::time_point> hungUpAt;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
     int status = 0;
-    for (pid_t reaped = 0; (reaped = ::waitpid(child, &status, WNOHANG)) != child;) {
-        if (reaped < 0) return std::nullopt;
+    pid_t reaped = 0;
+    while ((reaped = ::waitpid(child, &status, WNOHANG)) == 0) {
         const auto now = std::chrono::steady_clock::now();
-        if (!hungUpAt && (TerminationPending() || (line && line->hasCarrier && !line->hasCarrier()))) {
-            hungUpAt = now;
+        if (!deadline && (TerminationPending() || (line && line->hasCarrier && !line->hasCarrier()))) {
+            deadline = now + kHangUpGrace;
+            AdoptOrphans(line.has_value());
             ::kill(target, SIGHUP);
         }
-        if (hungUpAt && now - *hungUpAt > kHangUpGrace) ::kill(target, SIGKILL);
+        if (deadline && now > *deadline) ::kill(target, SIGKILL);
         pollfd watch{ended.get(), POLLIN, 0};
         ::poll(&watch, 1, kWatchMilliseconds);
     }
-    if (!WIFEXITED(status)) return std::nullopt;
+    if (deadline && line) {
+        AwaitGroup(child, *deadline);
+        AdoptOrphans(false);
+    }
+    if (reaped != child || !WIFEXITED(status)) return std::nullopt;
     return WEXITSTATUS(status);
 }
 
@@ -145,6 +163,8 @@ std::optional<int> Run(std::vector<std::string> words, const std::string& dosDir
     const auto directory = HostPath(dosDirectory.empty() ? CurrentDirectory() : dosDirectory);
     if (!directory) return std::nullopt;
     TheConsole().Release();
+    // Where our own parent left it ignored, no exit code would ever arrive.
+    std::signal(SIGCHLD, SIG_DFL);
     const BlockingLine blocking(line);
     const auto child = Spawn(std::move(words), *directory, line);
     return child ? Await(*child, line) : std::nullopt;

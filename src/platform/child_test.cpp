@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 
 #include "platform/machine_fixture.h"
 
@@ -15,6 +16,7 @@ using Child = MachineTest;
 
 TEST_F(Child, GetsEachValueAsOneUntouchedArgument) {
     PutScript("C:\\BIN\\show.bat", R"(printf '[%s]' "$@" > OUT; exit 3)");
+    std::signal(SIGCHLD, SIG_IGN);  // as some parents leave it
     PutFile("C:\\Work\\List", "");
     EXPECT_EQ(RunChild({"SHOW", {"A;B$X", "A%E1.ZIP", "two words", "*", "\x8E", "@C:\\WORK\\LIST"}, "C:\\WORK"}), 3);
     EXPECT_EQ(GetFile("C:\\WORK\\OUT"), "[A;B$X][A%E1.ZIP][two words][*][Ä][@" + driveC.path() + "/Work/List]");
@@ -41,6 +43,14 @@ TEST_F(Child, OnTheLineIsHungUpWithTheCarrier) {
     };
     EXPECT_EQ(RunChild({.program = "DOOR", .line = ChildLine{line.get(), line.get(), hasCarrier}}), 7);
     EXPECT_NE(::fcntl(line.get(), F_GETFL) & O_NONBLOCK, 0);
+}
+
+TEST_F(Child, ThatWasHungUpIsAwaitedWithAllItStarted) {
+    PutScript("DOOR.BAT", R"((trap 'sleep 0.3; : > SAVED; exit' HUP; : > UP; while :; do sleep 0.1; done) & wait)");
+    const Descriptor line(::open("/dev/null", O_RDWR | O_CLOEXEC));
+    const auto hasCarrier = [] { return !Exists("UP"); };
+    EXPECT_EQ(RunChild({.program = "DOOR", .line = ChildLine{line.get(), line.get(), hasCarrier}}), std::nullopt);
+    EXPECT_TRUE(Exists("SAVED"));
 }
 
 }  // namespace

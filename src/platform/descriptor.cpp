@@ -7,6 +7,16 @@
 #include <cerrno>
 
 namespace vlm::platform {
+namespace {
+
+// Started with a standard stream closed, a program would open a data file in its place and print into that.
+[[gnu::constructor(101)]] void FillClosedStandardStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) < 0) ::open("/dev/null", O_RDWR);
+    }
+}
+
+}  // namespace
 
 void Descriptor::Close() {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));

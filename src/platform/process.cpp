@@ -40,6 +40,11 @@ void Catch(int number, void (*handler)(int), int flags) {
     ::sigaction(number, &action, nullptr);
 }
 
+bool IsIgnored(int number) {
+    struct sigaction action {};
+    return ::sigaction(number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
+}
+
 std::vector<std::size_t>& CrashTrace() {
     static auto* const trace = new std::vector<std::size_t>;
     return *trace;
@@ -96,6 +101,8 @@ std::function<void()> OnTermination(std::function<void()> hook) {
 
 void CatchTerminationSignals() {
     for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+        // As under nohup.
+        if (number == SIGHUP && IsIgnored(number)) continue;
         Catch(
             number, [](int caught) { pendingSignal = caught; }, SA_RESTART);
     }

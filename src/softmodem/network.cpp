@@ -58,8 +58,12 @@ Address Resolve(const std::string& text) {
     if (const int failure = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found); failure != 0) {
         throw std::runtime_error("cannot find host \"" + host + "\": " + ::gai_strerror(failure));
     }
-    Address address{.length = found->ai_addrlen, .text = text};
-    std::memcpy(&address.storage, found->ai_addr, found->ai_addrlen);
+    // IPv4 wins, so that "localhost" reaches a modem that listens on its default address.
+    const addrinfo* chosen = found;
+    while (chosen != nullptr && chosen->ai_family != AF_INET) chosen = chosen->ai_next;
+    if (chosen == nullptr) chosen = found;
+    Address address{.length = chosen->ai_addrlen, .text = text};
+    std::memcpy(&address.storage, chosen->ai_addr, chosen->ai_addrlen);
     ::freeaddrinfo(found);
     return address;
 }

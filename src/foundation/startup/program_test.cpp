@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 
 #include "foundation/io/port_status.h"
 #include "foundation/io/semaphore.h"
@@ -128,7 +129,7 @@ TEST_F(ProgramTest, RefusalsSayWhy) {
 TEST_F(ProgramTest, EveryKindOfErrorLeavesAReport) {
     SetEnv("MB_CONTACT", "Tell Anna");
     const std::pair<std::string, std::string> cases[] = {
-        {"error", "211"}, {"segfault", "216"}, {"range", "201"}, {"divide", "200"}};
+        {"error", "211"}, {"segfault", "216"}, {"range", "201"}, {"divide", "200"}, {"memory", "203"}};
     for (const auto& [order, code] : cases) {
         SCOPED_TRACE(order);
         const Outcome outcome = Start({"draw", "session", order});
@@ -161,6 +162,12 @@ TEST_F(ProgramTest, TheShellGetsTheTerminalAndGivesTheScreenBack) {
     const std::size_t shell = output.find("Type \"EXIT\" to return to Velmora\r\n\r\nin the shell\r\n");
     ASSERT_NE(shell, std::string::npos) << output;
     EXPECT_NE(output.find("last words", shell), std::string::npos) << output;
+}
+
+TEST_F(ProgramTest, ClosedStandardStreamsAndNohupDoNoHarm) {
+    const std::string probe = VLM_BIN_DIR + std::string("/../test/startup_probe");
+    EXPECT_EQ(std::system(("trap '' HUP; exec '" + probe + "' hang-up words <&- >&- 2>&-").c_str()), 0);
+    EXPECT_EQ(GetFile("C:\\LOG\\ERROR.07"), "");
 }
 
 }  // namespace

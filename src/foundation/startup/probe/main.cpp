@@ -3,6 +3,7 @@
 #include <array>
 #include <csignal>
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "foundation/log/log.h"
@@ -12,6 +13,7 @@
 #include "foundation/startup/runner.h"
 #include "foundation/startup/startup.h"
 #include "foundation/util/screen.h"
+#include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/process.h"
 
@@ -39,6 +41,11 @@ void Obey(const Board& board, const std::string& order) {
         Init_ShowLine(std::array<std::string, 1>()[order.size()]);
     } else if (order == "divide") {
         std::raise(SIGFPE);
+    } else if (order == "memory") {
+        std::get_new_handler()();
+    } else if (order == "hang-up") {
+        std::raise(SIGHUP);
+        platform::Pump();
     } else if (order == "shell") {
         Dos_SwapExec(board);
     } else {
