@@ -6,6 +6,7 @@
 
 #include "foundation/util/strings.h"
 #include "platform/console.h"
+#include "platform/directory.h"
 
 namespace vlm {
 namespace {
@@ -140,8 +141,8 @@ void Scr_RestoreRect(const SavedRect& saved) {
     }
 }
 
-// A terminal does not report its lock keys.
-bool ScrollLockOn() { return false; }
+// A terminal does not report its lock keys. A file stands in, which all ports share as they would the keyboard.
+bool ScrollLockOn() { return static_cast<bool>(platform::Stat("C:\\SCROLL.LCK")); }
 
 void StatusLine_WriteParts(std::string_view text, int row, int column, std::uint8_t attr, std::uint8_t braceAttr) {
     bool inBraces = false;

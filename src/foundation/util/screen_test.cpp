@@ -49,5 +49,11 @@ TEST_F(ScreenTest, TheStatusLineHighlightsBraces) {
     EXPECT_EQ(AttrAt(80, 25), 0x1F);
 }
 
+TEST_F(ScreenTest, AFileStandsForScrollLock) {
+    EXPECT_FALSE(ScrollLockOn());
+    PutFile("C:\\scroll.lck", "");
+    EXPECT_TRUE(ScrollLockOn());
+}
+
 }  // namespace
 }  // namespace vlm
