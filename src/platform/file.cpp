@@ -59,8 +59,8 @@ bool IsLockedByOthers(int fd, std::int64_t offset, std::int64_t length) {
 template <typename Range>
 bool IsUnguarded(const Range& range, const std::vector<Range>& locks) {
     return range.length > 0 && std::ranges::none_of(locks, [&](Range own) {
-        return own.offset <= range.offset && range.offset + range.length <= own.offset + own.length;
-    });
+               return own.offset <= range.offset && range.offset + range.length <= own.offset + own.length;
+           });
 }
 
 // The kernel's locks are advisory, so looking for one and moving the bytes are two steps. During both, a transfer
@@ -124,7 +124,8 @@ Result<File> File::OpenHost(const std::string& hostPath, OpenMode mode) {
 DosError File::CheckAccess(Range range) const {
     if (!fd_) return DosError::InvalidHandle;
     if (range.offset < 0) return DosError::AccessDenied;
-    const bool locked = heedLocks_ && IsUnguarded(range, locks_) && IsLockedByOthers(fd_.get(), range.offset, range.length);
+    const bool locked =
+        heedLocks_ && IsUnguarded(range, locks_) && IsLockedByOthers(fd_.get(), range.offset, range.length);
     return locked ? DosError::AccessDenied : DosError::None;
 }
 

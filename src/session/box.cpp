@@ -12,6 +12,7 @@
 #include "foundation/records/board.h"
 #include "foundation/records/databases.h"
 #include "foundation/records/db_file.h"
+#include "foundation/startup/dpmi.h"
 #include "foundation/startup/startup.h"
 #include "foundation/util/screen.h"
 #include "session/box_options.h"
@@ -119,6 +120,7 @@ private:
 
 int Box_Main(std::span<const std::string> arguments) {
     Board& board = Init_InitUnit();
+    Dpmi_InitUnit();
     if (Init_HelpWanted(arguments)) {
         Box_ShowHelp();
         return EXIT_SUCCESS;

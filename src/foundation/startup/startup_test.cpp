@@ -1,5 +1,6 @@
 #include "foundation/startup/startup.h"
 
+#include "foundation/isam/status.h"
 #include "foundation/startup/startup_fixture.h"
 
 namespace vlm {
@@ -61,6 +62,19 @@ TEST_F(StartupTest, TheMailDomainTakesTheFirstWord) {
     board.globData.domains = "ZER.DE example.org";
     EXPECT_EQ(MailDomain(board), "mybox.zer.de");
     EXPECT_EQ(MailDomain(board, " Other.NET more"), "mybox.other.net");
+}
+
+TEST_F(StartupTest, HandlesAndCachesGoByTheMachine) {
+    Dos_SetHandleCount(300, {.dosVersion = {3, 20}});
+    EXPECT_EQ(IsamError(), IsamCode::DosTooOld);
+
+    std::string shown;
+    Log_SetHooks({[&](std::string_view line) { shown += line; }, Log_Discard});
+    platform::MapDrive('C', "");  // spares the host a sync
+    Cache_Flush({.cache = DiskCache::PcCache6});
+    SetEnv("MB_CACHE", "OFF");
+    Cache_Flush({.cache = DiskCache::SmartDrvExe});
+    EXPECT_EQ(shown, "Flushing PC-Cache V6.0....\r\n");
 }
 
 }  // namespace

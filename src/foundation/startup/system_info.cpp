@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "foundation/io/dos_files.h"
 #include "foundation/isam/status.h"
@@ -24,6 +25,14 @@ constexpr int kVersionLevel = 5;
 constexpr int kDetailLevel = 6;
 constexpr int kStandardHandles = 20;
 constexpr int kMostHandles = 254;
+constexpr Version kFirstDosWithMoreHandles{3, 30};
+
+constexpr std::array<std::pair<DiskCache, std::string_view>, 4> kFlushedCaches{{
+    {DiskCache::SmartDrvExe, "SmartDrv.Exe"},
+    {DiskCache::SmartDrvSys, "SmartDrv.Sys"},
+    {DiskCache::PcCache6, "PC-Cache V6.0"},
+    {DiskCache::PcCache5, "PC-Cache V5.0"},
+}};
 
 // In the order of DiskCache and MemoryManager.
 constexpr std::array kCacheNames{"No Cache",      "SmartDrv.Exe",  "SmartDrv.Sys", "Compaq SysPro",
@@ -120,13 +129,20 @@ void SysInfoLog(const MachineInfo& machine) {
     LogMemory("RealMode Version");
 }
 
-void Cache_Flush() {
-    if (!IsOff("MB_CACHE")) platform::SyncDrives();
+void Cache_Flush(const MachineInfo& machine) {
+    if (IsOff("MB_CACHE")) return;
+    for (const auto& [cache, name] : kFlushedCaches) {
+        if (cache == machine.cache) Log_ShowLine("Flushing " + std::string(name) + "....");
+    }
+    platform::SyncDrives();
 }
 
-void Dos_SetHandleCount(std::int32_t count) {
+void Dos_SetHandleCount(std::int32_t count, const MachineInfo& machine) {
     Isam_ClearStatus();
-    if (count > kStandardHandles && !platform::RaiseFileLimit(std::min(count, kMostHandles))) {
+    if (count <= kStandardHandles) return;
+    if (machine.dosVersion < kFirstDosWithMoreHandles) {
+        Isam_Fail(IsamCode::DosTooOld);
+    } else if (!platform::RaiseFileLimit(std::min(count, kMostHandles))) {
         Isam_Fail(IsamCode::HandleCountRefused);
     }
 }

@@ -75,10 +75,10 @@ void Init_LogVersion();
 void SysInfoLog(const MachineInfo& machine = {});
 
 // Has the host write out what it caches of the drives, unless MB_CACHE is "OFF".
-void Cache_Flush();
+void Cache_Flush(const MachineInfo& machine = {});
 
 // Makes room for that many open files; a failure is left in the ISAM status.
-void Dos_SetHandleCount(std::int32_t count);
+void Dos_SetHandleCount(std::int32_t count, const MachineInfo& machine = {});
 // How many more files can be opened, 255 at most.
 [[nodiscard]] int Dos_FreeHandles();
 
