@@ -52,6 +52,7 @@ MarkList::MarkList(std::string fileName, MarkLimits limits) : fileName_(std::mov
 void MarkList::CopyFrom(const MarkList& source) {
     limits_ = source.limits_;
     items_ = source.items_;
+    bookmark_.item.reset();
     messageTotals_ = source.messageTotals_;
     fileTotals_ = source.fileTotals_;
     otherTotals_ = source.otherTotals_;
@@ -79,8 +80,26 @@ bool MarkList::Load() {
     return true;
 }
 
+// The first range that begins above the place. Marking and walking go from neighbour to neighbour, and
+// for them this takes constant time.
+MarkList::Items::const_iterator MarkList::Above(Place place) const {
+    auto item = bookmark_.item.value_or(items_.end());
+    const auto tooLow = [&] { return item != items_.end() && item->first <= place; };
+    const auto tooHigh = [&] { return item != items_.begin() && std::prev(item)->first > place; };
+    if (tooLow()) {
+        ++item;
+    } else if (tooHigh()) {
+        --item;
+    }
+    return bookmark_.item.emplace(tooLow() || tooHigh() ? items_.upper_bound(place) : item);
+}
+
+MarkList::Items::const_iterator MarkList::Erase(Items::const_iterator item) {
+    return bookmark_.item.emplace(items_.erase(item));
+}
+
 MarkList::Items::const_iterator MarkList::Find(std::int32_t area, std::int32_t number) const {
-    auto item = items_.upper_bound({area, number});
+    auto item = Above({area, number});
     if (item == items_.begin()) return items_.end();
     --item;
     return item->second.area == area && item->second.last >= number ? item : items_.end();
@@ -106,12 +125,15 @@ void MarkList::Book(const MarkValues& values, std::int64_t numbers) {
     }
 }
 
-void MarkList::Store(const MarkItem& item) { items_.insert_or_assign({item.area, item.first}, item); }
+void MarkList::Store(const MarkItem& item) {
+    const Place place{item.area, item.first};
+    items_.insert_or_assign(Above(place), place, item);
+}
 
 bool MarkList::Insert(const MarkItem& item) {
     if (item.last < item.first || !WithinLimits(item)) return false;
 
-    const auto above = items_.upper_bound({item.area, item.last});
+    const auto above = Above({item.area, item.last});
     const auto below = above == items_.begin() ? items_.end() : std::prev(above);
     const auto inArea = [&](Items::const_iterator other) {
         return other != items_.end() && other->second.area == item.area;
@@ -123,7 +145,7 @@ bool MarkList::Insert(const MarkItem& item) {
         inArea(below) && below->second.last + 1 == item.first && MayMerge(item.values, below->second.values);
     if (inArea(above) && above->second.first - 1 == item.last && MayMerge(item.values, above->second.values)) {
         merged.last = above->second.last;
-        items_.erase(above);
+        Erase(above);
     }
     if (joinsBelow) merged.first = below->second.first;
     Store(merged);
@@ -153,7 +175,7 @@ void MarkList::UnmarkNumbers(std::int32_t area, std::int32_t from, std::int32_t 
     if (next == items_.end()) next = items_.lower_bound({area, from});
     while (next != items_.end() && next->first <= Place{area, to}) {
         const MarkItem item = next->second;
-        next = items_.erase(next);
+        next = Erase(next);
         if (item.first < from) Store({area, item.first, from - 1, item.values});
         if (item.last > to) Store({area, to + 1, item.last, item.values});
         Book(item.values, -Length({area, std::max(from, item.first.get()), std::min(to, item.last.get())}));
@@ -167,7 +189,7 @@ void MarkList::UnmarkKindBetween(Items::const_iterator first, Items::const_itera
         const auto item = first++;
         if (!GoesWith(item->second.values.kind, kind)) continue;
         Book(item->second.values, -Length(item->second));
-        items_.erase(item);
+        Erase(item);
     }
 }
 
@@ -269,7 +291,7 @@ std::optional<MarkList::Place> MarkList::Neighbour(Place place, bool forward) co
     }
     const auto selected = [this](const Items::value_type& entry) { return Selects(entry.second); };
     if (forward) {
-        const auto next = std::find_if(items_.upper_bound(place), items_.end(), selected);
+        const auto next = std::find_if(Above(place), items_.end(), selected);
         return next == items_.end() ? std::nullopt : std::optional(next->first);
     }
     const auto previous = std::find_if(std::make_reverse_iterator(items_.lower_bound(place)), items_.rend(), selected);

@@ -126,6 +126,20 @@ private:
     using Items = std::map<Place, MarkItem>;              // by the first number of each range
     using Sums = std::array<std::int64_t, 4>;             // by MarkMeasure
 
+    // Where the last search ended. It belongs to one list, so a copy starts without it.
+    struct Bookmark {
+        Bookmark() = default;
+        Bookmark(const Bookmark& /*other*/) {}
+        Bookmark& operator=(const Bookmark& /*other*/) {
+            item.reset();
+            return *this;
+        }
+
+        std::optional<Items::const_iterator> item;
+    };
+
+    Items::const_iterator Above(Place place) const;
+    Items::const_iterator Erase(Items::const_iterator item);
     Items::const_iterator Find(std::int32_t area, std::int32_t number) const;
     bool WithinLimits(const MarkItem& item) const;
     void Book(const MarkValues& values, std::int64_t numbers);
@@ -142,6 +156,7 @@ private:
     std::string fileName_;
     MarkLimits limits_;
     Items items_;
+    mutable Bookmark bookmark_;
     Sums messageTotals_{};
     Sums fileTotals_{};
     Sums otherTotals_{};

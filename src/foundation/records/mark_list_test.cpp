@@ -105,5 +105,20 @@ TEST_F(MarkListTest, AnEmptyListHasNoFileAndATornFileIsRefused) {
     EXPECT_TRUE(marks.Load() && marks.empty());
 }
 
+TEST_F(MarkListTest, ACopyIsAListOfItsOwn) {
+    MarkList marks;
+    ASSERT_TRUE(marks.MarkNumber(1, 3, File) && marks.MarkNumber(1, 9, File) && marks.IsMarked(1, 3));
+    MarkList copy = marks;
+    MarkList filled;
+    ASSERT_TRUE(filled.MarkNumber(1, 5, File) && !filled.IsMarked(1, 4));
+    filled.CopyFrom(marks);
+    marks.Clear();
+    for (MarkList* list : {&copy, &filled}) {
+        ASSERT_TRUE(list->MarkNumber(1, 4, File));
+        EXPECT_EQ(Walk(*list, {0, 0, 0, SelectionMode::AllMarks}), "1:3 1:4 1:9 ");
+    }
+    EXPECT_FALSE(marks.IsMarked(1, 3));
+}
+
 }  // namespace
 }  // namespace vlm
