@@ -1,6 +1,7 @@
 """mkboard, and the two host scripts that it writes."""
 
 from harness.programs import run
+from harness.screen import Console
 
 PASSWORD = {"VLM_SYSOP_PASSWORD": "secret"}
 
@@ -25,6 +26,30 @@ def test_a_typed_password_is_not_kept_in_the_clear(tmp_path):
 
     shown = run("sh", "-c", '. "$0/env"; printf "%s|" "$VLM_DRIVE_C" "$MB_PORT" "$TEMP"', directory)
     assert shown.text == f"{directory}|29|C:\\BOX\\PORT29\\TEMP\\|"
+
+
+def test_a_terminal_does_not_show_the_password(tmp_path):
+    with Console("mkboard", tmp_path / "new") as console:
+        for question in ("Password for SYSOP:", "Once more:"):
+            console.expect(question)
+            console.send("swordfish\r")
+        assert console.exit_code() == 0 and console.is_restored()
+        assert b"is ready" in console.raw and b"swordfish" not in console.raw
+
+
+def test_the_box_starts_cleanly_on_a_new_board_and_rebuilds_lost_indexes(make_box):
+    box = make_box(ports=1).open()
+    box.log_in().log_off()
+    assert box.errors() == ""
+
+    other = make_box(ports=1)
+    lost = ["USERDB\\USER", "AREAS\\AREAS", "COMMAND"]
+    for name in lost:
+        other.path(name + ".IX").unlink()
+    anna = other.open().log_in("ANNA")
+    assert "/LOCAL/TALK" in anna.command("/LOCAL/TALK")
+    anna.log_off()
+    assert other.errors().count("*.IX file not found") == len(other.errors().splitlines()) == len(lost)
 
 
 def run_port(board, tmp_path, exit_codes, *options):

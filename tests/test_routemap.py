@@ -65,6 +65,23 @@ def test_dumps_and_a_failed_write(tmp_path):
     assert run("sh", "-c", "routemap >/dev/full").returncode == 255
 
 
+def test_hosts_are_dumped_in_the_order_of_their_hash_slots(tmp_path):
+    names = ["home"] + [f"h{n}" for n in range(700)]
+    slots = {}
+    for name in names:
+        value = 0
+        for c in name.encode():
+            bits, value = value ^ c, value >> 7
+            for bit in range(7):
+                value ^= (bits >> bit & 1) * 0x48000000 >> bit
+        slot = value % 1021
+        while slot in slots:
+            slot = (slot + value % 1019 + 2) % 1021
+        slots[slot] = name
+    routemap("".join(f"{name} home\n" for name in names), "-slinks", cwd=tmp_path)
+    assert (tmp_path / "links").read_text().split()[::2] == [slots[slot] for slot in sorted(slots)]
+
+
 def test_costs_are_those_of_the_shortest_paths():
     dice = random.Random(1)
     hosts = ["home"] + [f"h{n}" for n in range(2000)]

@@ -3,17 +3,12 @@
 #pragma once
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <numeric>
 #include <string>
-#include <vector>
 
 #include "foundation/io/port_status.h"
 #include "foundation/io/semaphore.h"
@@ -64,25 +59,6 @@ protected:
     // Everything that was logged, and the lines of the category Error alone.
     static std::string LogText() { return GetFile("C:\\BOX\\LOG\\BBS.LOG"); }
     static std::string ErrorLogText() { return GetFile("C:\\BOX\\LOG\\ERROR.01"); }
-
-    // Runs `work` in `count` processes at once, on the real clock, each with its own number from 1.
-    // True if it gave true in all of them.
-    static bool RunInProcesses(int count, const std::function<bool(int)>& work) {
-        std::fflush(nullptr);
-        std::vector<pid_t> children;
-        for (int number = 1; number <= count; ++number) {
-            if (children.emplace_back(fork()) == 0) {
-                UseRealClock();
-                _exit(work(number) ? 0 : 1);
-            }
-        }
-        bool allSucceeded = true;
-        for (const pid_t child : children) {
-            int status = 1;
-            allSucceeded &= child > 0 && waitpid(child, &status, 0) == child && status == 0;
-        }
-        return allSucceeded;
-    }
 
     Board board;
     std::string shown;  // what the log's two hooks were given

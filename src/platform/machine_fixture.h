@@ -2,11 +2,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -76,6 +81,25 @@ protected:
 
     // For tests in which real processes contend.
     static void UseRealClock() { SetClock(nullptr); }
+
+    // Runs `work` in `count` processes at once, on the real clock, each with its own number from 1.
+    // True if it gave true in all of them.
+    static bool RunInProcesses(int count, const std::function<bool(int)>& work) {
+        std::fflush(nullptr);
+        std::vector<pid_t> children;
+        for (int number = 1; number <= count; ++number) {
+            if (children.emplace_back(fork()) == 0) {
+                UseRealClock();
+                _exit(work(number) ? 0 : 1);
+            }
+        }
+        bool allSucceeded = true;
+        for (const pid_t child : children) {
+            int status = 1;
+            allSucceeded &= child > 0 && waitpid(child, &status, 0) == child && status == 0;
+        }
+        return allSucceeded;
+    }
 
     // Makes the directories on the way too.
     static void PutFile(std::string_view path, std::string_view bytes) {

@@ -190,6 +190,33 @@ TEST_F(IsamDbTest, DoesNotRebuildUnderAnotherPort) {
     EXPECT_TRUE(db.ReadByKey(Key(1)));
 }
 
+TEST_F(IsamDbTest, FilesAreMadeOrRebuiltOnlyUnderBothSemaphores) {
+    for (const char* semaphore : {"I-MEMBER", "I-PACK_TMP"}) {
+        ASSERT_TRUE(Semaphore_New(board) && Semaphore_Set(Port(2), semaphore, SemaphoreMode::Shared));
+        EXPECT_FALSE(db.Init());
+        EXPECT_FALSE(Exists("C:\\DB\\MEMBER.DAT"));
+        ASSERT_TRUE(Semaphore_Set(Port(2), semaphore, SemaphoreMode::Release));
+    }
+    EXPECT_TRUE(db.Init());
+}
+
+TEST_F(IsamDbTest, AChangeThatCannotBeWrittenAtTheUnlockIsAFailure) {
+    Fill(1);
+    ASSERT_TRUE(db.FileLockGlob() && db.Rec_WriteNew(Numbered(2)));
+    InjectFault(Fault::FailOnce, 1);
+    EXPECT_FALSE(db.FileUnlockGlob());
+    EXPECT_THAT(logged, HasSubstr("UnlockFile IsamError:"));
+}
+
+TEST_F(IsamDbTest, AReorgThatCannotRenameKeepsTheOldFiles) {
+    const Credits expected = Fill(30);
+    const std::string index = GetFile("C:\\DB\\MEMBER.IX");
+    PutDirectory("C:\\DB\\PACK_TMP.OLD");
+    EXPECT_FALSE(db.Reorg());
+    EXPECT_EQ(GetFile("C:\\DB\\MEMBER.IX"), index);
+    EXPECT_EQ(Contents(), expected);
+}
+
 TEST_F(IsamDbTest, AFatalErrorAtOpenEndsTheProgram) {
     ASSERT_TRUE(Isam_MakeFile(db.name(), {sizeof(Member) + 1, 2, {{{20}, {20}}}}));
     const pid_t child = Spawn([&] {

@@ -2,6 +2,7 @@
 
 #include "foundation/records/caller.h"
 #include "foundation/records/databases_fixture.h"
+#include "foundation/records/table_recs.h"
 
 namespace vlm {
 namespace {
@@ -164,6 +165,20 @@ TEST_F(AccessTest, Tariffs) {
         EXPECT_EQ(Access_TransferCost(caller, area, c.item), c.money);
         EXPECT_EQ(Access_ItemCost(databases, caller, area, c.item), c.credit);
     }
+}
+
+TEST_F(AccessTest, ADoorNeedsItsSwitchTheLevelAndTheFlags) {
+    DoorRec door;
+    door.level = user.userLevel = 50;
+    EXPECT_FALSE(Access_DoorAllowed(user, door));
+    door.enabled = true;
+    EXPECT_TRUE(Access_DoorAllowed(user, door));
+    door.masks[3] = user.readMasks[3] = 4;
+    EXPECT_FALSE(Access_DoorAllowed(user, door));
+    user.commandMasks[3] = 4;
+    EXPECT_TRUE(Access_DoorAllowed(user, door));
+    door.level = 49;
+    EXPECT_FALSE(Access_DoorAllowed(user, door));
 }
 
 }  // namespace

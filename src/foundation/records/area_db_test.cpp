@@ -78,6 +78,28 @@ TEST_F(AreaDbTest, AnAreaWithoutItsMatrixPlacesIsNotKept) {
     EXPECT_EQ(Forward_Open(board)->FindName("/A", Dimension::X), 0);
 }
 
+TEST_F(AreaDbTest, AnAreaThatCannotBeWrittenLeavesNoColumnBehind) {
+    AreaDb& db = areas();
+    int refusals = 0;
+    for (int write = 1;; ++write) {
+        const std::string number = std::to_string(write);
+        AreaRec area = NewArea("/A" + number, number);
+        platform::InjectFault(platform::Fault::FailOnce, write);
+        const bool added = Area_Add(db, area);
+        const bool struck = platform::FaultStruck();
+        platform::InjectFault(platform::Fault::None);
+        if (!struck) break;
+
+        ASSERT_TRUE(db.Reorg());
+        const bool stored = Area_Exists(db, area.name);
+        refusals += stored ? 0 : 1;
+        EXPECT_TRUE(stored || !added) << write;
+        EXPECT_EQ(UserNews_Open(board)->FindName(area.name, Dimension::Y) > 0, stored) << write;
+        EXPECT_EQ(Forward_Open(board)->FindName(area.name, Dimension::X) > 0, stored) << write;
+    }
+    EXPECT_GT(refusals, 5);
+}
+
 TEST_F(AreaDbTest, DeletingTakesOnlyFilesThatAreTheAreas) {
     struct Case {
         AreaType type;
@@ -121,6 +143,13 @@ TEST_F(AreaDbTest, AChangeMovesOnlyTheAreasOwnBase) {
     EXPECT_EQ(GetFile("C:\\NEW\\FIRST.JHR"), "one");
     EXPECT_EQ(GetFile("C:\\ECHO\\TWO.JHR"), "two");
     EXPECT_FALSE(Exists("C:\\ECHO\\ONE.JHR"));
+
+    old = changed;
+    changed.passThrough = true;
+    PutFile("C:\\NEW\\SECOND.JHR", "second");
+    ASSERT_TRUE(areas().OnChange(changed, old, true));
+    EXPECT_FALSE(Exists("C:\\NEW\\FIRST.JHR"));
+    EXPECT_TRUE(Exists("C:\\NEW\\SECOND.JHR"));
 }
 
 }  // namespace

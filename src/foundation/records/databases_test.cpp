@@ -126,6 +126,7 @@ TEST_F(DatabasesTest, TariffsByLongestPrefixAndTime) {
         EXPECT_EQ(Cost_SlotAmount(slot, seconds), amount);
     }
     EXPECT_EQ(Cost_SlotAmount(night, 1000), 3);
+    EXPECT_EQ(Cost_SlotAmount({.intervalSeconds = 1, .intervalAmount = 100000}, 86400), 2147483647);
 }
 
 }  // namespace

@@ -96,6 +96,31 @@ TEST_F(UserDbTest, BookingsStartFromTheStoredRecord) {
     EXPECT_EQ(mine.minutesToday, 0);
 }
 
+TEST_F(UserDbTest, PortsThatBookAtOnceLoseNoBooking) {
+    constexpr int kPorts = 4;
+    constexpr int kBookings = 300;
+    UserRec anna = AddUser("ANNA");
+    databases.CloseAll();
+    ASSERT_TRUE(RunInProcesses(kPorts, [&](int port) {
+        board.port = port;
+        // On a loaded machine a lock may be refused; then nothing was booked.
+        const auto patiently = [](auto step) {
+            int tries = 0;
+            while (tries < 20 && !step()) ++tries;
+            return tries < 20;
+        };
+        bool booked = patiently([&] { return User_Open(databases); });
+        for (int round = 0; booked && round < kBookings; ++round) {
+            booked = patiently([&] { return User_AddAccount(*databases.users, anna, {.credit = 1}); }) &&
+                     patiently([&] { return User_UseTime(*databases.users, anna, -60); });
+        }
+        return booked;
+    }));
+    anna = User_Read(users(), "ANNA").value();
+    EXPECT_EQ(anna.credit, kPorts * kBookings);
+    EXPECT_EQ(anna.minutesToday, kPorts * kBookings);
+}
+
 TEST_F(UserDbTest, TheTightestTimeLimitCounts) {
     OfflineCaller caller;
     caller.timeRec = {.minutesPerDay = 30, .minutesPerCall = 25};
