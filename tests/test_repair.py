@@ -39,18 +39,20 @@ def tolvarn(folder, buffer, *switches):
 
 A, B, PERSONAL = call_message(1), call_message(2), call_message(3, to="YOU@BOX.ZER")
 NO_AT = call_message(4, sender="NOBODY")
+LONG_ID = call_message(10**16)
 
 
 @pytest.mark.parametrize("buffer, switches, kept, dropped", [
     (A + NO_AT + PERSONAL, [], A + NO_AT + PERSONAL, b""),
     (A + NO_AT + B, ["-aj"], A + B, NO_AT),
+    (A + LONG_ID + NO_AT, ["-Mj"], A + NO_AT, LONG_ID),
     (A + PERSONAL + B, ["-P"], PERSONAL, b""),
     *[(A + call_message(5, length=n) + B, [], A + B, call_message(5, length=n)) for n in (5, -50, 10**12)],
     (A + b"some garbage " + B, [], B, A + b"some garbage "),
     (b"junk\r\n" * 9 + A, [], A, b"junk\r\n" * 9),
     (A + B[:20], [], A, B[:20]),
     (A + B[:-1], [], A, B[:-1]),
-], ids=range(10))
+], ids=range(11))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 
@@ -83,12 +85,14 @@ MANY = [f"X-{n}: " + "x" * 3 * n for n in range(120)]
     (M(LEN=32), "Nachricht würde vergrößert", M()),
     (M(LEN=40), "Nachricht würde gekürzt", M()),
     (M(LEN=-200), "Nachricht würde vergrößert", M()),
+    (M(LEN=10**12), "LEN würde korrigiert", M()),
     (M(LEN="33 "), "LEN würde korrigiert", M()),
     (M(LEN=1, extra=["LEN: 33"]), "1 mehrfache LEN würde(n) entfernt", M()),
     (M(BET=None), "BET würde ergänzt", M(BET=None, extra=["BET: (BFX: Betreff fehlt)"])),
     (M(extra=["EB: a@b.c"]), "EB würde aus AM entfernt", M()),
     (M(EMP="a@b.c", extra=["DISKUSSION-IN: /X"]), "DISKUSSION-IN würde aus PM entfernt", M(EMP="a@b.c")),
     (M(PRIO=1, extra=MANY), "PRIO würde aus AM entfernt", M(extra=MANY)),
+    (M(extra=["BET: again", "BET: and again", "X: kept"] * 70), "62 mehrfache BET würde(n) entfernt", M(extra=["X: kept"] * 70)),
     (M().replace(b"\r\n", b"\n", 2), "Zeilentrennungen würden korrigiert", M()),
     (M(BET="H\x1bi"), "Warnung: Steuerzeichen in BET", M()),
     (M(EDA="19941324180500"), "Datum würde korrigiert", M(EDA="19941224180500W+0")),
@@ -96,7 +100,7 @@ MANY = [f"X-{n}: " + "x" * 3 * n for n in range(120)]
     (M(ABS="me@box.zer  (Me)"), "Leerzeichen würde aus ABS entfernt", M(ABS="me@box.zer (Me)")),
     (M(TELEFON="V+49-1Q 030"), "Warnung: TELEFON: falsches Format", M(TELEFON="V+49-1Q 030")),
     (b"noise\r\n\r\nmore" + M(BET=None, extra=["BET: x"]), "headerloser Text würde entfernt", M(BET=None, extra=["BET: x"])),
-], ids=range(16))
+], ids=range(18))
 def test_bfx_reports_and_repairs(tmp_path, message, report, repaired):
     source = tmp_path / "Puffer"
     source.write_bytes(message + NEXT)
@@ -106,6 +110,15 @@ def test_bfx_reports_and_repairs(tmp_path, message, report, repaired):
     assert checked.returncode == (0 if report.startswith(("Warnung", "headerlos")) else 1)
     run("bfx", "/HR", source)
     assert source.read_bytes() == repaired + NEXT and (tmp_path / "Puffer.BAK").read_bytes() == message + NEXT
+
+
+def test_bfx_leaves_a_sound_buffer_as_it_is(tmp_path):
+    # The bodies look like headers, are empty, or span several blocks.
+    buffer = M(body=NEXT) + M(body=b"", extra=MANY) + M(body=random.Random(1).randbytes(300_000), PRIO=0) + NEXT
+    (tmp_path / "in").write_bytes(buffer)
+    done = run("bfx", "-h", "in", "out", cwd=tmp_path)
+    assert done.returncode == 0 and done.text.endswith("out\n\nNachrichten gesamt:      4\ndavon fehlerhaft:        0\n")
+    assert (tmp_path / "out").read_bytes() == buffer
 
 
 def test_bfx_repairs_random_damage(tmp_path):

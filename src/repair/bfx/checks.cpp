@@ -1,6 +1,7 @@
 #include "repair/bfx/checks.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vlm::repair {
 namespace {
@@ -92,12 +93,16 @@ public:
         : header_(header), options_(options), report_(report), would_(report.Would()) {}
 
     void Run() {
-        if (header_.hasLoneSeparator) Fault("Zeilentrennungen " + report_.Would("würden ") + "korrigiert");
+        if (std::exchange(header_.hasLoneSeparator, false))
+            Fault("Zeilentrennungen " + report_.Would("würden ") + "korrigiert");
         RemoveRepeats();
         // A name that was hidden by a control character may turn out to be one too many.
         if (RemoveControls()) RemoveRepeats();
         const int type = MessageType();
-        for (HeaderLine& line : header_.lines) CheckLine(line, type);
+        for (HeaderLine& line : header_.lines) {
+            CheckLine(line, type);
+            line.checked = true;
+        }
         AddMissing();
     }
 
@@ -111,6 +116,7 @@ private:
         report_.Bfx_ShowLine(line);
     }
     void Warn(const std::string& text, const HeaderLine& line) {
+        if (line.checked) return;
         report_.Bfx_Warn(text);
         report_.Bfx_ShowLine(line);
     }

@@ -71,6 +71,15 @@ std::size_t FirstKnownName(const std::string& text) {
     return first;
 }
 
+// Takes the first line off the stretch. Nothing for a LEN line: the one that counts is held already.
+std::optional<HeaderLine> TakeUnexamined(Source& source, Stretch& unexamined) {
+    const RawLine raw = LineAt(source, unexamined.begin);
+    unexamined.begin = raw.next;
+    HeaderLine line;
+    if (!Load(source, raw.place, line) || line.kind == Kind::Length) return std::nullopt;
+    return line;
+}
+
 void WriteLine(const HeaderLine& line, Source& source, Sink& sink) {
     sink.Write(line.text);
     for (Stretch rest = line.rest; rest.begin < rest.end;) {
@@ -143,15 +152,21 @@ std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& 
     return source.size();
 }
 
+bool Bfx_CloseUp(Source& source, BfxHeader& header) {
+    const auto removed = [](const HeaderLine& line) { return line.text.empty(); };
+    if (header.lines.size() < kExaminedLines || std::erase_if(header.lines, removed) == 0) return false;
+    while (header.lines.size() < kExaminedLines && header.unexamined.begin < header.unexamined.end) {
+        if (auto line = TakeUnexamined(source, header.unexamined)) Store(std::move(*line), header);
+    }
+    return true;
+}
+
 void Bfx_WriteHeader(const BfxHeader& header, Source& source, Sink& sink) {
     for (const HeaderLine& line : header.lines) {
         if (!line.text.empty()) WriteLine(line, source, sink);
     }
-    for (std::int64_t offset = header.unexamined.begin; offset < header.unexamined.end;) {
-        const RawLine raw = LineAt(source, offset);
-        HeaderLine line;
-        if (Load(source, raw.place, line) && line.kind != Kind::Length) WriteLine(line, source, sink);
-        offset = raw.next;
+    for (Stretch rest = header.unexamined; rest.begin < rest.end;) {
+        if (const auto line = TakeUnexamined(source, rest)) WriteLine(*line, source, sink);
     }
     sink.Write(kLineEnd);
 }

@@ -83,6 +83,7 @@ struct HeaderLine {
     std::size_t valueStart = 0;
     Kind kind = Kind::Unknown;
     bool cleaned = false;  // of control characters; its rest must be so too
+    bool checked = false;  // its warnings have been given
 
     std::string_view value() const { return std::string_view(text).substr(valueStart); }
     // Takes kind and value start from the text, which must hold a colon.
@@ -110,6 +111,10 @@ struct BfxHeader {
 
 // Where the next header begins that lacks one mandatory kind at most, or the size of the file.
 std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& header);
+
+// Lines that were removed from a full header make room for unexamined ones, which then need checking.
+// False when there is no such room.
+[[nodiscard]] bool Bfx_CloseUp(Source& source, BfxHeader& header);
 
 void Bfx_WriteHeader(const BfxHeader& header, Source& source, Sink& sink);
 

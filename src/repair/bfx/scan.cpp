@@ -44,7 +44,9 @@ void Bfx_Scan(Source& source, Sink* output, Sink* errorFile, const BfxOptions& o
         ++report.counts.messages;
         std::swap(current, next);
         report.BeginMessage(current);
-        Bfx_CheckMessage(current, options, report);
+        do {
+            Bfx_CheckMessage(current, options, report);
+        } while (options.repair && Bfx_CloseUp(source, current));
 
         start = NextStart(source, current.place.end, current.place.end + current.length, next);
         Bfx_FitLength(current, start - current.place.end, report);
