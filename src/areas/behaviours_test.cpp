@@ -1,9 +1,11 @@
 // What every type of base must do. A new type gets a row in a table that instantiates EveryBase.
+#include <functional>
 #include <random>
 #include <set>
 
 #include "areas/areas_fixture.h"
 #include "foundation/io/cached_file.h"
+#include "foundation/io/dos_files.h"
 #include "platform/directory.h"
 #include "platform/faults.h"
 
@@ -75,6 +77,49 @@ protected:
             }
         }
         return files;
+    }
+
+    void RemoveBase() {
+        base.reset();
+        for (const std::string folder : {"AREA", "BOX\\HDR", "BOX\\IDX", "BOX\\TXT", "BOX\\CD"}) {
+            Dos_ClearDir("C:\\" + folder + "\\", false);
+        }
+    }
+
+    // A port that opens the base and makes `change` is killed, and runs out of room, at each of its writes in turn.
+    // The base holds what `prepare` has put there, or `after`; and it can be written to and emptied as ever.
+    void StrikeAtEveryWrite(const std::function<bool(AreaBase&)>& prepare, const std::function<bool(AreaBase&)>& change,
+                            const Texts& after) {
+        for (const Fault fault : {Fault::Kill, Fault::DiskFull}) {
+            bool done = false;
+            for (long write = 1; !done; ++write) {
+                SCOPED_TRACE((fault == Fault::Kill ? "killed at " : "disk full at ") + std::to_string(write));
+                ASSERT_LT(write, 100);
+                RemoveBase();
+                ASSERT_TRUE(!prepare || prepare(*Open(area)));
+                const Texts before = prepare ? WholeEntries() : Texts();
+                done = RunInProcesses(1, [&](int) {
+                    platform::InjectFault(fault, write);
+                    const AreaBasePtr own = Open(area);
+                    return own && change(*own);
+                });
+                const Texts found = WholeEntries();
+                ASSERT_THAT(found, AnyOf(done ? after : before, done || fault == Fault::Kill ? after : before));
+                ASSERT_NO_FATAL_FAILURE(ExpectToGoOnFrom(found));
+            }
+        }
+    }
+
+    void ExpectToGoOnFrom(Texts subjects) {
+        base = Open(area);
+        ASSERT_TRUE(Add(*base, subjects.emplace_back("ZZZ"), "ZZZ\r\n"));
+        ASSERT_EQ(WholeEntries(), subjects);
+        base = Open(area);
+        for (bool found = base->Seek(1); found; found = base->Next()) {
+            ASSERT_TRUE(base->IsDeleted() || Delete(*base, base->CurNum()));
+        }
+        ASSERT_TRUE(Base_IsFidoBase(*base) || Pack(*base));
+        ASSERT_THAT(WholeEntries(), ElementsAre());
     }
 
     AreaRec area = AddArea("/AREA", GetParam().type);
@@ -257,17 +302,22 @@ TEST_P(OwnBase, APackThatFailsAtAnyWriteLeavesTheOldBase) {
     EXPECT_THAT(WholeEntries(), ElementsAre(kFirst, kThird));
 }
 
-TEST_P(OwnBase, APackThatIsKilledLeavesTheOldBaseOrTheNew) {
-    AddThree();
-    for (long step = 1; Base_EntryCount(databases, area) == 3; ++step) {
-        RunInProcesses(1, [&](int) {
-            const AreaBasePtr own = Open(area);
-            platform::InjectFault(Fault::Kill, step);
-            return own->PackBegin() && own->Seek(3) && own->PackCopy() && own->PackEnd();
-        });
-        ASSERT_THAT(WholeEntries(), AnyOf(ElementsAre(kFirst, kSecond, kThird), ElementsAre(kThird))) << step;
-        ASSERT_LT(step, 100);
-    }
+TEST_P(EveryBase, APostThatIsStruckAtAnyWriteLosesNothing) {
+    const auto post = [&](AreaBase& own) {
+        return Add(own, kThird, kThird + "\r\n", Base_CanHoldFiles(own) ? "C.BIN" : "");
+    };
+    StrikeAtEveryWrite(nullptr, post, {kThird});
+    StrikeAtEveryWrite([&](AreaBase& own) { return Add(own, kFirst, kFirst); }, post, {kFirst, kThird});
+}
+
+// To a base that cannot be packed, deleting comes closest.
+TEST_P(EveryBase, APackThatIsStruckAtAnyWriteLeavesTheOldBaseOrTheNew) {
+    const auto dropFirst = [&](AreaBase& own) {
+        if (Base_IsFidoBase(own)) return Delete(own, GetParam().first);
+        return own.PackBegin() && own.Seek(2) && own.PackCopy() && own.PackEnd();
+    };
+    StrikeAtEveryWrite([&](AreaBase& own) { return Add(own, kFirst, kFirst) && Add(own, kThird, kThird); }, dropFirst,
+                       {kThird});
 }
 
 TEST_P(OwnBase, MovesAndErasesItsFiles) {

@@ -7,12 +7,14 @@
 #include "areas/fido/hudson_driver.h"
 #include "areas/fido/jam_driver.h"
 #include "areas/fido/squish_driver.h"
-#include "platform/machine_fixture.h"
+#include "foundation/foundation_fixture.h"
+#include "foundation/io/dos_files.h"
 
 namespace vlm {
 namespace {
 
 using namespace std::string_literals;
+using testing::AnyOf;
 using testing::ElementsAre;
 using Numbers = std::vector<int>;
 
@@ -37,7 +39,7 @@ std::string Counted(const std::string& text, std::size_t room) {
     return static_cast<char>(text.size()) + Field(text, room);
 }
 
-class Drivers : public platform::MachineTest {
+class Drivers : public FoundationTest {
 protected:
     template <typename Driver>
     static std::unique_ptr<Driver> Opened(int maxMessages = 0) {
@@ -303,6 +305,31 @@ TEST_F(Squish, PurgesBehindTheSkippedMessagesAndRewritesLeaveTheChains) {
     EXPECT_EQ(File("BASE.SQI").substr(24, 12), Longs({1066, 4, 0}));
 }
 
+TEST_F(Squish, TheChainsAreWholeAgainAfterAKillAtAnyWrite) {
+    bool done = false;
+    for (long write = 1; !done; ++write) {
+        SCOPED_TRACE(write);
+        Dos_ClearDir("C:\\A.B\\", false);
+        // Full, and with two free frames: the next message takes one of them, and the purge frees a third.
+        const auto driver = Opened<SquishDriver>(3);
+        for (int n = 0; n < 5; ++n) ASSERT_EQ(Write(*driver, std::string(50, 'x')), kOk);
+        done = RunInProcesses(1, [&](int) {
+            platform::InjectFault(platform::Fault::Kill, write);
+            return Write(*Opened<SquishDriver>()) == kOk;
+        });
+        const Numbers numbers = NumbersOf(*Opened<SquishDriver>());
+        ASSERT_THAT(numbers, AnyOf(Numbers{3, 4, 5}, Numbers{3, 4, 5, 6}, Numbers{4, 5, 6}));
+        ASSERT_EQ(Messages().size(), numbers.size());
+        FreeFrames();
+
+        ASSERT_EQ(Write(*driver, "Last\r"), kOk);
+        const int last = numbers.back() + 1;
+        ASSERT_THAT(NumbersOf(*driver), ElementsAre(last - 2, last - 1, last));
+        ASSERT_EQ(Messages().size(), 3U);
+        ASSERT_EQ(File("BASE.SQD").substr(0, 8), Words({256, 0}) + Longs({3}));
+    }
+}
+
 TEST_F(Squish, HoldsManyThousandMessages) {
     const auto driver = Opened<SquishDriver>();
     for (int n = 0; n < 5300; ++n) ASSERT_EQ(Write(*driver), kOk);
@@ -387,11 +414,11 @@ TEST_F(Hudson, WritesAndDeletesInTheLayout) {
 TEST_F(Hudson, FindsTheMessagesOfItsBoardInAPackedBase) {
     std::string headers;
     std::string index;
-    for (const auto& [number, board] : {std::pair{5000U, 12U}, {5001U, 3U}, {5400U, 12U}, {5401U, 3U}}) {
-        headers += Words({number, 0, 0, 0, 1, 2, 0, 0, 240, 2}) + Bytes({0, 2, 0, 0, 0, 0x08, board}) +
+    for (const auto& [number, area] : {std::pair{5000U, 12U}, {5001U, 3U}, {5400U, 12U}, {5401U, 3U}}) {
+        headers += Words({number, 0, 0, 0, 1, 2, 0, 0, 240, 2}) + Bytes({0, 2, 0, 0, 0, 0x08, area}) +
                    Counted("09:30", 5) + Counted("02-15-22", 8) + Counted("Bob", 35) + Counted("Ann", 35) +
                    Counted("Test", 72);
-        index += Words({number}) + Bytes({board});
+        index += Words({number}) + Bytes({area});
     }
     PutFile("C:\\A.B\\MSGINFO.BBS", Field(Words({5000, 5401, 4}), 406));
     PutFile("C:\\A.B\\MSGHDR.BBS", headers);
@@ -422,6 +449,29 @@ TEST_F(Hudson, RefusesAFullOrInconsistentBase) {
 
     PutFile("C:\\A.B\\MSGIDX.BBS", File("MSGIDX.BBS") + "xyz");
     EXPECT_EQ(driver->Open(), MsgStatus::Inconsistent);
+}
+
+TEST_F(Hudson, AMessageThatItsWriterLeftUncountedIsCompletedOrWithoutItsTextDeleted) {
+    ASSERT_EQ(WriteNetmail(*Opened<HudsonDriver>()), kOk);
+    const auto all = [] {
+        return File("MSGINFO.BBS") + File("MSGIDX.BBS") + File("MSGTOIDX.BBS") + File("NETMAIL.BBS");
+    };
+    const auto backToTheHeader = [] {
+        PutFile("C:\\A.B\\MSGINFO.BBS", Field(Words({1}), 406));
+        for (const std::string name : {"MSGIDX", "MSGTOIDX", "NETMAIL"}) PutFile("C:\\A.B\\" + name + ".BBS", "");
+    };
+    const std::string whole = all();
+    backToTheHeader();
+    platform::InjectFault(platform::Fault::DiskFull, 1);
+    const auto driver = Opened<HudsonDriver>();
+    platform::InjectFault(platform::Fault::None);
+    ASSERT_TRUE(driver->Lock() && driver->Unlock());
+    EXPECT_EQ(all(), whole);
+
+    backToTheHeader();
+    PutFile("C:\\A.B\\MSGTXT.BBS", "");
+    ASSERT_EQ(Write(*driver), kOk);
+    EXPECT_THAT(NumbersOf(*driver), ElementsAre(2));
 }
 
 using Jam = Drivers;

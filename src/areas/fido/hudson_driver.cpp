@@ -110,8 +110,10 @@ MsgStatus HudsonDriver::Open() {
     if (!std::ranges::all_of(names, MsgFile_Exists)) return MsgStatus::Inconsistent;
     MsgStatus status = OpenFiles(names);
     if (!Failed(status) && CheckFiles() != FileState::Consistent) {
-        // The files also disagree while someone writes a message.
-        if (!Lock() || CheckFiles() != FileState::Consistent) status = MsgStatus::Inconsistent;
+        // The files also disagree while someone writes a message, and after he was killed at it. The lock waits for
+        // the one and mends the other; where it cannot, as on a full disk, the other messages can still be read.
+        static_cast<void>(Lock());
+        if (CheckFiles() != FileState::Consistent && !UncountedHeader()) status = MsgStatus::Inconsistent;
         Unlock();
     }
     if (!Failed(status)) status = ReadBaseHeader(true);
@@ -146,7 +148,7 @@ HudsonBoardWords HudsonDriver::GetBoardHighNums() const {
     const auto index = MsgFile_Reset(FileNames()[kIndex], platform::OpenMode::Read);
     if (!index) return highest;
     for (const HudsonIndexRec& entry : MsgFile_ReadRecords<HudsonIndexRec>(*index)) {
-        if (entry.number == HudsonIndexRec::kDeleted || entry.board < 1 || entry.board > kHudsonBoards) continue;
+        if (entry.number == HudsonIndexRec::kDeleted || !IsBoard(entry.board)) continue;
         LeU16& number = highest.at(entry.board - 1U);
         number = std::max(number.get(), entry.number.get());
     }
@@ -161,7 +163,7 @@ HudsonBoardWords HudsonDriver::ReadLastReadRecord(std::int32_t user) const {
 }
 
 std::int32_t HudsonDriver::GetLastRead(std::int32_t user) {
-    return HasBoard() ? ReadLastReadRecord(user).at(BoardSlot()).get() : 0;
+    return HasBoard() ? ReadLastReadRecord(user).at(static_cast<std::size_t>(board_ - 1)).get() : 0;
 }
 
 MsgStatus HudsonDriver::SetLastRead(std::int32_t user, std::int32_t number) {
@@ -322,6 +324,46 @@ MsgStatus HudsonDriver::AppendExportRecord(std::string_view fileName, std::int32
     return MsgFile_Append(directory_ + std::string(fileName), BytesOf(stored));
 }
 
+// The text is in its file already.
+MsgStatus HudsonDriver::CommitNewest(MsgFileChange& change, std::int32_t record, const HudsonHeaderRec& header) {
+    HudsonInfoRec info = info_;
+    info.highestNumber = header.number;
+    ++info.messageCount;
+    ++info.boardCounts.at(header.board - 1U);
+
+    WriteRecords(change, record, header);
+    change.Write(file(kInfo), 0, BytesOf(info));
+    for (std::size_t index = 0; index < kFiles.size(); ++index) change.Note(MsgFile_Commit(file(index)));
+    const bool net = (header.attributes & HudsonHeaderRec::kNetmailToExport) != 0;
+    const bool echo = (header.attributes & HudsonHeaderRec::kEchomailToExport) != 0;
+    if ((net || echo) && !change.failed())
+        change.Note(AppendExportRecord(net ? "NETMAIL.BBS" : "ECHOMAIL.BBS", record));
+    if (!change.failed()) info_ = info;
+    return change.Commit();
+}
+
+// The last header, if its writer has not got as far as counting it. Only its own index records may be missing.
+std::optional<HudsonHeaderRec> HudsonDriver::UncountedHeader() {
+    const std::int32_t last = RecordCount(kHeaders) - 1;
+    const auto endsThere = [&](FileIndex index) {
+        return RecordCount(index) == last || RecordCount(index) == last + 1;
+    };
+    if (last < 0) return std::nullopt;
+    const auto header = MsgFile_ReadRecord<HudsonHeaderRec>(file(kHeaders), last * kSizeOf<HudsonHeaderRec>);
+    const bool uncounted = header && header->number == info_.highestNumber + 1 && IsBoard(header->board);
+    return uncounted && endsThere(kIndex) && endsThere(kToIndex) ? header : std::nullopt;
+}
+
+MsgStatus HudsonDriver::FinishInterruptedChange() {
+    auto header = UncountedHeader();
+    if (!header) return MsgStatus::Ok;
+    // Other programs write the text last. Without its own, the message would show that of the next one.
+    if (header->firstBlock + header->blockCount > RecordCount(kTexts)) header->attributes |= HudsonHeaderRec::kDeleted;
+    indexedRecords_ = -1;
+    MsgFileChange change;
+    return CommitNewest(change, RecordCount(kHeaders) - 1, *header);
+}
+
 MsgDriver::StoreResult HudsonDriver::StoreNew() {
     if (!RecordCountsAgree()) return {MsgStatus::Inconsistent};
     const std::int32_t record = RecordCount(kHeaders);
@@ -338,10 +380,7 @@ MsgDriver::StoreResult HudsonDriver::StoreNew() {
     SetAttrBits(HudsonHeaderRec::kNetmailToExport, exported && net);
     SetAttrBits(HudsonHeaderRec::kEchomailToExport, exported && !net);
 
-    HudsonInfoRec info = info_;
-    ++info.messageCount;
-    ++info.boardCounts.at(BoardSlot());
-    stored_ = {.number = ++info.highestNumber,
+    stored_ = {.number = static_cast<std::uint16_t>(info_.highestNumber + 1),
                .firstBlock = static_cast<std::uint16_t>(firstBlock),
                .blockCount = static_cast<std::uint16_t>(blocks.size() / sizeof(HudsonTextBlock)),
                .board = static_cast<Byte>(board_)};
@@ -349,13 +388,8 @@ MsgDriver::StoreResult HudsonDriver::StoreNew() {
 
     MsgFileChange change;
     change.Write(file(kTexts), firstBlock * kSizeOf<HudsonTextBlock>, blocks);
-    WriteRecords(change, record, stored_);
-    change.Write(file(kInfo), 0, BytesOf(info));
-    for (std::size_t index = 0; index < kFiles.size(); ++index) change.Note(MsgFile_Commit(file(index)));
-    if (exported && !change.failed()) change.Note(AppendExportRecord(net ? "NETMAIL.BBS" : "ECHOMAIL.BBS", record));
-    if (const MsgStatus status = change.Commit(); Failed(status)) return {status};
+    if (const MsgStatus status = CommitNewest(change, record, stored_); Failed(status)) return {status};
 
-    info_ = info;
     record_ = record;
     if (indexedRecords_ == record) AddPlace({stored_.number, indexedRecords_++});
     return {MsgStatus::Ok, stored_.number};

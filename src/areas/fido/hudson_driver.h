@@ -16,6 +16,8 @@ public:
 
     HudsonDriver();
 
+    static constexpr bool IsBoard(std::int32_t number) { return number >= 1 && number <= kHudsonBoards; }
+
     // The board's number in three digits, then the directory.
     void SetPath(std::string_view path) override;
     // Makes the base if none of its files is there.
@@ -62,6 +64,7 @@ private:
     };
 
     MsgStatus ReadBaseHeader(bool newFiles) override;
+    MsgStatus FinishInterruptedChange() override;
     std::optional<std::int32_t> NumberAfter(std::int32_t number) override;
     std::optional<std::int32_t> NumberBefore(std::int32_t number) override;
     std::optional<MsgHeader> LoadHeader(std::int32_t number) override;
@@ -73,8 +76,7 @@ private:
     MsgStatus Remove() override;
 
     std::vector<std::string> FileNames() const;
-    bool HasBoard() const { return board_ >= 1 && board_ <= kHudsonBoards; }
-    std::size_t BoardSlot() const { return static_cast<std::size_t>(board_ - 1); }
+    bool HasBoard() const { return IsBoard(board_); }
     std::int32_t RecordCount(std::size_t fileIndex);
     bool RecordCountsAgree();
     void LoadIndex();
@@ -82,6 +84,8 @@ private:
     template <typename Choose>
     std::optional<std::int32_t> Land(Choose choose);
     void WriteRecords(MsgFileChange& change, std::int32_t record, const HudsonHeaderRec& header);
+    MsgStatus CommitNewest(MsgFileChange& change, std::int32_t record, const HudsonHeaderRec& header);
+    std::optional<HudsonHeaderRec> UncountedHeader();
     MsgStatus Rewrite(const HudsonHeaderRec& header);
     MsgStatus AppendExportRecord(std::string_view fileName, std::int32_t record) const;
 

@@ -55,7 +55,7 @@ bool IndexedDriver::BeginChange() {
         if (!ReopenFiles() || !TakeLockByte()) return false;
     }
     lockDepth_ = 1;
-    if (Failed(ReadBaseHeader(replaced))) EndChange();
+    if (Failed(ReadBaseHeader(replaced)) || Failed(FinishInterruptedChange())) EndChange();
     return locked();
 }
 

@@ -34,6 +34,8 @@ protected:
 
     // Reads the base's own header afresh. `newFiles` voids all that is known of the base.
     virtual MsgStatus ReadBaseHeader(bool newFiles) = 0;
+    // Runs whenever the lock is taken: puts right what a writer that was killed has left half done.
+    virtual MsgStatus FinishInterruptedChange() { return MsgStatus::Ok; }
 
     [[nodiscard]] bool BeginChange() final;
     void EndChange() final { IndexedDriver::Unlock(); }

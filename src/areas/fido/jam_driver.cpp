@@ -262,8 +262,8 @@ MsgDriver::StoreResult JamDriver::StoreNew() {
     MsgFileChange change;
     AppendText(change);
     record.textLength = file(kTexts).Size() - record.textOffset;
-    change.Append(file(kHeaders), BytesOf(record));
-    change.Append(file(kHeaders), subfields);
+    // In one write, for the programs that walk from header to header.
+    change.Append(file(kHeaders), std::string(BytesOf(record).data(), sizeof record) + subfields);
     change.Write(file(kIndex), IndexOffset(record.number), BytesOf(entry));
     return {CommitCounted(change, 1), record.number};
 }

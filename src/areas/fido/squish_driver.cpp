@@ -20,7 +20,7 @@ constexpr std::int64_t kLockByte = 0;
 
 constexpr std::size_t kLongestText = 34000;
 constexpr int kLongestBaseName = 77;
-constexpr std::size_t kShortestBaseHeader = offsetof(SquishBaseRec, reservedB);
+constexpr std::size_t kShortestBaseHeader = offsetof(SquishBaseRec, reserved);
 constexpr std::size_t kLongestBaseHeader = 356;
 
 SquishStamp StampOf(DosTime packed) {
@@ -83,6 +83,8 @@ MsgStatus SquishDriver::Open() {
     MsgStatus status = OpenFiles(std::array{path_ + ".SQD", path_ + ".SQI"});
     if (!Failed(status)) status = ReadBaseHeader(true);
     if (Failed(status)) Close();
+    // Readers can do with broken chains, a tosser cannot.
+    if (isOpen() && base_.changeMark == SquishBaseRec::kChanging && Lock()) Unlock();
     return status;
 }
 
@@ -232,6 +234,37 @@ std::optional<SquishFrame> SquishDriver::FindFreeFrame(const SquishFrames& frame
     return best;
 }
 
+void SquishDriver::MarkAsChanging(MsgFileChange& change) {
+    const LeU16 mark = SquishBaseRec::kChanging;
+    change.Write(file(kData), offsetof(SquishBaseRec, changeMark), BytesOf(mark));
+}
+
+// Chains the messages anew as the index lists them. The room of the free frames is left to the tosser's pack.
+MsgStatus SquishDriver::FinishInterruptedChange() {
+    if (base_.changeMark != SquishBaseRec::kChanging) return MsgStatus::Ok;
+    LoadIndex();
+    if (!IndexIsWhole()) return MsgStatus::IndexNotLoaded;
+    SquishBaseRec base = base_;
+    base.changeMark = 0;
+    base.firstFrame = base.lastFrame = base.firstFreeFrame = base.lastFreeFrame = 0;
+    SquishFrames frames(file(kData), base);
+    MsgFileChange change;
+    std::vector<SquishIndexRec> kept;
+    for (const SquishIndexRec& entry : index_) {
+        // A deletion leaves its own entry, or a second copy of one that it has moved.
+        const auto frame = frames.ReadFrameHeaderAt(entry.frame, SquishFrameType::Message);
+        if (!frame || (!kept.empty() && IdOf(entry) <= IdOf(kept.back()))) continue;
+        frames.LinkFrame(change, *frame);
+        change.Write(file(kIndex), IndexOffset(kept.size()), BytesOf(entry));
+        kept.push_back(entry);
+    }
+    base.highestMessage = base.messageCount = static_cast<std::uint32_t>(kept.size());
+    const MsgStatus status = CommitWithBaseHeader(change, base);
+    if (!Failed(status)) index_ = std::move(kept);
+    freeList_.reset();
+    return status;
+}
+
 MsgStatus SquishDriver::CommitWithBaseHeader(MsgFileChange& change, const SquishBaseRec& base) {
     change.Write(file(kData), 0, StoredBytes(base));
     if (!change.failed()) base_ = base;
@@ -253,6 +286,7 @@ MsgDriver::StoreResult SquishDriver::StoreNew() {
     SquishBaseRec base = base_;
     SquishFrames frames(data, base);
     MsgFileChange change;
+    MarkAsChanging(change);
     SquishFrame frame{base.endOfFile, {.frameLength = length, .messageLength = length}};
     if (const auto free = FindFreeFrame(frames, length)) {
         frames.UnlinkFrame(change, *free);
@@ -316,6 +350,7 @@ MsgStatus SquishDriver::RemoveAt(std::size_t place) {
 
     freeList_.reset();
     MsgFileChange change;
+    MarkAsChanging(change);
     frames.UnlinkFrame(change, *frame);
     frame->record.type = SquishFrameType::Free;
     frames.LinkFrame(change, *frame);

@@ -40,6 +40,7 @@ public:
 
 private:
     MsgStatus ReadBaseHeader(bool newFiles) override;
+    MsgStatus FinishInterruptedChange() override;
     std::optional<std::int32_t> NumberAfter(std::int32_t number) override;
     std::optional<std::int32_t> NumberBefore(std::int32_t number) override;
     std::optional<MsgHeader> LoadHeader(std::int32_t number) override;
@@ -57,6 +58,7 @@ private:
     bool IndexIsWhole() const { return index_.size() == base_.messageCount; }
     std::optional<std::size_t> PlaceOf(std::int32_t id) const;
     std::optional<SquishFrame> FindFreeFrame(const SquishFrames& frames, std::uint32_t length);
+    void MarkAsChanging(MsgFileChange& change);
     MsgStatus CommitWithBaseHeader(MsgFileChange& change, const SquishBaseRec& base);
     MsgStatus RemoveAt(std::size_t place);
     void Purge();

@@ -12,8 +12,11 @@ namespace vlm {
 
 // The start of the .SQD file.
 struct SquishBaseRec {
+    // The format leaves this word free. It holds the mark from the first write of a change to the last.
+    static constexpr std::uint16_t kChanging = 0x4D56;
+
     LeU16 length;
-    Reserved<2> reservedA{};
+    LeU16 changeMark;
     LeU32 messageCount;  // also the number of index entries that hold
     LeU32 highestMessage;
     LeU32 skipCount;  // the first messages, which a purge spares
@@ -28,12 +31,13 @@ struct SquishBaseRec {
     LeU32 maxMessages;  // 0: no limit
     LeU16 keepDays;
     LeU16 frameHeaderLength;
-    Reserved<124> reservedB{};
+    Reserved<124> reserved{};
 };
-VLM_LAYOUT(SquishBaseRec, 256, VLM_AT(0, length), VLM_AT(4, messageCount), VLM_AT(8, highestMessage),
-           VLM_AT(12, skipCount), VLM_AT(16, highWater), VLM_AT(20, nextId), VLM_AT(24, baseName),
-           VLM_AT(104, firstFrame), VLM_AT(108, lastFrame), VLM_AT(112, firstFreeFrame), VLM_AT(116, lastFreeFrame),
-           VLM_AT(120, endOfFile), VLM_AT(124, maxMessages), VLM_AT(128, keepDays), VLM_AT(130, frameHeaderLength));
+VLM_LAYOUT(SquishBaseRec, 256, VLM_AT(0, length), VLM_AT(2, changeMark), VLM_AT(4, messageCount),
+           VLM_AT(8, highestMessage), VLM_AT(12, skipCount), VLM_AT(16, highWater), VLM_AT(20, nextId),
+           VLM_AT(24, baseName), VLM_AT(104, firstFrame), VLM_AT(108, lastFrame), VLM_AT(112, firstFreeFrame),
+           VLM_AT(116, lastFreeFrame), VLM_AT(120, endOfFile), VLM_AT(124, maxMessages), VLM_AT(128, keepDays),
+           VLM_AT(130, frameHeaderLength));
 
 enum class SquishFrameType : std::uint16_t { Message, Free };
 

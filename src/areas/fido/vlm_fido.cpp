@@ -38,7 +38,7 @@ std::unique_ptr<MsgDriver> MakeDriver(BaseKind kind) {
 
 // A number that is no board must not turn into one by losing digits.
 std::string HudsonBoardText(std::int32_t number) {
-    return Str_LongToZeroText(number >= 1 && number <= kHudsonBoards ? number : 0, 3);
+    return Str_LongToZeroText(HudsonDriver::IsBoard(number) ? number : 0, 3);
 }
 
 std::uint16_t AddressPart(std::string_view text) { return static_cast<std::uint16_t>(Str_TextToLong(text)); }
