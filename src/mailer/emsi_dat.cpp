@@ -24,7 +24,7 @@ constexpr int kHighestRank = 99;
 std::string UpTo(char mark, std::string_view text) { return std::string(text.substr(0, text.find(mark))); }
 
 std::string LinkCode(const SystemRec& system, PollKind poll) {
-    using enum PollKind;
+    using enum EventKind;
     const bool onlySends = poll == SendMail || poll == SendPrivate || poll == SendNews;
     if (Netcall_IsFido(system)) return onlySends || poll == ExpressMail || poll == DirectMail ? ",NPU" : ",PUA";
     if (poll == Private || poll == ReceivePrivate) return ",PPA";

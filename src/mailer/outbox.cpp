@@ -65,7 +65,7 @@ void Zer_DovOzu(const Board& board, const SystemRec& system, BufferClass mail) {
 }  // namespace
 
 std::optional<Outbox::Choice> Outbox::Choice::For(const SystemRec& system, PollKind poll) {
-    using enum PollKind;
+    using enum EventKind;
     using Class = BufferClass;
     if (poll == None || poll > SelfHold) return std::nullopt;
     if (poll >= ReceiveMail && poll <= ReceiveNews) return Choice{};

@@ -51,7 +51,7 @@ constexpr std::string_view kPrompts =
 enum class Prompt { None, UserName, SystemName, Password, Passwort, RunningArc, Refused, NotNow, EmsiRequest, Login };
 
 std::string_view LoginName(const SystemRec& system, PollKind poll) {
-    using enum PollKind;
+    using enum EventKind;
     switch (system.format) {
         case NetcallFormat::Netcall:
             return "ZERBERUS";

@@ -63,8 +63,8 @@ FilesBbsList::FilesBbsList(std::string_view text) {
         std::ranges::stable_sort(entries_, {}, &FilesBbsEntry::name);
     }
     // Backwards, so that the later of two lines with one name stays.
-    const auto dropped = std::ranges::unique(entries_.rbegin(), entries_.rend(), {}, &FilesBbsEntry::name);
-    entries_.erase(entries_.begin(), dropped.begin().base());
+    const auto sameName = [](const FilesBbsEntry& one, const FilesBbsEntry& other) { return one.name == other.name; };
+    entries_.erase(entries_.begin(), std::unique(entries_.rbegin(), entries_.rend(), sameName).base());
 }
 
 std::vector<FilesBbsEntry>::iterator FilesBbsList::PlaceOf(std::string_view name) {

@@ -32,7 +32,7 @@ enum class RingWatch { WaitingForCall, BeforeDial };
 
 enum class InitStrings { Standard, Setup };
 
-class LinePort final : public ExecLine {
+class LinePort : public ExecLine {
 public:
     // The board must outlive the line. A local line never touches a serial port, whatever the records say.
     LinePort(Board& board, std::size_t minimumBuffer, bool local);

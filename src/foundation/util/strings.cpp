@@ -200,9 +200,9 @@ std::optional<std::size_t> Str_Search(std::string_view text, std::string_view pa
 }
 
 std::optional<std::size_t> Str_SearchNoCase(std::string_view text, std::string_view pattern) {
-    const auto found = std::ranges::search(text, pattern, SameLetter);
-    if (found.empty()) return std::nullopt;
-    return static_cast<std::size_t>(found.begin() - text.begin());
+    const auto* const found = std::search(text.begin(), text.end(), pattern.begin(), pattern.end(), SameLetter);
+    if (pattern.empty() || found == text.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - text.begin());
 }
 
 bool Str_Contains(std::string_view text, std::string_view pattern) { return Str_Search(text, pattern).has_value(); }

@@ -79,7 +79,7 @@ bool FindCallHeader(Source& source, std::int64_t offset, CallHeader& header) {
     // A window of eight lines slides on until its seventh is a type and the rest fits.
     while (!IsType(header.lines[CallHeader::kType]) || !TakeCandidate(header)) {
         offset = header.bodyStart();
-        std::ranges::rotate(header.lines, header.lines.begin() + 1);
+        std::rotate(header.lines.begin(), header.lines.begin() + 1, header.lines.end());
         if (!ReadLine(source, offset, header.lines.back())) return false;
     }
     return true;
