@@ -1,8 +1,8 @@
 // The directories of uploaded archives, in all formats.
 #include <algorithm>
 
-#include "boardui/archives/archive_reader.h"
 #include "boardui/archives/archive_fixture.h"
+#include "boardui/archives/archive_reader.h"
 #include "sandbox.h"
 #include "target.h"
 
@@ -15,8 +15,10 @@ class Archives final : public Target {
     Inputs Seeds() override {
         const std::string data(12, 'd');
         const std::string zip =
-            Raw(ZipHeader{.signature = {'P', 'K', 3, 4}, .method = 8, .packedSize = 12, .nameLength = 3}) + "D/Z" + data;
-        const std::string arj = Raw(ArjHeader{.lead = {0xEA60, 33}, .fixedLength = 30}) + std::string("..A\0\0crc.\0\0", 11);
+            Raw(ZipHeader{.signature = {'P', 'K', 3, 4}, .method = 8, .packedSize = 12, .nameLength = 3}) + "D/Z" +
+            data;
+        const std::string arj =
+            Raw(ArjHeader{.lead = {0xEA60, 33}, .fixedLength = 30}) + std::string("..A\0\0crc.\0\0", 11);
         const std::string arc = Raw(ArcHeader{.marker = 0x1A, .method = 8, .name = Field<13>("A"), .packedSize = 12});
         const std::string lzh =
             Raw(LzhHeader{.length = 23, .method = Field<5>("-lh5-"), .packedSize = 12, .nameLength = 1}) + "Lcc" + data;

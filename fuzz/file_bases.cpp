@@ -8,7 +8,8 @@ class FileBases final : public BaseTarget {
 public:
     FileBases() {
         for (const char* area : {"/FILES/LIST", "/FILES/RA", "/FILES/UPLOAD"}) {
-            sandbox_.Post(area, "A description that needs more than one line of a list to be shown whole", "1", "A.ZIP");
+            sandbox_.Post(area, "A description that needs more than one line of a list to be shown whole", "1",
+                          "A.ZIP");
             sandbox_.Post(area, "Second", "22", "B.ZIP");
             sandbox_.Post(area, "Third", "333", "C.ZIP");
         }
@@ -20,7 +21,8 @@ public:
 
     Inputs Seeds() override {
         Inputs seeds = BaseTarget::Seeds();
-        seeds.push_back(Choice(0) + "; Comment\r\nC.ZIP [12] Third\r\n  | goes on\r\n +and on\r\na.zip\tFirst\nGONE\x1A");
+        seeds.push_back(Choice(0) +
+                        "; Comment\r\nC.ZIP [12] Third\r\n  | goes on\r\n +and on\r\na.zip\tFirst\nGONE\x1A");
         return seeds;
     }
 };

@@ -1,4 +1,6 @@
 // What another system says in a netcall: EMSI and the Janus log-in from either side, and its file requests.
+#include "mailer/netcall.h"
+
 #include <array>
 #include <tuple>
 
@@ -13,7 +15,6 @@
 #include "mailer/dialogue.h"
 #include "mailer/emsi_dat.h"
 #include "mailer/login.h"
-#include "mailer/netcall.h"
 #include "mailer/requests.h"
 #include "mailer/screen.h"
 #include "sandbox.h"

@@ -11,7 +11,8 @@ class Screens final : public Target {
 
     Inputs Seeds() override {
         const std::string ansi =
-            "\x1B[2J\x1B[0;1;5;7;33;44mText\tTab\b\r\n\x1B[10;20H\x1B[s\x1B[3A\x1B[2B\x1B[70C\x1B[D\x1B[K\x1B[u\x1B[5;5f"
+            "\x1B[2J\x1B[0;1;5;7;33;44mText\tTab\b\r\n\x1B[10;20H\x1B[s\x1B[3A\x1B[2B\x1B[70C\x1B[D\x1B[K\x1B[u\x1B[5;"
+            "5f"
             "\x1B[6n\x1B[?7h\x1B[2L\x1B[M\x1B[@\x1B[P\a\x1A";
         const std::string avatar =
             "\f\x16\x01\x1FText\x16\x02\x16\x03\x16\x04\x16\x05\x16\x06\x16\x07\x16\x08\x05\x0A\x19-\x50\x16\x09"

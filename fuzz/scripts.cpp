@@ -59,7 +59,8 @@ private:
             for (const std::string& line : Str_Split(GetFile(file), '\n')) {
                 if (line.starts_with(';')) continue;
                 for (const std::string& word : Str_Split(line, ',')) {
-                    if (!word.empty() && std::isupper(static_cast<unsigned char>(word.front())) != 0) words.push_back(word);
+                    if (!word.empty() && std::isupper(static_cast<unsigned char>(word.front())) != 0)
+                        words.push_back(word);
                 }
             }
         }

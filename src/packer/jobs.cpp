@@ -96,7 +96,8 @@ void HoldingBuffers(const Board& board, const SystemRec& system, TextId releaseF
 std::vector<std::string> Packer_SpoolFiles(const std::string& directory) {
     std::vector<std::string> names = platform::FindNames(directory + "*.*");
     std::erase_if(names, [](const std::string& name) { return name.ends_with(".LOG"); });
-    std::stable_partition(names.begin(), names.end(), [](const std::string& name) { return ExtensionOf(name) == kPrivate; });
+    std::stable_partition(names.begin(), names.end(),
+                          [](const std::string& name) { return ExtensionOf(name) == kPrivate; });
     return names;
 }
 
