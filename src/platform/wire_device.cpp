@@ -105,6 +105,9 @@ public:
         Switch(modes_.c_cflag, CRTSCTS, cts);
         Switch(modes_.c_iflag, IXON, xoff);
         Apply();
+        // Only this pair makes the system forget an XOFF that it has received.
+        tcflow(output(), TCOOFF);
+        tcflow(output(), TCOON);
     }
 
     std::size_t QueuedOutput() const override {

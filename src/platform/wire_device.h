@@ -38,6 +38,7 @@ public:
     virtual std::int32_t Speed() const { return kDefaultSpeed; }
     virtual void SetFormat(std::int32_t /*speed*/, std::uint8_t /*format*/) {}
     // A real device has a queue of its own, which must obey the peer as the driver above it does.
+    // An XOFF that came before is forgotten.
     virtual void ObeyFlowControl(bool /*cts*/, bool /*xoff*/) {}
     virtual std::size_t QueuedOutput() const { return 0; }
     virtual void DiscardQueuedOutput() {}
