@@ -7,12 +7,6 @@ from harness.programs import wait_until
 from harness.screen import ENTER, ESC
 
 
-def answer(caller, *dialogue):
-    for question, keys in dialogue:
-        caller.expect(question)
-        caller.send(keys)
-
-
 def test_a_message_reaches_an_idle_caller_and_the_sysop_throws_him_off(make_box):
     box = make_box(ports=3).open()
     anna, bert, sysop = box.log_in("ANNA"), box.log_in("BERT"), box.log_in()
@@ -22,8 +16,8 @@ def test_a_message_reaches_an_idle_caller_and_the_sysop_throws_him_off(make_box)
     anna.send(ESC)
 
     anna.prompt().enter("tell")
-    answer(anna, ("Message to port:", "2" + ENTER), ("Text:", "Tea at five?" + ENTER))
-    answer(bert, ("A message has come", "y"), ("Tea at five?", " "))
+    anna.answer(("Message to port:", "2" + ENTER), ("Text:", "Tea at five?" + ENTER))
+    bert.answer(("A message has come", "y"), ("Tea at five?", " "))
 
     assert "may not use this command" in bert.prompt().command("kick 1")
     sysop.enter("kick 2")
@@ -37,8 +31,8 @@ def test_a_split_screen_chat_ends_on_both_sides_when_one_carrier_drops(make_box)
     box = make_box().open()
     anna, bert = box.log_in("ANNA"), box.log_in("BERT")
     anna.enter("chat")
-    answer(anna, ("[C]hat", "c"), ("Chat with port:", "2" + ENTER))
-    answer(bert, ("Join the chat with no. 1, ANNA?", "y"))
+    anna.answer(("[C]hat", "c"), ("Chat with port:", "2" + ENTER))
+    bert.answer(("Join the chat with no. 1, ANNA?", "y"))
     for speaker, listener, words in ((anna, bert, "hello Bert"), (bert, anna, "hello Anna")):
         speaker.see("Esc End")
         listener.see("Esc End")
@@ -52,13 +46,30 @@ def test_a_split_screen_chat_ends_on_both_sides_when_one_carrier_drops(make_box)
     assert box.complaints() == []
 
 
-def test_a_whisper_in_a_channel_reaches_only_its_target(make_box):
+def test_a_late_yes_does_not_answer_the_request_to_another_port(make_box):
+    box = make_box(ports=3).open()
+    anna, bert, sysop = box.log_in("ANNA"), box.log_in("BERT"), box.log_in()
+    anna.enter("chat")
+    anna.answer(("[C]hat", "c"), ("Chat with port:", "2" + ENTER))
+    bert.expect("Join the chat")
+    anna.answer(("is calling BERT", ESC), ("[C]hat", "c"), ("Chat with port:", "3" + ENTER))
+    sysop.expect("Join the chat")
+    bert.send("y")
+    bert.expect("Main menu")
+    sysop.send("n")
+    anna.see("Your request was declined.")
+
+
+def test_a_whisper_in_a_channel_reaches_only_its_invited_target(make_box):
     box = make_box(ports=3, records="[channel 1]\ninUse = yes\nname = Lobby\nnumber = 1\nlevel = 99").open()
-    anna, bert, sysop = callers = [box.log_in(name) for name in ("ANNA", "BERT", "SYSOP")]
-    for caller in callers:
+    anna, bert, sysop = box.log_in("ANNA"), box.log_in("BERT"), box.log_in()
+    for caller in (anna, sysop):
         caller.enter("chat")
-        answer(caller, ("C[h]annels", "h"), ("[J]oin", "j"), ("Channel number:", "1" + ENTER))
+        caller.answer(("C[h]annels", "h"), ("[J]oin", "j"), ("Channel number:", "1" + ENTER))
         caller.see("has entered")
+    anna.enter(".C2")
+    bert.answer(("Join the chat with no. 1, Lobby?", "y"))
+    anna.see("BERT #2 has entered")
     anna.enter(".P2,just for you")
     bert.see("just for you")
     bert.enter("over and out")
@@ -72,7 +83,7 @@ def test_the_sysop_is_paged_and_chats(make_box):
     box.wait_for(WAITING)
     anna = box.log_in("ANNA")
     anna.enter("chat")
-    answer(anna, ("[S]ysop", "s"), ("Reason:", "A question" + ENTER))
+    anna.answer(("[S]ysop", "s"), ("Reason:", "A question" + ENTER))
     console.see("Paging the sysop")
     console.send(" ")
     anna.see("Esc End")

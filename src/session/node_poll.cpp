@@ -93,14 +93,14 @@ void AnswerChatRequest(Session& session, int port, int row) {
     if (!asking) return;
 
     const bool accepted = AcceptsChat(terminal, port, asking->name, row);
-    // He may have given up while the question stood.
+    // He may have given up while the question stood, and be asking somebody else by now.
     bool stillAsking = false;
     const bool answered = PortStat_Change(board, port, [&](PortStatRec& other) {
-        stillAsking = other.chatRequest == ChatRequest::Asking;
+        stillAsking = other.chatRequest == ChatRequest::Asking && other.chatPartner == terminal.portNumber();
         if (stillAsking) other.chatRequest = accepted ? ChatRequest::Accepted : ChatRequest::Refused;
     });
     if (accepted && answered && stillAsking) {
-        PortStat_SetActivityMsg(board, kChattingWith, asking->name);
+        PortStat_SetActivityMsg(board, kChattingWith, Log_Group(asking->name));
         Chat_SplitScreen(terminal, {session.user().name.str(), board.portData.portNumber}, {asking->name.str(), port},
                          terminal.callerRows(), ExchangeFiles::DeleteFirst);
     }

@@ -17,7 +17,6 @@ namespace {
 
 constexpr auto kTextAskChannel = TextId{25112};
 constexpr auto kTextUnreadable = TextId{25113};
-constexpr auto kTextNoSuchChannel = TextId{25114};
 constexpr auto kTextAskPassword = TextId{25115};
 constexpr auto kTextWrongPassword = TextId{25116};
 constexpr auto kTextNotAdmitted = TextId{25117};

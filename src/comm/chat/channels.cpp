@@ -57,6 +57,14 @@ std::string ChannelLine(const ChatChannelRec& channel) {
            Str_LongToZeroText(channel.level, 2);
 }
 
+// They would lead into the next channel with that number, past its password.
+void WithdrawInvitations(const Board& board, int number) {
+    for (const auto& [port, status] : PortStat_List(board)) {
+        if (status.invitedChannel != number) continue;
+        PortStat_Change(board, port, [](PortStatRec& invited) { invited.invitedChannel = 0; });
+    }
+}
+
 }  // namespace
 
 bool Chat_IsGuest(const Terminal& terminal) {
@@ -119,6 +127,14 @@ std::optional<ChatChannelRec> Chat_CreateChannel(const Board& board, const Chann
     return channel;
 }
 
+bool Chat_EnterChannel(const Board& board, const ChatChannelRec& channel) {
+    LockedChannels channels(board);
+    const auto stored = channels.Read(channel.number);
+    const bool same = stored && stored->inUse && stored->created == channel.created &&
+                      stored->name == channel.name.view() && stored->password == channel.password.view();
+    return same && PortStat_Change(board, kOwnPort, [&](PortStatRec& own) { own.channel = channel.number; });
+}
+
 void Chat_LeaveChannel(const Board& board, int number) {
     // First, or two members who leave at once would each see the other stay.
     PortStat_Change(board, kOwnPort, [](PortStatRec& own) { own.channel = 0; });
@@ -129,6 +145,7 @@ void Chat_LeaveChannel(const Board& board, int number) {
     const auto isMember = [number](const ListedPort& other) { return other.status.channel == number; };
     if (std::ranges::none_of(PortStat_List(board), isMember)) {
         channel->inUse = false;
+        WithdrawInvitations(board, number);
     } else if (channel->ownerPort == board.portData.portNumber) {
         channel->owner = Lang_Text(kTextNoOwner);
         channel->ownerPort = 0;

@@ -37,7 +37,12 @@ struct ChannelWishes {
 // Takes the first free number. Nothing when the record could not be written.
 [[nodiscard]] std::optional<ChatChannelRec> Chat_CreateChannel(const Board& board, const ChannelWishes& wishes);
 
-// Takes this port out of the channel. The last member frees it; when the owner goes, it opens to all.
+// Makes this port a member. False when the channel has closed since its record was read, even if another one has
+// its number by now.
+[[nodiscard]] bool Chat_EnterChannel(const Board& board, const ChatChannelRec& channel);
+
+// Takes this port out of the channel. The last member frees it and its open invitations; when the owner goes,
+// it opens to all.
 void Chat_LeaveChannel(const Board& board, int number);
 
 }  // namespace vlm

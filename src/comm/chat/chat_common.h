@@ -16,6 +16,7 @@ class Terminal;
 inline constexpr auto kTextScreenMasked = TextId{26606};
 inline constexpr auto kTextAskChatPort = TextId{23815};
 inline constexpr auto kTextMayNotChat = TextId{23823};
+inline constexpr auto kTextNoSuchChannel = TextId{25114};
 inline constexpr auto kActivityAsking = TextId{23902};
 
 inline constexpr int kMaskNoticeColumn = 60;

@@ -243,7 +243,7 @@ private:
 
 void Chat_RoomSession(Terminal& terminal, const ChatChannelRec& channel) {
     const Board& board = terminal.board();
-    PortStat_Change(board, kOwnPort, [&](PortStatRec& own) { own.channel = channel.number; });
+    if (!Chat_EnterChannel(board, channel)) return Inp_SetErrorMsg(kTextNoSuchChannel);
     if (channel.hidden) {
         terminal.SetLocalMask(true);
     } else {

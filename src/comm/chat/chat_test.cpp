@@ -9,6 +9,7 @@
 #include "comm/chat/room_file.h"
 #include "comm/chat/split_chat.h"
 #include "comm/terminal/terminal_fixture.h"
+#include "foundation/lang/lang.h"
 #include "foundation/records/db_file.h"
 
 namespace vlm {
@@ -156,13 +157,43 @@ TEST_F(ChatTest, RequestIsRefusedOrWithdrawn) {
     EXPECT_EQ(Status(2).chatPartner, 0);
 }
 
+TEST_F(ChatTest, ARequestEndsWhenTheOtherCallerLeaves) {
+    Type("c2\r");
+    After(3, [&] { PortStat_Set(board, 2, PortCommand::Wait); });
+    After(6, [&] { EXPECT_EQ(Status(1).chatRequest, ChatRequest::None); });
+    HangUpAfter(7);
+    Chat_NodeMenu(terminal);
+}
+
+TEST_F(ChatTest, NothingIsConfirmedThatWasNotWritten) {
+    PutDirectory("C:\\BOX\\PORTS\\MSGFILE.2");
+    Change(2, [](PortStatRec& bob) { bob.channel = 1; });
+    SharedFile room;
+    After(1, [&] {
+        room = Dos_Reset("C:\\BOX\\PORTS\\ZADOREV1");
+        ASSERT_TRUE(Dos_LockFileSpace(room, 1));
+        Type(".o2,lost\r.p2,lost\r.q\r");
+    });
+    Chat_RoomSession(terminal, *Chat_CreateChannel(board, {.name = "LOBBY"}));
+    EXPECT_THAT(Sent(), AllOf(Not(HasSubstr(Lang_Text(TextId{24205}))), Not(HasSubstr(Lang_Text(TextId{25104})))));
+}
+
+TEST_F(ChatTest, AClosedChannelDoesNotLeadIntoItsSuccessor) {
+    const auto closed = Chat_CreateChannel(board, {.name = "OPEN"});
+    Chat_LeaveChannel(board, 1);
+    ASSERT_EQ(Chat_CreateChannel(board, {.name = "OPEN", .password = "SECRET"})->number, 1);
+    Chat_FollowInvitation(terminal, *closed);
+    EXPECT_EQ(Inp_TakeError(), "There is no such channel.");
+}
+
 TEST_F(ChatTest, OpenedChannelIsFreedByItsLastMember) {
     PutFile("C:\\BOX\\PORTS\\ZADOREV1", "old talk");
     Type(
         "oynyylongpassword\rlobby\r\r"
-        "hi\r.c2\r");
+        "h\xFFi\r.c2\r");
     After(1, [&] {
         EXPECT_EQ(PortStat_ActivityText(Status(1)), "In channel 1, LOBBY");
+        EXPECT_EQ(Status(2).invitedChannel, 1);
         Type(".q\r");
     });
     Chat_ChannelMenu(terminal, 24);
@@ -170,7 +201,7 @@ TEST_F(ChatTest, OpenedChannelIsFreedByItsLastMember) {
     EXPECT_EQ(GetFile("C:\\BOX\\PORTS\\ZADOREV1"),
               "\x01\x01\xA0*** ALICE #1 has entered the channel.\x01\r\n\x01\x01\xA0"
               "ALICE #1: hi\x01\r\n\x01\x01\xA0*** ALICE #1 has left the channel.\x01\r\n");
-    EXPECT_EQ(Status(2).invitedChannel, 1);
+    EXPECT_EQ(Status(2).invitedChannel, 0);
     EXPECT_EQ(Channel(1).password, "LONGPASSWO");
     EXPECT_EQ(Channel(1).owner, "ALICE");
     EXPECT_FALSE(Channel(1).inUse);

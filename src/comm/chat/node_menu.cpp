@@ -50,16 +50,21 @@ std::string PortLine(int port, const PortStatRec& status) {
     return Str_Left(line + PortStat_ActivityText(status), kTerminalColumns);
 }
 
-ChatRequest OwnRequest(const Terminal& terminal) {
+// A request that is gone without an answer, as when that caller has left, counts as refused.
+ChatRequest AnswerOf(const Terminal& terminal, int port) {
+    // In this order, because he answers before he clears the request.
+    const auto target = PortStat_Read(terminal.board(), port);
     const auto own = PortStat_Read(terminal.board(), kOwnPort);
-    return own ? own->chatRequest : ChatRequest::Asking;
+    if (!target || !own) return ChatRequest::Asking;
+    const bool gone = !PortStat_HasCaller(*target) || target->chatPartner != terminal.portNumber();
+    return gone && own->chatRequest == ChatRequest::Asking ? ChatRequest::Refused : own->chatRequest;
 }
 
 // Stays Asking when the caller gives up or is gone.
-ChatRequest AwaitAnswer(Terminal& terminal) {
+ChatRequest AwaitAnswer(Terminal& terminal, int port) {
     while (true) {
         const bool givenUp = (terminal.WaitForKey(1) && Chat_ReadKey(terminal) == kKeyEsc) || terminal.sessionEnded();
-        const ChatRequest answer = OwnRequest(terminal);
+        const ChatRequest answer = AnswerOf(terminal, port);
         if (givenUp || answer != ChatRequest::Asking) return answer;
         Chat_ShowPorts(terminal);
     }
@@ -83,7 +88,7 @@ void ChatWithPort(Terminal& terminal, int row) {
     terminal.ShowMessage(MessageKind::Info, Lang_Text(kTextAsking, {std::to_string(terminal.portNumber()), *partner}),
                          row);
     PortStat_SetActivityMsg(board, kActivityAsking);
-    const ChatRequest answer = AwaitAnswer(terminal);
+    const ChatRequest answer = AwaitAnswer(terminal, port);
     if (answer == ChatRequest::Asking) {
         WithdrawRequest(terminal, port);
     } else if (answer == ChatRequest::Accepted) {
