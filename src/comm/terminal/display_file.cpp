@@ -20,7 +20,7 @@ constexpr TextAttr kAttrUnknown = 0xF0;
 
 std::string InTextDirectory(const Board& board, const std::string& name) {
     if (Dos_IsFullPath(name)) return name;
-    const std::string translated = Lang_Record().displayDir.str() + name;
+    std::string translated = Lang_Record().displayDir.str() + name;
     if (!Lang_Record().resourceName.empty() && Dos_FileExists(translated + ".*")) return translated;
     return board.portData.displayDir.str() + name;
 }
@@ -34,8 +34,6 @@ bool Terminal::ShowFile(std::string_view name, bool waitForKey) {
         shown = drawsLocalRip() ? rip_->PlayFile(path) : SendDisplayFile(path);
         SetAttribute(kAttrUnknown);
         UseColors(ColorRole::Normal);
-        // Without colours the call above has changed nothing, and the local copy would go on blinking.
-        if (attribute() == kAttrUnknown) SetAttribute(kColorLightGray);
     }
     if (waitForKey) ReadKey();
     return shown;

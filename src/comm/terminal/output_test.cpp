@@ -212,6 +212,11 @@ TEST_F(OutputTest, DisplayFileSuitsLanguageAndEmulation) {
     terminal.SetEmulation(Emulation::Ansi);
     terminal.ShowFile("LOGO");
     EXPECT_THAT(Sent(), EndsWith("ansi logo\x1B[0;1;37;40m"));
+
+    terminal.SetEmulation(Emulation::AnsiMono);
+    terminal.ShowFile("LOGO");
+    EXPECT_EQ(Sent(), "ansi logo");
+    EXPECT_EQ(terminal.attribute(), 0xF0);
 }
 
 }  // namespace
