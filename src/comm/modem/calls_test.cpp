@@ -188,13 +188,15 @@ TEST_P(CallTest, ABrokenTransferReportsOnlyWholeFiles) {
     EXPECT_THAT(platform::Find("C:\\UP\\*.*", platform::kAttrHidden | platform::kAttrDirectory), testing::SizeIs(1));
 }
 
-TEST_P(CallTest, AsciiTextEndsAtCtrlZ) {
+TEST_P(CallTest, AsciiTextEndsAtCtrlZAndIsCancelledByCtrlX) {
     Peer caller = AnswerCall();
     EXPECT_TRUE(Transfer(caller, kAscii, XferKind::Receive, "C:\\UP\\EDIT.TMP", R"(printf 'one\r\ntwo\r\n\032more')"));
     EXPECT_EQ(GetFile("C:\\UP\\EDIT.TMP"), "one\r\ntwo\r\n");
     EXPECT_TRUE(Transfer(caller, kAscii, XferKind::Send, "C:\\UP\\", "true"));
     EXPECT_TRUE(caller.Hears("one\r\ntwo\r\n"));
     EXPECT_EQ(Xfer_ParseLog(board, kAscii, XferDirection::Sent).bytes, 10);
+    EXPECT_FALSE(Transfer(caller, kAscii, XferKind::Receive, "C:\\UP\\EDIT.TMP", R"(printf 'cancelled\030')"));
+    EXPECT_EQ(GetFile("C:\\UP\\EDIT.TMP"), "one\r\ntwo\r\n");
 }
 
 }  // namespace

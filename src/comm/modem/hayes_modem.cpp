@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "comm/port/async_port.h"
+#include "comm/port/timed_io.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
 #include "foundation/util/timer.h"
@@ -206,7 +207,10 @@ void HayesModem::SetSRegister(int number, std::optional<int> value) {
 }
 
 std::string HayesModem::ReadUpTo(char terminator, std::int32_t ticks) {
-    return port_.ReadStringTimed(kMaxText, TerminatorSet({&terminator, 1}), ticks);
+    std::string text = port_.ReadStringTimed(kMaxText, TerminatorSet({&terminator, 1}), ticks);
+    const bool terminatorDropped = Async_Ok() && text.size() < kMaxText && !text.ends_with(terminator);
+    Async_Echo(port_, terminatorDropped ? text + terminator : text);
+    return text;
 }
 
 std::optional<HayesModem::ResultLine> HayesModem::ReadAnyLine(bool skipFirstLineEnd, std::int32_t ticks) {
@@ -228,7 +232,7 @@ std::optional<HayesModem::ResultLine> HayesModem::ReadAnyLine(bool skipFirstLine
         }
         if (*first == lineEnd || *first == lineFeed) {
             if (std::exchange(skipFirstLineEnd, false)) {
-                port_.GetChar();
+                Async_Echo(port_, std::string(1, port_.GetChar()));
                 if (*first != lineFeed) continue;
             } else {
                 ReadUpTo(lineFeed, ticks);

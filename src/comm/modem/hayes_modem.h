@@ -1,4 +1,5 @@
-// A Hayes-compatible modem on a port. Its results come through the port's status word.
+// A Hayes-compatible modem on a port. Its results come through the port's status word, and what it reads of
+// them is shown to the port's character hook.
 #pragma once
 
 #include <array>

@@ -38,10 +38,13 @@ TEST_F(HayesModemTest, ResultsBecomeStatusAndSpeed) {
         {"1x\r", "", 19940},
         {"\r\nOK", "", 12923},
     };
+    std::string echoed;
+    port.SetCharHook([&](char character) { echoed += character; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sent);
         port.Receive(c.sent);
         modem.WaitResult(5);
+        EXPECT_EQ(std::exchange(echoed, {}), c.sent.substr(0, c.sent.size() - port.InCount()));
         EXPECT_EQ(Async_StatusNumber(), c.status);
         EXPECT_EQ(modem.LastResult(), c.result);
         if (Async_Status() != PortStatus::Connect) continue;

@@ -54,6 +54,18 @@ TEST_F(LineTest, ASpecialResultRunsItsCommandAndHangsUpAtMostFiveTimes) {
     EXPECT_EQ(clock.Monotonic() / 10s, 5);
 }
 
+TEST_F(LineTest, SendFileWaitsForRoom) {
+    const std::string text = std::string(200, 'x') + "\r\nlast\r\n";
+    PutFile("C:\\NOTICE", text);
+    line.Attach(std::make_unique<MemoryPort>(16, 16), {.kind = PortKind::Fossil});
+    auto& port = static_cast<MemoryPort&>(line.port());
+    port.HoldOutput(true);
+    // Only a wait asks the abort test.
+    port.SetAbortTest([&port] { return port.HoldOutput(false), false; });
+    line.SendFile("C:\\NOTICE");
+    EXPECT_EQ(port.TakeSent(), text);
+}
+
 TEST_F(LineTest, BadRecordsFailAndALocalLineIgnoresThem) {
     EXPECT_FALSE(line.Open());
     ASSERT_TRUE(DbFile_Write(board, ComPortRec{.speed = 9600, .kind = PortKind::Uart, .comNumber = 9}, 1, 1));

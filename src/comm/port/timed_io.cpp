@@ -45,13 +45,6 @@ private:
     TimerRec timer_;
 };
 
-void Echo(const AsyncPort& port, std::string_view text) {
-    if (!port.charHook()) return;
-    const PortStatus status = Async_Status();
-    for (const char character : text) port.charHook()(character);
-    if (Async_Status() != status) Async_SetStatus(status);
-}
-
 std::string ReceiveSingly(AsyncPort& port, std::size_t most, const TerminatorSet& terminators, Deadline& deadline) {
     std::string text;
     while (const auto character = deadline.TakeChar()) {
@@ -85,7 +78,7 @@ AltMatch WaitFor(AsyncPort& port, std::vector<std::string> alternatives, std::in
     AltList list(std::move(alternatives));
     Deadline deadline(port, ticks);
     while (const auto character = deadline.TakeChar()) {
-        Echo(port, {&*character, 1});
+        Async_Echo(port, {&*character, 1});
         const int number = list.Step(inCapitals ? Str_UpCaseChar(*character) : *character);
         if (number > 0) return {number, list.Item(number)};
     }
@@ -93,6 +86,13 @@ AltMatch WaitFor(AsyncPort& port, std::vector<std::string> alternatives, std::in
 }
 
 }  // namespace
+
+void Async_Echo(const AsyncPort& port, std::string_view text) {
+    if (!port.charHook()) return;
+    const PortStatus status = Async_Status();
+    for (const char character : text) port.charHook()(character);
+    if (Async_Status() != status) Async_SetStatus(status);
+}
 
 std::string Async_ReceiveUntil(AsyncPort& port, std::size_t most, const TerminatorSet& terminators,
                                std::int32_t ticks) {
@@ -105,7 +105,7 @@ std::string Async_ReceiveUntil(AsyncPort& port, std::size_t most, const Terminat
     Deadline deadline(port, ticks);
     std::string text =
         fits ? ReceiveBuffered(port, most, terminators, deadline) : ReceiveSingly(port, most, terminators, deadline);
-    Echo(port, text);
+    Async_Echo(port, text);
     return text;
 }
 
@@ -125,7 +125,7 @@ std::size_t Async_SendBlockWait(AsyncPort& port, std::string_view data, std::int
         sent += port.WriteBlockEx(data.substr(sent, port.buffered() ? port.OutFree() : 1));
         if (!Async_Ok()) break;
     }
-    Echo(port, data.substr(0, sent));
+    Async_Echo(port, data.substr(0, sent));
     return sent;
 }
 

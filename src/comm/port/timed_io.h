@@ -13,6 +13,9 @@ namespace vlm {
 class AsyncPort;
 class TerminatorSet;
 
+// Shows the text to the port's character hook, if it has one. The status stays.
+void Async_Echo(const AsyncPort& port, std::string_view text);
+
 // Reads up to a terminator or `most` characters (0: no limit). After a time-out a buffered port gives nothing,
 // unless it has kPortPartialReads or the text would not fit into its buffer.
 std::string Async_ReceiveUntil(AsyncPort& port, std::size_t most, const TerminatorSet& terminators, std::int32_t ticks);

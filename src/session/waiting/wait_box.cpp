@@ -1,5 +1,7 @@
 #include "session/waiting/wait_box.h"
 
+#include <utility>
+
 #include "comm/modem/line_port.h"
 #include "foundation/io/port_status.h"
 #include "foundation/lang/lang.h"
@@ -32,7 +34,15 @@ std::optional<platform::Key> PollKey(ScreenSaver& saver) {
     return key;
 }
 
-void Wait_EchoChar(char character) { Log_Show({&character, 1}); }
+// A modem frames each result in line ends, which would fill the panel with empty lines.
+void Wait_EchoChar(char character, bool& lineOpen) {
+    if (static_cast<Byte>(character) >= ' ') {
+        Log_Show({&character, 1});
+        lineOpen = true;
+    } else if (std::exchange(lineOpen, false)) {
+        Log_ShowLine("");
+    }
+}
 
 }  // namespace
 
@@ -128,7 +138,7 @@ std::optional<WaitResult> WaitBox::HandleKey(const platform::Key& key) {
 
 void WaitBox::HookLine() {
     line_.port().SetAbortTest(Line_CtrlXAbort);
-    line_.port().SetCharHook(Wait_EchoChar);
+    line_.port().SetCharHook([lineOpen = false](char character) mutable { Wait_EchoChar(character, lineOpen); });
 }
 
 void WaitBox::Wait_Redraw() {

@@ -1,0 +1,73 @@
+"""The box on each of its drivers, from the modem's first answer to the sysop's keys."""
+
+import re
+
+import pytest
+
+from harness.box import WAITING
+from harness.screen import ESC, function_key
+
+XON, XOFF = "\x11", "\x13"
+each_driver = pytest.mark.parametrize("driver", ["UART", "FOSSIL"])
+
+
+@each_driver
+def test_the_console_shows_the_modem_and_a_second_call_works(make_box, tmp_path, driver):
+    box = make_box(ports=1, records=f"[comport]\nkind = {driver}\nspeed = 19200").open(start=False)
+    with open(tmp_path / "console", "wb") as console:
+        box.processes[1] = box.start("vlm", port=1, stdout=console)
+    box.wait_for(WAITING)
+    for name in ("ANNA", "BERT"):
+        box.log_in(name).close()
+        box.wait_for(WAITING)
+    shown = (tmp_path / "console").read_text()
+    assert re.search(r" ATE0Q0V1X4&C1&D2\n.* OK\n(.|\n)* RING\n(.|\n)* CONNECT 19200\n", shown), shown
+    assert box.log().count("CONNECT 19200 with 19200 BPS") == 2
+    assert box.last_callers() == ["ANNA", "BERT"] and box.complaints() == []
+
+
+@each_driver
+@pytest.mark.parametrize("flow", ["xonXoff", "rtsCts"])
+def test_flow_control_halts_a_large_display_file_and_loses_nothing(make_box, driver, flow):
+    box = make_box(ports=1, records=f"[comport]\nkind = {driver}\n{flow} = yes", VLM_CLOCK_SPEED=2)
+    picture = box.write("SCREENS\\BIG.ANS", "".join(f"{number:078}\n" for number in range(5000))).read_bytes()
+    box.write("SCRIPTS\\LOGOFF.VBB", 'VAR SHOWN : BOOL;\nWRITE("Ready?");\n%SYS.LASTKEY := WAITKEYFOR("", 600);\n'
+                                     '$SHOWN := SHOWFILE("BIG", FALSE);\nEND;\n')
+    anna = box.open().log_in("ANNA")
+    anna.enter("LOGOFF")
+    anna.expect("Ready?")
+    anna.feed = anna.raw.extend  # the emulator is too slow for this much
+
+    def hold(held):
+        if flow == "rtsCts":
+            box.modem.lines().cts = not held
+        else:
+            anna.send(XOFF if held else XON)
+
+    hold(True)
+    anna.send(" ")
+    anna.settle(1)
+    assert picture[:80] not in anna.raw
+    hold(False)
+    anna.wait_closed()
+    assert picture in anna.raw
+
+
+def test_the_sysop_breaks_in_for_a_chat_and_opens_a_shell_that_the_caller_never_sees(make_box):
+    box = make_box(ports=1).open(start=False)
+    console = box.console(port=1)
+    box.wait_for(WAITING)
+    anna = box.log_in("ANNA")
+    console.send(function_key(4))
+    anna.see("PORT #1:SYSOP")
+    console.send("Hello")
+    anna.see("Hello")
+    console.send(ESC)
+    anna.see("Main menu")
+
+    console.send(function_key(10))
+    console.see('Type "EXIT"')
+    console.send("echo $((6 * 7))unseen; exit\r")
+    console.expect("42unseen")
+    assert "no such command" in anna.prompt().command("xyzzy")
+    assert b"unseen" not in anna.raw and box.complaints() == []
