@@ -30,6 +30,17 @@ def test_posts_into_every_area(board):
     assert board.errors() == ""
 
 
+def test_mail_waits_for_a_spool_that_cannot_be_written_and_is_queued_once(board):
+    board.write("C:\\T.TXT", "Text\n")
+    queue = board.write("SPOOL\\QUEUE.ZER", "")
+    for subject, mode in (("first", 0o400), ("second", 0o600)):
+        queue.chmod(mode)
+        assert "Not sent" not in util(board, "/FROM:SYSOP", "/TO:/NET/ZCONNECT", f"/SUBJ:{subject}", "/FILEPATH:C:\\T.TXT")
+        assert len(list(board.directory.rglob("LOCALBBS.*"))) == (subject == "first")
+    assert re.findall("BET: (.*)", board.read("SPOOL\\QUEUE.ZER").lower(), re.I) == ["first", "second"]
+    assert [index.stat().st_size for index in board.path("AREAS").rglob("ENTRY.IDX")] == [2 * 139]
+
+
 def test_an_imported_file_is_in_the_lists_of_the_next_run(board):
     board.write("TIC.CFG", re.sub(r"^;(?=\S)", "", board.read("TIC.CFG"), flags=re.M))
     board.write("FIDO\\IN\\nodediff.z01", "x" * 2000)

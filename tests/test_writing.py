@@ -79,7 +79,13 @@ def test_a_message_is_written_found_and_answered_with_a_quote(make_box, rows):
 def test_private_mail_reaches_only_its_recipient(make_box):
     box = make_box(ports=3, records="[user CARL]\nrealName = Carl Third\npasswordCheck = secret\nuserLevel = 50\n").open()
     anna, bert, carl = (box.log_in(name) for name in ("ANNA", "BERT", "CARL"))
+    write(anna, "bert", "Soon deleted")
     write(anna, "bert", "Between us", "The cake is a surprise")
+    read(bert, "PM", 2, "Between us", "The cake is a surprise")
+    bert.enter("DELETE 1")
+    bert.answer(("Confirm each entry?", "N"), ("Delete: ", "Y"))
+    bert.prompt()
+    bert.command("CRUNCH")
     read(bert, "PM", 1, "Between us", "The cake is a surprise")
 
     for area in ("PM", "GO BERT", "/BERT"):

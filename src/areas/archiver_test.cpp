@@ -54,11 +54,15 @@ TEST_F(ArchiverTest, FillsTheTemplateAndKeepsEachValueOneArgument) {
     ASSERT_TRUE(Run({.packer = 3, .source = "a b;%D %E1", .destination = "to"}));
     EXPECT_EQ(GetFile("C:\\ARGS"), "[PACK][-a][-b][a b;%D %E1][to.x][%S]");
     EXPECT_FALSE(Run({.packer = 3, .operation = PackerOp::List})) << "it has no such command";
+}
 
-    PutWitness("C:\\BIN\\TESSARC");
-    ASSERT_TRUE(
-        Run({.packer = kStoreOnly, .operation = PackerOp::PackAndDelete, .source = "in", .destination = "out"}));
-    EXPECT_EQ(GetFile("C:\\ARGS"), "[M][out][in]");
+TEST_F(ArchiverTest, TheStarterBoardsStoreOnlyArchiverPacksAndUnpacks) {
+    PutScript("C:\\BIN\\TESSARC", "exec '" + std::string(VLM_BIN_DIR) + "/tessarc' \"$@\"");
+    PutFile("C:\\IN\\PUFFER", "Mail");
+    ASSERT_TRUE(Run({kStoreOnly, PackerOp::PackAndDelete, "C:\\IN\\*.*", "C:\\A.TSA"}));
+    EXPECT_FALSE(Exists("C:\\IN\\PUFFER"));
+    ASSERT_TRUE(Run({kStoreOnly, PackerOp::Unpack, "C:\\A.TSA", "C:\\OUT\\"}));
+    EXPECT_EQ(GetFile("C:\\OUT\\A.TSA"), "Mail");
 }
 
 TEST_F(ArchiverTest, TheStarterBoardsZipPacksAndUnpacks) {

@@ -264,6 +264,17 @@ TEST_P(OwnBase, FilesOfACdRomAreNeverDeleted) {
     EXPECT_TRUE(Exists("C:\\AREA\\B.BIN"));
 }
 
+TEST_P(OwnBase, WriteProtectedFilesCanBeReadButNotChanged) {
+    AddThree();
+    base.reset();
+    for (const std::string& file : StoredFiles()) {
+        ASSERT_EQ(platform::SetAttributes(file, platform::kAttrReadOnly), platform::DosError::None);
+    }
+    base = Open(area);
+    EXPECT_FALSE(Add(*base, "DDD", "DDD") || Pack(*base));
+    EXPECT_THAT(WholeEntries(), ElementsAre(kFirst, kSecond, kThird));
+}
+
 TEST_P(OwnBase, APackRenumbersAndAnOpenPortFollows) {
     AddThree();
     const AreaBasePtr other = Open(area, OpenMode::ReadMany);

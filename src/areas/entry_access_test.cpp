@@ -4,6 +4,7 @@
 #include "foundation/io/dos_files.h"
 #include "foundation/records/caller.h"
 #include "foundation/records/mark_list.h"
+#include "foundation/records/xfer_totals_db.h"
 
 namespace vlm {
 namespace {
@@ -68,6 +69,19 @@ TEST_F(EntryAccessTest, WhatIsMarkedCountsAgainstTheNextDownload) {
     EXPECT_EQ(Check(), DownloadCheck::NoCash);
     Dos_DelFile(files->GetFullFileName());
     EXPECT_EQ(Check(), DownloadCheck::FileMissing);
+}
+
+TEST_F(EntryAccessTest, AClosedGroupPaysFromItsOwnAccountWithinTheDailyLimit) {
+    files->area().download = {.kind = AccountKind::LocalRatioAccount, .units = 2};
+    files->area().ownAccount = true;
+    const XferTotalsRec member{
+        .userName = bob.name.view(), .account = files->area().number.view(), .enabled = true, .credit = 15};
+    ASSERT_TRUE(databases.xferTotals.Open() && (*databases.xferTotals).Rec_WriteNew(member));
+    EXPECT_EQ(Check(), DownloadCheck::Allowed);
+    ASSERT_TRUE(Entry_Mark(databases, caller, *files, marks) && files->Seek(2));
+    EXPECT_EQ(Check(), DownloadCheck::NoRatio);
+    caller.ratioRec.dailyLimits.fill(10);
+    EXPECT_EQ(Check(), DownloadCheck::OverDailyLimit);
 }
 
 TEST_F(EntryAccessTest, PrivateMailCostsNothing) {

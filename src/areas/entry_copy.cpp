@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "areas/address.h"
 #include "areas/entry_template.h"
@@ -159,9 +160,15 @@ bool Entry_AppendFile(std::string_view fileName, AreaBase& target, TextPart part
     SharedFile file = Dos_Reset(fileName, FileAccess::ReadOnly);
     if (!file) return false;
     Block block;
+    char previous = '\0';
     while (const auto count = Dos_ReadSome(file, block)) {
         if (*count == 0) return true;
-        target.WriteBlock({block.data(), *count}, part);
+        std::string text;
+        for (const char c : std::span(block).first(*count)) {
+            if (std::exchange(previous, c) != '\r' && c == '\n') text += '\r';
+            text += c;
+        }
+        target.WriteBlock(text, part);
     }
     return false;
 }

@@ -24,7 +24,7 @@ void Entry_CopyHeaderLines(AreaBase& source, AreaBase& target, std::span<const s
 // The source's text must be open.
 [[nodiscard]] bool Entry_CopyPart(AreaBase& source, AreaBase& target, TextPart part);
 
-// False when the file does not exist or cannot be read.
+// A text file; lines that end as on the host get their CR. False when it does not exist or cannot be read.
 bool Entry_AppendFile(std::string_view fileName, AreaBase& target, TextPart part);
 
 }  // namespace vlm

@@ -143,7 +143,7 @@ std::string Base_IdText(const Board& board, const UserRec& caller, std::int32_t 
 std::optional<std::string> Base_ReadEntryText(Databases& databases, const UserRec& reader, std::string_view areaName,
                                               std::int32_t entry, StrColl& recipients) {
     const AreaBasePtr base = Base_OpenForReader(databases, reader, areaName, OpenMode::Single);
-    if (!base || !Base_IsMsgBase(*base) || !base->Seek(entry) || !Entry_MayRead(databases, reader, *base)) {
+    if (!base || !Base_IsMsgBase(*base) || !base->SeekExactly(entry) || !Entry_MayRead(databases, reader, *base)) {
         return std::nullopt;
     }
     base->OpenText();

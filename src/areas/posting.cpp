@@ -5,6 +5,7 @@
 #include "areas/address.h"
 #include "areas/entry_copy.h"
 #include "areas/factory.h"
+#include "areas/native/buffer_append.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/io/dos_names.h"
 #include "foundation/io/file_copy.h"
@@ -35,7 +36,7 @@ public:
     Poster(Databases& databases, const Posting& posting) : databases_(databases), posting_(posting) {
         if (!posting.replyTo) return;
         answered_ = Base_OpenForReader(databases, posting.sender, posting.replyTo->area, OpenMode::Single);
-        if (answered_ && !answered_->Seek(posting.replyTo->number)) answered_.reset();
+        if (answered_ && !answered_->SeekExactly(posting.replyTo->number)) answered_.reset();
     }
 
     bool WriteToBuffer() {
@@ -204,7 +205,7 @@ bool Post_FlushLocalBuffer(const Board& board) {
     const std::string buffer = Post_LocalBufferName(board);
     if (!Dos_FileExists(buffer)) return true;
     const auto netSort = DbFile_Read<NetSortRec>(board);
-    if (!netSort) return false;
+    if (!netSort || !Buffer_DropUnfinished(buffer)) return false;
 
     const PortDataRec& port = board.portData;
     std::optional<SemaphoreGuard> queue;

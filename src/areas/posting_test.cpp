@@ -8,6 +8,7 @@
 namespace vlm {
 namespace {
 
+using testing::AnyOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
@@ -72,6 +73,32 @@ TEST_F(PostingTest, TheBufferSurvivesUntilTheQueueHasIt) {
     board.portData.multiPort = false;
     EXPECT_TRUE(Post_WriteMessage(databases, To({"joe@far.away"})));
     EXPECT_THAT(GetFile("C:\\BOX\\SPOOL1\\QUEUE.PUF"), HasSubstr("EMP: joe@far.away"));
+}
+
+TEST_F(PostingTest, HalfAMessageInTheBufferNeverReachesTheQueue) {
+    const auto buffer = [&] {
+        const AreaBasePtr base = Base_OpenBuffer(board, Post_LocalBufferName(board));
+        base->InitNew();
+        base->WriteLine("Hello", TextPart::Body);
+        return base->WriteNew();
+    };
+    const std::string message = "LEN: 7\r\n\r\nHello\r\n";
+    for (const platform::Fault fault : {platform::Fault::Kill, platform::Fault::DiskFull}) {
+        bool done = false;
+        for (long write = 2; !done; ++write) {
+            Dos_DelFile(kQueue);
+            ASSERT_TRUE(buffer());
+            done = RunInProcesses(1, [&](int) {
+                platform::InjectFault(fault, write / 2);
+                return buffer();
+            });
+            // Either of them may come next.
+            const bool another = write % 2 == 0;
+            ASSERT_TRUE((!another || buffer()) && Post_FlushLocalBuffer(board));
+            const std::string sure = another ? message + message : message;
+            ASSERT_THAT(GetFile(kQueue), AnyOf(sure + message, done ? sure + message : sure)) << write;
+        }
+    }
 }
 
 TEST_F(PostingTest, EachCopyNamesTheOtherRecipients) {

@@ -40,6 +40,30 @@ TEST_P(FidoArea, EchoMailGetsItsLinesAndAReplyNamesWhatItAnswers) {
     EXPECT_THAT(reply->GetMsgId(), testing::EndsWith(" " + Str_HexLong(kNow + 1)));
 }
 
+TEST_P(FidoArea, AnAreaGivenByNumberUsesItsOwnAddressAndAHostTextKeepsItsLines) {
+    PutFile("C:\\BOX\\FIDOAKA.CFG",
+            "@NEXTAKA\r\nForAkaNr: 1\r\nUseAka: 2:1/1\r\n@NEXTAKA\r\nForAkaNr: 2\r\nUseAka: 9:8/7\r\n");
+    ASSERT_TRUE((*databases.areas).Update(echo.name, [](AreaRec& area) { area.akaNumber = 2; }));
+    ASSERT_TRUE(Post(echo.number.str(), "One\nTwo\n"));
+    EXPECT_THAT(LinesOf(*LastOf(echo)),
+                ElementsAre("One", "Two", "", "--- Velmora 2.0", " * Origin: Our box (9:8/7.0)"));
+}
+
+TEST_P(FidoArea, AnAnswerToAMessageThatIsGoneDoesNotGoToItsNeighbour) {
+    ASSERT_TRUE(Post("/ECHO", "One"));
+    const AreaBasePtr base = LastOf(echo);
+    const std::int32_t gone = base->CurNum();
+    ASSERT_TRUE(Post("/ECHO", "Two") && Delete(*base, gone));
+    StrColl recipients;
+    EXPECT_EQ(Base_ReadEntryText(databases, alice, "/ECHO", gone, recipients), std::nullopt);
+    ASSERT_TRUE(Post("/ECHO", "Answer", EntryRef{"/ECHO", gone}));
+
+    base->Close();
+    ASSERT_TRUE(base->OpenArea(echo, OpenMode::Single) && base->Seek(base->Count()));
+    base->OpenText();
+    EXPECT_EQ(base->GetFidoTo() + base->GetReplyId(), "All");
+}
+
 TEST_P(FidoArea, NetMailIsPrivateAndNeedsAValidRecipient) {
     EXPECT_FALSE(Post("Sam Sysop@2:x", "Lost"));
     EXPECT_THAT(ErrorLogText(), HasSubstr("Set_To: illegal Fido-Addr: Sam Sysop@2:x"));

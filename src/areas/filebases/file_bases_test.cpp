@@ -73,6 +73,18 @@ TEST_F(FileBasesTest, NativeDescriptionsOfMoreThanFortyCharactersGoIntoTheTextFi
     EXPECT_EQ(GetFile("C:\\FILES\\BRTTEXT.TXT"), text);
 }
 
+TEST_F(FileBasesTest, ANativeDescriptionWithItsShortOneInFrontIsCut) {
+    FileEntryRec entry = InitFileEntryRec();
+    entry.shortDescription = "Short";
+    entry.status = FileEntryRec::kHasLongText;
+    entry.textLength = 1023;
+    const AreaBasePtr base = Open(AddArea("/FILES", AreaType::NativeFiles));
+    PutFile("C:\\FILES\\BRTDATA.DAT", {BytesOf(entry).data(), sizeof entry});
+    PutFile("C:\\FILES\\BRTTEXT.TXT", std::string(2000, 'L'));
+    ASSERT_TRUE(base->Seek(1));
+    EXPECT_EQ(base->GetWholeSubject(), "Short " + std::string(1017, 'L'));
+}
+
 TEST_F(FileBasesTest, AStoredNameThatLeavesTheDirectoryIsNotUsed) {
     const AreaBasePtr base = Open(AddArea("/FILES", AreaType::NativeFiles));
     FileEntryRec entry = InitFileEntryRec();

@@ -1,6 +1,7 @@
 // New messages of the native message base and of a ZConnect buffer.
 #include <algorithm>
 
+#include "areas/native/buffer_append.h"
 #include "areas/native/vlm_msg.h"
 #include "foundation/io/file_copy.h"
 #include "foundation/records/board.h"
@@ -82,13 +83,10 @@ bool VLMMsg::StoreInBase() {
 
 bool VLMMsg::AppendToBuffer() {
     FinishHeader();
-    FileSet buffer;
-    if (!buffer.Open({&GetPath(), 1})) return false;
-    const FileSet::Sizes before = buffer.sizes();
-    const Sink append = [&](std::span<char> bytes) { return buffer.Append(0, bytes).has_value(); };
-    if (StreamDraft(append) && StreamFile(attachment_, append)) return true;
-    buffer.CutBack(before);
-    return false;
+    return Buffer_AppendMessage(GetPath(), [&](FileSet& buffer) {
+        const Sink append = [&](std::span<char> bytes) { return buffer.Append(0, bytes).has_value(); };
+        return StreamDraft(append) && StreamFile(attachment_, append);
+    });
 }
 
 bool VLMMsg::WriteNew() {

@@ -39,7 +39,7 @@ void AddBaseStatements(BoxStatements& table) {
     table.Add(11050, [](AreaBase& area) { return area.Count(); });
     table.Add(11060, [](AreaBase& area) { return area.GetNumber(); });
     table.Add(11070, [](AreaBase& area) { return area.GetPath(); });
-    table.Add(11080, [](AreaBase& area, int32_t date, int32_t /*unused*/) { return area.CrunchByDate(date); });
+    table.Add(11080, [](AreaBase& area, int32_t /*unused*/, int32_t date) { return area.CrunchByDate(date); });
     table.Add(11090,
               [](AreaBase& area, int32_t first, int32_t second, int32_t third) { area.Notify(first, second, third); });
     table.Add(11100, [](AreaBase& area) { return area.CurNum(); });

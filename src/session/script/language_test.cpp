@@ -246,6 +246,9 @@ TEST_F(ScriptTest, RecordsAreasAndForwarding) {
          "IF FORWARDONLYSERVER THEN $RESULT := 'wrong' ENDIF",
          "HUB"},
         {"IF AREAOPEN('/NET', READ) THEN $RESULT := AREANAME + AREACOUNT; AREACLOSE; ENDIF", "/NET0"},
+        {"$B := SENDMAIL('ANNA', '/NET', 'Hi', FALSE, '', '') AND AREAOPEN('/NET', READ);"
+         "$RESULT := '' + AREALASTBEFORE(0, 2000000000) + AREALASTBEFORE(2000000000, 0)",
+         "10"},
         {"$B := AREAOPEN('/NET', READ) AND AREAOPEN('/NET', READ)", "19035"},
     });
     EXPECT_EQ(Stored("ANNA").city, "Kiel");
