@@ -4,10 +4,10 @@
 #include <string>
 
 #include "areas/area_base.h"
-#include "areas/entry_access.h"
 #include "boardui/archives/archive_reader.h"
 #include "boardui/common/pager.h"
 #include "boardui/context.h"
+#include "boardui/display/entry_display.h"
 #include "comm/terminal/input_error.h"
 #include "comm/terminal/terminal.h"
 #include "foundation/io/dos_files.h"
@@ -18,10 +18,6 @@ namespace vlm {
 namespace {
 
 constexpr auto kAskEntry = TextId{22272};
-constexpr auto kBeyondLastEntry = TextId{22303};
-constexpr auto kEntryDeleted = TextId{22304};
-constexpr auto kEntryUnreadable = TextId{22305};
-constexpr auto kNoFileEntry = TextId{22317};
 
 constexpr int kNumberDigits = 8;
 constexpr int kMostListed = 65535;
@@ -49,15 +45,6 @@ bool WriteListing(ArcReader reader, std::string_view listName) {
     return list.Close();
 }
 
-std::optional<TextId> RefusalOf(UiContext& ui, AreaBase& base, std::int32_t number) {
-    if (number > base.Count()) return kBeyondLastEntry;
-    if (!base.Seek(number)) return kEntryUnreadable;
-    if (base.IsDeleted()) return kEntryDeleted;
-    if (!Entry_MayRead(ui.databases, ui.user(), base)) return kEntryUnreadable;
-    if (base.GetContentType() != ContentType::Binary) return kNoFileEntry;
-    return std::nullopt;
-}
-
 }  // namespace
 
 bool Arc_ListFile(UiContext& ui, std::string_view path) {
@@ -75,12 +62,7 @@ bool Arc_ListFile(UiContext& ui, std::string_view path) {
 
 bool Arc_ListEntry(UiContext& ui, AreaBase& base, std::int32_t number, int row) {
     if (number < 1) number = ui.terminal.AskNumberMsg(kAskEntry, {}, kNumberDigits, 0, row);
-    if (number < 1) return false;
-    if (const auto refusal = RefusalOf(ui, base, number)) {
-        Inp_SetErrorMsg(*refusal, Str_LongToText(number));
-        return false;
-    }
-    return Arc_ListFile(ui, base.GetFullFileName());
+    return number > 0 && File_SeekEntry(ui, base, number) && Arc_ListFile(ui, base.GetFullFileName());
 }
 
 }  // namespace vlm

@@ -36,10 +36,12 @@ constexpr auto kAskEditUpload = TextId{24603};
 constexpr auto kAskShowUpload = TextId{24604};
 constexpr auto kSending = TextId{24606};
 constexpr auto kAskSend = TextId{24607};
+constexpr auto kAskRecipients = TextId{24610};
 constexpr auto kHeadLine = TextId{24612};
 constexpr auto kAskSubject = TextId{24616};
 constexpr auto kAskSummary = TextId{24617};
 constexpr auto kAskKeywords = TextId{24618};
+constexpr auto kAskDiscussion = TextId{24619};
 constexpr auto kPriorityTitle = TextId{24630};
 constexpr auto kPriorityTooHigh = TextId{24643};
 constexpr auto kTooLarge = TextId{24644};
@@ -63,7 +65,6 @@ constexpr auto kDefaultPriority = TextId{26422};
 
 constexpr TargetRules kRecipientRules{.messageAreas = true, .users = true, .netAddresses = true, .ownAddress = true};
 constexpr TargetRules kDiscussionRules{.messageAreas = true};
-constexpr TargetForm kTargetForm{.firstRow = kFirstDialogRow, .rows = 5, .maxCount = 1024};
 constexpr int kSubjectRow = 11;
 constexpr int kKeywordsRow = 12;
 constexpr int kSummaryRow = 13;
@@ -72,6 +73,10 @@ constexpr int kFieldLength = 80;
 constexpr int kSysopNameLength = 40;
 constexpr int kNoticeMilliseconds = 300;
 constexpr std::string_view kEditFile = "EDIT.TMP";
+
+constexpr TargetForm ListForm(TextId prompt) {
+    return {.prompt = prompt, .firstRow = kFirstDialogRow, .rows = 5, .maxCount = 1024};
+}
 
 TextId NameOf(Priority priority) {
     switch (priority) {
@@ -120,7 +125,9 @@ public:
 private:
     enum class Outcome : bool { Ended, StartAgain };
 
-    bool EditTargets() { return Target_EditList(ui_, &domains_, message_.targets, kRecipientRules, kTargetForm); }
+    bool EditTargets() {
+        return Target_EditList(ui_, &domains_, message_.targets, kRecipientRules, ListForm(kAskRecipients));
+    }
 
     void AskField(TextId question, std::string& text, int row) {
         text = Str_Trim(terminal_.AskTextMsg(question, {}, text, kFieldLength, LetterCase::AsTyped, row));
@@ -178,10 +185,11 @@ private:
     void EditExtra() {
         const KeyCode choice = Choice_Ask(
             terminal_, {.title = kMenuTitle, .items = kExtraItems, .defaultItem = kDefaultExtra, .row = bottomRow_});
+        Dialog_ClearRows(terminal_, bottomRow_, bottomRow_);
         switch (Extra{choice}) {
             case Extra::Discussion:
-                static_cast<void>(
-                    Target_EditList(ui_, &domains_, message_.discussionAreas, kDiscussionRules, kTargetForm));
+                static_cast<void>(Target_EditList(ui_, &domains_, message_.discussionAreas, kDiscussionRules,
+                                                  ListForm(kAskDiscussion)));
                 return;
             case Extra::Keywords:
                 return AskField(kAskKeywords, message_.keywords, kKeywordsRow);

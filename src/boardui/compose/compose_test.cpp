@@ -207,6 +207,14 @@ TEST_F(ComposeTest, OnlyPrivateMailIsHiddenFromTheConsole) {
     EXPECT_TRUE(TookAllKeys());
 }
 
+TEST_F(ComposeTest, AQuoteFitsTheEditorsRows) {
+    const std::string full(78, 'x');
+    Post(kTalk, "Wide", full + "\r\n" + full + "yz\r\n\r\n" + full.substr(3) + " word and more\r\n");
+    Msg_Quote(databases, ui.user(), {std::string(kTalk), 1}, "C:\\QUOTE");
+    EXPECT_THAT(GetFile("C:\\QUOTE"), testing::EndsWith("> " + full + "\r\n> " + full + "\r\n> yz\r\n> \r\n> " +
+                                                        full.substr(3) + "\r\n> word and more\r\n"));
+}
+
 TEST_F(ComposeTest, OnlyReadableTextsAreQuoted) {
     Post("/SECRET", "Staff");
     Post("CARL", "Private");

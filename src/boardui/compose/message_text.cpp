@@ -1,11 +1,13 @@
 #include "boardui/compose/message_text.h"
 
+#include <algorithm>
 #include <string>
 
 #include "areas/entry_access.h"
 #include "areas/entry_template.h"
 #include "areas/factory.h"
 #include "areas/posting.h"
+#include "boardui/editor/edit_buffer.h"
 #include "foundation/io/cached_file.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/io/text_file.h"
@@ -16,6 +18,8 @@ namespace vlm {
 namespace {
 
 constexpr std::size_t kTabWidth = 8;
+constexpr std::string_view kQuoteMark = "> ";
+constexpr std::size_t kQuotedWidth = EditBuffer::kColumns - kQuoteMark.size();
 
 void WriteQuoteHead(AreaBase& base, const UserRec& reader, TextWriter& quote) {
     for (const std::string& directory : {User_Dir(base.board(), reader), base.board().portData.textDir.str()}) {
@@ -27,6 +31,17 @@ void WriteQuoteHead(AreaBase& base, const UserRec& reader, TextWriter& quote) {
         } while (!head.Eof());
         return;
     }
+}
+
+// The editor cuts off what is wider than its rows, so a long line is broken, between words if it has any.
+void WriteQuoted(std::string_view line, TextWriter& quote) {
+    do {
+        std::size_t length = line.size();
+        if (length > kQuotedWidth) length = line.rfind(' ', kQuotedWidth);
+        if (length == 0 || length == std::string_view::npos) length = std::min(line.size(), kQuotedWidth);
+        quote.WriteLine(std::string(kQuoteMark).append(line.substr(0, length)));
+        line.remove_prefix(std::min(line.find_first_not_of(' ', length), line.size()));
+    } while (!line.empty());
 }
 
 std::string WithoutTabs(std::string_view line) {
@@ -46,7 +61,7 @@ std::string WithoutTabs(std::string_view line) {
 void Msg_Quote(Databases& databases, const UserRec& reader, const EntryRef& entry, std::string_view path) {
     Dos_DelFile(path);
     const AreaBasePtr base = Base_OpenForReader(databases, reader, entry.area, OpenMode::Single);
-    if (!base || !base->Seek(entry.number) || !Entry_MayRead(databases, reader, *base) ||
+    if (!base || !base->SeekExactly(entry.number) || !Entry_MayRead(databases, reader, *base) ||
         base->GetContentType() != ContentType::Text) {
         return;
     }
@@ -59,7 +74,7 @@ void Msg_Quote(Databases& databases, const UserRec& reader, const EntryRef& entr
     base->SetPos(position, TextPart::Body);
     do {
         position = base->GetPos(TextPart::Body);
-        quote.WriteLine("> " + base->ReadLine(TextPart::Body));
+        WriteQuoted(base->ReadLine(TextPart::Body), quote);
     } while (!base->EndOfPart(TextPart::Body) && base->GetPos(TextPart::Body) > position);
 }
 

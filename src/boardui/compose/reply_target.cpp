@@ -78,7 +78,8 @@ const Offer* AskOffer(Terminal& terminal, const std::vector<Offer>& offers) {
 
 std::optional<std::string> Reply_ChooseTarget(UiContext& ui, const EntryRef& entry, StrColl& targets) {
     const AreaBasePtr base = Base_OpenForReader(ui.databases, ui.user(), entry.area, OpenMode::Single);
-    if (!base || !base->Seek(entry.number) || !Entry_MayRead(ui.databases, ui.user(), *base)) return std::nullopt;
+    if (!base || !base->SeekExactly(entry.number) || !Entry_MayRead(ui.databases, ui.user(), *base))
+        return std::nullopt;
     base->OpenText();
     const std::vector<Offer> offers = OffersOf(*base);
     if (const Offer* offer = offers.size() == 1 ? &offers.front() : AskOffer(ui.terminal, offers)) {

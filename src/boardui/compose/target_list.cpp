@@ -10,12 +10,11 @@
 namespace vlm {
 namespace {
 
-constexpr auto kAboveList = TextId{24610};
 constexpr auto kBelowList = TextId{24611};
 
 void DrawFrame(Terminal& terminal, const TargetForm& form) {
     Dialog_ClearRows(terminal, form.firstRow, form.firstRow + form.rows - 1);
-    terminal.ShowMsgNum(MessageKind::Question, kAboveList, {}, form.firstRow - 1);
+    terminal.ShowMsgNum(MessageKind::Question, form.prompt, {}, form.firstRow - 1);
     terminal.ShowMsgNum(MessageKind::Info, kBelowList, {}, form.firstRow + form.rows);
 }
 

@@ -31,7 +31,7 @@ struct TargetRules {
                                                       const TargetRules& rules);
 
 struct TargetForm {
-    TextId prompt{};  // of a form of one row; a larger one has a text above and below it, and its errors below that
+    TextId prompt{};  // a form of several rows has it above them, a hint below, and its errors below that
     int firstRow = 0;
     int rows = 1;
     int maxCount = 0;

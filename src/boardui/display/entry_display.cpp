@@ -29,12 +29,18 @@ constexpr DisplayTexts kMessageTexts{TextId{22401}, TextId{22402}, TextId{22403}
 constexpr DisplayTexts kFileTexts{TextId{22301}, TextId{22302}, TextId{22303},
                                   TextId{22304}, TextId{22305}, TextId{22317}};
 
-std::optional<TextId> SeekEntry(UiContext& ui, AreaBase& base, std::int32_t number, const DisplayTexts& texts) {
+std::optional<TextId> RefusalOf(UiContext& ui, AreaBase& base, std::int32_t number, const DisplayTexts& texts) {
     if (number > base.Count()) return texts.beyondCount;
-    if (!base.Seek(number) || base.CurNum() != number) return texts.unreachable;
+    if (!base.SeekExactly(number)) return texts.unreachable;
     if (base.IsDeleted()) return texts.deleted;
     if (!Entry_MayRead(ui.databases, ui.user(), base)) return texts.unreachable;
     return base.GetContentType() == ContentType::Binary ? std::nullopt : texts.notBinary;
+}
+
+bool SeekEntry(UiContext& ui, AreaBase& base, std::int32_t number, const DisplayTexts& texts) {
+    const auto refusal = RefusalOf(ui, base, number, texts);
+    if (refusal) Inp_SetErrorMsg(*refusal, Str_LongToText(number));
+    return !refusal;
 }
 
 // Makes the entry the current one, shows the title and completes the place.
@@ -45,10 +51,7 @@ bool BeginDisplay(UiContext& ui, AreaBase& base, std::int32_t number, DisplayPla
         number = terminal.InputNumber(0, 0, kNumberDigits, number);
         if (number <= 0) return false;
     }
-    if (const auto refusal = SeekEntry(ui, base, number, texts)) {
-        Inp_SetErrorMsg(*refusal, Str_LongToText(number));
-        return false;
-    }
+    if (!SeekEntry(ui, base, number, texts)) return false;
 
     if (place.titleRow > 1) {
         if (place.questionRow > 0) terminal.ShowMessage(MessageKind::Normal, "", place.questionRow);
@@ -64,6 +67,10 @@ bool BeginDisplay(UiContext& ui, AreaBase& base, std::int32_t number, DisplayPla
 }
 
 }  // namespace
+
+bool File_SeekEntry(UiContext& ui, AreaBase& base, std::int32_t number) {
+    return SeekEntry(ui, base, number, kFileTexts);
+}
 
 bool Msg_Display(UiContext& ui, AreaBase& base, std::int32_t number, DisplayPlace place) {
     if (!BeginDisplay(ui, base, number, place, kMessageTexts)) return false;

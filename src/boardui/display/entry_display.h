@@ -16,6 +16,9 @@ struct DisplayPlace {
     int height = 0;    // the rows below the title; 0: all
 };
 
+// False, with a pending error, unless the entry holds a file that the caller may read.
+[[nodiscard]] bool File_SeekEntry(UiContext& ui, AreaBase& base, std::int32_t number);
+
 // A number below 1 is asked for. An entry that cannot be shown leaves a pending error.
 bool Msg_Display(UiContext& ui, AreaBase& base, std::int32_t number, DisplayPlace place);
 bool File_Display(UiContext& ui, AreaBase& base, std::int32_t number, DisplayPlace place);

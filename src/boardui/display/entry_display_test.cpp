@@ -59,6 +59,15 @@ TEST_F(EntryDisplayTest, RefusesWithAReason) {
     EXPECT_EQ(Inp_TakeError(), "Entry 1 holds no file.");
 }
 
+TEST_F(EntryDisplayTest, EachDateOfAFileIsOfOneKind) {
+    Post("/FILES/RA", "Dated", "data", "A.BIN");
+    const AreaBasePtr base = Entry("/FILES/RA", 1);
+    base->SetDate(Date_TextToSecs("01.02.1993", "04:05:06"), DateKind::File);
+    base->SetDate(Date_TextToSecs("07.08.1994", "10:11:12"), DateKind::Stored);
+    Entry_ShowValues(terminal, *base, 3);
+    EXPECT_EQ(Row(3).substr(54) + Row(4).substr(54), "01.02.1993 04:05:0607.08.1994 10:11:12");
+}
+
 TEST_F(EntryDisplayTest, ShowsTheArchivesOwnDescriptionInPages) {
     const AreaBasePtr base = PostArchive("seq 20 > FILE_ID.DIZ");
     Type("xxx");

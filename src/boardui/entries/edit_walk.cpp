@@ -15,6 +15,7 @@ namespace {
 constexpr auto kYes = TextId{20001};
 constexpr auto kNo = TextId{20002};
 constexpr auto kAskChange = TextId{24512};
+constexpr auto kNoAccessWords = TextId{24515};
 constexpr auto kStart = TextId{24820};
 constexpr auto kLogEdited = TextId{24821};
 
@@ -93,7 +94,9 @@ private:
             const std::string word = Text(base.GetFirstKeyword(), kAccessWordLength, LetterCase::Upper);
             if (word.empty()) return std::nullopt;
             base.SetFirstKeyword(word);
-            return std::string(word.size(), '*');
+            if (!base.GetFirstKeyword().empty()) return std::string(word.size(), '*');
+            Error(kNoAccessWords);
+            return std::nullopt;
         }
         base.OpenText();
         const std::string subject = Text(base.GetWholeSubject(), kSubjectLength, LetterCase::AsTyped);

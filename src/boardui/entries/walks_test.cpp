@@ -96,6 +96,7 @@ TEST_F(WalkTest, EditsAskAndSwitchAsTold) {
     Type(" more\r\b\b\b\r");
     EXPECT_TRUE(Walk_EntryEdit(ui, marks, {.function = EditFunction::Subject, .confirm = false}, 24));
     EXPECT_THAT(Subjects(kRa), ElementsAre("One more", "Two"));
+    EXPECT_EQ(Body(kRa, 1), "1");
 
     Type("NYsesame\r");
     EXPECT_TRUE(Walk_EntryEdit(ui, marks, {.function = EditFunction::AccessWord}, 24));
@@ -109,6 +110,14 @@ TEST_F(WalkTest, EditsAskAndSwitchAsTold) {
     EXPECT_TRUE(Walk_EntryEdit(ui, marks, erase, 24));
     EXPECT_THAT(Subjects(kRa), IsEmpty());
     EXPECT_TRUE(TookAllKeys());
+}
+
+TEST_F(WalkTest, AnAccessWordThatTheBaseCannotKeepIsRefused) {
+    Post(kFiles, "Unguarded", "data", "A.ZIP");
+    Mark(kFiles, 1, 1);
+    Type(" ");
+    EXPECT_FALSE(Walk_EntryEdit(ui, marks, {.function = EditFunction::AccessWord, .text = "X", .confirm = false}, 24));
+    EXPECT_THAT(Sent(), HasSubstr("cannot guard"));
 }
 
 TEST_F(WalkTest, AnExportHoldsOnlyWhatTheCallerMayHave) {

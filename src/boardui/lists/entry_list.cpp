@@ -96,6 +96,12 @@ bool EntryList::ItemMayRead(AccessOp right) const { return Entry_MayRead(ui_.dat
 
 bool EntryList::ItemIsMarked() const { return ui_.marks.IsMarked(ItemArea(), ItemNumber()); }
 
+bool EntryList::ItemIsFree() const { return Entry_IsFree(ui_.databases, ui_.caller, *base_); }
+
+std::int32_t EntryList::ItemCashCost() const { return Entry_CashCost(ui_.caller, *base_); }
+
+std::int32_t EntryList::ItemRatioCost() const { return Entry_RatioCost(ui_.databases, ui_.caller, *base_); }
+
 EntryList::Found EntryList::Judge() const {
     if (markSource_ == nullptr && (ItemNumber() < first_ || ItemNumber() > upperBound_)) return Found::Nothing;
     const bool visible = !base_->IsDeleted() && (area_ == kPrivateMailArea || ItemMayRead(right_));

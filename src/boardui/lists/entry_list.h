@@ -85,6 +85,10 @@ protected:
     [[nodiscard]] std::int32_t ItemPosition() const { return markSource_ != nullptr ? markPosition_ : ItemNumber(); }
     [[nodiscard]] bool ItemMayRead(AccessOp right) const;
     [[nodiscard]] bool ItemIsMarked() const;
+    [[nodiscard]] bool ItemIsFree() const;
+    [[nodiscard]] std::int32_t ItemCashCost() const;
+    [[nodiscard]] std::int32_t ItemRatioCost() const;
+    [[nodiscard]] std::int32_t ItemSize() const { return base_->GetSize(); }
     [[nodiscard]] bool ItemCheckDownload();
     // Marks or unmarks the current entry. False when that is refused.
     bool ToggleMark();

@@ -109,6 +109,19 @@ TEST_F(EntryListTest, KeepsItsWindowOnTheScreen) {
     Type(kEsc);
     EXPECT_TRUE(EntryList_Run(ui, {.area = kTalkNumber, .bottomRow = 99}));
     EXPECT_THAT(Row(24), StartsWith("Choice: "));
+
+    Post("/FILES/UPLOAD", "Its form is as high as the window", "data", "A.BIN");
+    Type(kEsc);
+    EXPECT_TRUE(EntryList_Run(ui, {.style = ListStyle::Reader, .area = 3010000, .bottomRow = 19}));
+    EXPECT_THAT(Row(19), StartsWith("Choice: "));
+}
+
+TEST_F(EntryListTest, ShowsOnlyTheCallersOwnNetMail) {
+    Post("Anna Berg@2:240/1", "Hers");
+    Post("Carl Away@2:240/1", "His");
+    listed = kNetmailArea;
+    EXPECT_EQ(List("").size(), 1U);
+    EXPECT_THAT(Sent(), AllOf(HasSubstr("Hers"), Not(HasSubstr("His"))));
 }
 
 TEST_F(EntryListTest, MarksByBlankAndByClick) {

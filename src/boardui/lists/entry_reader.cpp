@@ -110,6 +110,7 @@ void EntryReader::ShowPage(Paging paging) {
     if (frame == Frame::File) {
         terminal_.UseColors(ColorRole::Normal);
         terminal_.ClearLines(window_.top + kFileFormRows, lastTextRow());
+        if (window_.top + kFileFormRows > window_.bottom) MenuWasCovered();
     }
     if (newFrame || pageStarts_.size() == 1) Entry_ShowValues(terminal_, *base_, window_.top);
     if (frame == Frame::Message) ShowText();

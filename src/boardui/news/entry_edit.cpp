@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "boardui/common/dialog.h"
 #include "boardui/context.h"
 #include "boardui/entries/walks.h"
 #include "comm/terminal/choice_menu.h"
@@ -50,11 +51,6 @@ std::optional<EditFunction> ChooseFunction(Terminal& terminal, int row) {
     }
 }
 
-std::optional<bool> AskYesNo(Terminal& terminal, TextId question, std::string_view arguments, Answer preset, int row) {
-    const Answer answer = terminal.AskChoice3Msg(question, arguments, preset, row);
-    return answer == Answer::Cancel ? std::nullopt : std::optional(answer == Answer::Yes);
-}
-
 // False when the caller gives none.
 bool SettleValue(Terminal& terminal, EntryEdit& edit, std::optional<bool> on, int row) {
     const TextId name = EntryEdit_TextNumber(edit.function);
@@ -76,7 +72,7 @@ bool SettleValue(Terminal& terminal, EntryEdit& edit, std::optional<bool> on, in
             }
             return edit.number >= 0;
         default:
-            if (!on) on = AskYesNo(terminal, name, ":", Answer::Cancel, row);
+            if (!on) on = Dialog_AskYesNo(terminal, name, ":", Answer::Cancel, row);
             edit.on = on.value_or(false);
             return on.has_value();
     }
@@ -91,7 +87,7 @@ bool EntryEdit_Run(UiContext& ui, MarkList& marks, EntryEditRequest request, int
                               : static_cast<EditFunction>(request.function);
     if (!function) return false;
     const auto confirm =
-        request.allAtOnce ? !*request.allAtOnce : AskYesNo(ui.terminal, kTextConfirmEach, "", Answer::No, row);
+        request.allAtOnce ? !*request.allAtOnce : Dialog_AskYesNo(ui.terminal, kTextConfirmEach, "", Answer::No, row);
     if (!confirm) return false;
 
     EntryEdit edit{.function = *function,

@@ -2,36 +2,44 @@
 
 #include <algorithm>
 
-#include "comm/terminal/choice_menu.h"
 #include "comm/terminal/terminal.h"
 #include "foundation/lang/lang.h"
 
 namespace vlm {
 namespace {
 
+constexpr auto kTextEscItem = TextId{22204};
+constexpr auto kTextNextPage = TextId{23101};
+constexpr auto kTextPreviousPage = TextId{23102};
 constexpr auto kTextEndOfList = TextId{23114};
 constexpr KeyCode kKeyNextPage = kKeyFirstChoice;
 constexpr KeyCode kKeyPreviousPage = kKeyFirstChoice + 1;
 constexpr int kHeaderRow = 2;
-
-ChoiceMenu BuildMenu(Terminal& terminal) {
-    ChoiceMenu menu(terminal);
-    menu.SetTitle("", terminal.callerRows());
-    menu.AddItem(1, 0, 0, Lang_Text(TextId{23101}), kKeyNextPage);
-    menu.AddItem(2, 0, 0, Lang_Text(TextId{23102}), kKeyPreviousPage);
-    menu.AddItem(3, 0, 0, Lang_Text(TextId{22204}), kKeyEsc);
-    menu.Show();
-    return menu;
-}
 
 }  // namespace
 
 DbList::DbList(Terminal& terminal, DbRows& rows)
     : terminal_(terminal),
       rows_(rows),
+      menu_(terminal),
       rowsPerPage_(static_cast<std::size_t>(std::max(terminal.callerRows() - kHeaderRow - 1, 2))) {}
 
 int DbList::ScreenRow(std::size_t index) { return kHeaderRow + 1 + static_cast<int>(index); }
+
+void DbList::BuildMenu() {
+    if (menu_.count() == 0) {
+        menu_.SetTitle("", terminal_.callerRows());
+        menu_.AddItem(1, 0, 0, Lang_Text(kTextNextPage), kKeyNextPage);
+        menu_.AddItem(2, 0, 0, Lang_Text(kTextPreviousPage), kKeyPreviousPage);
+        menu_.AddItem(3, 0, 0, Lang_Text(kTextEscItem), kKeyEsc);
+    }
+    menu_.Show();
+}
+
+void DbList::ShowRecordError(const DbRow& row) {
+    terminal_.ShowMessage(MessageKind::Error, row.text, terminal_.callerRows());
+    BuildMenu();
+}
 
 void DbList::ShowPage(const std::string& firstKey) {
     std::vector<DbRow> page;
@@ -68,12 +76,12 @@ void DbList::Run(TextId title, TextId header) {
     terminal_.ShowTimeLines(Lang_Text(title), "");
     terminal_.UseColors(ColorRole::Header);
     terminal_.WriteMsgLineAt(1, kHeaderRow, header);
-    ChoiceMenu menu = BuildMenu(terminal_);
+    BuildMenu();
     ShowPage("");
 
     do {
         terminal_.GetKey();
-        menu.HandleKey();
+        menu_.HandleKey();
         HandleKey();
         if (terminal_.lastKey() == kKeyNextPage && page_.size() == rowsPerPage_) ShowPage(page_.back().key);
         if (terminal_.lastKey() == kKeyPreviousPage) ShowPageBefore();

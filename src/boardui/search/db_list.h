@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "comm/terminal/choice_menu.h"
 #include "foundation/isam/isam_table.h"
 #include "foundation/lang/text_id.h"
 #include "foundation/util/strings.h"
@@ -76,6 +77,8 @@ protected:
     // Sees the terminal's last key before the paging does.
     virtual void HandleKey() {}
     virtual void PageShown() {}
+    // Shows the row as an error in place of the menu, until a key is pressed.
+    void ShowRecordError(const DbRow& row);
 
     [[nodiscard]] std::size_t rowsPerPage() const { return rowsPerPage_; }
     [[nodiscard]] static int ScreenRow(std::size_t index);
@@ -84,10 +87,12 @@ protected:
     std::vector<DbRow> page_;
 
 private:
+    void BuildMenu();
     void ShowPage(const std::string& firstKey);
     void ShowPageBefore();
 
     DbRows& rows_;
+    ChoiceMenu menu_;
     std::size_t rowsPerPage_;
 };
 

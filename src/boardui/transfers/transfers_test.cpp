@@ -196,5 +196,33 @@ TEST_F(TransferTest, OthersUploadsGoThroughTheUploadAreaAndItsChecks) {
     EXPECT_EQ(User("ANNA").uploads, 1);
 }
 
+TEST_F(TransferTest, AnExchangeBooksBothDirections) {
+    Post(kFiles, "Outgoing", "1234", "A.ZIP");
+    Mark(kFiles, 1, 1);
+    std::string directory = board.portData.uploadDir.str().substr(2);
+    std::ranges::replace(directory, '\\', '/');
+    Protocol("cd '" + driveC.path() + directory +
+             "'; printf data >B.ZIP; echo B.ZIP Incoming >FILES.BBS; log z A.ZIP; log Z B.ZIP");
+    Type("D  ");
+    EXPECT_TRUE(Upload_Process(
+        ui,
+        {.area = std::string(kFiles), .downloads = &marks, .mode = UploadMode::Ask, .describe = DescribeMode::After}));
+    EXPECT_TRUE(TookAllKeys());
+    EXPECT_THAT(Subjects(kFiles), ElementsAre("Outgoing", "Incoming"));
+    EXPECT_EQ(User("ANNA").credit, 25 - 10 + 7);
+}
+
+TEST_F(TransferTest, AnUploadNeedsRoomAndMayHaveToWaitForTheOwner) {
+    Protocol("printf data >A.ZIP; echo A.ZIP Waiting >FILES.BBS");
+    ChangeArea(kFiles, [](AreaRec& area) { area.extraLevel = 49; });
+    EXPECT_TRUE(Upload());
+    EXPECT_TRUE(Entry(kFiles, 1)->HasEntryBit2());
+
+    board.portData.diskSpace[0].drive = 'Q';
+    board.portData.diskSpace[0].minFree.fill(1);
+    EXPECT_FALSE(Upload());
+    EXPECT_THAT(Inp_TakeError(), HasSubstr("no room"));
+}
+
 }  // namespace
 }  // namespace vlm

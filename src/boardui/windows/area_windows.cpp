@@ -38,6 +38,11 @@ AreaDb& AreaMenuWin::Areas(int key) const {
     return *ui_.databases.areas;
 }
 
+std::optional<AreaRec> AreaMenuWin::ReadExactArea(int key, const std::string& text) const {
+    const auto area = Areas(key).ReadByKey(text);
+    return area && IsVisible(*area) ? area : std::nullopt;
+}
+
 MenuItem AreaMenuWin::AreaItem(const AreaRec& area, int level) {
     MenuItem item = DefaultItem();
     item.command = "*" + area.number.str();

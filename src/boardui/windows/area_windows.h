@@ -31,6 +31,8 @@ protected:
     [[nodiscard]] bool LoadCached(std::string_view path, int level);
     [[nodiscard]] bool IsVisible(const AreaRec& area) const;
     [[nodiscard]] AreaDb& Areas(int key) const;
+    // The area with just that name or number, if it is visible.
+    [[nodiscard]] std::optional<AreaRec> ReadExactArea(int key, const std::string& text) const;
     // Without its text and path.
     [[nodiscard]] MenuItem AreaItem(const AreaRec& area, int level);
     void Place(MenuItem item, MenuPlace place, int screenColumn);

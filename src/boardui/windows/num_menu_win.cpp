@@ -43,8 +43,7 @@ std::optional<AreaRec> NumMenuWin::ReadArea(std::string_view number, int level, 
             return std::nullopt;
         }
         key = Groups(next->number, level, '0');
-        const auto area = areas.ReadByKey(key);
-        if (area && IsVisible(*area)) return area;
+        if (const auto area = ReadExactArea(AreaDb::kByNumber, key)) return area;
     }
 }
 
