@@ -1,6 +1,7 @@
 // The caller's keys during a whole call: at the log-in prompt, and as a guest, a member and the sysop.
 #include <array>
 
+#include "boardui/archives/archive_fixture.h"
 #include "call.h"
 #include "session/box_options.h"
 #include "session/script/script.h"
@@ -20,7 +21,7 @@ public:
                 sandbox_.Post(target, subject, "> A quote\r\nand \x1B[1mtext\r\n" + std::string(100, 'x'));
             }
             for (const char* area : {"/FILES/UPLOAD", "/FILES/LIST"}) {
-                sandbox_.Post(area, subject, "content", subject + std::string(".ZIP"));
+                sandbox_.Post(area, subject, archive::Zoo(130), subject + std::string(".ZIP"));
             }
         }
         for (auto command = sandbox_.databases().commands->Rec_After({}); command;) {
@@ -34,20 +35,34 @@ private:
     Inputs Words() override { return words_; }
 
     Inputs Seeds() override {
-        const std::string answers = "\r1\r\x1B[B\x1B[C \rY\r\x1B\r\x1B\r";
-        const std::string editing = "Some words\x1B[D\b\x16\x7F\rmore\x1B[A\x19\x01\x06\x14\t" + std::string(90, 'w');
         Inputs seeds = {
             Choice(0) + "nobody\ranna\rwrong\rAnna Berg\rsecret\rGOODBYE\r",
             Choice(0) + "JANUS\r",
-            Choice(1) + "Gus Guest\rTown\r\r\r\r\rAPPLY\rGUS\rGus Guest\r1\r2\r3\rY\r",
+            Choice(1) + "A11\r0123\rAPPLY\rgus\rGus Guest\rKiel\rTulip\rTulip\r",
         };
-        for (const char* target : {"SYSOP", "/LOCAL/TALK", "/FIDO/JAM", "bert@example.org", "Bert@2:240/1"}) {
-            seeds.push_back(Choice(kMember) + "\rWRITE " + target + "\r\rSubject\r\r" + editing + "\r\x1B\r\r\r");
+        for (const char* target : {"SYSOP", "/NET/ZCONNECT", "/FIDO/JAM", "bert@example.org", "Bert@2:240/1"}) {
+            seeds.push_back(Choice(kMember) + "WRITE " + target + "\r\r\rSubject\rESome\x1B[D\b text\r\032Y\r");
+        }
+        for (const char* keys : {
+                 "WRITE SYSOP\r\r\rMore\rMKkeys\rMSshort\rMF/net/z\r\rAtext\r\x1A\rY\r",
+                 "CHAT\rhoynyyword\rlobby\r\rhi\r.u\r .t\r .o2,outside\r .p1,psst\r.k2\r.i\r.?\r .c2\r.q\r",
+                 "CHAT\rm2\rHello\r",
+                 "CHAT\rsA question\r\x1B",
+                 "PASSWORD\rsecret\rtulip\rtulip\r",
+                 "PM\r\rREAD 1\rI R\r\r\r\rE\032Y",
+                 "TERMINAL\r6\rTREE\r\x1B[B\x1B[C\r\r\x1B\rMANUAL\r\r\x1B[B\r",
+                 "GO /LOCAL/TALK\rFORWARD 1\rOSYSOP\r\r\r\r",
+                 "GO /LOCAL/TALK\rLIST *\r\x1B[B \x1B[B+-\rNPM\x1B",
+                 "GO /FILES/UPLOAD\rUPLOAD\rBnew.zip\r\rLine one\rtwo\r\rYNZ",
+                 "GO /FILES/UPLOAD\rLIST *\rA \r \x1B[B D\rZ\r",
+                 "GO /FILES/LIST\rMARK 1-2\rDOWNLOAD #\r\rZ\r",
+             }) {
+            seeds.push_back(Choice(kMember) + keys);
         }
         for (const char* area : {"/LOCAL/TALK", "/FILES/UPLOAD"}) {
-            const std::string there = Choice(kSysop) + "\rGO " + area + "\r\x1B\r";
-            for (const std::string& word : words_) seeds.push_back(there + word + answers);
-            seeds.push_back(there + "MARK 1-2\rREAD 1-\r\x1B[B\x1B[C+-RQ\r\r" + editing + "\x1B\r");
+            for (const std::string& word : words_) {
+                seeds.push_back(Choice(kSysop) + "GO " + area + "\r" + word + "\rA1\r\x1B[B \rY\r");
+            }
         }
         return seeds;
     }

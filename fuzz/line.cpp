@@ -1,16 +1,27 @@
 #include "line.h"
 
 #include <algorithm>
+#include <iostream>
 #include <memory>
 #include <utility>
 
 #include "comm/port/memory_port_fixture.h"
+#include "platform/codepage.h"
 #include "platform/machine_fixture.h"
+#include "platform/process.h"
 
 namespace vlm::fuzz {
 namespace {
 
 using platform::Millis;
+
+void ShowScreen(const std::string& nextKeys) {
+    for (int row = 1; row <= platform::TheConsole().rows(); ++row) {
+        const std::string text = platform::TheConsole().RowText(row);
+        if (!text.empty()) std::cout << platform::Cp437ToUtf8(text) << '\n';
+    }
+    std::cout << "======== " << testing::PrintToString(nextKeys) << std::endl;
+}
 
 class Peer final : public MemoryPort, private platform::FakeClock, private platform::EventSource {
 public:
@@ -32,6 +43,7 @@ private:
     std::chrono::microseconds Block(Millis span) override {
         if (!CharReady() && !said_.empty()) {
             const std::size_t burst = std::min(said_.find('\r'), kLongestBurst) + 1;
+            if (shown_) ShowScreen(said_.substr(0, burst));
             Receive(said_.substr(0, burst));
             said_.erase(0, burst);
             spoke_ = true;
@@ -47,6 +59,7 @@ private:
     int patience_;
     int silentWaits_ = 0;
     bool spoke_ = false;
+    bool shown_ = !platform::GetEnv("VLM_FUZZ_SHOW").empty();
 };
 
 }  // namespace

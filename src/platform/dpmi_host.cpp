@@ -27,10 +27,10 @@ DpmiError ChangeDescriptor(Selector selector, Change change) {
 DpmiError Dpmi_RealInt(std::uint8_t /*number*/, RealModeCallRec& /*call*/) { return DpmiError::None; }
 
 DpmiError Dpmi_AllocDescriptors(int count, Selector& first) {
-    const auto run = std::ranges::search_n(descriptors, count, false, {}, &std::optional<SegmentDescriptor>::has_value);
-    if (run.empty()) return DpmiError::NoDescriptor;
-    std::ranges::fill(run, SegmentDescriptor{.access = kWritableUserData});
-    first = static_cast<Selector>((run.begin() - descriptors.begin()) * kSelectorStep + kLocalUserSelector);
+    auto* const run = std::search_n(descriptors.begin(), descriptors.end(), count, std::nullopt);
+    if (count < 1 || run == descriptors.end()) return DpmiError::NoDescriptor;
+    std::fill_n(run, count, SegmentDescriptor{.access = kWritableUserData});
+    first = static_cast<Selector>((run - descriptors.begin()) * kSelectorStep + kLocalUserSelector);
     return DpmiError::None;
 }
 
