@@ -5,7 +5,7 @@
 #include "areas/archiver.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/io/dos_names.h"
-#include "foundation/io/file_copy.h"
+#include "foundation/io/noted_append.h"
 #include "foundation/io/shared_file.h"
 #include "foundation/records/system_db.h"
 #include "foundation/util/numbers.h"
@@ -15,19 +15,11 @@ namespace {
 
 constexpr int kNumberDigits = 6;
 constexpr std::string_view kMemberName = "PUFFER";
-constexpr std::string_view kNoteName = "CHANGE.TMP";
+constexpr std::string_view kAppendNote = "APPEND.TMP";
+// Holds the name of the buffer that is called PUFFER for the time being.
+constexpr std::string_view kMemberNote = "PUFFER.TMP";
 
-// Lies in the system's directory while one of its buffers is being changed.
-struct ChangeNote {
-    PString<12> buffer;
-    PString<255> appendedFile;  // empty: the buffer is being packed
-    Le32 sizeBefore;
-    Le32 sizeAfter;
-};
-
-bool WriteNote(const std::string& name, const ChangeNote& note) {
-    return Dos_WriteWholeFile(name, {BytesOf(note).data(), sizeof note});
-}
+using BufferName = PString<12>;
 
 bool DropPackedCopy(const Board& board, const SystemRec& system, const std::string& plain) {
     if (system.format == NetcallFormat::FidoFts) return true;
@@ -35,14 +27,17 @@ bool DropPackedCopy(const Board& board, const SystemRec& system, const std::stri
     return packed == plain || !Dos_FileExists(packed) || Dos_DelFile(packed);
 }
 
-// An append stands only if it is whole and its file is gone.
-bool UndoUnfinishedAppend(const std::string& buffer, const ChangeNote& note) {
-    const std::int32_t size = Dos_FilesSize(buffer);
-    if (size == note.sizeAfter && !Dos_FileExists(note.appendedFile)) return true;
-    if (note.sizeBefore == 0) return Dos_Del(buffer);
-    if (size <= note.sizeBefore) return true;
-    SharedFile file = Dos_Reset(buffer);
-    return file && Dos_Seek(file, note.sizeBefore) && Dos_Truncate(file);
+// A PUFFER without a note is taken for the first buffer of news.
+bool RestoreMember(const Board& board, const SystemRec& system, const std::string& member) {
+    const std::string directory = Sys_Dir(board, system);
+    std::string plain = Buffer_Name(board, system, BufferClass::Normal);
+    if (const std::string note = directory + std::string(kMemberNote); Dos_FileExists(note)) {
+        BufferName name;
+        if (!Share_ReadFileBlock(note, BytesOf(name), 0)) return false;
+        plain = directory + name.str();
+    }
+    return Dos_FileExists(plain) ? Buffer_Append(board, system, member, plain)
+                                 : DropPackedCopy(board, system, plain) && Rename(member, plain);
 }
 
 }  // namespace
@@ -71,36 +66,15 @@ std::string Buffer_Name(const Board& board, const SystemRec& system, BufferClass
 
 bool Buffer_Recover(const Board& board, const SystemRec& system) {
     const std::string directory = Sys_Dir(board, system);
-    const std::string noteName = directory + std::string(kNoteName);
     const std::string member = directory + std::string(kMemberName);
-    std::string plain = Buffer_Name(board, system, BufferClass::Normal);
-
-    const bool noted = Dos_FileExists(noteName);
-    if (noted) {
-        ChangeNote note;
-        if (!Share_ReadFileBlock(noteName, BytesOf(note), 0)) return false;
-        plain = directory + note.buffer.str();
-        if (!note.appendedFile.empty() && !UndoUnfinishedAppend(plain, note)) return false;
-    }
-    if (Dos_FileExists(member)) {
-        const bool restored = Dos_FileExists(plain) ? Buffer_Append(board, system, member, plain)
-                                                    : DropPackedCopy(board, system, plain) && Rename(member, plain);
-        if (!restored) return false;
-    }
-    return !noted || Dos_Del(noteName);
+    const std::string memberNote = directory + std::string(kMemberNote);
+    return Append_Recover(directory + std::string(kAppendNote)) &&
+           (!Dos_FileExists(member) || RestoreMember(board, system, member)) &&
+           (!Dos_FileExists(memberNote) || Dos_DelFile(memberNote));
 }
 
 bool Buffer_Append(const Board& board, const SystemRec& system, const std::string& file, const std::string& buffer) {
-    const std::string noteName = Sys_Dir(board, system) + std::string(kNoteName);
-    const std::int32_t size = Dos_FilesSize(buffer);
-    const ChangeNote note{.buffer = Dos_ExtractName(buffer),
-                          .appendedFile = file,
-                          .sizeBefore = size,
-                          .sizeAfter = Saturate32(std::int64_t{size} + Dos_FilesSize(file))};
-    if (!DropPackedCopy(board, system, buffer) || !WriteNote(noteName, note)) return false;
-    const bool moved = Dos_AppendFile(file, buffer) && Dos_DelFile(file);
-    if (moved || UndoUnfinishedAppend(buffer, note)) Dos_DelFile(noteName);
-    return moved;
+    return DropPackedCopy(board, system, buffer) && Append_Move(file, buffer, Sys_Dir(board, system).append(kAppendNote));
 }
 
 bool Buffer_NeedsPacking(const Board& board, const SystemRec& system, const std::string& plain) {
@@ -109,12 +83,13 @@ bool Buffer_NeedsPacking(const Board& board, const SystemRec& system, const std:
 
 bool Buffer_PackCopy(const Board& board, ExecLine* line, const SystemRec& system, const std::string& plain,
                      PackerTable table) {
-    const std::string noteName = Sys_Dir(board, system) + std::string(kNoteName);
+    const std::string noteName = Sys_Dir(board, system) + std::string(kMemberNote);
     const std::string member = Sys_Dir(board, system) + std::string(kMemberName);
     const std::string packed = Buffer_PackedName(board, system, plain);
+    const BufferName name = Dos_ExtractName(plain);
     // A PUFFER that is still there belongs to another buffer, and so does its note.
     if (Dos_FileExists(member) || !DropPackedCopy(board, system, plain) ||
-        !WriteNote(noteName, {.buffer = Dos_ExtractName(plain)}) || !Rename(plain, member)) {
+        !Share_WriteFileBlock(noteName, BytesOf(name), 0) || !Rename(plain, member)) {
         return false;
     }
     const PackerJob job{.packer = system.packer, .source = member, .destination = packed, .table = table};

@@ -9,6 +9,7 @@
 #include "foundation/io/dos_files.h"
 #include "foundation/io/dos_names.h"
 #include "foundation/io/file_copy.h"
+#include "foundation/io/noted_append.h"
 #include "foundation/io/semaphore.h"
 #include "foundation/lang/lang.h"
 #include "foundation/log/log.h"
@@ -18,6 +19,7 @@
 #include "foundation/records/db_file.h"
 #include "foundation/records/mail_recs.h"
 #include "foundation/util/dates.h"
+#include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
 
 namespace vlm {
@@ -212,7 +214,9 @@ bool Post_FlushLocalBuffer(const Board& board) {
     if (port.multiPort && !queue.emplace(board, kQueueSemaphore, kQueuePatience)) return false;
     const std::string queueFile =
         (port.multiPort ? port.spoolDir : port.singleSpoolDir).str() + netSort->queueFile.str();
-    return Dos_AppendFile(buffer, queueFile) && Dos_DelFile(buffer);
+    // Ports that share the queue share its note.
+    const std::string note = port.portDir.str() + "QUEUE." + Str_LongToZeroText(port.multiPort ? 0 : board.port, 2);
+    return Append_Recover(note) && Append_Move(buffer, queueFile, note);
 }
 
 }  // namespace vlm
