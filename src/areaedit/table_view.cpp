@@ -32,7 +32,6 @@ constexpr int kPositionIndent = 14;
 constexpr int kNarrowestNames = 8;
 constexpr int kLargestShift = 40;
 
-constexpr std::uint8_t kBannerAttr = 0x74;
 constexpr std::uint8_t kPassAttr = 0x05;
 constexpr std::uint8_t kNetcallAttr = 0x04;
 constexpr std::uint8_t kHighlight = 0x71;
@@ -53,8 +52,7 @@ std::uint8_t ColumnAttr(const ForwardTable& table, int column, bool inCursorRow)
 }  // namespace
 
 void AreaEdit_Banner() {
-    Scr_Clear();
-    Scr_WriteLine(" Velmora 2.0 net-area and forward editor", 1, 1, kBannerAttr);
+    Log_DrawTitle(" Velmora 2.0 net-area and forward editor");
     Window_Frame({1, 2, Scr_Columns(), kDividerRow}, Lang_SysText(kStatusTitle));
     Window_Frame({1, kDividerRow, Scr_Columns(), Scr_Rows()}, Lang_SysText(kEditorTitle));
     Log_Panels().lower = {1, 2, Scr_Columns(), kDividerRow};

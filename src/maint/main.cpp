@@ -16,17 +16,12 @@ namespace {
 constexpr auto kLogTitle = TextId{31003};
 constexpr auto kStatusTitle = TextId{31006};
 
-void DrawPanel(const LogPanel& panel, TextId title) {
-    Scr_DrawFrame({panel.left, panel.top, panel.right, panel.bottom}, 0x07, 0x03, Lang_SysText(title));
-}
-
 void Util_Banner() {
     Log_InitPanels();
     Log_Panels().upper.right = Scr_Columns();
-    Scr_Clear();
-    Scr_WriteLine(" Velmora 2.0 -Filelist/Message Util", 1, 1, 0x74);
-    DrawPanel(Log_Panels().upper, kLogTitle);
-    DrawPanel(Log_Panels().lower, kStatusTitle);
+    Log_DrawTitle(" Velmora 2.0 -Filelist/Message Util");
+    Log_DrawPanel(Log_Panels().upper, Lang_SysText(kLogTitle));
+    Log_DrawPanel(Log_Panels().lower, Lang_SysText(kStatusTitle));
     Log_SetHooks({.status = Log_WriteLowerPanel, .echo = Log_WriteUpperPanel});
 }
 
