@@ -78,7 +78,8 @@ def test_requests_are_served_up_to_the_limit_with_a_report_that_a_tosser_reads(t
         names = [f"FILE{number}.TXT" for number in range(5)]
         for name in names:
             beta.board.write(f"C:\\PUBLIC\\{name}", name)
-        beta.offer(names)
+        beta.board.write("C:\\PUBLIC\\FILES.BBS", "".join(f"{name} A file\n" for name in names))
+        beta.board.run("vlmutil", "/FILESEARCH:!")
         (alpha.outbound / "00F00002.REQ").write_text("".join(f"{name.lower()}\r\n" for name in names))
         (alpha.outbound / "EXTRA.TRA").write_text("C:\\BOX\\TEXT\\NOREQ.TXT\r\n")
         alpha.board.path("PACK\\12345678.PKT").write_bytes(NEWS)
@@ -98,27 +99,27 @@ def test_requests_are_served_up_to_the_limit_with_a_report_that_a_tosser_reads(t
 
 
 def toss(folder, packet):
-    """The one message that crashmail imports from the packet."""
+    """The one message that crashmail imports from the packet. It cuts long paths, so they are relative."""
     for name in "in", "netmail", "bad", "work":
         (folder / name).mkdir(parents=True)
     (folder / "in" / "00000001.pkt").write_bytes(packet.read_bytes())
-    (folder / "prefs").write_text(f"""
+    (folder / "prefs").write_text("""
         SYSOP "Sysop"
-        LOGFILE "{folder}/log"
-        DUPEFILE "{folder}/dupes" 100
+        LOGFILE "log"
+        DUPEFILE "dupes" 100
         DEFAULTZONE 2
-        INBOUND "{folder}/in"
-        OUTBOUND "{folder}/work"
-        TEMPDIR "{folder}/work"
-        CREATEPKTDIR "{folder}/work"
-        PACKETDIR "{folder}/work"
-        STATSFILE "{folder}/stats"
+        INBOUND "in"
+        OUTBOUND "work"
+        TEMPDIR "work"
+        CREATEPKTDIR "work"
+        PACKETDIR "work"
+        STATSFILE "stats"
         AKA 2:240/1
         NODE 2:240/2 "" "Sesame"
-        NETMAIL "NETMAIL" 2:240/1 MSG "{folder}/netmail"
-        AREA "BAD" 2:240/1 MSG "{folder}/bad"
+        NETMAIL "NETMAIL" 2:240/1 MSG "netmail"
+        AREA "BAD" 2:240/1 MSG "bad"
         """.replace("\n        ", "\n"))
-    done = subprocess.run(["crashmail", "SETTINGS", folder / "prefs", "TOSS"], capture_output=True, timeout=PATIENCE)
+    done = subprocess.run(["crashmail", "SETTINGS", "prefs", "TOSS"], cwd=folder, capture_output=True, timeout=PATIENCE)
     messages = list((folder / "netmail").glob("*.msg"))
     assert len(messages) == 1, done.stdout
     return messages[0].read_bytes()
@@ -163,6 +164,42 @@ def test_a_killed_mailer_loses_nothing(loaded, moment, other_code):
     assert_next_call_delivers(loaded)
 
 
+@pytest.mark.parametrize("side, ending", [
+    (0, "[ $2 = RECEIVE ] && exit 1"),
+    (1, "[ $2 = SEND ] && exit 1"),
+    (1, "[ $2 = SEND ] && kill -TERM $PPID && sleep 60"),
+], ids=["caller", "called", "called-terminated"])
+def test_a_call_that_fails_at_its_very_end_on_one_side_loses_nothing(loaded, side, ending):
+    node = (loaded.alpha, loaded.beta)[side]
+    node.wrap_protocol(after=ending)
+    assert loaded.call()[side] != 0 and node.waiting()
+    assert (loaded.beta.received(), loaded.alpha.received()) == ([NEWS], [REPLY])
+
+
+@pytest.mark.parametrize("evaluated", [False, True], ids=["dropped", "log-evaluated"])
+def test_the_first_file_of_a_call_that_breaks_off_in_the_second(tmp_path, evaluated):
+    both = {"system": "evaluateLog = yes" if evaluated else ""}
+    with Link(tmp_path, "JanusPlus", alpha=both, beta=both) as link:
+        link.beta.post("BRT", NEWS)
+        link.beta.post("PRV", REPLY)
+        link.beta.wrap_protocol(before="[ $2 = SEND ] && exec > >(dd bs=1 count=45000 status=none)")
+        assert link.call() == (1, 1)
+        assert "NP000000.ZIP" in link.alpha.board.read("PORT01\\DSZ.LOG")
+        assert link.alpha.received() == [NEWS] * evaluated
+        assert ("NP000000" in link.beta.waiting()) != evaluated and "PP000000" in link.beta.waiting()
+
+
+def test_a_protocol_that_goes_both_ways_runs_once(tmp_path):
+    both = {"records": "[transfer 1]\nbothWays = yes\nsendCommand = BOTH.BAT %F %D\nbatchSendCommand = BOTH.BAT %F %D"}
+    with Link(tmp_path, alpha=both, beta=both) as link:
+        send, receive = '"${0%/*}/TRANSFER.BAT" ZMODEM SEND "$1"', '"${0%/*}/TRANSFER.BAT" ZMODEM RECEIVE "$2"'
+        link.alpha.board.write("TOOLS\\BOTH.BAT", f"#!/bin/sh\n{send} && {receive}\n")
+        link.beta.board.write("TOOLS\\BOTH.BAT", f"#!/bin/sh\n{receive} && {send}\n")
+        link.alpha.post("BRT", NEWS)
+        link.beta.post("PRV", REPLY)
+        assert_next_call_delivers(link)
+
+
 def test_a_full_spool_loses_nothing(loaded):
     fillers = [loaded.beta.spool / f"ALPHA.{number:03}" for number in range(1000)]
     for filler in fillers:
@@ -176,11 +213,15 @@ def test_a_full_spool_loses_nothing(loaded):
 
 def test_a_command_that_ends_the_mailer_keeps_the_outcome(tmp_path):
     ports = "[port]\nbeforeCallCommand = C:\\SEEN.BAT @S @K\nafterCallCommand = %E7"
-    with Link(tmp_path, alpha={"records": ports}) as link:
-        link.alpha.board.write("C:\\SEEN.BAT", '#!/bin/sh\necho "$@" > "$VLM_DRIVE_C/SEEN"\n')
+    with Link(tmp_path, alpha={"records": ports}, beta={"records": "[port]\nafterAnswerCommand = C:\\SEEN.BAT @U @K"}) as link:
+        for node in link.alpha, link.beta:
+            node.board.write("C:\\SEEN.BAT", '#!/bin/sh\necho "$@" > "$VLM_DRIVE_C/SEEN"\n')
         link.alpha.post("BRT", NEWS)
         link.beta.post("PRV", REPLY)
-        assert link.call() == (7, 0)
+        link.answering_modem.lines().dtr = True
+        mailers = link.dial(), link.answer("/USERNAME:%E9 @K")
+        assert [mailer.wait(2 * PATIENCE) for mailer in mailers] == [7, 0]
+        assert link.beta.board.read("C:\\SEEN") == "%E9 @K TRUE\n"
         assert link.alpha.received() == [REPLY] and link.alpha.waiting() == []
         assert link.alpha.board.read("C:\\SEEN") == "BETA TRUE\n"
 

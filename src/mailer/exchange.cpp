@@ -1,5 +1,7 @@
 #include "mailer/exchange.h"
 
+#include <algorithm>
+
 #include "comm/modem/line_port.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/io/dos_names.h"
@@ -9,6 +11,7 @@
 #include "foundation/util/numbers.h"
 #include "foundation/util/timer.h"
 #include "mailer/requests.h"
+#include "platform/directory.h"
 
 namespace vlm {
 namespace {
@@ -83,6 +86,7 @@ bool Exchange::Receive() {
 
 bool Exchange::RunProtocol() {
     if (!inbox_.NoteBegun(system_, protocol_)) return false;
+    outcome_ = Outcome::Running;
     const Inbox::DurableLog log(inbox_);
     // A protocol that is started without a call would not be told when it ends.
     const auto connected = [this] { return mailer_.line.port().Carrier(); };
@@ -124,17 +128,27 @@ void Exchange::NoteExternalSuccess() {
     inbox_.NoteCompleted(system_);
 }
 
+// A call can fail on one side alone, when its closing bytes are lost. The other side then deletes what it has sent.
+bool Exchange::MayLookDoneToPeer() const {
+    const XferLog sent = Xfer_ParseLog(mailer_.board, protocol_, XferDirection::Sent);
+    return !sent.brokenOff && sent.files > 0 &&
+           std::ranges::all_of(platform::FindNames(sendMask_), [&](const std::string& name) { return sent.list.contains(name); });
+}
+
 Transferred Exchange::WhatWent(XferDirection direction) const {
-    if (outcome_ != Outcome::Failed || !system_.evaluateLog) return {.all = outcome_ == Outcome::Succeeded};
+    if (outcome_ == Outcome::NoTransfer || outcome_ == Outcome::Succeeded) return {.all = outcome_ == Outcome::Succeeded};
     const Inbox::DurableLog log(inbox_);
-    return {.named = Xfer_ParseLog(mailer_.board, protocol_, direction).list};
+    const bool byLog = (outcome_ == Outcome::Failed && system_.evaluateLog) ||
+                       (direction == XferDirection::Received && MayLookDoneToPeer());
+    return byLog ? Transferred{.named = Xfer_ParseLog(mailer_.board, protocol_, direction).list} : Transferred{};
 }
 
 bool Exchange::AfterSession() {
     const bool anyMayHaveGone = outcome_ == Outcome::Succeeded || (outcome_ == Outcome::Failed && system_.evaluateLog);
     Mailer_Note(anyMayHaveGone ? kTextSorting : kTextNothingWent);
+    const Transferred received = WhatWent(XferDirection::Received);
     outbox_.Settle(WhatWent(XferDirection::Sent));
-    allDelivered_ &= inbox_.Settle(system_, WhatWent(XferDirection::Received));
+    allDelivered_ &= inbox_.Settle(system_, received);
     Dos_Del(sendMask_);
     if (sendArgument_ && sendArgument_->starts_with('@')) Dos_Del(sendArgument_->substr(1));
     return allDelivered_;

@@ -32,13 +32,14 @@ public:
     std::int32_t BytesReceived() const;
 
 private:
-    enum class Outcome { NoTransfer, Failed, Succeeded };
+    enum class Outcome { NoTransfer, Running, Failed, Succeeded };
 
     bool RunProtocol();
     bool Send();
     bool Receive();
     bool HasFlag(ProtocolFlag flag) const;
     const std::string& SendArgument();
+    bool MayLookDoneToPeer() const;
     Transferred WhatWent(XferDirection direction) const;
     void Log(TextId text, int level, std::string_view detail = {}) const;
 

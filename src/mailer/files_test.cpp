@@ -69,6 +69,16 @@ TEST_F(NetcallFilesTest, OnlyWhatWasSentIsDeleted) {
     EXPECT_EQ(Names(board.portData.sentCopyDir.str()), "BOX.000");
 }
 
+TEST_F(NetcallFilesTest, TheSysopsUnsentMailIsSetAsideWhenItsNameIsTaken) {
+    Put(systemDir, "EP000000 DP000000.ZIP");
+    Put(sendDir, "EP000000.ZIP DP000000.ZIP");
+    Outbox outbox(mailer, system, Side::Calling);
+    ASSERT_TRUE(outbox.ChooseBuffers(PollKind::News));
+    outbox.Settle({});
+    EXPECT_EQ(Names(systemDir), "DP000000.ZIP EP000000");
+    EXPECT_EQ(Names(board.portData.packerErrorDir.str()), "BOX.000 BOX.001");
+}
+
 TEST_F(NetcallFilesTest, AFidoFileTakesNoNamesakeWithIt) {
     system.format = NetcallFormat::FidoFts;
     Put(systemDir, "00000000.MO1 00000000.REQ");

@@ -58,7 +58,8 @@ Inbox::DurableLog::DurableLog(const Inbox& inbox) : usual_(platform::GetEnv(kLog
 
 Inbox::DurableLog::~DurableLog() {
     platform::SetEnv(kLogVariable, usual_);
-    if (!usual_.empty()) static_cast<void>(Dos_Copy(durable_, usual_));  // for the sysop's commands
+    // For the sysop's commands. The two are one when the program ends during a transfer.
+    if (!usual_.empty() && usual_ != durable_) static_cast<void>(Dos_Copy(durable_, usual_));
 }
 
 Inbox::Inbox(const Mailer& mailer)
@@ -122,10 +123,13 @@ void Inbox::SetAsideDoubtful() {
 
 bool Inbox::WriteNote(const SystemRec& system, std::int32_t protocol, bool completed) {
     const TransferNote note{system.shortName, system.format, protocol, completed};
-    return !Accepts(system) || Dos_WriteWholeFile(noteName_, {BytesOf(note).data(), sizeof note});
+    // In place, so that a full disk cannot keep a transfer from being noted as completed.
+    return !Accepts(system) || Share_WriteFileBlock(noteName_, BytesOf(note), 0);
 }
 
 bool Inbox::NoteBegun(const SystemRec& system, std::int32_t protocol) {
+    // Files of the last try that could not be moved are still here, and only its log tells of them.
+    if (Dos_FileExists(noteName_)) return false;
     Xfer_DeleteLog(mailer_.board, protocol);
     return Dos_Del(logName_) && WriteNote(system, protocol, false);
 }

@@ -179,8 +179,14 @@ void Outbox::PutAway(const std::string& name) const {
     const bool single = Buffer_IsSingle(system_);
     const std::string target =
         single ? Buffer_PackedName(board, system_, Buffer_Name(board, system_, singleClass_)) : systemDir_ + name;
-    if (!Dos_MoveWhole(sendDir_ + name, target))
-        Mailer_Complain(single ? kTextBufferNotPutAway : kTextFileNotPutAway, name);
+    // Beside a plain buffer it would pass for that buffer's packed copy.
+    const bool besidePlain = Buffer_IsPlain(system_) && Dos_FileExists(systemDir_ + Dos_ExtractBase(Dos_ExtractName(target)));
+    if (!besidePlain && Dos_MoveWhole(sendDir_ + name, target)) return;
+
+    Mailer_Complain(single ? kTextBufferNotPutAway : kTextFileNotPutAway, name);
+    const std::string errorDir = board.portData.packerErrorDir.str();
+    const auto aside = errorDir.empty() ? std::nullopt : Dos_FreeNumberedName(errorDir + system_.shortName.str());
+    if (aside) static_cast<void>(Dos_MoveWhole(sendDir_ + name, *aside));  // a failure is logged
 }
 
 }  // namespace vlm

@@ -192,7 +192,9 @@ XferLog Xfer_ParseLog(const Board& board, std::int32_t number, XferDirection dir
     std::int64_t speedSum = 0;
     TextReader reader = OpenTextFile(logName);
     while (const std::optional<std::string> line = reader.ReadLine()) {
-        if (code.empty() || Str_ExtractWord(1, *line) != code) continue;
+        const std::string lineCode = Str_ExtractWord(1, *line);
+        log.brokenOff |= protocol->dszLog && (Str_EqualNoCase(lineCode, "E") || Str_EqualNoCase(lineCode, "L"));
+        if (code.empty() || lineCode != code) continue;
         XferLogItem item = ReadLogItem(*line, columns);
         ++log.files;
         log.bytes = Saturate32(std::int64_t{log.bytes} + item.bytes);

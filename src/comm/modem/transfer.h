@@ -42,6 +42,7 @@ struct XferLog {
     std::int32_t averageSpeed = 0;
     std::int32_t highestSpeed = 0;
     XferLogList list;
+    bool brokenOff = false;  // a DSZ log tells of a file, of either direction, that was not finished
 };
 
 std::int32_t Xfer_ProtocolCount(const Board& board);

@@ -2,7 +2,8 @@
 # TRANSFER.BAT ZMODEM|ASCII SEND|RECEIVE PATH
 #
 # Moves files over the line on descriptors 0 and 1, ZMODEM with sz and rz, and adds a line to the
-# log that DSZLOG names for each file that went through whole. Exit code 0: all of them did.
+# log that DSZLOG names for each file that went through whole, and one with the code E for a
+# file that ZMODEM received only in part. Exit code 0: all of them went through.
 #
 # SEND takes a file, a mask, a directory, or "@" and a list of DOS paths.
 # RECEIVE takes a directory, or the name that the first file is to get.
@@ -139,7 +140,9 @@ free_dos_name() {
 keep() {
     local name=${wanted_name:-$(free_dos_name "${2##*/}")}
     wanted_name=
-    chmod 600 "$2" && mv -fT -- "$2" "$directory/$name" && log_file "$1" "$directory/$name" "$3"
+    chmod 600 "$2" && mv -fT -- "$2" "$directory/$name" || return
+    # The sender takes the file for delivered, even if the disk has no room left for this line.
+    log_file "$1" "$directory/$name" "$3" || :
 }
 
 zmodem_receive() {
@@ -151,6 +154,7 @@ zmodem_receive() {
         cps=${name%% *} name=${name#* }
         [[ $name != */* && -f $staging/$name && ! -L $staging/$name ]] && { keep Z "$staging/$name" "$cps" || status=1; }
     done <<<"$report"
+    for name in "$staging"/*; do log_file E "$name" 0; done
     [[ $status == 0 && -z $(ls -A "$staging") ]]
 } 3>&1
 
