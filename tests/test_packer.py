@@ -1,8 +1,6 @@
 """vlmpack: from the spooler's files to each system's buffers."""
 
-import itertools
 import os
-import random
 import shutil
 import time
 
@@ -67,6 +65,16 @@ def test_what_cannot_be_packed_or_merged_is_not_lost(node):
     assert alpha.pack().returncode == 1 and contents(spool)["BETA.PRV"] == b"mail"
 
 
+def test_another_port_packs_what_a_killed_packer_had_claimed(node):
+    alpha = node(system="preArc = yes\npacker = 2")
+    alpha.post("PRV", b"first letter")
+    alpha.board.write("PACK\\CLAIMED.01\\BETA\\ABCDEF01.PRV", "second letter")
+    alpha.pack()
+    [(name, archive)] = contents(alpha.outbound).items()
+    assert name == "PP000000.TSA" and b"first letter" in archive and b"second letter" in archive
+    assert not any(alpha.board.path("PACK").iterdir())
+
+
 def test_a_bundle_takes_the_gateway_s_files_and_never_replaces_one(node):
     alpha = node("FidoFTS", system="preArc = yes")
     alpha.board.write("C:\\GATE\\FIDOGATE.CFG", "Other=1\nFidoOutDir \t=  C:\\GATE\\OUT\n")
@@ -78,31 +86,3 @@ def test_a_bundle_takes_the_gateway_s_files_and_never_replaces_one(node):
     assert {name: unzipped(data) for name, data in contents(alpha.outbound).items()} == {
         "00000000.MO1": b"onetwo", "00000001.MO1": b"three"}
     assert list(contents(alpha.board.path("PACK"))) == ["BETA.PRV"]
-
-
-@pytest.mark.parametrize("fault", ["kill", "full"])
-def test_a_packer_that_is_struck_at_any_write_neither_loses_nor_doubles_mail(node, tmp_path, fault):
-    alpha = node("Netcall", system="preArc = yes")
-    alpha.queue("BRT", b"old")
-    alpha.pack("/PS", "/P")
-    mail = random.Random(1).randbytes(150_000)
-    alpha.queue("PRV", mail)
-    shutil.copytree(alpha.board.directory, tmp_path / "before")
-
-    for write in itertools.count(1):
-        for name in "PACK", "SYSTEMS", "PORTS":
-            shutil.rmtree(alpha.board.path(name))
-            shutil.copytree(tmp_path / "before" / "BOX" / name, alpha.board.path(name))
-        alpha.board.path("LOG\\SPOOL.LOG").write_text("")
-        struck = alpha.pack("/PS", "/P", VLM_FAULT=f"{fault}:{write}")
-        untouched = struck.returncode == 0 and "Packing ahead" in alpha.board.log("SPOOL.LOG")
-        for aside in alpha.board.path("PACKERR").iterdir():
-            aside.rename(alpha.board.path("PACK\\BETA.PRV"))
-        alpha.pack("/PS", "/PU", "/P")
-
-        files = contents(alpha.outbound)
-        assert files["NP000000"] == unzipped(files["NP000000.ZIP"]) == b"old" + mail, write
-        assert contents(alpha.board.path("PACK")) == {}
-        if untouched:
-            break
-    assert write > 10

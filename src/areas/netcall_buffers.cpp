@@ -74,7 +74,8 @@ bool Buffer_Recover(const Board& board, const SystemRec& system) {
 }
 
 bool Buffer_Append(const Board& board, const SystemRec& system, const std::string& file, const std::string& buffer) {
-    return DropPackedCopy(board, system, buffer) && Append_Move(file, buffer, Sys_Dir(board, system).append(kAppendNote));
+    return DropPackedCopy(board, system, buffer) &&
+           Append_Move(file, buffer, Sys_Dir(board, system).append(kAppendNote));
 }
 
 bool Buffer_NeedsPacking(const Board& board, const SystemRec& system, const std::string& plain) {

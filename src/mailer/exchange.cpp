@@ -132,11 +132,13 @@ void Exchange::NoteExternalSuccess() {
 bool Exchange::MayLookDoneToPeer() const {
     const XferLog sent = Xfer_ParseLog(mailer_.board, protocol_, XferDirection::Sent);
     return !sent.brokenOff && sent.files > 0 &&
-           std::ranges::all_of(platform::FindNames(sendMask_), [&](const std::string& name) { return sent.list.contains(name); });
+           std::ranges::all_of(platform::FindNames(sendMask_),
+                               [&](const std::string& name) { return sent.list.contains(name); });
 }
 
 Transferred Exchange::WhatWent(XferDirection direction) const {
-    if (outcome_ == Outcome::NoTransfer || outcome_ == Outcome::Succeeded) return {.all = outcome_ == Outcome::Succeeded};
+    if (outcome_ == Outcome::NoTransfer || outcome_ == Outcome::Succeeded)
+        return {.all = outcome_ == Outcome::Succeeded};
     const Inbox::DurableLog log(inbox_);
     const bool byLog = (outcome_ == Outcome::Failed && system_.evaluateLog) ||
                        (direction == XferDirection::Received && MayLookDoneToPeer());

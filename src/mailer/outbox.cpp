@@ -180,7 +180,8 @@ void Outbox::PutAway(const std::string& name) const {
     const std::string target =
         single ? Buffer_PackedName(board, system_, Buffer_Name(board, system_, singleClass_)) : systemDir_ + name;
     // Beside a plain buffer it would pass for that buffer's packed copy.
-    const bool besidePlain = Buffer_IsPlain(system_) && Dos_FileExists(systemDir_ + Dos_ExtractBase(Dos_ExtractName(target)));
+    const bool besidePlain =
+        Buffer_IsPlain(system_) && Dos_FileExists(systemDir_ + Dos_ExtractBase(Dos_ExtractName(target)));
     if (!besidePlain && Dos_MoveWhole(sendDir_ + name, target)) return;
 
     Mailer_Complain(single ? kTextBufferNotPutAway : kTextFileNotPutAway, name);

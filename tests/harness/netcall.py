@@ -102,6 +102,10 @@ class Link:
     def __init__(self, directory, netcall_format="Janus", alpha=None, beta=None):
         self.alpha = Node(directory, "ALPHA", "BETA", netcall_format, **(alpha or {}))
         self.beta = Node(directory, "BETA", "ALPHA", netcall_format, **(beta or {}))
+        self.plug_in()
+
+    def plug_in(self):
+        """New modems, after `close`."""
         self.answering_modem = Softmodem(self.beta.board.line(1))
         self.calling_modem = Softmodem(self.alpha.board.line(1), phone_book={NUMBER: self.answering_modem.port})
 
@@ -125,6 +129,7 @@ class Link:
     def close(self):
         for process in self.alpha.processes + self.beta.processes:
             stop(process)
+        self.alpha.processes, self.beta.processes = [], []
         self.calling_modem.close()
         self.answering_modem.close()
 
