@@ -71,3 +71,13 @@ def test_the_sysop_breaks_in_for_a_chat_and_opens_a_shell_that_the_caller_never_
     console.expect("42unseen")
     assert "no such command" in anna.prompt().command("xyzzy")
     assert b"unseen" not in anna.raw and box.complaints() == []
+
+
+@pytest.mark.parametrize("command", ["", "%T"])
+def test_a_special_result_without_a_program_opens_no_shell(make_box, command):
+    special = {"text": "CONNECT 38400", "active": "yes", "command": command}
+    box = make_box(ports=1, records="[modem]\n" + "".join(f"specialResults.{k}[1] = {v}\n" for k, v in special.items()))
+    console = box.open(start=False).console(port=1)
+    box.wait_for(WAITING)
+    box.call().wait_closed()
+    assert b"EXIT" not in console.raw and box.last_callers() == []
