@@ -34,10 +34,12 @@ TEST_F(SessionTest, OpeningRepairsTheUserAndStartsANewDay) {
 TEST_F(SessionTest, OpeningClearsTheLastCallersFilesButNotHisUnsentMail) {
     PutFile(TempFile("DOOR.SYS"), "old");
     PutFile(TempFile("LOCALBBS.$$$"), "mail");
+    PutFile(TempFile("LOCALBBS.$$#"), "4");
     PutFile("C:\\BOX\\PORTS\\MSGFILE.1", "psst");
     ASSERT_TRUE(Session_Open(*session, ""));
     EXPECT_FALSE(Exists(TempFile("DOOR.SYS")) || Exists("C:\\BOX\\PORTS\\MSGFILE.1"));
     EXPECT_EQ(GetFile(TempFile("LOCALBBS.$$$")), "mail");
+    EXPECT_EQ(GetFile(TempFile("LOCALBBS.$$#")), "4");
     EXPECT_EQ(session->record().connectSpeed, 14400);
 }
 

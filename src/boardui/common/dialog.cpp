@@ -6,6 +6,7 @@
 #include "boardui/context.h"
 #include "comm/terminal/terminal.h"
 #include "foundation/io/dos_files.h"
+#include "foundation/io/dos_names.h"
 #include "foundation/lang/lang.h"
 #include "foundation/records/databases.h"
 #include "platform/directory.h"
@@ -53,8 +54,10 @@ bool User_ChangeOwn(UiContext& ui, const std::function<void(UserRec&)>& change) 
 void Temp_ClearDir(const Board& board) {
     const std::string directory = board.portData.tempDir.str();
     if (directory.empty()) return;
+    // The note of where the buffer's last whole message ends differs from it only in the extension.
+    const std::string unsentMail = Dos_ExtractBase(Dos_ExtractName(Post_LocalBufferName(board)));
     for (const std::string& name : platform::FindNames(directory + "*.*")) {
-        if (directory + name != Post_LocalBufferName(board)) Dos_DelFile(directory + name);
+        if (Dos_ExtractBase(name) != unsentMail) Dos_DelFile(directory + name);
     }
 }
 
