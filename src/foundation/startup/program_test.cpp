@@ -122,6 +122,12 @@ TEST_F(ProgramTest, RefusalsSayWhy) {
         if (!c.variable.empty()) SetEnv(c.variable, before);
     }
 
+    board.portData.cacheBudgets.fill(1);
+    ASSERT_TRUE(DbFile_Write(board, board.portData, 1, board.port));
+    const Outcome noEngine = Start({});
+    EXPECT_EQ(noEngine.exitCode, 1);
+    EXPECT_THAT(noEngine.output, HasSubstr("VLM_INIT: "));
+
     ASSERT_EQ(platform::DeleteFile("C:\\BOX\\GLOBDATA.DAT"), platform::DosError::None);
     EXPECT_THAT(Start({}).output, Not(HasSubstr("started")));
 }
