@@ -48,7 +48,7 @@ struct Version {
     int major = 0;
     int minor = 0;
 
-    auto operator<=>(const Version&) const = default;
+    auto operator<=>(const Version&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 // The defaults are the answers on Linux: files can be shared, and no DOS extension is present.
