@@ -240,19 +240,6 @@ bool Session_Resume(Session& session) {
     return true;
 }
 
-std::string Session_GuestAccountName(const Board& board) {
-    const std::string guest = board.globData.guestName.empty() ? "GAST" : Str_Upper(board.globData.guestName);
-    return guest + "-" + std::to_string(board.portData.portNumber);
-}
-
-void Session_DeleteGuest(Session& session) {
-    UserDb& users = *session.databases().users;
-    // The database logs a failure, and the next guest's log-in tries again.
-    if (const auto guest = User_Read(users, Session_GuestAccountName(session.board()))) {
-        static_cast<void>(User_Delete(users, *guest));
-    }
-}
-
 void Session_RunLoginMacro(Session& session) {
     const Board& board = session.board();
     if (board.portData.loginCommand.empty()) return;

@@ -17,6 +17,7 @@
 
 namespace vlm {
 
+class ForwardDb;
 class LinePort;
 class Session;
 struct Databases;
@@ -39,6 +40,7 @@ public:
 // What the scripts that are running share.
 struct RunningScripts {
     std::weak_ptr<const ScriptVocabulary> vocabulary;  // loaded by the outermost one
+    std::shared_ptr<ForwardDb> forwarding;  // until the one that opened it ends
     int depth = 0;
     std::string lastWindowCache;  // the file that a window was last cached in
     int commandFileDepth = 0;
@@ -120,10 +122,6 @@ void Session_Close(Session& session);
 // Takes the saved session up again, with the terminal's settings and the port's status, and deletes
 // EXECDATA.TMP so that no later caller can get it.
 [[nodiscard]] bool Session_Resume(Session& session);
-
-// The name of this port's temporary guest account, and its removal.
-[[nodiscard]] std::string Session_GuestAccountName(const Board& board);
-void Session_DeleteGuest(Session& session);
 
 // Runs the port's log-in command, if it has one.
 void Session_RunLoginMacro(Session& session);

@@ -109,9 +109,11 @@ public:
     // Set while codes are replayed on the local copy only.
     [[nodiscard]] bool outputSuppressed() const { return outputSuppressed_; }
 
-    // The caller is gone: lost carrier, a time limit, or the sysop. There is no way back.
+    // The caller is gone: lost carrier, a time limit, or the sysop.
     [[nodiscard]] bool sessionEnded() const { return sessionEnded_; }
     void EndSession() { sessionEnded_ = true; }
+    // For a farewell after a time limit. Without a carrier the session ends again at the next check.
+    void ContinueSession() { sessionEnded_ = false; }
     // Checks the carrier, and tells whether the session goes on.
     bool Online();
 

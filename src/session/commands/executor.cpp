@@ -1,7 +1,7 @@
 #include "session/commands/executor.h"
 
-#include <algorithm>
 #include <optional>
+#include <span>
 
 #include "comm/modem/line_port.h"
 #include "foundation/io/dos_names.h"
@@ -49,9 +49,10 @@ std::string WithoutPasswords(std::string line) {
 
 void LogCommand(std::string line, bool secret) {
     if (secret) {
-        const auto arguments = std::ranges::find(line, ' ');
-        std::replace_if(
-            arguments, line.end(), [](char c) { return c != ' '; }, '*');
+        // A number, unlike a word, needs no blank behind it.
+        ScriptTextSource source(line);
+        Script_NextToken(source);
+        for (char& c : std::span(line).subspan(source.position())) c = c == ' ' ? c : '*';
     }
     Log_WriteVerbatim("Command: " + WithoutPasswords(line), 5, LogCategory::Bbs);
 }

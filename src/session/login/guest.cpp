@@ -30,6 +30,10 @@ constexpr int kUsualLines = 24;
 constexpr int kMaxLines = 50;
 constexpr int kMaxRipLines = 43;
 
+std::string AccountName(const Board& board) {
+    return Guest_Name(board) + "-" + Str_LongToText(board.portData.portNumber);
+}
+
 std::optional<UserRec> AccountFromTemplate(const Board& board, UserDb& users) {
     const std::string port = Str_LongToText(board.portData.portNumber);
     std::optional<UserRec> guest = User_Read(users, Guest_Name(board) + port);
@@ -38,7 +42,7 @@ std::optional<UserRec> AccountFromTemplate(const Board& board, UserDb& users) {
 
     const std::string realName = Lang_Text(kGuestRealName, {port});
     guest->dir = "";
-    guest->name = Session_GuestAccountName(board);
+    guest->name = AccountName(board);
     guest->realName = realName.empty() ? "Guest on Port: " + port : realName;
     guest->newSince = guest->lastLogin = guest->created = Date_Now();
     guest->minutesToday = 0;
@@ -48,6 +52,8 @@ std::optional<UserRec> AccountFromTemplate(const Board& board, UserDb& users) {
 
 void NewPage(Terminal& terminal) {
     terminal.ClearScreen();
+    // Not every terminal takes the cursor home when it clears the screen.
+    terminal.GotoXY(1, 1);
     terminal.SetColor(kColorWhite, kColorBlack);
 }
 
@@ -121,6 +127,12 @@ std::string Guest_Name(const Board& board) {
 bool Guest_IsAccountName(const Board& board, std::string_view name) {
     const std::string prefix = Guest_Name(board) + "-";
     return Str_StartsWithNoCase(name, prefix) && Str_AllDigits(name.substr(prefix.size()));
+}
+
+void Session_DeleteGuest(Session& session) {
+    UserDb& users = *session.databases().users;
+    // The database logs a failure, and the next guest's log-in tries again.
+    if (const auto guest = User_Read(users, AccountName(session.board()))) static_cast<void>(User_Delete(users, *guest));
 }
 
 std::optional<std::string> Session_Guest(Session& session) {

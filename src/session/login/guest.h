@@ -15,6 +15,9 @@ class Session;
 // Whether it is the temporary account of any port.
 [[nodiscard]] bool Guest_IsAccountName(const Board& board, std::string_view name);
 
+// Removes this port's temporary account, if there is one.
+void Session_DeleteGuest(Session& session);
+
 // Asks the guest about his terminal and makes his account. Gives its name.
 [[nodiscard]] std::optional<std::string> Session_Guest(Session& session);
 

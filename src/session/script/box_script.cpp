@@ -2,7 +2,6 @@
 
 #include "areas/area_base.h"
 #include "boardui/windows/menu_win.h"
-#include "foundation/isam/matrices.h"
 #include "session/script/errors.h"
 #include "session/session.h"
 
@@ -43,7 +42,9 @@ const BoxStatements& Script_BoxStatements() {
 BoxScript::BoxScript(Session& owner, const ScriptVocabulary& words, CarrierCheck check)
     : ScriptFile(words), session(owner), carrierCheck_(check) {}
 
-BoxScript::~BoxScript() = default;
+BoxScript::~BoxScript() {
+    if (openedForwarding) session.scripts().forwarding.reset();
+}
 
 Terminal& BoxScript::terminal() const { return session.terminal(); }
 

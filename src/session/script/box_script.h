@@ -23,7 +23,6 @@
 namespace vlm {
 
 class AreaBase;
-class ForwardDb;
 class MenuWin;
 class Terminal;
 
@@ -60,7 +59,7 @@ public:
     std::array<ScriptTextFile, kScriptTextFiles> textFiles;
     ScriptFileSearch fileSearch;
     std::unique_ptr<AreaBase> openArea;
-    std::unique_ptr<ForwardDb> forwarding;
+    bool openedForwarding = false;
     std::unique_ptr<MenuWin> window;
     MenuItem item;
     ScriptItemDefaults itemDefaults;

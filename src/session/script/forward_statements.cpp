@@ -1,5 +1,6 @@
 // The matrix that tells which area is forwarded to which net system.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "foundation/isam/matrices.h"
@@ -11,7 +12,7 @@ namespace vlm {
 
 template <>
 struct ScriptArg<ForwardDb&> {
-    static ForwardDb* Read(BoxScript& run) { return Script_Need(run, run.forwarding, script_error::kNotAvailable); }
+    static ForwardDb* Read(BoxScript& run) { return Script_Need(run, run.session.scripts().forwarding, script_error::kNotAvailable); }
 };
 
 namespace {
@@ -20,8 +21,11 @@ using std::int32_t;
 using std::string;
 
 bool OpenMatrix(BoxScript& run) {
-    if (!run.forwarding) run.forwarding = Forward_Open(run.session.board());
-    return run.forwarding != nullptr;
+    std::shared_ptr<ForwardDb>& matrix = run.session.scripts().forwarding;
+    if (matrix) return true;
+    matrix = Forward_Open(run.session.board());
+    run.openedForwarding = matrix != nullptr;
+    return run.openedForwarding;
 }
 
 bool GoesOnlyToOwnSystem(BoxScript& run, ForwardDb& matrix) {
@@ -41,7 +45,7 @@ bool GoesOnlyToOwnSystem(BoxScript& run, ForwardDb& matrix) {
 
 void Script_AddForwardStatements(BoxStatements& table) {
     table.Add(15000, OpenMatrix);
-    table.Add(15010, [](BoxScript& run, ForwardDb&) { run.forwarding.reset(); });
+    table.Add(15010, [](Session& session, ForwardDb&) { session.scripts().forwarding.reset(); });
     table.Add(15020, [](ForwardDb& matrix, int32_t area, string system) { return matrix.IfOn(area, system); });
     table.Add(15030,
               [](ForwardDb& matrix, int32_t area, string system, bool on) { return matrix.SetOn(area, system, on); });

@@ -40,7 +40,7 @@ struct ScriptArg<LogCategory> {
 namespace {
 
 template <XferDirection kDirection>
-bool Transfer(Session& session, bool namesFiles, std::string file, Cut<0, 255> row) {
+bool Transfer(Session& session, bool namesFiles, std::string file, Byte row) {
     return Xfer_Receive(session.ui(), {kDirection, {.namesFiles = namesFiles}, std::move(file), row});
 }
 
@@ -70,7 +70,7 @@ void Script_AddSessionStatements(BoxStatements& table) {
     table.Add(13130, [](Session& session, string name, string argument, CarrierCheck check) {
         return Script_RunStr(session, name, argument, check);
     });
-    table.Add(14000, [](BoxScript& run, Cut<0, 255> row) {
+    table.Add(14000, [](BoxScript& run, Byte row) {
         UserRec* user = Script_Need(run, run.userBuffer, script_error::kNotAvailable);
         return user != nullptr && UserCmd_ChangePassword(run.terminal(), *user, row);
     });

@@ -7,6 +7,7 @@
 #include "foundation/util/screen.h"
 #include "session/script/box_script.h"
 #include "session/session.h"
+#include "session/shutdown.h"
 
 namespace vlm {
 namespace {
@@ -135,8 +136,7 @@ bool Script_SetSystemValue(BoxScript& run, int number, std::string_view text) {
             terminal.SetLastKey(text.empty() ? kKeyNone : static_cast<KeyCode>(text.front()));
             return true;
         case SystemValue::Ended:
-            // A session that has ended cannot be taken up again.
-            if (Str_IsTrue(text)) terminal.EndSession();
+            Str_IsTrue(text) || Box_StopRequested() ? terminal.EndSession() : terminal.ContinueSession();
             run.CheckLine();
             return true;
         case SystemValue::Redraw:

@@ -90,6 +90,10 @@ bool WindowFromFile(BoxScript& run, string cacheName, Row top, Row bottom, Byte 
     return run.window != nullptr;
 }
 
+void SetLinkReach(BoxScript& run, MenuWin& window, Cut<1, 1024> reach) {
+    if (Script_CheckRange(run, reach, 1, UINT8_MAX)) window.header().linkReach = static_cast<Byte>(reach);
+}
+
 void NewItem(BoxScript& run, MenuItem& item) {
     item = {};
     MenuWin::InitLinks(item);
@@ -136,7 +140,7 @@ void Script_AddWindowStatements(BoxStatements& table) {
     table.Add(1030, [](BoxScript& run, MenuWin&) { run.window.reset(); });
     table.Add(1053, [](MenuWin& window, MenuPlace place, bool on) { window.Select(place, on); });
     table.Add(1056, [](MenuWin& window, MenuPlace place) { window.DrawItem(place); });
-    table.Add(1057, [](MenuWin& window, Cut<1, 255> reach) { window.header().linkReach = static_cast<Byte>(reach); });
+    table.Add(1057, SetLinkReach);
     table.Add(1058, [](MenuWin& window, string file) { window.SaveToFile(file); });
     table.Add(1059, [](MenuWin& window, string file) { return window.LoadFromFile(file); });
     table.Add(1062, [](MenuWin& window) { window.SaveIfCached(); });

@@ -68,7 +68,6 @@ public:
         while (terminal_.Online()) {
             const int choice = Choice_Ask(terminal_, {.title = kPeriodTitle,
                                                       .items = {axis_.previous, axis_.next, kDateItem},
-
                                                       .row = row_}) -
                                kKeyFirstChoice;
             if (choice < 0) return;
@@ -161,7 +160,6 @@ void Stats_ShowLoadGraph(Terminal& terminal, std::int32_t period, std::int32_t p
     if (period < 1 || period > std::ssize(kAxes)) {
         const KeyCode choice = Choice_Ask(terminal, {.title = kPeriodTitle,
                                                      .items = {TextId{23601}, TextId{23602}, TextId{23603}},
-
                                                      .row = row});
         if (choice == kKeyEsc) return;
         period = choice - kKeyFirstChoice + 1;
