@@ -1,5 +1,6 @@
 """The online box as a whole: calls, log-ins, events and the ends of the program."""
 
+import contextlib
 import os
 import re
 import signal
@@ -106,6 +107,23 @@ def test_a_guest_applies_and_is_removed_later(make_box):
     box.log_in("carla", "tulip").see("Welcome, Carla Voss!")
     assert users() == with_guest - 1
     assert box.complaints() == []
+
+
+def test_a_guest_may_not_take_a_members_name(make_box):
+    box = make_box(ports=1, records="[global]\ncheckGuestName = yes").open()
+    guest = box.call()
+    guest.answer(("Username:", "gast\r"), ("Which language?", "A"), ("Which terminal?", "1"), ("character set?", "1"),
+                 ("Your name:", "anna berg\r"), ("belongs to a member", "Carla Voss\r"), ("top row", ENTER))
+    assert "The guest calls himself Carla Voss" in box.log()
+
+
+def test_a_call_is_charged_to_the_account(make_box):
+    box = make_box(records="[user ANNA]\ntimeTable = 2\naccountOn = yes\naccountBalance = 10\n"
+                   "[user-cost 1]\nperLogin = 1.5\nperMinute[1] = 0.25", VLM_CLOCK_SPEED=60)
+    assert box.run("vlm", "/NM", "/USER:anna", "/PWD:secret", "/MAXTIME:2").returncode == 0
+    login, minutes = (line.split()[3:5] for line in box.read("USERS\\ANNA\\USERCOST.LOG").splitlines())
+    assert login == ["-1.5000", "8.5000"]
+    assert float(minutes[0]) <= -0.25 and float(minutes[1]) == 8.5 + float(minutes[0])
 
 
 def test_only_the_sysop_may_be_online_twice(make_box):
@@ -254,6 +272,12 @@ def test_an_event_ends_the_box_once_a_day(make_box):
     assert box.run("vlm", port=1, env=at("1994-12-25 04:00:00")).returncode == 5
     assert box.log().count("Event: NIGHT") == 2
 
+    set_back = box.console(port=1, env=at("1994-12-20 04:10:00"))
+    set_back.see("!REORG!")
+    set_back.send(alt("x"))
+    assert set_back.exit_code() == 0
+    assert box.run("vlm", port=1, env=at("1994-12-21 04:00:00")).returncode == 5
+
 
 def test_the_sysop_works_the_waiting_console(make_box):
     box = make_box(ports=1, records=event("FIRST", "22:00", "A.BAT") + event("SECOND", "23:00", "B.BAT"))
@@ -271,6 +295,48 @@ def test_the_sysop_works_the_waiting_console(make_box):
     box.wait_for(WAITING)
     box.log_in("ANNA")
     console.see("Welcome, Anna Berg!")
+
+
+@contextlib.contextmanager
+def paused(process):
+    process.send_signal(signal.SIGSTOP)
+    try:
+        yield
+    finally:
+        process.send_signal(signal.SIGCONT)
+
+
+def test_the_sysop_decides_about_a_call(make_box):
+    box = make_box(ports=1).open(start=False)
+    console = box.console(port=1)
+    for key, logged in (("\x02", "The caller is refused"), ("\x01", "abandons the call")):
+        console.see("F1 Help")
+        with paused(console.process):
+            rings = box.modem.lines().rings
+            caller = box.call()
+            wait_until(lambda: box.modem.lines().rings > rings)
+            # The waiting loop may take one before it sees the ring.
+            console.send(key * 2)
+        console.wait(lambda: logged in box.log())
+        if key == "\x02":
+            caller.expect("takes no calls")
+            caller.wait_closed()
+    assert "Log-in begins" not in box.log()
+
+
+def test_the_waiting_box_looks_after_its_modem(make_box):
+    box = make_box(ports=1, records="[mailer]\nmodemInitMinutes = 1", VLM_CLOCK_SPEED=30).open(start=False)
+    console = box.console(port=1)
+    console.see("F1 Help")
+    console.wait(lambda: console.text.count("Initialising") > 1, "the modem's next initialisation")
+    console.send("A")
+    console.wait(lambda: "No connection within a minute" in box.log())
+    console.see("F1 Help")
+    console.send(alt("j"))
+    console.answer(('"EXIT"', "echo $((6 * 7))x; exit\r"), ("42x", ""))
+    console.expect("F1 Help")
+    console.send("~")
+    assert console.exit_code() == 0 and box.status(1).state == DOWN
 
 
 def test_a_box_that_is_confined_to_its_console_ignores_its_options(make_box):

@@ -59,13 +59,6 @@ def test_a_walk_through_every_command_leaves_no_complaint(make_box, area, half):
         assert fault not in sysop.raw
 
 
-def test_every_built_in_command_has_a_word():
-    sources = "".join(path.read_text() for path in (ROOT / "src/session/commands").glob("*_commands.cpp"))
-    built_in = {number for numbers in re.findall(r"table\.Add\(\{([\d,\s]+)\}", sources) for number in re.findall(r"\d+", numbers)}
-    assert len(built_in) > 60
-    assert built_in - set(re.findall(r"^number = (\d+)", COMMANDS, re.M)) == set()
-
-
 def test_the_menus_show_where_the_caller_is(make_box):
     anna = make_box(ports=1).open().log_in("ANNA")
     for line, shown in (("pm", "PM: ANNA"), ("netmail", "Net mail"), ("/f/j", "Echo in a JAM base"), ("#0301", "File area"),
@@ -83,14 +76,21 @@ def test_the_menus_show_where_the_caller_is(make_box):
     anna.prompt().see("Message area")
 
 
+def test_a_caller_who_chose_plain_ascii_gets_nothing_else(make_box):
+    anna = make_box(ports=1, records="[user ANNA]\ncharset = 2").open().log_in("ANNA")
+    menu = anna.raw[anna.raw.index(b"Main menu"):]
+    assert b"| " in menu and menu.isascii()
+    assert "Nobody has called before you" in anna.command("callers")
+
+
 def test_the_hits_of_a_file_search_can_be_downloaded(make_box, tmp_path):
     box = make_box(ports=1, records="[user ANNA]\nprotocol = 1")
     files = {"CHESS.TXT": "A board game", "EDIT.TXT": "Writes texts", "LEVEL.TXT": "An editor for mazes"}
     put_files(box, files)
-    listed = (f"{number:9} 0{number}.01.1994 {name:12} {text}\n" for number, (name, text) in enumerate(files.items(), 1))
-    box.write("LISTS\\SEARCH.LST", "@NextSearchArea\n/FILES/LIST\n" + "".join(listed))
     anna = box.open().log_in("ANNA")
-    assert "No file was found" in anna.command("find /s:chess /d:01.01.1994")
+    assert "no index of the files" in anna.command("find")
+    assert box.run("vlmutil", "/FILESEARCH:!").returncode == 0
+    assert "No file was found" in anna.command("find /s:chess /d:01.01.2037")
 
     anna.enter("find")
     anna.expect("Part of a name")

@@ -40,7 +40,7 @@ public:
 // What the scripts that are running share.
 struct RunningScripts {
     std::weak_ptr<const ScriptVocabulary> vocabulary;  // loaded by the outermost one
-    std::shared_ptr<ForwardDb> forwarding;  // until the one that opened it ends
+    std::shared_ptr<ForwardDb> forwarding;             // until the one that opened it ends
     int depth = 0;
     std::string lastWindowCache;  // the file that a window was last cached in
     int commandFileDepth = 0;

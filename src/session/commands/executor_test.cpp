@@ -1,5 +1,7 @@
 #include "session/commands/executor.h"
 
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -7,7 +9,7 @@
 #include "areas/posting.h"
 #include "comm/terminal/input_error.h"
 #include "foundation/records/area_db.h"
-#include "session/commands/command_call.h"
+#include "session/commands/built_ins.h"
 #include "session/session_fixture.h"
 
 namespace vlm {
@@ -167,7 +169,8 @@ TEST_F(ExecutorTest, KeepsPasswordsOutOfTheLog) {
     AddCommand({.word = "PASSWORD", .number = 540});
     AddCommand({.word = "ALIAS", .number = 1, .replacement = "540 @"});
     session->terminal().EndSession();
-    for (const char* text : {"REM /PWD:tulip X /pwd: 'two tulips' Y", "PASSWORD tulip", "ALIAS tulip"}) Run(text);
+    for (const char* text : {"REM /PWD:tulip X /pwd: 'two tulips' Y", "PASSWORD tulip", "ALIAS tulip", "540tulip"})
+        Run(text);
     EXPECT_THAT(LogText(), HasSubstr("Command: REM /PWD:***** X /PWD:********** Y"));
     EXPECT_THAT(LogText(), Not(HasSubstr("TULIP")));
 }
@@ -218,6 +221,59 @@ TEST_F(ExecutorTest, RunsCommandFilesOfPlainNamesToALimitedDepth) {
     EXPECT_EQ(Cmd_FillArgs("A B", "X %2 %1"), "X B A");
     EXPECT_EQ(Cmd_FillArgs("A", "X %2 %1 5% %1Y"), "X A 5% %1Y");
     EXPECT_EQ(Cmd_FillArgs("%1", "%1 Z"), "%1 Z");
+}
+
+TEST_F(ExecutorTest, AHelpThatCannotBeGivenIsAFailure) {
+    AddCommand({.word = "EXPLAIN", .number = 1040});
+    AddCommand({.word = "MANUAL", .number = 1030});
+    AddCommand({.word = "STAFF", .number = 170}, 0);
+    PutFile("C:\\A.HLP", "Not for callers\r\n");
+    const std::pair<const char*, std::string> cases[] = {{"EXPLAIN NONE", Text(24574)},
+                                                         {"EXPLAIN STAFF", Text(24560)},
+                                                         {"EXPLAIN REM", "no explanation of REM"},
+                                                         {"MANUAL /F:C:\\A.HLP", "no explanation"}};
+    for (const auto& [text, refusal] : cases) EXPECT_THAT(Marked(text), HasSubstr(refusal)) << text;
+}
+
+TEST_F(ExecutorTest, ACommandMayBeADoor) {
+    PutScript("C:\\BOX\\GAME.BAT", "printf '[%s]' \"$@\" > " + driveC.path() + "/SEEN");
+    CommandRec game{.word = "GAME", .number = 1};
+    game.kind = CommandKind::Door;
+    game.action = "c:\\box\\game.bat %usr";
+    AddCommand(game);
+    EXPECT_TRUE(Run("GAME %E5"));
+    EXPECT_EQ(GetFile("C:\\SEEN"), "[ANNA]");
+    EXPECT_TRUE(Exists(TempFile("DORINFO1.DEF")));
+}
+
+TEST_F(ExecutorTest, TheTopTenAreRankedAsNumbersAndLeaveOutTheHidden) {
+    AddCommand({.word = "TOP", .number = 310});
+    for (const auto& [name, calls] : {std::pair{"MANY", 999999999}, {"MOST", 1000000000}, {"SHY", 2000000000}}) {
+        UserRec user = InitUserRec(board);
+        user.name = name;
+        user.realName = name;
+        user.calls = calls;
+        user.hidden = user.name == "SHY";
+        ASSERT_TRUE(User_Add(*databases->users, user));
+    }
+    port->Receive(" ");
+    EXPECT_TRUE(Run("TOP 1"));
+    EXPECT_THAT(port->TakeSent(), AllOf(testing::ContainsRegex("MOST.* 1000000000.*MANY"), Not(HasSubstr("SHY"))));
+}
+
+TEST(StarterCommands, NameEveryBuiltInAndNoOtherNumberOfTheirRange) {
+    constexpr int kFirstOwnNumber = 2000;
+    std::set<int> named;
+    std::ifstream records(std::string(VLM_SOURCE_DIR) + "/board/records/commands.txt");
+    for (std::string line; std::getline(records, line);) {
+        if (line.starts_with("number = ")) named.insert(std::stoi(line.substr(line.find('=') + 1)));
+    }
+    named.erase(named.lower_bound(kFirstOwnNumber), named.end());
+    std::set<int> bound;
+    for (int number = 0; number < kFirstOwnNumber; ++number) {
+        if (Cmd_BuiltIns().Find(number) != nullptr) bound.insert(number);
+    }
+    EXPECT_THAT(bound, testing::ContainerEq(named));
 }
 
 }  // namespace

@@ -132,7 +132,8 @@ bool Guest_IsAccountName(const Board& board, std::string_view name) {
 void Session_DeleteGuest(Session& session) {
     UserDb& users = *session.databases().users;
     // The database logs a failure, and the next guest's log-in tries again.
-    if (const auto guest = User_Read(users, AccountName(session.board()))) static_cast<void>(User_Delete(users, *guest));
+    if (const auto guest = User_Read(users, AccountName(session.board())))
+        static_cast<void>(User_Delete(users, *guest));
 }
 
 std::optional<std::string> Session_Guest(Session& session) {

@@ -12,7 +12,9 @@ namespace vlm {
 
 template <>
 struct ScriptArg<ForwardDb&> {
-    static ForwardDb* Read(BoxScript& run) { return Script_Need(run, run.session.scripts().forwarding, script_error::kNotAvailable); }
+    static ForwardDb* Read(BoxScript& run) {
+        return Script_Need(run, run.session.scripts().forwarding, script_error::kNotAvailable);
+    }
 };
 
 namespace {

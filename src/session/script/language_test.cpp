@@ -1,8 +1,10 @@
 #include <map>
+#include <set>
 #include <string>
 
 #include "comm/rip/term_rip.h"
 #include "foundation/io/scrambler.h"
+#include "foundation/records/field_table.h"
 #include "session/script/box_script.h"
 #include "session/script/script.h"
 #include "session/session_fixture.h"
@@ -168,6 +170,9 @@ TEST_F(ScriptTest, ErrorsOfTheLanguage) {
         {"THEN", "19038"},
         {"MESSAGE(LOUD, 'a', 1)", "19031"},
         {"WINDOWKEY", "19027"},
+        {"WINDOWNEW(OWN, 3, 9); WINDOWLINKREACH(256)", "19042"},
+        {"$B := CHANGEPASSWORD(256)", "19042"},
+        {"$B := SENDFILE(FALSE, 'A', -1)", "19042"},
         {"ENTRYOPENTEXT", "19034"},
     });
 }
@@ -270,12 +275,29 @@ TEST_F(ScriptTest, TalksToTheCallerUntilTheLineIsLost) {
     EXPECT_EQ(Script_RunStr(*session, "LAST.VBB", "", CarrierCheck::Off), "booked");
 }
 
+TEST_F(ScriptTest, CanSayFarewellAfterTheSessionHasEnded) {
+    PutVbb("BYE.VBB", "VAR RESULT : BOOL; %SYS.ENDED := TRUE; WRITE('lost'); %SYS.ENDED := FALSE; WRITE('bye')");
+    EXPECT_TRUE(Script_Run(*session, "BYE.VBB", CarrierCheck::Off));
+    EXPECT_EQ(port->TakeSent(), "bye");
+}
+
+TEST_F(ScriptTest, KeepsTheColoursOfTheUserAndOfTheBoxApart) {
+    EXPECT_EQ(Outcome("%COLOR.NORMAL := 3; SAVEUSERCOLORS; %COLOR.NORMAL := 4; SAVEBOXCOLORS; LOADUSERCOLORS;"
+                      "$RESULT := %COLOR.NORMAL; LOADBOXCOLORS; $RESULT := $RESULT + %COLOR.NORMAL"),
+              "34");
+    EXPECT_EQ(Stored("ANNA").display.colors[0], 3);
+    EXPECT_EQ(DbFile_Read<GlobDataRec>(board).value().newUser.colors[0], 4);
+}
+
 TEST_F(ScriptTest, ScriptsCallScripts) {
     PutVbb("TWICE.VBB", "VAR RESULT : INTEGER; %SYS.ALLOWEVERYTHING := TRUE; $RESULT := $INTVALUE * 2");
     PutVbb("OUTER.VBB", "VAR RESULT : STRING; $RESULT := $STRVALUE + RUNINT('TWICE.VBB', 21, TRUE)");
     EXPECT_EQ(Script_RunStr(*session, "OUTER.VBB", "is "), "is 42");
     EXPECT_FALSE(session->scripts().allowEverything);
+    PutVbb("COUNT.VBB", "VAR RESULT : INTEGER; $RESULT := 7 + FORWARDSYSTEMCOUNT");
+    EXPECT_EQ(Outcome("$B := FORWARDOPEN; $RESULT := RUNINT('COUNT.VBB', 0, TRUE) + FORWARDSYSTEMCOUNT"), "70");
     EXPECT_THAT(LogText(), Not(HasSubstr("[Parse]")));
+    EXPECT_EQ(Outcome("$I := FORWARDSYSTEMCOUNT"), "19038") << "closed with the script that opened it";
 
     PutVbb("SELF.VBB", "VAR RESULT : INTEGER; $RESULT := 1 + RUNINT('SELF.VBB', 0, TRUE)");
     EXPECT_EQ(Script_RunInt(*session, "SELF.VBB", 0), 16);
@@ -300,25 +322,37 @@ TEST_F(ScriptTest, ReadsAnEncipheredScript) {
     EXPECT_EQ(Script_RunStr(*session, "SECRET.VBB", ""), header.substr(1, 22));
 }
 
-TEST_F(ScriptTest, TheStarterBoardNamesEveryStatementWithItsType) {
+TEST_F(ScriptTest, EveryStatementHasANameOfItsTypeAndEveryNameAStatement) {
     std::map<StatementCode, ScriptType> named;
     const ScriptVocabulary words = Words();
     for (const auto& [name, ident] : words.idents) named[ident.code] = ident.type;
-    const auto check = [&](StatementCode code, const auto* statement) {
-        if (!statement) return;
-        EXPECT_TRUE(named.contains(code) && named[code] == statement->result) << code;
-    };
+    named.erase(0);  // THEN, DO and TO
+    std::map<StatementCode, ScriptType> bound;
     for (StatementCode code = 1; code < 20000; ++code) {
-        check(code, Script_LanguageStatements().Find(code));
-        check(code, Script_BoxStatements().Find(code));
+        if (const auto* statement = Script_LanguageStatements().Find(code)) bound[code] = statement->result;
+        if (const auto* statement = Script_BoxStatements().Find(code)) bound[code] = statement->result;
     }
+    EXPECT_THAT(bound, testing::ContainerEq(named));
 }
 
-TEST_F(ScriptTest, EveryNamedFieldCanBeRead) {
+TEST_F(ScriptTest, EveryFieldHasANameAndEveryNameCanBeRead) {
+    constexpr int kFirstSystemValue = 9000;
+    std::set<int> named;
     std::string script = "NEWRECORD(USER); NEWRECORD(AREA); NEWRECORD(SYSTEM); NEWRECORD(EXTERN); NEWRECORD(CDROM);";
     const ScriptVocabulary words = Words();
-    for (const auto& [name, number] : words.topics) script += "$B := %" + name + " = %" + name + ";\n";
+    for (const auto& [name, number] : words.topics) {
+        if (number < kFirstSystemValue) named.insert(number);
+        script += "$B := %" + name + " = %" + name + ";\n";
+    }
     EXPECT_EQ(Outcome(script), "") << LogText();
+
+    std::set<int> bound;
+    for (const auto table : {UserRec::Fields, AreaRec::Fields, SystemRec::Fields, PortDataRec::Fields,
+                             GlobDataRec::Fields, DoorRec::Fields, CdRomRec::Fields}) {
+        for (const Field& field : table().fields())
+            bound.insert(field.scriptNumbers.begin(), field.scriptNumbers.end());
+    }
+    EXPECT_THAT(bound, testing::ContainerEq(named));
 }
 
 TEST_F(ScriptTest, RipStatementsReachRipCallersOnly) {

@@ -66,10 +66,10 @@ public:
         Stats_DrawGraphFrame();
         GoTo(shown_);
         while (terminal_.Online()) {
-            const int choice = Choice_Ask(terminal_, {.title = kPeriodTitle,
-                                                      .items = {axis_.previous, axis_.next, kDateItem},
-                                                      .row = row_}) -
-                               kKeyFirstChoice;
+            const int choice =
+                Choice_Ask(terminal_,
+                           {.title = kPeriodTitle, .items = {axis_.previous, axis_.next, kDateItem}, .row = row_}) -
+                kKeyFirstChoice;
             if (choice < 0) return;
             if (choice < 2) {
                 GoTo(Neighbour(choice == 1));
@@ -158,9 +158,8 @@ private:
 void Stats_ShowLoadGraph(Terminal& terminal, std::int32_t period, std::int32_t port, int row) {
     PortStat_SetActivityMsg(terminal.board(), kViewingLoad);
     if (period < 1 || period > std::ssize(kAxes)) {
-        const KeyCode choice = Choice_Ask(terminal, {.title = kPeriodTitle,
-                                                     .items = {TextId{23601}, TextId{23602}, TextId{23603}},
-                                                     .row = row});
+        const KeyCode choice = Choice_Ask(
+            terminal, {.title = kPeriodTitle, .items = {TextId{23601}, TextId{23602}, TextId{23603}}, .row = row});
         if (choice == kKeyEsc) return;
         period = choice - kKeyFirstChoice + 1;
     }
