@@ -9,6 +9,7 @@
 #include "foundation/io/dos_names.h"
 #include "foundation/io/port_status.h"
 #include "foundation/io/semaphore.h"
+#include "foundation/io/shared_file.h"
 #include "foundation/isam/isam_db.h"
 #include "foundation/lang/lang.h"
 #include "foundation/log/log.h"
@@ -103,6 +104,12 @@ void EmptyTransferLog() {
     std::exit(EXIT_FAILURE);
 }
 
+// Unlike DbFile_ReadRec, this reports a missing record: the program cannot start without it.
+bool ReadConfigRecord(const Board& board, DbFileId id, std::span<char> record) {
+    const auto file = DbFile_Locate(board, id, board.port);
+    return file && Share_ReadFileBlock(file->path, record, 0);
+}
+
 IsamLockMode LockModeFor(ShareMode mode) {
     switch (mode) {
         case ShareMode::None:
@@ -187,8 +194,8 @@ bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, 
 }
 
 bool Init_LoadConfig(Board& board, bool raiseHandles) {
-    if (!DbFile_ReadRec(board, PortDataRec::kFile, BytesOf(board.portData), 1, board.port) ||
-        !DbFile_ReadRec(board, GlobDataRec::kFile, BytesOf(board.globData))) {
+    if (!ReadConfigRecord(board, PortDataRec::kFile, BytesOf(board.portData)) ||
+        !ReadConfigRecord(board, GlobDataRec::kFile, BytesOf(board.globData))) {
         return false;
     }
     // A program whose name ends in "OR" runs beside the port's owner, whose semaphores must stay.
