@@ -116,6 +116,17 @@ Times Sqlite(Names names) {
     return times;
 }
 
+// The mean of four runs, which take as long as one over all names: a short run alone would more easily
+// find a quiet moment of the machine.
+Times OursOnAQuarter(Names names) {
+    Times mean{};
+    for (std::size_t quarter = 0; quarter < 4; ++quarter) {
+        const Times times = Ours(names.subspan(quarter * kUsers / 4, kUsers / 4), false);
+        mean = {mean.add + times.add / 4, mean.find + times.find / 4};
+    }
+    return mean;
+}
+
 template <typename Run>
 Times Best(Run run) {
     Times best = run();
@@ -142,8 +153,7 @@ void Run() {
     const Times warm = Best([&] { return Ours(names, false); });
     Compare("warm cache", warm, "SQLite", peer, 1.5);
     Compare("six buffers", Best([&] { return Ours(names, true); }), "SQLite", peer, 3.0);
-    Compare("100,000 users", warm, "25,000 users", Best([&] { return Ours(Names(names).first(kUsers / 4), false); }),
-            5.0);
+    Compare("100,000 users", warm, "25,000 users", Best([&] { return OursOnAQuarter(names); }), 5.0);
 }
 
 }  // namespace

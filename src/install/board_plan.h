@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "foundation/records/board.h"
@@ -23,7 +24,9 @@ struct FlatPlace {
     int sub = 0;
     std::int32_t number = 1;
 
-    auto operator<=>(const FlatPlace&) const = default;
+    bool operator<(const FlatPlace& other) const {
+        return std::tie(file, sub, number) < std::tie(other.file, other.sub, other.number);
+    }
 };
 
 // A record of an indexed database.

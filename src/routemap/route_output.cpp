@@ -104,11 +104,12 @@ private:
 
     // The line of a public domain covers all domains below it.
     bool DomainNeedsLine(const RtNode& domain) const {
+        const bool isTopLevel = !domain.route.parent->hasDottedName();
         for (const RtNode* above = domain.route.parent; above != nullptr && above->hasDottedName();
              above = above->route.parent) {
             if (!above->isPrivate) return false;
         }
-        if (domain.isPrivate && !domain.route.parent->hasDottedName() && options_.verbosity > 0) {
+        if (domain.isPrivate && isTopLevel && options_.verbosity > 0) {
             graph_.messages.out << "ignoring private top-level domain " << domain.name << '\n';
         }
         return !domain.isPrivate;
