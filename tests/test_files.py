@@ -99,3 +99,19 @@ def test_marked_files_arrive_whole_and_are_booked_once(make_box, tmp_path):
         "A.ZIP The file A.ZIP C.ZIP The file C.ZIP".split()]
     assert re.findall(r"(\w\.ZIP).*\[Download\]", box.log()) == ["A.ZIP", "C.ZIP"]
     assert not any(box.path("PORT01\\DOWNLOAD").iterdir()) and box.complaints() == []
+
+
+def test_a_script_receives_a_file_and_sends_it_back(make_box, tmp_path):
+    box = make_box(ports=1, records="[command ECHO]\nnumber = 2900\nminLength = 4\nactive = yes\nsysopLevel = 99\n"
+                                    "userLevel = 99\nkind = Script\naction = %S:ECHO.VBB\n")
+    box.write("SCRIPTS\\ECHO.VBB", 'VAR RESULT : BOOL;\nIF RECEIVEFILE(TRUE, "C:\\KEPT.ZIP", 0) THEN\n'
+                                   '$RESULT := SENDFILE(TRUE, "C:\\KEPT.ZIP", 0);\nENDIF;\n')
+    anna = box.open().log_in("ANNA")
+    name = make_zip(tmp_path / "mine.zip", "A")
+    anna.enter("ECHO")
+    anna.answer(("Which transfer protocol?", "Z"), ("**\x18B01", ""))
+    assert anna.lend("sz", name, cwd=tmp_path) == 0
+    anna.answer(("<any key>", " "), ("Which transfer protocol?", "Z"), ("**\x18B00", ""))
+    assert anna.lend("rz", "--keep-uppercase", cwd=tmp_path) == 0
+    assert (tmp_path / "KEPT.ZIP").read_bytes() == (tmp_path / name).read_bytes()
+    assert box.complaints() == []
