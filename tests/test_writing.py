@@ -5,7 +5,7 @@ import struct
 
 import pytest
 from harness.box import WAITING
-from harness.screen import DOWN, ENTER, ESC, LEFT, UP
+from harness.screen import DOWN, END, ENTER, ESC, LEFT, UP
 
 
 def ctrl(letters):
@@ -50,7 +50,7 @@ def test_a_message_is_written_found_and_answered_with_a_quote(make_box, rows):
     anna.wait(lambda: anna.lines[1:rows - 2] == [f"line {number}" for number in range(64 - rows, 61)], "the last lines")
     anna.send(ctrl("A") + DOWN * 3 + ctrl("KB") + ctrl("F") * 2 + ctrl("KKKYA"))
     anna.send(ctrl("A") + ctrl("KB") + DOWN + ctrl("KK") + DOWN * 2 + ctrl("KC"))
-    anna.send(UP + ctrl("F") + LEFT + "number " + ctrl("KH"))
+    anna.send(UP + END + LEFT + "numbr\x7fer " + ctrl("KH"))
     written = ["line 1", "line 2", "line number 3", "line 1", "line 2", ""]
     anna.see("hide this help")
     anna.wait(lambda: anna.lines[1:7] == written, "the edited text")

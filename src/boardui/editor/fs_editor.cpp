@@ -79,6 +79,19 @@ KeyCode KeyOfScanCode(ScanCode scanCode) {
     }
 }
 
+// Reads what follows Esc and "[". Terminal programs differ in what they send for the keys of the editing block.
+KeyCode KeyOfSequence(Terminal& terminal) {
+    constexpr std::array kNumberedKeys{kKeyNone, kKeyHome, kKeyInsert, kKeyDelete, kKeyEnd, Ctrl('R'), Ctrl('C')};
+    std::size_t number = 0;
+    KeyCode key = terminal.ReadKey();
+    for (; Str_IsDigit(static_cast<char>(key)); key = terminal.ReadKey()) {
+        number = std::min(number * 10 + (key - '0'), kNumberedKeys.size());
+    }
+    if (key == '~') return number < kNumberedKeys.size() ? kNumberedKeys.at(number) : kKeyNone;
+    if (key == 'K' || key == 'F') return kKeyEnd;
+    return key == 'H' ? kKeyHome : key;
+}
+
 // A quote may hold control characters, which must not steer the caller's screen.
 std::string Displayed(std::string_view line) {
     std::string text(line);
@@ -116,8 +129,7 @@ KeyCode FsEditor::ReadEditorKey() {
     if (key != kKeyEsc || terminal_.isLocal()) return key;
     if (!terminal_.RemoteKeyPressed()) return kKeyNone;
     if (key = terminal_.ReadKey(); key != '[') return key == kKeyEsc ? kKeyNone : key;
-    key = terminal_.ReadKey();
-    return key == 'H' ? kKeyHome : key == 'K' ? kKeyEnd : key;
+    return KeyOfSequence(terminal_);
 }
 
 void FsEditor::HandleKey(KeyCode key) {

@@ -51,6 +51,7 @@ TEST_F(EditorTest, KeysChangeTheText) {
         {"abc|", "^D^G^F^Hd^Ie", "ad        e|"},
         {"a|b|c|", "^X^Y^F^Fd^A^A>", ">a|c|d|"},
         {"a|b|", "^X\x1b[Kc\x1b[Hd\x1b[A\x1b[De", "ea|dbc|"},
+        {"abc|", "\x1b[Fd\x1b[1~\x1b[3~\x1b[2~B\x1b[15~\x1b[4~e", "Bcde|"},
         {"a|b|", "^X^S^Sc", "a" + std::string(77, ' ') + "c|b|"},
         {"a|b|c|d|", "^KB^X^KK^X^X^KC", "a|b|c|a|b|d|"},
         {"a|b|c|d|", "^Kb^X^K^K^X^X^KV^KC", "c|a|b|a|b|d|"},
