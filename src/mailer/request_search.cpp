@@ -105,13 +105,15 @@ std::vector<std::string> RequestSearch::Find(std::string_view request, std::size
             if (Str_EqualNoCase(Str_ExtractWord(2, line, " \t"), wanted)) add(Str_ExtractWord(1, line, " \t"));
         }
     }
-    if (!hits.empty()) return hits;
-    for (const std::string& line : requestDirs_) {
-        const std::string directory = std::string(Dos_StripBackslash(line)) + '\\';
-        for (const std::string& name : platform::FindNames(directory + wanted)) {
-            if (Freq_NameMatches(wanted, name)) add(directory + name);
+    if (hits.empty()) {
+        for (const std::string& line : requestDirs_) {
+            const std::string directory = std::string(Dos_StripBackslash(line)) + '\\';
+            for (const std::string& name : platform::FindNames(directory + wanted)) {
+                if (Freq_NameMatches(wanted, name)) add(directory + name);
+            }
         }
     }
+    std::ranges::sort(hits);
     return hits;
 }
 

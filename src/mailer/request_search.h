@@ -20,7 +20,7 @@ class RequestSearch {
 public:
     RequestSearch(const Mailer& mailer, const SystemRec& system);
 
-    // Full names. A request that names a drive or a directory finds nothing.
+    // Full names, sorted. A request that names a drive or a directory finds nothing.
     [[nodiscard]] std::vector<std::string> Find(std::string_view request, std::size_t mostHits) const;
 
 private:

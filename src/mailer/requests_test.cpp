@@ -70,7 +70,7 @@ TEST_F(RequestsTest, FindsWhatTheSystemMayHave) {
     const RequestSearch search(mailer, system);
     const std::pair<const char*, const char*> cases[] = {
         {"game2.zip", R"(C:\ONE\GAME2.ZIP)"},
-        {"GAM*.*", R"(C:\ONE\GAME2.ZIP C:\ONE\GAME1.ARJ C:\TWO\GAME2.ZIP)"},
+        {"GAM*.*", R"(C:\ONE\GAME1.ARJ C:\ONE\GAME2.ZIP C:\TWO\GAME2.ZIP)"},
         {"GAME*.A*", R"(C:\ONE\GAME1.ARJ)"},
         {"FILES", R"(C:\ALL.LST)"},
         {"EVI*.*", R"(C:\PUB\EVIL.TRA)"},
