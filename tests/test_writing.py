@@ -194,5 +194,5 @@ def test_every_setting_can_be_changed(make_box):
     change("PASSWORD opensesame", ("again: ", "OpenSesame\r"), ("Old password: ", "secret\r"), result="saved")
     anna.log_off()
     box.wait_for(WAITING)
-    box.log_in("ANNA", "opensesame")
+    box.log_in("ANNE\x7fA", "opensesamy\x7fe")
     assert "OPENSESAME" not in box.log().upper() and box.complaints() == []

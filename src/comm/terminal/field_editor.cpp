@@ -12,6 +12,9 @@ namespace {
 constexpr auto kTextPressAKey = TextId{20010};
 constexpr int kPromptSeconds = 30;
 
+// What most terminals send for Backspace. Before the log-in there is no character set that could translate it.
+constexpr KeyCode kKeyRubOut = 127;
+
 bool IsEndKey(KeyCode key) { return key == kKeyEsc || key == kKeyUp || key == kKeyEnter || key == kKeyDown; }
 
 KeyCode ReportedEndKey(KeyCode key) { return key == kKeyEsc || key == kKeyUp ? key : kKeyDown; }
@@ -99,6 +102,7 @@ private:
                 text_.erase(text_.begin() + index_);
                 return Redraw(0, " ");
             case kKeyBackspace:
+            case kKeyRubOut:
                 return DeleteLeft();
             case kKeyInsert:
                 if (atEnd() || full()) return;
@@ -187,7 +191,8 @@ std::string Terminal::InputMasked(int maxLength, char mask, LetterCase letters) 
         if (!Online() || key == kKeyEsc) return {};
         if (key == kKeyEnter) return Str_Trim(text);
 
-        if (key == kKeyBackspace && !text.empty()) {
+        if (key == kKeyBackspace || key == kKeyRubOut) {
+            if (text.empty()) continue;
             text.pop_back();
             RubOut(*this);
         } else if (Term_IsPrintable(key) && std::ssize(text) < maxLength) {
