@@ -122,7 +122,7 @@ private:
         terminal_.NewLine();
         terminal_.Write("Username:");
         if (presets_.name.empty()) return terminal_.InputMasked(kMaxName, ' ', LetterCase::Upper);
-        const std::string name = Str_Upper(Str_Left(std::exchange(presets_.name, {}), kMaxName));
+        std::string name = Str_Upper(Str_Left(std::exchange(presets_.name, {}), kMaxName));
         terminal_.Write(name);
         return name;
     }

@@ -20,7 +20,7 @@ namespace {
 using std::int32_t;
 using std::string;
 
-bool OpenArea(BoxScript& run, string target, ScriptWord /*unused*/) {
+bool OpenArea(BoxScript& run, const string& target, const ScriptWord& /*unused*/) {
     if (run.openArea) {
         Script_FileError(run, script_error::kAreaOpen);
         return false;
@@ -34,8 +34,8 @@ void AddBaseStatements(BoxStatements& table) {
     table.Add(11010, [](BoxScript& run, AreaBase&) { run.openArea.reset(); });
     table.Add(11020, [](AreaBase& area) { return area.GetName(); });
     table.Add(11030,
-              [](AreaBase& area, string directory, int32_t number, bool all) { area.Erase(directory, number, all); });
-    table.Add(11040, [](AreaBase& area, string directory, int32_t number) { area.MoveTo(directory, number); });
+              [](AreaBase& area, const string& directory, int32_t number, bool all) { area.Erase(directory, number, all); });
+    table.Add(11040, [](AreaBase& area, const string& directory, int32_t number) { area.MoveTo(directory, number); });
     table.Add(11050, [](AreaBase& area) { return area.Count(); });
     table.Add(11060, [](AreaBase& area) { return area.GetNumber(); });
     table.Add(11070, [](AreaBase& area) { return area.GetPath(); });
@@ -52,12 +52,12 @@ void AddEntryStatements(BoxStatements& table) {
     table.Add(11150, [](AreaBase& area) { area.OpenText(); });
     table.Add(11180, [](AreaBase& area) { area.RewriteHeader(); });
     table.Add(11190, [](AreaBase& area) { area.DeleteEntry(); });
-    table.Add(11200, [](AreaBase& area, string file, bool onCd) { area.SetTextFile(file, onCd); });
-    table.Add(11210, [](AreaBase& area, string sender) { area.SetFrom(sender); });
-    table.Add(11220, [](AreaBase& area, string text, bool restart) { area.SetSubject(text, restart); });
+    table.Add(11200, [](AreaBase& area, const string& file, bool onCd) { area.SetTextFile(file, onCd); });
+    table.Add(11210, [](AreaBase& area, const string& sender) { area.SetFrom(sender); });
+    table.Add(11220, [](AreaBase& area, const string& text, bool restart) { area.SetSubject(text, restart); });
     table.Add(11230, [](AreaBase& area, int32_t cost) { area.SetCost(cost); });
     table.Add(11240, [](AreaBase& area, int32_t date) { area.SetDate(date, DateKind::Stored); });
-    table.Add(11250, [](AreaBase& area, string name) { area.SetFileName(name); });
+    table.Add(11250, [](AreaBase& area, const string& name) { area.SetFileName(name); });
     table.Add(11260, [](AreaBase& area, int32_t count) { area.SetDownloads(count); });
     table.Add(11270, [](AreaBase& area, bool stored) { return area.GetFrom(stored); });
     table.Add(11280, [](AreaBase& area, bool stored, Byte width, bool restart) {

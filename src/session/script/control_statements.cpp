@@ -62,7 +62,7 @@ void If(ScriptFile& run, bool condition) {
     }
 }
 
-void Gosub(ScriptFile& run, ScriptWord label) {
+void Gosub(ScriptFile& run, const ScriptWord& label) {
     OpenBlock(run, run.openCalls);
     Script_GotoLabel(run, label.text);
 }
@@ -141,7 +141,7 @@ void Script_AddControlStatements(StatementTable<ScriptFile>& table) {
     table.Add(5010, [](ScriptFile& run, bool condition) { If(run, !condition); });
     table.Add(5020, [](ScriptFile& run) { Script_SkipBlock(run, "ENDIF"); });
     table.Add(5030, [] {});
-    table.Add(5040, [](ScriptFile& run, ScriptWord label) { Script_GotoLabel(run, label.text); });
+    table.Add(5040, [](ScriptFile& run, const ScriptWord& label) { Script_GotoLabel(run, label.text); });
     table.Add(5050, Gosub);
     table.Add(5060, Return);
     table.Add(5070, [](ScriptFile& run) { OpenBlock(run, run.openRepeats); });
@@ -151,7 +151,7 @@ void Script_AddControlStatements(StatementTable<ScriptFile>& table) {
     table.Add(5110, For);
     table.Add(5120, Next);
     table.Add(6030, Script_Declare);
-    table.Add(6035, [](ScriptFile& run, std::string name) { return run.variables.contains(name); });
+    table.Add(6035, [](ScriptFile& run, const std::string& name) { return run.variables.contains(name); });
     table.Add(10000, [](ScriptFile& run) { run.ended = true; });
 }
 

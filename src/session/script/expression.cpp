@@ -37,17 +37,17 @@ ScriptValue Require(ScriptFile& run, ScriptValue value, ScriptType wanted, TextI
 bool Holds(Token relation, std::strong_ordering order) {
     switch (relation) {
         case Token::Equal:
-            return order == 0;
+            return std::is_eq(order);
         case Token::NotEqual:
-            return order != 0;
+            return std::is_neq(order);
         case Token::Less:
-            return order < 0;
+            return std::is_lt(order);
         case Token::LessEqual:
-            return order <= 0;
+            return std::is_lteq(order);
         case Token::Greater:
-            return order > 0;
+            return std::is_gt(order);
         default:
-            return order >= 0;
+            return std::is_gteq(order);
     }
 }
 

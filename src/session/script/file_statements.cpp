@@ -42,7 +42,7 @@ bool Keep(ScriptTextFile& slot, File file) {
     return true;
 }
 
-bool OpenFile(BoxScript& run, Handle handle, string name, ScriptWord mode) {
+bool OpenFile(BoxScript& run, Handle handle, const string& name, const ScriptWord& mode) {
     ScriptTextFile& slot = run.textFiles.at(handle - 1);
     if (!std::holds_alternative<std::monostate>(slot)) {
         Script_FileError(run, script_error::kHandleInUse);
@@ -60,7 +60,7 @@ string ReadLine(ScriptTextFile& file) {
     return reader ? reader->ReadLine().value_or("") : "";
 }
 
-bool WriteLine(ScriptTextFile& file, string text) {
+bool WriteLine(ScriptTextFile& file, const string& text) {
     auto* writer = std::get_if<TextWriter>(&file);
     if (writer) writer->WriteLine(text);
     return writer && writer->Flush();
@@ -80,12 +80,12 @@ string FindNext(BoxScript& run) {
     return search.next == 0 ? "" : search.matches[search.next - 1];
 }
 
-string FindFirst(BoxScript& run, string mask) {
+string FindFirst(BoxScript& run, const string& mask) {
     run.fileSearch = {platform::FindNames(mask)};
     return FindNext(run);
 }
 
-bool RunProgram(Session& session, string command, int32_t /*memory*/) {
+bool RunProgram(Session& session, const string& command, int32_t /*memory*/) {
     return static_cast<bool>(Swap_RunCommand(session.board(), &session.line(), CommandLine(command)));
 }
 
@@ -97,22 +97,22 @@ void Script_AddFileStatements(BoxStatements& table) {
     table.Add(8020, ReadLine);
     table.Add(8030, WriteLine);
     table.Add(8040, AtEnd);
-    table.Add(9000, [](string source, string target) { return Dos_Copy(source, target); });
-    table.Add(9010, [](string mask) { Dos_Del(mask); });
+    table.Add(9000, [](const string& source, const string& target) { return Dos_Copy(source, target); });
+    table.Add(9010, [](const string& mask) { Dos_Del(mask); });
     table.Add(9020, Dos_GetCurDir);
-    table.Add(9030, [](string path) { return ChDir(path); });
-    table.Add(9040, [](string path) { return Dos_DirExists(path); });
-    table.Add(9050, [](string mask) { return Dos_FileExists(mask); });
-    table.Add(9060, [](string drive) { return Dos_DiskFree(drive); });
-    table.Add(9070, [](string mask) { return Dos_FilesSize(mask); });
-    table.Add(9080, [](string path) { DelDir(path); });
-    table.Add(9090, [](string path, bool recursive) { Dos_ClearDir(path, recursive); });
-    table.Add(9110, [](string mask, string target) { return Dos_CopyFiles(mask, target); });
-    table.Add(9120, [](string path) { MakeDir(path); });
-    table.Add(9130, [](string source, string target) { return Rename(source, target); });
+    table.Add(9030, [](const string& path) { return ChDir(path); });
+    table.Add(9040, [](const string& path) { return Dos_DirExists(path); });
+    table.Add(9050, [](const string& mask) { return Dos_FileExists(mask); });
+    table.Add(9060, [](const string& drive) { return Dos_DiskFree(drive); });
+    table.Add(9070, [](const string& mask) { return Dos_FilesSize(mask); });
+    table.Add(9080, [](const string& path) { DelDir(path); });
+    table.Add(9090, [](const string& path, bool recursive) { Dos_ClearDir(path, recursive); });
+    table.Add(9110, [](const string& mask, const string& target) { return Dos_CopyFiles(mask, target); });
+    table.Add(9120, [](const string& path) { MakeDir(path); });
+    table.Add(9130, [](const string& source, const string& target) { return Rename(source, target); });
     table.Add(9140, RunProgram);
-    table.Add(9150, [](string name) { return Dos_GetFileTime(name).value_or(0); });
-    table.Add(9160, [](string name, int32_t time) { Dos_SetFileTime(name, time); });
+    table.Add(9150, [](const string& name) { return Dos_GetFileTime(name).value_or(0); });
+    table.Add(9160, [](const string& name, int32_t time) { Dos_SetFileTime(name, time); });
     table.Add(9170, FindFirst);
     table.Add(9180, FindNext);
 }

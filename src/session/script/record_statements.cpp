@@ -92,7 +92,7 @@ auto OnKind(BoxScript& run, const ScriptWord& kind, Action action) {
     return Result{};
 }
 
-void MakeBuffer(BoxScript& run, ScriptWord kind) {
+void MakeBuffer(BoxScript& run, const ScriptWord& kind) {
     const auto make = [&](std::string_view word, auto& buffer) {
         if (kind.text == word && !buffer) buffer.emplace();
     };
@@ -103,7 +103,7 @@ void MakeBuffer(BoxScript& run, ScriptWord kind) {
     make("CDROM", run.cdRomBuffer);
 }
 
-bool ReadTemplate(BoxScript& run, ScriptWord kind, int32_t number) {
+bool ReadTemplate(BoxScript& run, const ScriptWord& kind, int32_t number) {
     return OnKind(run, kind, [&](auto records) {
         return DbFile_ReadRec(run.session.board(), records.buffer.kFile, BytesOf(records.buffer), number);
     });
@@ -122,32 +122,32 @@ struct ScriptArg<CdRomRec&> {
 };
 
 void Script_AddRecordStatements(BoxStatements& table) {
-    table.Add(2000, [](BoxScript& run, ScriptWord kind, string text, int32_t key) {
+    table.Add(2000, [](BoxScript& run, const ScriptWord& kind, const string& text, int32_t key) {
         return OnKind(run, kind, [&](auto records) { return Fill(records.buffer, records.Read(text, key)); });
     });
-    table.Add(2010, [](BoxScript& run, ScriptWord kind) {
+    table.Add(2010, [](BoxScript& run, const ScriptWord& kind) {
         return OnKind(run, kind, [](auto records) { return Fill(records.buffer, records.db.Rec_Next()); });
     });
-    table.Add(2020, [](BoxScript& run, ScriptWord kind) {
+    table.Add(2020, [](BoxScript& run, const ScriptWord& kind) {
         return OnKind(run, kind, [](auto records) { return Fill(records.buffer, records.db.Rec_Prev()); });
     });
-    table.Add(2030, [](BoxScript& run, ScriptWord kind, string text, int32_t key) {
+    table.Add(2030, [](BoxScript& run, const ScriptWord& kind, const string& text, int32_t key) {
         return OnKind(run, kind, [&](auto records) { return Fill(records.buffer, records.Search(text, key)); });
     });
-    table.Add(2040, [](BoxScript& run, ScriptWord kind) {
+    table.Add(2040, [](BoxScript& run, const ScriptWord& kind) {
         return OnKind(run, kind, [](auto records) { return records.Delete(); });
     });
-    table.Add(2050, [](BoxScript& run, ScriptWord kind) {
+    table.Add(2050, [](BoxScript& run, const ScriptWord& kind) {
         return OnKind(run, kind, [](auto records) { return records.Add(); });
     });
-    table.Add(2060, [](BoxScript& run, ScriptWord kind) {
+    table.Add(2060, [](BoxScript& run, const ScriptWord& kind) {
         return OnKind(run, kind, [](auto records) { return records.db.WriteByKey(records.buffer); });
     });
-    table.Add(2070, [](BoxScript& run, ScriptWord kind, string text, int32_t key) {
+    table.Add(2070, [](BoxScript& run, const ScriptWord& kind, const string& text, int32_t key) {
         return OnKind(run, kind, [&](auto records) { return records.Exists(text, key); });
     });
     table.Add(2100, MakeBuffer);
-    table.Add(2110, [](BoxScript& run, ScriptWord kind) {
+    table.Add(2110, [](BoxScript& run, const ScriptWord& kind) {
         return OnKind(run, kind, [](auto records) { return records.Dir(); });
     });
     table.Add(13200, ReadTemplate);

@@ -15,6 +15,7 @@ using platform::PixelRect;
 using platform::Sweep;
 using Small = std::uint8_t;
 using Word = std::uint16_t;
+using Text = const std::string&;
 
 int ReadWord(ScriptFile& run) { return ScriptArg<Word>::Read(run); }
 
@@ -65,8 +66,8 @@ void Script_AddRipStatements(BoxStatements& table) {
     table.Add(16090, kEmit<&RipScreen::OnePalette, Word, Word>);
     table.Add(16100, kEmit<&RipScreen::WriteMode, Small>);
     table.Add(16110, kEmit<&RipScreen::Move, Pixel>);
-    table.Add(16120, kEmit<&RipScreen::Text, std::string>);
-    table.Add(16130, kEmit<&RipScreen::TextXY, Pixel, std::string>);
+    table.Add(16120, kEmit<&RipScreen::Text, Text>);
+    table.Add(16130, kEmit<&RipScreen::TextXY, Pixel, Text>);
     table.Add(16140, kEmit<&RipScreen::FontStyle, Small, Small, Small>);
     table.Add(16150, kEmit<&RipScreen::Pixel, Pixel>);
     table.Add(16160, kEmit<&RipScreen::Line, Pixel, Pixel>);
@@ -81,12 +82,12 @@ void Script_AddRipStatements(BoxStatements& table) {
     table.Add(16260, kEmit<&RipScreen::Fill, Pixel, Word>);
     table.Add(16270, kEmit<&RipScreen::LineStyle, Word, Word, Word>);
     table.Add(16280, kEmit<&RipScreen::FillStyle, Word, Word>);
-    table.Add(16290, kEmit<&RipScreen::Mouse, Word, Word, Word, Word, bool, bool, std::string>);
+    table.Add(16290, kEmit<&RipScreen::Mouse, Word, Word, Word, Word, bool, bool, Text>);
     table.Add(16300, kEmit<&RipScreen::KillMouseFields>);
     table.Add(16310, kEmit<&RipScreen::GetImage, PixelRect>);
     table.Add(16320, kEmit<&RipScreen::PutImage, Pixel, Word>);
-    table.Add(16330, kEmit<&RipScreen::WriteIcon, std::string>);
-    table.Add(16340, kEmit<&RipScreen::LoadIcon, Pixel, Word, bool, std::string>);
+    table.Add(16330, kEmit<&RipScreen::WriteIcon, Text>);
+    table.Add(16340, kEmit<&RipScreen::LoadIcon, Pixel, Word, bool, Text>);
     table.Add(16350, Button);
     table.Add(16360, kEmit<&RipScreen::CopyRegion, Word, Word, Word, Word, Word>);
 }

@@ -48,26 +48,26 @@ bool Transfer(Session& session, bool namesFiles, std::string file, Byte row) {
 
 void Script_AddSessionStatements(BoxStatements& table) {
     using std::string;
-    table.Add(6500, [](Session& session, string line, Cut<0, 255> row) {
+    table.Add(6500, [](Session& session, const string& line, Cut<0, 255> row) {
         return session.services().ExecuteCommand(session, line, row);
     });
-    table.Add(12000, [](Terminal& terminal, string path) { Pager_ShowTextFile(terminal, path); });
-    table.Add(12010, [](Terminal& terminal, string path) { return Edit_TextFile(terminal, path); });
-    table.Add(13000, [](Session& session, string text) { PortStat_SetActivity(session.board(), text); });
-    table.Add(13005, [](Session& session, TextId text, string parameter) {
+    table.Add(12000, [](Terminal& terminal, const string& path) { Pager_ShowTextFile(terminal, path); });
+    table.Add(12010, [](Terminal& terminal, const string& path) { return Edit_TextFile(terminal, path); });
+    table.Add(13000, [](Session& session, const string& text) { PortStat_SetActivity(session.board(), text); });
+    table.Add(13005, [](Session& session, TextId text, const string& parameter) {
         PortStat_SetActivityMsg(session.board(), text, parameter);
     });
     table.Add(13010, Transfer<XferDirection::Sent>);
     table.Add(13020, Transfer<XferDirection::Received>);
     table.Add(13100,
-              [](Session& session, string name, CarrierCheck check) { return Script_Run(session, name, check); });
-    table.Add(13110, [](Session& session, string name, bool initial, CarrierCheck check) {
+              [](Session& session, const string& name, CarrierCheck check) { return Script_Run(session, name, check); });
+    table.Add(13110, [](Session& session, const string& name, bool initial, CarrierCheck check) {
         return Script_RunBool(session, name, initial, check);
     });
-    table.Add(13120, [](Session& session, string name, std::int32_t initial, CarrierCheck check) {
+    table.Add(13120, [](Session& session, const string& name, std::int32_t initial, CarrierCheck check) {
         return Script_RunInt(session, name, initial, check);
     });
-    table.Add(13130, [](Session& session, string name, string argument, CarrierCheck check) {
+    table.Add(13130, [](Session& session, const string& name, const string& argument, CarrierCheck check) {
         return Script_RunStr(session, name, argument, check);
     });
     table.Add(14000, [](BoxScript& run, Byte row) {
@@ -77,11 +77,11 @@ void Script_AddSessionStatements(BoxStatements& table) {
     table.Add(14010, [](Session& session) {
         GlobData_Change(session.board(), [](GlobDataRec& global) { global.notice = true; });
     });
-    table.Add(15200, [](Session& session, string sender, string recipients, string subject, bool binary, string name,
-                        string file) {
+    table.Add(15200, [](Session& session, const string& sender, const string& recipients, const string& subject, bool binary, const string& name,
+                        const string& file) {
         return Post_SendToList(session.databases(), {sender, recipients, subject, binary, name, file});
     });
-    table.Add(15300, [](string text, Cut<0, 5> level, LogCategory category) { Log_Write(text, level, category); });
+    table.Add(15300, [](const string& text, Cut<0, 5> level, LogCategory category) { Log_Write(text, level, category); });
     table.Add(17000, Session_SaveUserColors);
     table.Add(17010, Session_UserColorsToTerminal);
     table.Add(17020, Session_BoxColorsToTerminal);

@@ -1,6 +1,6 @@
 // A statement is a small function whose parameters say what it reads from the script:
 //
-//     table.Add(7130, [](std::string text, std::int16_t count) { return Str_Left(text, count); });
+//     table.Add(7130, [](const std::string& text, std::int16_t count) { return Str_Left(text, count); });
 //
 // The arguments are read in order, and the function is called only when all of them are sound.
 #pragma once
@@ -31,10 +31,13 @@ struct ScriptWord {
     std::string text;
 };
 
-// Tells how a parameter of type T is read. For a reference parameter it gives a pointer, which may be
+// Tells how a parameter of type T is read. For a mutable reference it gives a pointer, which may be
 // null after it has reported an error; such a parameter takes nothing from the script.
 template <typename T>
 struct ScriptArg;
+
+template <typename T>
+struct ScriptArg<const T&> : ScriptArg<T> {};
 
 template <>
 struct ScriptArg<std::string> {
@@ -136,7 +139,7 @@ private:
 
     template <typename Parameter, typename Read>
     static Parameter Pass(Read& read) {
-        if constexpr (std::is_reference_v<Parameter>) {
+        if constexpr (std::is_pointer_v<Read>) {
             return *read;
         } else {
             return std::move(read);

@@ -65,8 +65,8 @@ void AddOutputStatements(BoxStatements& table) {
     table.Add(4010, [](Terminal& terminal) { terminal.NewLine(true, false); });
     table.Add(4020, [](Terminal& terminal) { terminal.NewLine(false, true); });
     table.Add(4030, [](Terminal& terminal, Byte x, Byte y) { terminal.GotoXY(x, y); });
-    table.Add(4040, [](Terminal& terminal, string text) { terminal.Write(text); });
-    table.Add(4045, [](Terminal& terminal, string text) {
+    table.Add(4040, [](Terminal& terminal, const string& text) { terminal.Write(text); });
+    table.Add(4045, [](Terminal& terminal, const string& text) {
         terminal.Write(text);
         terminal.NewLine();
     });
@@ -77,11 +77,11 @@ void AddOutputStatements(BoxStatements& table) {
     table.Add(4080, [](Terminal& terminal) { return terminal.WhereY(); });
     table.Add(4090, [](Terminal& terminal) { terminal.ClearScreen(); });
     table.Add(4100, [](Terminal& terminal, Byte first, Byte last) { terminal.ClearLines(first, last); });
-    table.Add(4110, [](Terminal& terminal, string name, bool wait) { return terminal.ShowFile(name, wait); });
+    table.Add(4110, [](Terminal& terminal, const string& name, bool wait) { return terminal.ShowFile(name, wait); });
     table.Add(4120, [](Terminal& terminal) { terminal.SaveCursor(); });
     table.Add(4130, [](Terminal& terminal) { terminal.RestoreCursor(); });
-    table.Add(4140, [](Terminal& terminal, Byte x, Byte y, string text) { terminal.WriteLineAt(x, y, text); });
-    table.Add(4145, [](Terminal& terminal, Byte x, Byte y, string text) { terminal.WriteAt(x, y, text); });
+    table.Add(4140, [](Terminal& terminal, Byte x, Byte y, const string& text) { terminal.WriteLineAt(x, y, text); });
+    table.Add(4145, [](Terminal& terminal, Byte x, Byte y, const string& text) { terminal.WriteAt(x, y, text); });
     table.Add(4180, [](Terminal& terminal, Byte top, Byte bottom, bool up) {
         terminal.ScrollArea(top, bottom, up ? ScrollDirection::Up : ScrollDirection::Down);
     });
@@ -94,37 +94,37 @@ void AddOutputStatements(BoxStatements& table) {
     table.Add(4245, [](Terminal& terminal) { terminal.SaveColor(); });
     table.Add(4250, [](Terminal& terminal) { terminal.RestoreColor(); });
     table.Add(4410, [](Terminal& terminal, bool yes) { terminal.WriteYesNo(yes); });
-    table.Add(6020, [](TextId text, string arguments) { return Lang_Text(text, arguments); });
+    table.Add(6020, [](TextId text, const string& arguments) { return Lang_Text(text, arguments); });
 }
 
 void AddFixedLineStatements(BoxStatements& table) {
-    table.Add(4300, [](Terminal& terminal, string text, bool blink) { terminal.ShowMessageLine(text, blink); });
+    table.Add(4300, [](Terminal& terminal, const string& text, bool blink) { terminal.ShowMessageLine(text, blink); });
     table.Add(4310, [](Terminal& terminal) { terminal.ClearMessageLine(); });
-    table.Add(4320, [](Terminal& terminal, string text) { terminal.ShowTimeLine(text); });
-    table.Add(4330, [](Terminal& terminal, string text, string second) { terminal.ShowTimeLines(text, second); });
+    table.Add(4320, [](Terminal& terminal, const string& text) { terminal.ShowTimeLine(text); });
+    table.Add(4330, [](Terminal& terminal, const string& text, const string& second) { terminal.ShowTimeLines(text, second); });
     table.Add(4340, [](Terminal& terminal) { terminal.ShowHotKeyLine(); });
     table.Add(4345, [](Terminal& terminal) { terminal.ShowUserLine(); });
     table.Add(4347, [](Terminal& terminal) { terminal.ShowInputLine(); });
     table.Add(4349, [](Terminal& terminal) { terminal.EditInputLine(); });
     table.Add(4350, [](Terminal& terminal) { terminal.ClearInputLine(); });
-    table.Add(4360, [](Terminal& terminal, string prompt) { terminal.SetPrompt(prompt); });
+    table.Add(4360, [](Terminal& terminal, const string& prompt) { terminal.SetPrompt(prompt); });
     table.Add(4370, [](Terminal& terminal) { terminal.UpdateUserLine(); });
-    table.Add(4380, [](Terminal& terminal, MessageKind kind, string text, Byte row) {
+    table.Add(4380, [](Terminal& terminal, MessageKind kind, const string& text, Byte row) {
         terminal.ShowMessage(kind, text, row);
     });
-    table.Add(4390, [](Terminal& terminal, MessageKind kind, TextId text, string arguments, Byte row) {
+    table.Add(4390, [](Terminal& terminal, MessageKind kind, TextId text, const string& arguments, Byte row) {
         terminal.ShowMsgNum(kind, text, arguments, row);
     });
     table.Add(4400, Inp_TakeError);
     table.Add(4405, Inp_HasError);
-    table.Add(4407, [](string text) { Inp_SetError(text); });
+    table.Add(4407, [](const string& text) { Inp_SetError(text); });
 }
 
 void AddFieldStatements(BoxStatements& table) {
     table.Add(3000, [](Terminal& terminal, TextLength length, char mask, LetterCase letters) {
         return terminal.InputMasked(length, mask, letters);
     });
-    table.Add(3010, [](Terminal& terminal, Byte x, Byte y, TextLength length, string preset, LetterCase letters) {
+    table.Add(3010, [](Terminal& terminal, Byte x, Byte y, TextLength length, const string& preset, LetterCase letters) {
         return terminal.InputText(x, y, length, preset, letters);
     });
     table.Add(3020, [](Terminal& terminal, Byte x, Byte y, NumberWidth width, int32_t start) {
@@ -144,7 +144,7 @@ void AddFieldStatements(BoxStatements& table) {
         terminal.SetLastKey(terminal.CheckBox(x, y, checked));
         return checked;
     });
-    table.Add(3070, [](Terminal& terminal, string path) { return Inp_LoadValidator(terminal, path); });
+    table.Add(3070, [](Terminal& terminal, const string& path) { return Inp_LoadValidator(terminal, path); });
     table.Add(3080, Inp_FreeValidator);
     table.Add(3090, Inp_UseValidator);
     table.Add(3100, Inp_UsePlainFilter);
@@ -154,9 +154,9 @@ void AddKeyStatements(BoxStatements& table) {
     table.Add(4260, [](Terminal& terminal) { terminal.GetKey(); });
     table.Add(6000, [](std::uint16_t milliseconds) { Timer_Delay(milliseconds); });
     table.Add(6010, [](Terminal& terminal, Byte x, Byte y) { terminal.WaitKeyPrompt(x, y); });
-    table.Add(6040, [](Terminal& terminal, string allowed) { return WaitForKey(terminal, allowed, kDefaultKeyWait); });
+    table.Add(6040, [](Terminal& terminal, const string& allowed) { return WaitForKey(terminal, allowed, kDefaultKeyWait); });
     table.Add(6042, [](Terminal& terminal) { return WaitForKey(terminal, "", kDefaultKeyWait); });
-    table.Add(6045, [](Terminal& terminal, string allowed, int32_t seconds) {
+    table.Add(6045, [](Terminal& terminal, const string& allowed, int32_t seconds) {
         return WaitForKey(terminal, allowed, seconds);
     });
     table.Add(6050, [](Terminal& terminal) { return terminal.KeyPressed(); });

@@ -20,7 +20,7 @@ using std::string;
 using std::uint8_t;
 using Place = Cut<0, ScriptValue::kMaxText>;
 
-string Insert(string part, string text, int16_t position) {
+string Insert(const string& part, string text, int16_t position) {
     return text.insert(std::clamp(position - 1, 0, static_cast<int>(text.size())), part);
 }
 
@@ -37,38 +37,38 @@ int32_t RandomBelow(Cut<0, UINT16_MAX> bound) {
 }  // namespace
 
 void Script_AddTextStatements(StatementTable<ScriptFile>& table) {
-    table.Add(6060, [](string text, char delimiter) { return Str_WordCount(text, {&delimiter, 1}); });
-    table.Add(6070, [](Cut<1, 255> n, string text, char delimiter) {
+    table.Add(6060, [](const string& text, char delimiter) { return Str_WordCount(text, {&delimiter, 1}); });
+    table.Add(6070, [](Cut<1, 255> n, const string& text, char delimiter) {
         return Str_ExtractWord(n, text, {&delimiter, 1});
     });
-    table.Add(7000, [](string text, Place position, Place count) { return Str_Copy(text, position, count); });
-    table.Add(7010, [](string text) { return text.size(); });
-    table.Add(7020, [](string part, string text) { return Str_Pos(part, text); });
+    table.Add(7000, [](const string& text, Place position, Place count) { return Str_Copy(text, position, count); });
+    table.Add(7010, [](const string& text) { return text.size(); });
+    table.Add(7020, [](const string& part, const string& text) { return Str_Pos(part, text); });
     table.Add(7030, Insert);
     table.Add(7040, Delete);
-    table.Add(7045, [](string left, string right) { return left + right; });
-    table.Add(7050, [](string text) { return Str_TextToLong(text); });
+    table.Add(7045, [](const string& left, const string& right) { return left + right; });
+    table.Add(7050, [](const string& text) { return Str_TextToLong(text); });
     table.Add(7060, [](int32_t number) { return Str_LongToText(number); });
-    table.Add(7070, [](string text) { return Str_Trim(text); });
-    table.Add(7080, [](string text, uint8_t width) { return Str_PadRight(text, width); });
-    table.Add(7085, [](string text, char fill, uint8_t width) { return Str_PadRightChar(text, fill, width); });
-    table.Add(7087, [](string text, char fill, uint8_t width) { return Str_PadLeftChar(text, fill, width); });
+    table.Add(7070, [](const string& text) { return Str_Trim(text); });
+    table.Add(7080, [](const string& text, uint8_t width) { return Str_PadRight(text, width); });
+    table.Add(7085, [](const string& text, char fill, uint8_t width) { return Str_PadRightChar(text, fill, width); });
+    table.Add(7087, [](const string& text, char fill, uint8_t width) { return Str_PadLeftChar(text, fill, width); });
     table.Add(7090, [](Cut<0, 255> code) { return string(1, static_cast<char>(code)); });
     table.Add(7100, [](char character) { return static_cast<uint8_t>(character); });
-    table.Add(7110, [](string text) { return Str_Upper(text); });
-    table.Add(7120, [](string text) { return Str_Lower(text); });
-    table.Add(7130, [](string text, int16_t count) { return Str_Left(text, count); });
-    table.Add(7140, [](string text, int16_t count) { return Str_Right(text, count); });
+    table.Add(7110, [](const string& text) { return Str_Upper(text); });
+    table.Add(7120, [](const string& text) { return Str_Lower(text); });
+    table.Add(7130, [](const string& text, int16_t count) { return Str_Left(text, count); });
+    table.Add(7140, [](const string& text, int16_t count) { return Str_Right(text, count); });
     table.Add(7150, [](int32_t number) { return std::abs(std::int64_t{number}); });
     table.Add(7160, RandomBelow);
     table.Add(7200, [](int32_t amount) { return Str_FixedToText(amount); });
-    table.Add(7210, [](string text) { return Str_TextToFixed(text); });
+    table.Add(7210, [](const string& text) { return Str_TextToFixed(text); });
     table.Add(7220, [](int32_t mask) { return Flags_ToText(static_cast<std::uint32_t>(mask)); });
-    table.Add(7230, [](string text) { return static_cast<int32_t>(Flags_FromText(text)); });
+    table.Add(7230, [](const string& text) { return static_cast<int32_t>(Flags_FromText(text)); });
     table.Add(7240, [](int32_t time) { return Date_SecsToTimeText(time); });
-    table.Add(7250, [](string time) { return Date_TimeTextToSecs(time); });
+    table.Add(7250, [](const string& time) { return Date_TimeTextToSecs(time); });
     table.Add(7260, [](int32_t time) { return Date_SecsToDateText(time); });
-    table.Add(7270, [](string date, string time) { return Date_TextToSecs(date, time); });
+    table.Add(7270, [](const string& date, const string& time) { return Date_TextToSecs(date, time); });
     table.Add(7280, [](int32_t number) { return number % 2 != 0; });
 }
 

@@ -1,6 +1,7 @@
 // The values of the script language.
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,7 +39,8 @@ public:
     std::string ToText() const;
 
     // Texts compare by character codes, and FALSE lies below TRUE.
-    friend auto operator<=>(const ScriptValue&, const ScriptValue&) = default;
+    std::strong_ordering operator<=>(const ScriptValue& other) const { return value_ <=> other.value_; }
+    bool operator==(const ScriptValue&) const = default;
 
 private:
     std::variant<std::monostate, bool, std::int32_t, std::string> value_;

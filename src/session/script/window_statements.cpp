@@ -72,7 +72,7 @@ void NewWindow(BoxScript& run, WindowKind kind, Row top, Row bottom) {
     if (HasNoWindow(run)) run.window = MakeWindow(run.session, kind, top, bottom);
 }
 
-void RunWindow(BoxScript& run, WindowKind kind, string path, std::int32_t level) {
+void RunWindow(BoxScript& run, WindowKind kind, const string& path, std::int32_t level) {
     run.itemDefaults = {};
     std::unique_ptr<MenuWin> own;
     if (!run.window) {
@@ -82,7 +82,7 @@ void RunWindow(BoxScript& run, WindowKind kind, string path, std::int32_t level)
     MenuWin_Select(run.terminal(), own ? *own : *run.window);
 }
 
-bool WindowFromFile(BoxScript& run, string cacheName, Row top, Row bottom, Byte column, Byte row, string file) {
+bool WindowFromFile(BoxScript& run, const string& cacheName, Row top, Row bottom, Byte column, Byte row, const string& file) {
     if (!HasNoWindow(run)) return false;
     run.window = Script_OpenWindowFile(
         run.terminal(),
@@ -123,9 +123,9 @@ void AddItemStatements(BoxStatements& table) {
     table.Add(1150, [](MenuItem& item, Cut<1, 40> first) { item.highlightFirst = static_cast<Byte>(first); });
     table.Add(1160, [](MenuItem& item, Cut<1, 40> last) { item.highlightLast = static_cast<Byte>(last); });
     table.Add(1170, [](MenuItem& item, Cut<1, 32> level) { item.level = static_cast<Byte>(level); });
-    table.Add(1180, [](MenuItem& item, string text) { item.text = text; });
-    table.Add(1190, [](MenuItem& item, string path) { item.path = path; });
-    table.Add(1200, [](MenuItem& item, string command) { item.command = command; });
+    table.Add(1180, [](MenuItem& item, const string& text) { item.text = text; });
+    table.Add(1190, [](MenuItem& item, const string& path) { item.path = path; });
+    table.Add(1200, [](MenuItem& item, const string& command) { item.command = command; });
 }
 
 }  // namespace
@@ -134,15 +134,15 @@ void Script_AddWindowStatements(BoxStatements& table) {
     table.Add(1000, NewWindow);
     table.Add(1005, RunWindow);
     table.Add(1010,
-              [](MenuWin& window, string path, Byte level) { window.Build(Str_Left(path, kLongestPath), level); });
+              [](MenuWin& window, const string& path, Byte level) { window.Build(Str_Left(path, kLongestPath), level); });
     table.Add(1015, [](MenuWin& window, bool withSelection) { window.Redraw(withSelection); });
     table.Add(1020, [](MenuWin& window) { window.HandleKey(); });
     table.Add(1030, [](BoxScript& run, MenuWin&) { run.window.reset(); });
     table.Add(1053, [](MenuWin& window, MenuPlace place, bool on) { window.Select(place, on); });
     table.Add(1056, [](MenuWin& window, MenuPlace place) { window.DrawItem(place); });
     table.Add(1057, SetLinkReach);
-    table.Add(1058, [](MenuWin& window, string file) { window.SaveToFile(file); });
-    table.Add(1059, [](MenuWin& window, string file) { return window.LoadFromFile(file); });
+    table.Add(1058, [](MenuWin& window, const string& file) { window.SaveToFile(file); });
+    table.Add(1059, [](MenuWin& window, const string& file) { return window.LoadFromFile(file); });
     table.Add(1062, [](MenuWin& window) { window.SaveIfCached(); });
     table.Add(1210, WindowFromFile);
     AddItemStatements(table);
