@@ -38,7 +38,10 @@ TEST_F(NodePollTest, SkippedMessagesNeverComeBack) {
 
 TEST_F(NodePollTest, RequestsAreAnsweredOnceAndOnlyWhileTheyStand) {
     for (const ChatRequest standing : {ChatRequest::Asking, ChatRequest::None}) {
-        PortStat_Change(board, 2, [&](PortStatRec& asking) { asking.chatRequest = standing; });
+        PortStat_Change(board, 2, [&](PortStatRec& asking) {
+            asking.chatRequest = standing;
+            asking.chatPartner = 1;
+        });
         PortStat_Change(board, 1, [](PortStatRec& own) { own.chatPartner = 2; });
         const bool stands = standing == ChatRequest::Asking;
         EXPECT_THAT(Poll(stands ? "n" : "y"), Not(HasSubstr("Esc End")));

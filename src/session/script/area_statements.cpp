@@ -33,8 +33,9 @@ void AddBaseStatements(BoxStatements& table) {
     table.Add(11000, OpenArea);
     table.Add(11010, [](BoxScript& run, AreaBase&) { run.openArea.reset(); });
     table.Add(11020, [](AreaBase& area) { return area.GetName(); });
-    table.Add(11030,
-              [](AreaBase& area, const string& directory, int32_t number, bool all) { area.Erase(directory, number, all); });
+    table.Add(11030, [](AreaBase& area, const string& directory, int32_t number, bool all) {
+        area.Erase(directory, number, all);
+    });
     table.Add(11040, [](AreaBase& area, const string& directory, int32_t number) { area.MoveTo(directory, number); });
     table.Add(11050, [](AreaBase& area) { return area.Count(); });
     table.Add(11060, [](AreaBase& area) { return area.GetNumber(); });

@@ -49,8 +49,9 @@ void Script_AddForwardStatements(BoxStatements& table) {
     table.Add(15000, OpenMatrix);
     table.Add(15010, [](Session& session, ForwardDb&) { session.scripts().forwarding.reset(); });
     table.Add(15020, [](ForwardDb& matrix, int32_t area, const string& system) { return matrix.IfOn(area, system); });
-    table.Add(15030,
-              [](ForwardDb& matrix, int32_t area, const string& system, bool on) { return matrix.SetOn(area, system, on); });
+    table.Add(15030, [](ForwardDb& matrix, int32_t area, const string& system, bool on) {
+        return matrix.SetOn(area, system, on);
+    });
     table.Add(15040, [](ForwardDb& matrix, int32_t area) { return matrix.B_ReadXBitMask(area); });
     table.Add(15050, [](ForwardDb& matrix, int32_t system) { return matrix.GetSystemName(system); });
     table.Add(15060, [](ForwardDb& matrix, int32_t system) { return matrix.B_IfOnXBitMask(system); });

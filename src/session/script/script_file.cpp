@@ -149,7 +149,7 @@ ScriptValue Script_DoStatement(ScriptFile& run, std::string_view name, ScriptTyp
         const bool isFunction = ident->type != ScriptType::None;
         Script_FileError(run, isFunction ? script_error::kNotAStatement : script_error::kNotAFunction, name);
     }
-    if (run.Aborted()) return ScriptValue::Empty(expected);
+    if (!ident || run.Aborted()) return ScriptValue::Empty(expected);
 
     ScriptValue result = run.RunStatement(ident->code);
     if (result.type() == ScriptType::None) return ScriptValue::Empty(expected);

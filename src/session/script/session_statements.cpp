@@ -59,8 +59,9 @@ void Script_AddSessionStatements(BoxStatements& table) {
     });
     table.Add(13010, Transfer<XferDirection::Sent>);
     table.Add(13020, Transfer<XferDirection::Received>);
-    table.Add(13100,
-              [](Session& session, const string& name, CarrierCheck check) { return Script_Run(session, name, check); });
+    table.Add(13100, [](Session& session, const string& name, CarrierCheck check) {
+        return Script_Run(session, name, check);
+    });
     table.Add(13110, [](Session& session, const string& name, bool initial, CarrierCheck check) {
         return Script_RunBool(session, name, initial, check);
     });
@@ -77,11 +78,12 @@ void Script_AddSessionStatements(BoxStatements& table) {
     table.Add(14010, [](Session& session) {
         GlobData_Change(session.board(), [](GlobDataRec& global) { global.notice = true; });
     });
-    table.Add(15200, [](Session& session, const string& sender, const string& recipients, const string& subject, bool binary, const string& name,
-                        const string& file) {
+    table.Add(15200, [](Session& session, const string& sender, const string& recipients, const string& subject,
+                        bool binary, const string& name, const string& file) {
         return Post_SendToList(session.databases(), {sender, recipients, subject, binary, name, file});
     });
-    table.Add(15300, [](const string& text, Cut<0, 5> level, LogCategory category) { Log_Write(text, level, category); });
+    table.Add(15300,
+              [](const string& text, Cut<0, 5> level, LogCategory category) { Log_Write(text, level, category); });
     table.Add(17000, Session_SaveUserColors);
     table.Add(17010, Session_UserColorsToTerminal);
     table.Add(17020, Session_BoxColorsToTerminal);

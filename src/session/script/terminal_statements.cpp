@@ -101,7 +101,9 @@ void AddFixedLineStatements(BoxStatements& table) {
     table.Add(4300, [](Terminal& terminal, const string& text, bool blink) { terminal.ShowMessageLine(text, blink); });
     table.Add(4310, [](Terminal& terminal) { terminal.ClearMessageLine(); });
     table.Add(4320, [](Terminal& terminal, const string& text) { terminal.ShowTimeLine(text); });
-    table.Add(4330, [](Terminal& terminal, const string& text, const string& second) { terminal.ShowTimeLines(text, second); });
+    table.Add(4330, [](Terminal& terminal, const string& text, const string& second) {
+        terminal.ShowTimeLines(text, second);
+    });
     table.Add(4340, [](Terminal& terminal) { terminal.ShowHotKeyLine(); });
     table.Add(4345, [](Terminal& terminal) { terminal.ShowUserLine(); });
     table.Add(4347, [](Terminal& terminal) { terminal.ShowInputLine(); });
@@ -124,9 +126,8 @@ void AddFieldStatements(BoxStatements& table) {
     table.Add(3000, [](Terminal& terminal, TextLength length, char mask, LetterCase letters) {
         return terminal.InputMasked(length, mask, letters);
     });
-    table.Add(3010, [](Terminal& terminal, Byte x, Byte y, TextLength length, const string& preset, LetterCase letters) {
-        return terminal.InputText(x, y, length, preset, letters);
-    });
+    table.Add(3010, [](Terminal& terminal, Byte x, Byte y, TextLength length, const string& preset,
+                       LetterCase letters) { return terminal.InputText(x, y, length, preset, letters); });
     table.Add(3020, [](Terminal& terminal, Byte x, Byte y, NumberWidth width, int32_t start) {
         return terminal.InputNumber(x, y, width, start);
     });
@@ -154,7 +155,8 @@ void AddKeyStatements(BoxStatements& table) {
     table.Add(4260, [](Terminal& terminal) { terminal.GetKey(); });
     table.Add(6000, [](std::uint16_t milliseconds) { Timer_Delay(milliseconds); });
     table.Add(6010, [](Terminal& terminal, Byte x, Byte y) { terminal.WaitKeyPrompt(x, y); });
-    table.Add(6040, [](Terminal& terminal, const string& allowed) { return WaitForKey(terminal, allowed, kDefaultKeyWait); });
+    table.Add(6040,
+              [](Terminal& terminal, const string& allowed) { return WaitForKey(terminal, allowed, kDefaultKeyWait); });
     table.Add(6042, [](Terminal& terminal) { return WaitForKey(terminal, "", kDefaultKeyWait); });
     table.Add(6045, [](Terminal& terminal, const string& allowed, int32_t seconds) {
         return WaitForKey(terminal, allowed, seconds);

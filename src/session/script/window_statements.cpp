@@ -82,7 +82,8 @@ void RunWindow(BoxScript& run, WindowKind kind, const string& path, std::int32_t
     MenuWin_Select(run.terminal(), own ? *own : *run.window);
 }
 
-bool WindowFromFile(BoxScript& run, const string& cacheName, Row top, Row bottom, Byte column, Byte row, const string& file) {
+bool WindowFromFile(BoxScript& run, const string& cacheName, Row top, Row bottom, Byte column, Byte row,
+                    const string& file) {
     if (!HasNoWindow(run)) return false;
     run.window = Script_OpenWindowFile(
         run.terminal(),
@@ -133,8 +134,9 @@ void AddItemStatements(BoxStatements& table) {
 void Script_AddWindowStatements(BoxStatements& table) {
     table.Add(1000, NewWindow);
     table.Add(1005, RunWindow);
-    table.Add(1010,
-              [](MenuWin& window, const string& path, Byte level) { window.Build(Str_Left(path, kLongestPath), level); });
+    table.Add(1010, [](MenuWin& window, const string& path, Byte level) {
+        window.Build(Str_Left(path, kLongestPath), level);
+    });
     table.Add(1015, [](MenuWin& window, bool withSelection) { window.Redraw(withSelection); });
     table.Add(1020, [](MenuWin& window) { window.HandleKey(); });
     table.Add(1030, [](BoxScript& run, MenuWin&) { run.window.reset(); });
