@@ -162,6 +162,25 @@ TEST_F(RipScreenTest, MovesCellsAndScrolls) {
     EXPECT_EQ(Extent(2), (platform::PixelRect{0, 338, 639, 349}));
 }
 
+TEST_F(RipScreenTest, AnIconMayBeAsLargeAsTheScreen) {
+    rip().FillCells({1, 1, 80, 25}, 5);
+    rip().GetImage(platform::kWholePicture);
+    rip().WriteIcon("ALL");
+    EXPECT_GT(GetFile(RipPath("ALL.ICN")).size(), 112000U);
+    rip().ClearViewport();
+    rip().LoadIcon({0, 0}, 0, false, "ALL.ICN");
+    EXPECT_EQ(Count(5), 640 * 350);
+}
+
+TEST_F(RipScreenTest, FollowingAnAnsiFileLocallySendsNoCommands) {
+    rip().FillCells({1, 1, 2, 1}, 4);
+    Sent();
+    const std::string file = "\x1B[2J\x1B[5;5Htext\x1B[K";
+    terminal.ShowAnsiText(file);
+    EXPECT_EQ(Sent(), file);
+    EXPECT_EQ(Count(4), 0);
+}
+
 TEST_F(RipScreenTest, SendsLongTextsInPiecesAndGivesUpOnAStalledLine) {
     const std::string text(20000, 'x');
     rip().SendText(text);

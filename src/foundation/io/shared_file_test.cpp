@@ -87,8 +87,12 @@ TEST_F(SharedFileTest, TextLinesEndInEitherWayAndMaySpanBuffers) {
     const std::string wide(16383, 'w');
     PutFile(kName, wide + "\r\nunix\n\r\nlast\x1Ajunk");
     TextReader file = OpenTextFile(kName);
+    EXPECT_EQ(TextFile_Pos(file), 0);
     for (const std::string& line : {wide, std::string("unix"), std::string(), std::string("last")}) {
         EXPECT_EQ(file.ReadLine(), line);
+        if (line == "unix") {
+            EXPECT_EQ(TextFile_Pos(file), 16390);
+        }
     }
     EXPECT_EQ(file.ReadLine(), std::nullopt);
 }
@@ -106,10 +110,12 @@ TEST_F(SharedFileTest, ATextWriterAppendsAndReportsAFullDisk) {
     WriteTextFile(kName, TextWriteMode::Append).WriteLine("one");
     TextWriter file = WriteTextFile(kName, TextWriteMode::Append);
     file.WriteLine("two");
+    EXPECT_EQ(TextFile_Pos(file), 10);
     ASSERT_TRUE(file.Flush());
     platform::InjectFault(platform::Fault::DiskFull, 1);
     file.WriteLine("three");
     EXPECT_FALSE(file.Close());
+    EXPECT_EQ(TextFile_Pos(file), -1);
     EXPECT_EQ(GetFile(kName), "one\r\ntwo\r\n");
 }
 
