@@ -275,6 +275,25 @@ def test_the_shell_and_the_screen_sizes(board):
         setup.desktop().quit()
     with Setup(board, "/LINES:5", "/CLEAN", "/FISH") as setup:
         setup.wait(lambda: "F10 Menu" in setup.lines[22] and "┌┘o" in setup.text, "23 rows of fish")
+    with Setup(board, "/VMODE:42", columns=100, rows=43) as setup:
+        setup.wait(lambda: "F10 Menu" in setup.lines[39] and len(setup.lines[1]) == 100, "100 by 40")
+
+
+def test_swapped_mouse_buttons_and_the_key_that_ends_the_screen_saver(make_board):
+    with Setup(make_board(records="[global]\nscreenSaverMinutes = 1"), env={"VLM_CLOCK_SPEED": 20}) as setup:
+        setup.expect("Menu")
+        setup.wait(lambda: "F10 Menu" not in setup.text, "the screen saver")
+        setup.send(function_key(8) + function_key(7))
+        setup.expect("Areas (")
+        assert b"Users (" not in setup.raw
+
+    with Setup(make_board()) as setup:
+        setup.desktop().menu("wu", "Swap left")
+        setup.send(" " + ENTER)
+        setup.desktop().click(3, 1)
+        setup.send("\x1b[<2;9;1M\x1b[<2;9;1m")
+        setup.see("Show clipboard")
+        assert b"Change directory" not in setup.raw
 
 
 @pytest.fixture
@@ -312,8 +331,9 @@ def test_the_remote_screen_equals_the_local_one_until_the_hang_up(call):
 def test_avatar_and_the_end_of_a_remote_run(call):
     box, caller = call
     box.write("C:\\BIN\\VLMSETUP.INI", "1\n")
-    for options in (("/USEAVT", "/NODROP"), ("/USEMONO",)):
-        process = box.start("vlmsetup", "/USEMODEM", *options, port=1)
+    for options in (("/USEAVT", "/NODROP"), ("/USEMONO", "/COM:2", "/BPS:9600")):
+        devices = {"VLM_COM1": "", "VLM_COM2": box.line(1)} if "/COM:2" in options else {}
+        process = box.start("vlmsetup", "/USEMODEM", *options, port=1, env=devices)
         try:
             sent = caller.expect("Menu")
             caller.send(b"\0\x2d")

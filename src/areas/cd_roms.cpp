@@ -19,17 +19,16 @@ namespace {
 
 constexpr auto kOtherSignatureText = TextId{31201};
 
-void ChangeArea(AreaDb& areas, const AreaRec& area, CdChange change) {
+bool ChangeArea(AreaDb& areas, const AreaRec& area, CdChange change) {
     const std::string label = "CD-Area: #" + area.number.str() + ", " + area.name.str();
     if (change == CdChange::Delete) {
         Log_WriteVerbatim("Del " + label, 0, LogCategory::System);
-        static_cast<void>(Area_Delete(areas, area));
-        return;
+        return Area_Delete(areas, area);
     }
     const bool active = change == CdChange::Activate;
     Log_ShowLine((active ? "Aktiv: " : "Deaktiv: ") + label);
-    static_cast<void>(
-        areas.Update(areas.KeyText(area, AreaDb::kByName), [active](AreaRec& stored) { stored.cdActive = active; }));
+    const auto mark = [active](AreaRec& stored) { stored.cdActive = active; };
+    return areas.Update(areas.KeyText(area, AreaDb::kByName), mark).has_value();
 }
 
 bool IsInDrive(const Board& board, const CdRomRec& volume) {
@@ -69,10 +68,10 @@ bool ShouldBeActive(const Board& board, const CdRomRec& volume) {
 
 }  // namespace
 
-void SetCdArea(Databases& databases, std::int32_t record, CdChange change) {
+bool SetCdArea(Databases& databases, std::int32_t record, CdChange change) {
     const DbUse areas(databases.areas);
     const auto volume = areas ? DbFile_Read<CdRomRec>(databases.board, record) : std::nullopt;
-    if (!volume) return;
+    if (!volume) return false;
 
     CdRomRec changed = *volume;
     if (change == CdChange::Delete) {
@@ -81,11 +80,14 @@ void SetCdArea(Databases& databases, std::int32_t record, CdChange change) {
     } else {
         changed.active = change == CdChange::Activate;
     }
-    if (!DbFile_Write(databases.board, changed, record) || volume->name.empty()) return;
+    if (!DbFile_Write(databases.board, changed, record)) return false;
+    if (volume->name.empty()) return true;
 
+    bool all = true;
     Pattern_ForEach(*areas, AreaDb::kByName, "*", [&](const AreaRec& area) {
-        if (area.onCdRom && !area.cdExempt && area.cdNumber == volume->number) ChangeArea(*areas, area, change);
+        if (area.onCdRom && !area.cdExempt && area.cdNumber == volume->number) all &= ChangeArea(*areas, area, change);
     });
+    return all;
 }
 
 void CheckCdRoms(Databases& databases, bool force) {

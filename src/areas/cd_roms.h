@@ -13,7 +13,8 @@ struct Databases;
 enum class CdChange : std::uint8_t { Activate, Deactivate, Delete };
 
 // Changes that record and all areas that carry its CD-ROM number, but for the exempt ones. A free record has no areas.
-void SetCdArea(Databases& databases, std::int32_t record, CdChange change);
+// False when not all of it could be written.
+bool SetCdArea(Databases& databases, std::int32_t record, CdChange change);
 
 // Gives every volume the state that its check mode asks for. With `force` also those that have it already.
 void CheckCdRoms(Databases& databases, bool force);

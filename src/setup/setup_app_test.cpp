@@ -5,7 +5,9 @@
 #include <set>
 
 #include "areas/factory.h"
+#include "foundation/io/dos_files.h"
 #include "foundation/records/db_file.h"
+#include "foundation/records/defaults.h"
 #include "foundation/records/table_recs.h"
 #include "foundation/util/screen.h"
 #include "install/board_fixture.h"
@@ -93,6 +95,28 @@ TEST_F(SetupAppTest, EveryTableAndTextIsInTheMenusOnceAndOpens) {
         Run({table.remove}, {"\x1B[F\ry\ry"});
         EXPECT_EQ(GetFile(path), before) << path;
     }
+}
+
+TEST_F(SetupAppTest, ThePlaceOfADeletedRecordGrantsNothingAndGarblesNothing) {
+    Run({1653}, {"\r", kOk});
+    Run({1652}, {"\ry"});
+    const auto system = DbFile_Read<SystemRec>(board).value();
+    EXPECT_EQ(system.netName, "");
+    EXPECT_EQ(system.readLevel, kLowestLevel);
+
+    Run({cmd::kCharsets}, {"dy"});
+    EXPECT_EQ(RecordFile(board, DbFileId::Charset).Read(), Record_Bytes(InitCharsetRec()));
+}
+
+TEST_F(SetupAppTest, SaysWhatCannotBeOpenedOrWritten) {
+    const auto block = [](const std::string& path) { return Dos_Del(path), MakeDir(path); };
+    ASSERT_TRUE(block(ProgramFile("DSK")) && block(RecordFile(board, DbFileId::AreaFlags).path()));
+    EXPECT_THAT(Run({cmd::kSaveDesktop}), HasSubstr("cannot be saved"));
+    EXPECT_THAT(Run({cmd::kLowAreaFlags}, {"Crew", kOk}), HasSubstr("cannot be written"));
+
+    board.portData.areaDbDir = "Q:\\";
+    EXPECT_THAT(Run({cmd::kAreaList}), HasSubstr("database is not available"));
+    EXPECT_THAT(Run({cmd::kActivateCd}, {"\r"}), HasSubstr("could not be changed"));
 }
 
 TEST_F(SetupAppTest, SettingsAndFlagNamesAreStored) {

@@ -44,10 +44,10 @@ bool RecordFile::Append(std::string_view record) const {
     return file && Dos_LockFile(file) && Share_WriteBlock(file, record, PositionOf(Count() + 1));
 }
 
-bool RecordFile::Delete(int number) const {
+bool RecordFile::Delete(int number, std::string_view vacant) const {
     SharedFile file = Dos_Reset(path_);
     if (!file || !Dos_LockFile(file) || number > Count()) return false;
-    if (number < Count()) return Share_WriteBlock(file, Blank(), PositionOf(number));
+    if (number < Count()) return Share_WriteBlock(file, vacant, PositionOf(number));
     return Dos_Seek(file, PositionOf(number)) && Dos_Truncate(file);
 }
 

@@ -49,8 +49,8 @@ public:
     // A record that is not there yet is written whole.
     [[nodiscard]] bool Change(int number, const RecordEdit& edit, const FieldTable& fields) const;
     [[nodiscard]] bool Append(std::string_view record) const;
-    // Other records refer to these by number, so only the last one goes; any other is blanked.
-    [[nodiscard]] bool Delete(int number) const;
+    // Other records refer to these by number, so only the last one goes; any other becomes `vacant`.
+    [[nodiscard]] bool Delete(int number, std::string_view vacant) const;
 
 private:
     std::int64_t PositionOf(int number) const { return (number - 1) * static_cast<std::int64_t>(recordSize_); }

@@ -1,8 +1,10 @@
 #include "setup/data/record_store.h"
 
 #include "areas/factory.h"
+#include "areas/fido/hudson_recs.h"
 #include "areas/native/vlm_msg.h"
 #include "foundation/io/dos_files.h"
+#include "foundation/io/dos_names.h"
 #include "foundation/io/port_status.h"
 #include "foundation/isam/matrices.h"
 #include "foundation/records/area_names.h"
@@ -15,6 +17,7 @@
 #include "foundation/util/dates.h"
 #include "foundation/util/numbers.h"
 #include "setup/data/store_of.h"
+#include "setup/data/tables.h"
 
 namespace vlm {
 namespace {
@@ -144,6 +147,20 @@ private:
         return {};
     }
 
+    // The directory of a free number may still be that of an area which has got another number since.
+    std::string FreeDirectory(AreaRec area, const AreaRec* old) const {
+        Area_MakeDirName(board_, area);
+        const auto isTaken = [&](const std::string& directory) {
+            const std::string path = Dos_MapDrive(board_, directory);
+            return Dos_DirExists(path) && (old == nullptr || !Str_EqualNoCase(path, Area_DirPath(board_, *old)));
+        };
+        std::string directory = area.dir.str();
+        for (int counter = 1; isTaken(directory); ++counter) {
+            directory = std::string(Dos_StripBackslash(area.dir)) + '.' + std::to_string(counter) + '\\';
+        }
+        return directory;
+    }
+
     Refusal Complete(AreaDb& db, AreaRec& area, const AreaRec* old) const override {
         if (old == nullptr || area.name != old->name.view()) area.name = Str_Upper(area.name);
         if (!Area_CheckName(area.name)) return "An area's name has the form /LEVEL/LEVEL, without blanks.";
@@ -152,8 +169,16 @@ private:
             return "An area's number is above 0 and has two digits for each level, as in 01020000.";
         }
         area.number = AreaNr_Key(area.number);
+        if (area.type == AreaType::Hudson && (area.baseNumber < 1 || area.baseNumber > kHudsonBoards)) {
+            return "An area in a Hudson base needs a board number from 1 to 200.";
+        }
+        if (old != nullptr && area.type == old->type && area.dir == old->dir.view()) return std::nullopt;
+
+        std::string path = area.dir.empty() ? FreeDirectory(area, old) : area.dir.str();
         const bool namesBase = area.type == AreaType::Squish || area.type == AreaType::Jam;
-        if (!namesBase && !area.dir.empty() && !area.dir.view().ends_with('\\')) area.dir = area.dir.str() + '\\';
+        if (namesBase == path.ends_with('\\')) path += namesBase ? "BASE" : "\\";
+        if (path.size() > area.dir.kCapacity) return "The name of the directory is too long.";
+        area.dir = path;
         return std::nullopt;
     }
 
@@ -208,6 +233,8 @@ public:
                           DbFileId::SystemTemplate}) {}
 
 private:
+    SystemRec Defaults() const override { return Record_As<SystemRec>(Table_Kind(SystemRec::kFile).fresh(board_)); }
+
     void MakeNew(SystemRec& system) const override {
         system.shortName = "";
         system.netName = "";

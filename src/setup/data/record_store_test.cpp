@@ -34,6 +34,18 @@ protected:
         EXPECT_FALSE(store->fields().Find(field)->Parse(edit.after, value));
         return edit;
     }
+    bool AddArea(std::string_view name, AreaType type, int baseNumber = 1) {
+        const auto store = Store_Create(board, StoreId::Areas);
+        auto area = Record_As<AreaRec>(store->Fresh(""));
+        area.name = name;
+        area.type = type;
+        area.baseNumber = baseNumber;
+        return store->Add(Record_Bytes(area));
+    }
+    bool Post(const std::string& area) {
+        PutFile("C:\\TEXT", "text\r\n");
+        return Post_SendToList(databases, {"SYSOP", area, "Hello", false, "", "C:\\TEXT"});
+    }
     Refusal Change(StoreId id, std::string_view name, std::string_view field, std::string_view value) {
         return Store_Create(board, id)->Change(Editing(id, name, field, value));
     }
@@ -68,6 +80,44 @@ TEST_F(RecordStoreTest, ARenamedAreaKeepsItsPlacesInBothMatrices) {
 
     ASSERT_EQ(Change(StoreId::Areas, "/FILES/UPLOAD", "type", "Text-VLM"), std::nullopt);
     EXPECT_GT(Area("/FILES/UPLOAD").forwardRow, 0);
+}
+
+TEST_F(RecordStoreTest, ANewAreaOfEveryTextStorageTakesMessages) {
+    using enum AreaType;
+    for (const auto& [type, file] :
+         {std::pair{ZConnect, "ENTRY.DAT"}, {Hudson, "MSGHDR.BBS"}, {Squish, "BASE.SQD"}, {Jam, "BASE.JHR"}}) {
+        const std::string name = "/LOCAL/NEW" + std::to_string(static_cast<int>(type));
+        ASSERT_TRUE(AddArea(name, type) && Post(name)) << name;
+        EXPECT_EQ(Base_EntryCount(databases, Area(name)), 1) << name;
+        EXPECT_TRUE(Exists(Area_DirPath(board, Area(name)) + file)) << name;
+    }
+    EXPECT_FALSE(AddArea("/LOCAL/NOBOARD", Hudson, 0));
+}
+
+TEST_F(RecordStoreTest, ANewAreaKeepsOutOfTheDirectoryOfARenumberedOne) {
+    ASSERT_TRUE(Post("/LOCAL/TALK"));
+    const std::int32_t entries = Base_EntryCount(databases, Area("/LOCAL/TALK"));
+    ASSERT_EQ(Change(StoreId::Areas, "/LOCAL/TALK", "number", "01090000"), std::nullopt);
+    ASSERT_TRUE(AddArea("/LOCAL/NEW", AreaType::ZConnect));
+    EXPECT_EQ(Area("/LOCAL/NEW").number, "01010000");
+    EXPECT_EQ(Base_EntryCount(databases, Area("/LOCAL/NEW")), 0);
+
+    const auto areas = Store_Create(board, StoreId::Areas);
+    ASSERT_EQ(areas->Delete(areas->Find("/LOCAL/NEW").value()), std::nullopt);
+    EXPECT_EQ(Base_EntryCount(databases, Area("/LOCAL/TALK")), entries);
+}
+
+TEST_F(RecordStoreTest, RenamedNativeNetMailStaysReadable) {
+    ASSERT_TRUE(AddArea("/LOCAL/MAIL", AreaType::ZConnect));
+    board.globData.netmailArea = "/LOCAL/MAIL";
+    ASSERT_TRUE(DbFile_Write(board, board.globData) && Post("/LOCAL/MAIL"));
+    ASSERT_EQ(Change(StoreId::Areas, "/LOCAL/MAIL", "name", "/LOCAL/POST"), std::nullopt);
+
+    EXPECT_EQ(DbFile_Read<GlobDataRec>(board)->netmailArea, "/LOCAL/POST");
+    const auto mail = Base_Open(databases, Area("/LOCAL/POST"), OpenMode::Single);
+    ASSERT_TRUE(mail && mail->Seek(1));
+    mail->OpenText();
+    EXPECT_EQ(mail->ReadLine(TextPart::Body), "text");
 }
 
 TEST_F(RecordStoreTest, RefusesWithTheReason) {

@@ -23,6 +23,7 @@ std::string Fresh([[maybe_unused]] const Board& board) {
     if constexpr (std::is_same_v<Rec, UserRec>) record = InitUserRec(board);
     if constexpr (std::is_same_v<Rec, AreaRec>) record = InitAreaRec(board);
     if constexpr (std::is_same_v<Rec, CharsetRec>) record = InitCharsetRec();
+    if constexpr (std::is_same_v<Rec, SystemRec>) record.readLevel = record.writeLevel = kLowestLevel;
     return Record_Bytes(record);
 }
 

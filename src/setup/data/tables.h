@@ -18,6 +18,7 @@ struct TableKind {
     std::string_view noun;       // of one record
     std::string_view nameField;  // the field by which a list shows a record
     const FieldTable& (*fields)();
+    // A new record, and what a deleted one leaves. Zeros would not do: level 0 is the sysop's.
     std::string (*fresh)(const Board&);
 };
 

@@ -42,9 +42,11 @@ bool TakeSignature(const Board& board, std::string& record) {
     return true;
 }
 
-void ChangeVolume(const Board& board, int number, CdChange change) {
+void ChangeVolume(Application& app, const Board& board, int number, CdChange change) {
     Databases databases(board);
-    SetCdArea(databases, number, change);
+    const bool changed = SetCdArea(databases, number, change);
+    databases.CloseAll();
+    if (!changed) ShowError(app, "The CD-ROM or one of its areas could not be changed.");
 }
 
 class TableEditor {
@@ -128,8 +130,8 @@ private:
         const std::string what =
             std::to_string(number) + ", \"" + kind_.fields().Find(kind_.nameField)->Show(record) + '"';
         if (!AskYesNo(app_, "Delete number " + what + (IsCdRom() ? ", and all areas that lie on it?" : "?"))) return;
-        if (IsCdRom()) return ChangeVolume(board_, number, CdChange::Delete);
-        Report(file_.Delete(number));
+        if (IsCdRom()) return ChangeVolume(app_, board_, number, CdChange::Delete);
+        Report(file_.Delete(number, kind_.fresh(board_)));
     }
 
     Application& app_;
@@ -159,7 +161,7 @@ std::optional<int> Table_Pick(Application& app, const Board& board, DbFileId id,
 void Table_SwitchCdRom(Application& app, const Board& board, bool active) {
     const auto number = Table_Pick(app, board, DbFileId::CdRom, active ? "Activate CD-ROM" : "Deactivate CD-ROM");
     if (number == 0) return ShowNote(app, "No CD-ROM is registered.");
-    if (number) ChangeVolume(board, *number, active ? CdChange::Activate : CdChange::Deactivate);
+    if (number) ChangeVolume(app, board, *number, active ? CdChange::Activate : CdChange::Deactivate);
 }
 
 }  // namespace vlm
