@@ -22,9 +22,10 @@ constexpr TargetRules kSenderRules{.users = true, .netAddresses = true};
 constexpr int kBufferIndex = 0;
 
 // The walk only notes the entries: copies and deletions must not change what is meant.
-class ForwardWalker final : public AreaWalker {
+class ForwardWalker final : public DownloadWalker {
 public:
-    ForwardWalker(UiContext& ui, const ForwardJob& job, int row) : AreaWalker(ui, kStart, row), job_(job) {}
+    ForwardWalker(UiContext& ui, const ForwardJob& job, int row)
+        : DownloadWalker(ui, WalkChecks::Files, kStart, row), job_(job) {}
 
     bool Forward(MarkList& marks) {
         if (!Run(marks)) return false;
@@ -46,7 +47,14 @@ private:
         bool missed = false;  // by one of its targets
     };
 
+    // The copy of a file in the caller's own mail is his for the asking, so it is checked like a download.
+    bool MayCopy(AreaBase& base) {
+        return base.GetContentType() != ContentType::Binary ||
+               Access_Allowed(ui_.databases, ui_.user(), base.area(), AccessOp::Own) || Walk_CheckDownloadMark(base);
+    }
+
     bool Step(AreaBase& base, const MarkItem& mark) override {
+        if (!MayCopy(base)) return false;
         Entry& entry = entries_.emplace_back(Entry{mark});
         if (job_.kind == CopyKind::ToSender) {
             base.OpenText();
