@@ -10,6 +10,8 @@ operation=$1
 destination=$(absolute "${2#-D}")
 source=$(absolute "$3")
 shift 3
+members=$#
+largest_member_kb=1024
 
 pack() {
     local mask=${source##*/} files=("$source")
@@ -26,6 +28,8 @@ pack() {
 
 # An archive may come from anyone: of what it holds, only plain files reach the destination.
 unpack() {
+    # A single member is a description that any caller may ask for; its header may lie about its size.
+    ((members == 0)) || ulimit -c 0 -f "$largest_member_kb"
     scratch=$(mktemp -d)
     trap 'chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
     unzip -qq -o -C -P '' -d "$scratch" "$@" </dev/null
