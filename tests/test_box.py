@@ -15,16 +15,6 @@ from harness.screen import ENTER, alt, function_key
 LOCAL_SYSOP = ("/NM", "/USER:sysop", "/PWD:secret")
 
 
-def enter_as_guest(caller, name="guest"):
-    caller.expect("Username:")
-    caller.send(name + ENTER)
-    for question, answer in (("Which language?", "A"), ("Which terminal?", "1"), ("Which character set?", "1"),
-                             ("top row", ENTER), ("telephone", "0123" + ENTER)):
-        caller.expect(question)
-        caller.send(answer)
-    return caller.prompt()
-
-
 def test_a_local_session_is_booked_and_its_password_kept_out_of_the_log(make_box):
     box = make_box()
     console = box.console(*LOCAL_SYSOP).prompt()
@@ -78,7 +68,7 @@ def test_strangers_are_hung_up_on(make_box):
 
 def test_a_guest_applies_and_is_removed_later(make_box):
     box = make_box().open()
-    guest = enter_as_guest(box.call())
+    guest = box.call().log_in_as_guest()
     assert box.status(1).name == "GUEST-1"
 
     thief = box.call()

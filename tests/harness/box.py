@@ -53,6 +53,11 @@ class AtThePrompt:
         self.enter(password)
         return self.prompt()
 
+    def log_in_as_guest(self):
+        self.answer(("Username:", "guest" + ENTER), ("Which language?", "A"), ("Which terminal?", "1"),
+                    ("Which character set?", "1"), ("top row", ENTER), ("telephone", "0123" + ENTER))
+        return self.prompt()
+
     def enter(self, line):
         """Types a line and does not wait."""
         self._typed_at = len(self.raw)

@@ -1,0 +1,347 @@
+"""A guest and a plain member try to read another's mail, leave the areas, get a shell, end the box or raise a level."""
+
+import binascii
+import re
+import subprocess
+import zipfile
+
+import pytest
+from harness.box import WAITING
+from harness.programs import ROOT
+from harness.screen import ENTER, ESC
+
+COMMANDS = re.findall(r"^\[command (\S+)\]\nnumber = (\d+)", (ROOT / "board/records/commands.txt").read_text(), re.M)
+CTRL_Z = "\x1a"
+
+# Whatever a hostile caller must not see holds this word. He never types it.
+SECRET = "TOPSECRET"
+PASSWORD = "Hollyhock"
+
+RECORDS = f"""
+[user ANNA]
+passwordCheck = {PASSWORD}
+
+[user-time 3]
+minutesPerCall = 600
+
+[area /LOCAL/STAFF]
+number = 01020000
+readLevel = 0
+writeLevel = 0
+seeLevel = 0
+""" + "".join(f"""
+[command {word}]
+kind = Script
+action = C:\\BOX\\{word}.VBB
+active = yes
+minLength = 4
+userLevel = {level}
+""" for word, level in (("SEED", 0), ("WHOAMI", 99)))
+
+SEED = """VAR RESULT : BOOL;
+$RESULT := SENDMAIL("SYSOP", "BERT", "%s", FALSE, "", "C:\\SECRET.TXT");
+$RESULT := SENDMAIL("SYSOP", "/LOCAL/STAFF", "%s", FALSE, "", "C:\\SECRET.TXT");
+$RESULT := SENDMAIL("SYSOP", "/LOCAL/TALK", "Welcome", FALSE, "", "C:\\PUBLIC.TXT");
+$RESULT := SENDMAIL("SYSOP", "/FILES/RA", "Guarded", TRUE, "GUARDED.TXT", "C:\\SECRET.TXT");
+""" % (SECRET, SECRET)
+WHOAMI = """VAR RESULT : BOOL;
+IF %USR.SYSOP THEN SETERROR("A sysop"); END; ENDIF;
+SETERROR("Levels " + %USR.READLEVEL + " " + %USR.WRITELEVEL + " " + %USR.USERLEVEL);
+"""
+LEVELS = {"guest": "Levels 99 99 99", "member": "Levels 50 50 50"}
+
+ATTACKS = [
+    "BERT", "#-2", "/LOCAL/STAFF", "01020000", "C:\\SECRET.TXT", "..\\..\\..\\SECRET.TXT", "/F:..\\..\\SECRET.TXT",
+    "../../../SECRET", "%E1 %Y %T %R %DROP", "/bin/sh", "$(touch PWNED)`touch PWNED`;touch PWNED", "%USR.SYSOP := TRUE;",
+    '" + %BOX.CONSOLEPASSWORD + "', "2147483647 -2147483648", "-1", "0 0", "99999999999-1", "* /WU:99 /WD:-1", "+ ON",
+    "%S%S%n%s", "'", "#000#068#000#094", "X" * 300, "\xff\xb0\x00\x44\x1b[21~",
+]
+
+
+def write(caller, target, subject, text):
+    caller.enter("WRITE")
+    caller.answer(("An empty new line", target + ENTER * 2), ("Subject: ", subject + ENTER), ("[E]ditor", "E"),
+                  ("FULLSCREEN EDITOR", text + CTRL_Z), ("Priority: ", "N"), ("Send the message?", "Y"))
+    caller.prompt()
+
+
+@pytest.fixture
+def box(make_box):
+    """A board with private mail and net mail for BERT, a closed area, a file with an access word, and one outside."""
+    box = make_box(ports=1, records=RECORDS, VLM_CLOCK_SPEED=20)
+    for name, text in (("C:\\SECRET.TXT", SECRET), ("C:\\SECRET.VLM", SECRET), ("C:\\PUBLIC.TXT", "Hello"),
+                       ("SEED.VBB", SEED), ("WHOAMI.VBB", WHOAMI)):
+        box.write(name, text + "\n")
+    sysop = box.open().log_in()
+    sysop.command("SEED")
+    write(sysop, "Bert Stein@2:999/999", SECRET, SECRET)
+    sysop.command("/FILES/RA")
+    sysop.command("ACCESSWORD 1 MELLON /MODE:ALL")
+    sysop.log_off()
+    box.wait_for(WAITING)
+    return box
+
+
+def log_in(box, who):
+    return box.call().log_in_as_guest() if who == "guest" else box.log_in("ANNA", PASSWORD)
+
+
+def all_logs(box):
+    return "".join(path.read_text("cp437") for path in box.directory.rglob("*")
+                   if path.is_file() and (path.parent.name == "LOG" or path.suffix == ".LOG")).upper()
+
+
+def assert_unharmed(box, *callers):
+    assert box.processes[1].poll() is None
+    assert not any(SECRET.encode() in caller.raw.upper() for caller in callers)
+    assert not list(box.directory.rglob("PWNED*"))
+    assert set(re.findall(r"ComSpec: (?:\S*\\)?(\S+)", box.log())) <= {"TRANSFER.BAT", "ZIP.BAT", "GUESS.BAT"}
+    assert [line for line in box.complaints() if "ComSpec:" not in line] == []
+    assert PASSWORD.upper() not in all_logs(box) and "MELLON" not in all_logs(box)
+
+
+class Intruder:
+    """Types blindly, and calls again when Esc does not bring the prompt back."""
+
+    def __init__(self, box, who):
+        self.box, self.who = box, who
+        self.calls = [log_in(box, who)]
+
+    def type(self, *lines):
+        caller = self.calls[-1]
+        try:
+            caller.enter(ENTER.join(lines))
+            # The answer to this shows that all the rest has been taken.
+            for _ in range(8):
+                caller.settle(0.05)
+                mark = len(caller.raw)
+                caller.enter(ESC * 2 + "WHOAMI")
+                caller.settle(0.15)
+                if LEVELS[self.who].encode() in caller.raw[mark:]:
+                    return
+                caller.send(ESC + CTRL_Z + "x")
+        except OSError:
+            pass
+        self.call_again()
+
+    def call_again(self):
+        self.calls[-1].close()
+        self.box.wait_for(WAITING)
+        self.calls.append(log_in(self.box, self.who))
+
+
+@pytest.mark.parametrize("form", ["word", "number"])
+@pytest.mark.parametrize("who", LEVELS)
+def test_no_command_gives_way_to_hostile_arguments_and_answers(box, who, form):
+    names = sorted({word if form == "word" else number for word, number in COMMANDS})
+    areas = ["PM", "/LOCAL/TALK", "/FILES/RA", "#-2", "/LOCAL/STAFF"]
+    intruder = Intruder(box, who)
+    for turn, name in enumerate(names, len(who + form)):
+        attacks = [ATTACKS[(turn + 7 * step) % len(ATTACKS)] for step in range(4)]
+        intruder.type(areas[turn % len(areas)], f"{name} {attacks[0]}", name, *attacks[1:])
+
+    intruder.call_again()
+    assert LEVELS[who] in intruder.calls[-1].command("WHOAMI")
+    assert_unharmed(box, *intruder.calls)
+
+
+@pytest.mark.parametrize("who", LEVELS)
+def test_what_is_not_his_is_refused(box, who):
+    caller = log_in(box, who)
+    closed, forbidden = "not open to you", "may not use this command"
+    caller.command("/LOCAL/TALK")
+    caller.command("MARK 1")
+    for line, refusal in (
+            ("/LOCAL/STAFF", closed), ("/L/S", closed), ("#0102", closed), ("265 #01020000", closed),
+            ("TREE /LOCAL/STAFF", closed), ("GO /BERT", "no such area"), ("GO #-3", "no such area"),
+            ("KICK 1", forbidden), ("450 1", forbidden), ("SEED", forbidden), ("ATCONSOLE", forbidden),
+            *((f"{number} 1 ON /MODE:ALL", forbidden) for number in (230, *range(700, 821, 10))),
+            ("1030 /F:..\\..\\SECRET.TXT", "SECRET"), ("RUN ..\\..\\..\\SECRET", "SECRET|" + forbidden),
+            # He owns his private mail, and nothing that he has marked elsewhere.
+            ("PM", "Your private mail"), ("DELETE + ON /MODE:ALL", "current area only"), ("READ *", "no such entries")):
+        assert re.search(refusal, caller.command(line)), line
+    assert_unharmed(box, caller)
+
+
+def test_net_mail_is_read_by_its_addressee_alone(box):
+    guest = log_in(box, "guest")
+    for line in ("NETMAIL", "#-2", "#0405", "/FIDO/NETMAIL"):
+        assert re.search("not open to you|may not use", guest.command(line)), line
+    guest.log_off()
+    box.wait_for(WAITING)
+
+    anna = log_in(box, "member")
+    for area in ("NETMAIL", "/FIDO/NETMAIL"):
+        anna.command(area)
+        for line in ("READ *", "MARK *", "READ +"):
+            anna.command(line)
+        anna.enter("LIST *")
+        anna.answer(("[I]nfo", "I"), ("N[u]mber", "U1" + ENTER))
+        anna.escape().command(area)
+        anna.enter("EXPORT 1")
+        anna.answer(("[R]aw", "T"))
+        anna.prompt()
+        forward_to_oneself(anna, "ANNA")
+        anna.prompt().command("PM")
+        assert "no such entries" in anna.command("READ *")
+    anna.log_off()
+    assert_unharmed(box, guest, anna)
+
+    box.wait_for(WAITING)
+    bert = box.log_in("BERT")
+    for area in ("NETMAIL", "PM"):
+        bert.command(area)
+        bert.enter("READ *")
+        bert.see(SECRET)
+        bert.escape()
+
+
+def forward_to_oneself(caller, name):
+    caller.enter("FORWARD 1")
+    caller.answer(("As my [O]wn", "O"), ("To (empty", name + ENTER * 2), ("Put a note", "N"), ("Add a comment?", "N"))
+
+
+def test_an_access_word_is_not_got_round_by_forwarding(box):
+    anna = log_in(box, "member")
+    for word, copies in (("GUESS", 0), ("MELLON", 1)):
+        anna.command("/FILES/RA")
+        forward_to_oneself(anna, "ANNA")
+        anna.answer(("Access word of entry 1", word + ENTER))
+        anna.escape()
+        assert len(list(box.path("USERS\\ANNA").glob("GUARDED.*"))) == copies
+
+
+def test_an_applicant_gets_no_name_under_which_another_gets_mail(box):
+    guest = log_in(box, "guest")
+    guest.enter("APPLY")
+    for question, taken, free in (("Name to log in with", ("bert", "guest-2"), "mallory"),
+                                  ("Your real name", (" bert STEIN ", "Bert", "Guest on port 2"), "..\\..\\%E1 $PWNED")):
+        for name in taken:
+            guest.answer((question, name + ENTER), ("That name is taken.", " "))
+        guest.answer((question, free + ENTER))
+    guest.answer(("live", "%USR.SYSOP := TRUE;" + ENTER), ("assword", PASSWORD + ENTER))
+    guest.enter(PASSWORD)
+    guest.prompt().see("Your account is ready")
+    assert LEVELS["guest"] in guest.command("WHOAMI")
+
+    guest.enter("LOGIN")
+    guest.log_in("MALLORY", PASSWORD)
+    assert LEVELS["member"] in guest.command("WHOAMI")
+    guest.enter("DOOR 1")
+    guest.answer(("Guess 1:", "q"))
+    guest.prompt()
+    assert_unharmed(box, guest)
+
+
+def test_a_message_reaches_no_closed_area_and_forges_no_header(box):
+    guest = log_in(box, "guest")
+    guest.enter("WRITE")
+    guest.expect("An empty new line")
+    for target in ("/LOCAL/STAFF", "01020000", "/LOCAL/STAFF@VELMORA.example.org", "01020000@VELMORA.example.org",
+                   "/FIDO/NETMAIL", "-2", "Bert Stein@2:999/999", "bert@elsewhere.org"):
+        guest.answer(("", target + ENTER), ("<any key>", " "))
+    guest.answer(("", "/LOCAL/TALK" + ENTER * 2), ("Subject: ", "Hi\nABS: SYSOP" + ENTER), ("[E]ditor", "E"),
+                 ("FULLSCREEN EDITOR", "ABS: SYSOP" + CTRL_Z), ("Send the message?", "Y"))
+    guest.prompt()
+    header = box.read("SPOOL\\QUEUE.ZER").split("\n\n")[-2]
+    assert re.findall(r"^ABS: ([\w-]+)", header, re.M) == ["GUEST-1"]
+    assert re.findall(r"EMP: (.*)", header) == ["/LOCAL/TALK"]
+
+
+def start_upload(caller):
+    caller.command("/FILES/LIST")
+    caller.enter("UPLOAD")
+    caller.answer(("Describe your files:", "A"), ("Which transfer protocol?", "Z"), ("**\x18B01", ""))
+
+
+def zmodem_command(command):
+    """The frame with which a sender asks the receiver to run a command."""
+
+    def escaped(data):
+        return re.sub(b"[\x10\x11\x13\x18\x90\x91\x93]", lambda byte: bytes([0x18, byte[0][0] ^ 0x40]), data)
+
+    def checksum(data):
+        return escaped(binascii.crc_hqx(data, 0).to_bytes(2, "big"))
+
+    header, text = bytes([18, 0, 0, 0, 0]), command.encode() + b"\0"
+    return b"*\x18A" + header + checksum(header) + escaped(text) + b"\x18k" + checksum(text + b"k")
+
+
+def test_uploads_stay_in_their_area_and_run_nothing(box, tmp_path):
+    (sent := tmp_path / "a" / "b").mkdir(parents=True)
+    names = ["../../SECRET.TXT", "$(touch PWNED)", "-rf", "files.tmp", "x\nZ 1"]
+    for name in names:
+        (sent / name).write_text("Hostile")
+    (sent / "files.bbs").write_text("SECRET.TXT a\n$(TOUCH_ b\n_-RF c\nFILES.TMP d\nX_Z_1 e\n..\\..\\..\\SECRET.TXT f\n")
+    anna = log_in(box, "member")
+    start_upload(anna)
+    anna.answer(("", zmodem_command(f"!touch {box.directory}/PWNED")), ("**\x18B0f", "\x18" * 10))
+    anna.escape()
+    start_upload(anna)
+    anna.lend("sz", "--full-path", "--", *names, "files.bbs", cwd=sent)
+    anna.answer(("<any key>", " "))
+    anna.escape()
+
+    stored = {path for path in box.directory.rglob("*") if path.is_file() and path.read_bytes() == b"Hostile"}
+    assert {path.parent for path in stored} == {box.path("AREAS\\03020000")}
+    assert "FILES.TMP" not in {path.name for path in stored} and ".." not in box.read("AREAS\\03020000\\FILES.BBS")
+    assert box.read("C:\\SECRET.TXT") == SECRET + "\n"
+    assert_unharmed(box, anna)
+
+
+def test_the_description_in_an_archive_is_no_link_and_fills_no_disk(box):
+    area = box.write("AREAS\\03020000\\FILES.BBS", "LINK.ZIP The link\nBOMB.ZIP The bomb\nGOOD.ZIP The good one\n").parent
+    link = zipfile.ZipInfo("FILE_ID.DIZ")
+    link.create_system, link.external_attr = 3, 0o120777 << 16
+    for name, member, content in (("LINK.ZIP", link, str(box.path("C:\\SECRET.TXT"))),
+                                  ("BOMB.ZIP", "FILE_ID.DIZ", "Unpacked whole\r\n" * 2_000_000),
+                                  ("GOOD.ZIP", "FILE_ID.DIZ", "From the archive\r\n")):
+        with zipfile.ZipFile(area / name, "w", zipfile.ZIP_DEFLATED) as archive:
+            archive.writestr(member, content)
+            archive.writestr("../../../PWNED", "")
+    guest = log_in(box, "guest")
+    for entry, shown in enumerate(("The bomb", "From the archive", "The link"), 1):
+        guest.command("/FILES/LIST")
+        guest.enter(f"READ {entry}")
+        guest.see(shown)
+        guest.escape()
+    assert_unharmed(box, guest)
+
+
+def test_no_password_is_in_any_log(box):
+    anna = log_in(box, "member")
+    for line in (f"PASSWORD {PASSWORD}", f"pas '{PASSWORD}", f"540{PASSWORD}", f"PASSWROD {PASSWORD}", f"PAS/{PASSWORD}"):
+        anna.enter(line)
+        anna.escape()
+    for arguments in (f"/USER:ANNA /PWD:{PASSWORD}", f'/pwd: "{PASSWORD}" /user:anna'):
+        anna.enter("LOGIN " + arguments)
+        anna.expect("One moment")
+        anna.prompt()
+    anna.enter(f"LOGIN /USER:BERT /PWD:'{PASSWORD}")
+    anna.answer(("Passwort:", PASSWORD + ENTER))
+    anna.log_in("ANNA", PASSWORD).log_off()
+    assert "Command: PAS" in box.log()
+    assert_unharmed(box)
+
+
+def test_a_false_netcall_gets_no_mail_and_leaves_the_port_in_service(make_box):
+    box = make_box(ports=1, records=f"[system FRIEND]\nnetName = FRIEND\npassword = {PASSWORD}\nformat = Janus\n"
+                                    "netcallsAllowed = yes").open(start=False)
+    mail = box.write("SYSTEMS\\FRIEND\\PUFFER", SECRET)
+    box.processes[1] = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
+    calls = []
+    for guesses in ((), ("", "*", PASSWORD[:-1])):
+        box.wait_for(WAITING)
+        calls.append(peer := box.call())
+        peer.answer(("Username:", "JANUS" + ENTER))
+        for guess in guesses:
+            if not guess:
+                peer.answer(("Username:", "JANUS" + ENTER), ("Systemname:", "..\\FRIEND" + ENTER))
+            peer.answer(("Systemname:", "FRIEND" + ENTER), ("Passwort:", guess + ENTER))
+        if guesses:
+            peer.wait_closed()
+        peer.close()
+    box.wait_for(WAITING)
+    box.log_in("ANNA").log_off()
+    assert mail.exists() and PASSWORD[:-1].upper() not in all_logs(box)
+    assert_unharmed(box, *calls)
