@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kInputSize = 4096;
 constexpr std::size_t kHighMark = kInputSize * 3 / 4;
 constexpr std::size_t kLowMark = kInputSize / 4;
-constexpr std::uint8_t kSpecification = 5;
+constexpr std::uint8_t kInterfaceLevel = 5;
 constexpr std::uint8_t kFormatMask = (1 << kFossilSpeedShift) - 1;
 constexpr char kXon = '\x11';
 constexpr char kXoff = '\x13';
@@ -141,7 +141,7 @@ private:
         const auto code = (std::ranges::find(kFossilSpeeds, speed) - kFossilSpeeds.begin()) % kFossilSpeeds.size();
         const std::size_t waiting = std::min(wire_->PendingOutput(), Wire::kOutputBatch);
         const FossilDriverInfo info{.size = sizeof info,
-                                    .specification = kSpecification,
+                                    .interfaceLevel = kInterfaceLevel,
                                     .inputSize = kInputSize,
                                     .inputFree = static_cast<std::uint16_t>(ReceiveRoom()),
                                     .outputSize = Wire::kOutputBatch,

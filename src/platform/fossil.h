@@ -37,7 +37,7 @@ inline constexpr int kFossilSpeedShift = 5;
 
 struct [[gnu::packed]] FossilDriverInfo {
     std::uint16_t size;
-    std::uint8_t specification;
+    std::uint8_t interfaceLevel;
     std::uint8_t revision;
     std::uint32_t identification;
     std::uint16_t inputSize;
