@@ -56,7 +56,12 @@ void Copy(AreaBase& source, AreaBase* target, const UserRec& user) {
     std::ignore = target->InitNew() && target->CopyFrom({source, user}) && target->WriteNew();
 }
 
-void DeleteAndPack(AreaBase& base) {
+void ChangeAndPack(AreaBase& base) {
+    if (base.Seek(1)) {
+        base.SetSubject("Changed");
+        base.SetLocked(true);
+        base.RewriteHeader();
+    }
     if (base.Seek(2)) {
         base.DeleteEntry();
         base.RewriteHeader();
@@ -100,7 +105,7 @@ void BaseTarget::Run(std::string_view input) {
         Copy(*base, open("/NET/ZCONNECT", OpenMode::Single).get(), user);
         Copy(*base, open(area.name, OpenMode::Single).get(), user);
     }
-    if (const auto base = open(area.name, OpenMode::WriteMany)) DeleteAndPack(*base);
+    if (const auto base = open(area.name, OpenMode::WriteMany)) ChangeAndPack(*base);
 }
 
 }  // namespace vlm::fuzz

@@ -9,7 +9,7 @@
 
 namespace vlm::fuzz {
 
-// Reads every entry, copies some, adds one, deletes one and packs the base.
+// Reads every entry, copies some, changes one, deletes one and packs the base.
 class BaseTarget : public Target {
 public:
     Inputs Seeds() override;

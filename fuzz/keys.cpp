@@ -9,9 +9,16 @@
 namespace vlm::fuzz {
 namespace {
 
-constexpr std::array kCallers{"", "GUEST", "ANNA", "SYSOP"};
+constexpr std::array kCallers{"", "GUEST", "ANNA", "SYSOP", "NUMA"};
 constexpr std::size_t kMember = 2;
 constexpr std::size_t kSysop = 3;
+constexpr std::size_t kNumbering = 4;
+constexpr const char* kChoosesAreasByNumber = R"(
+    [user NUMA]
+    realName = Numa Berg
+    passwordCheck = secret
+    areasByNumber = yes
+)";
 
 class Keys final : public Target {
 public:
@@ -40,6 +47,7 @@ private:
             Choice(0) + "JANUS\r",
             Choice(1) + "A11\r0123\rAPPLY\rgus\rGus Guest\rKiel\rTulip\rTulip\r",
         };
+        seeds.push_back(Choice(kNumbering) + "TREE\r1\r\x1B[B2\r\x1B\r");
         for (const char* target : {"SYSOP", "/NET/ZCONNECT", "/FIDO/JAM", "bert@example.org", "Bert@2:240/1"}) {
             seeds.push_back(Choice(kMember) + "WRITE " + target + "\r\r\rSubject\rESome\x1B[D\b text\r\032Y\r");
         }
@@ -51,10 +59,11 @@ private:
                  "PASSWORD\rsecret\rtulip\rtulip\r",
                  "PM\r\rREAD 1\rI R\r\r\r\rE\032Y",
                  "TERMINAL\r6\rTREE\r\x1B[B\x1B[C\r\r\x1B\rMANUAL\r\r\x1B[B\r",
-                 "GO /LOCAL/TALK\rFORWARD 1\rOSYSOP\r\r\r\r",
+                 "GO /LOCAL/TALK\rFORWARD 1\rKANNA\r\r\r\r",
+                 "PM\rFORWARD 1\rO/LOCAL/TALK\r\r\r\r",
                  "GO /LOCAL/TALK\rLIST *\r\x1B[B \x1B[B+-\rNPM\x1B",
                  "GO /FILES/UPLOAD\rUPLOAD\rBnew.zip\r\rLine one\rtwo\r\rYNZ",
-                 "GO /FILES/UPLOAD\rLIST *\rA \r \x1B[B D\rZ\r",
+                 "GO /FILES/UPLOAD\rLIST *\rV\r R\r\r \x1B[B D\rZ\r",
                  "GO /FILES/LIST\rMARK 1-2\rDOWNLOAD #\r\rZ\r",
              }) {
             seeds.push_back(Choice(kMember) + keys);
@@ -79,7 +88,7 @@ private:
         }
     }
 
-    Sandbox sandbox_;
+    Sandbox sandbox_{kChoosesAreasByNumber};
     Inputs words_;
 };
 

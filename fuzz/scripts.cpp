@@ -1,5 +1,5 @@
 // Scripts, with all statements and fields of the box.
-#include <cctype>
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -13,35 +13,48 @@ namespace {
 constexpr int kPatience = 300;
 const std::string kHead = "VAR RESULT:BOOL;VAR I:INTEGER;VAR S:STRING;";
 
-// What the statements that begin with a key need.
-const std::map<std::string, std::string> kPreludes = {
-    {"AREA", R"($RESULT:=AREAOPEN("/LOCAL/TALK",READ);)"},
-    {"ENTRY", R"($RESULT:=AREAOPEN("/FILES/UPLOAD",READ);$RESULT:=ENTRYSEEK(1);)"},
-    {"FORWARD", "$RESULT:=FORWARDOPEN;"},
-    {"ITEM", "WINDOWNEW(MENU,2,20);ITEMNEW;"},
-    {"WINDOW", R"($RESULT:=WINDOWFROMTEXT("Q",2,20,1,1,"QUICK.WIN");)"},
+const std::string kBuffers = "NEWRECORD(USER);NEWRECORD(AREA);NEWRECORD(SYSTEM);NEWRECORD(EXTERN);NEWRECORD(CDROM);";
+
+// What the statements with `part` in their name need before them, and the bare words that they take.
+struct Setting {
+    std::string part;
+    std::string prelude;
+    Inputs words{""};
 };
 
-// Makes a script of a row of the manual, such as "| `LEFT(S text, I count)` | STRING | 7130 | |".
-std::string ScriptOf(const std::string& row) {
-    const std::map<char, std::string> arguments = {
-        {'S', "\"ANNA\""}, {'C', "\"N\""}, {'I', "2"}, {'B', "TRUE"}, {'W', "USER"}};
+const std::vector<Setting> kSettings = {
+    {"AREA", R"($RESULT:=AREAOPEN("/LOCAL/TALK",READ);)", {"READ"}},
+    {"ENTRY", R"($RESULT:=AREAOPEN("/FILES/UPLOAD",READ);$RESULT:=ENTRYSEEK(1);)"},
+    {"FORWARD", "$RESULT:=FORWARDOPEN;"},
+    {"ITEM", "WINDOWNEW(OWN,2,20);ITEMNEW;ITEMGRIDPOS(1,1);ITEMPLACE;ITEMNEW;"},
+    {"WINDOW", R"($RESULT:=WINDOWFROMTEXT("Q",2,20,1,1,"QUICK.WIN");)", {"OWN", "TREE", "NUM"}},
+    {"RECORD", kBuffers, {"USER", "AREA", "SYSTEM"}},
+    {"TEMPLATE", kBuffers, {"USER", "AREA"}},
+    {"MESSAGE", "", {"INFO"}},
+    {"LOG", "", {"SCRIPT"}},
+    {"", kBuffers + R"($RESULT:=OPENFILE(2,"ANNA",REWRITE);)", {"APPEND"}},
+};
+
+// Makes scripts of a row of the manual, such as "| `LEFT(S text, I count)` | STRING | 7130 | |".
+void AddScriptsOf(const std::string& row, Inputs& seeds) {
     const std::map<std::string, std::string> assignments = {
         {"", ""}, {"BOOL", "$RESULT:="}, {"INTEGER", "$I:="}, {"STRING", "$S:="}};
+    const std::string result = Str_Trim(Str_Split(row.substr(row.find("` |") + 3), '|').front());
+    const Inputs form = Str_Split(Str_Split(row, '`').at(1), '(');
+    const std::string& name = form.front();
+    const Setting& setting = *std::ranges::find_if(
+        kSettings, [&](const Setting& candidate) { return name.find(candidate.part) != std::string::npos; });
 
-    const std::string form = Str_Split(row, '`').at(1);
-    const std::size_t bracket = form.find('(');
-    std::string statement = form.substr(0, bracket);
-    if (bracket != std::string::npos) {
-        for (const std::string& parameter : Str_Split(form.substr(bracket + 1), ',')) {
-            statement += (statement.size() == bracket ? "(" : ",") + arguments.at(Str_Trim(parameter).front());
+    for (const std::string& word : setting.words) {
+        const std::map<char, std::string> values = {
+            {'S', "\"ANNA\""}, {'C', "\"N\""}, {'I', "2"}, {'B', "TRUE"}, {'W', word}};
+        std::string arguments;
+        for (const std::string& parameter : form.size() > 1 ? Str_Split(form[1], ',') : Inputs{}) {
+            arguments += (arguments.empty() ? "(" : ",") + values.at(Str_Trim(parameter).front());
         }
-        statement += ")";
+        seeds.push_back(Choice(name.starts_with("RIP") ? 1 : 0) + kHead + setting.prelude + assignments.at(result) +
+                        name + arguments + (arguments.empty() ? ";" : ");"));
     }
-    std::string script = kHead;
-    for (const auto& [start, prelude] : kPreludes) script += statement.starts_with(start) ? prelude : "";
-    if (Str_Contains(statement, "RECORD")) script += "NEWRECORD(USER);";
-    return script + assignments.at(Str_Trim(Str_Split(row.substr(row.find("` |") + 3), '|').front())) + statement + ";";
 }
 
 class Scripts final : public Target {
@@ -54,16 +67,9 @@ public:
 
 private:
     Inputs Words() override {
-        Inputs words = {"2147483647", "-2147483647", "65535", "255", "%USR.", "%BRT.", "%SYS.", "%BOX.", "%PORT."};
-        for (const char* file : {"C:\\BOX\\IDENT.DEF", "C:\\BOX\\TOPIC.DAT"}) {
-            for (const std::string& line : Str_Split(GetFile(file), '\n')) {
-                if (line.starts_with(';')) continue;
-                for (const std::string& word : Str_Split(line, ',')) {
-                    if (!word.empty() && std::isupper(static_cast<unsigned char>(word.front())) != 0)
-                        words.push_back(word);
-                }
-            }
-        }
+        Inputs words = {"2147483647", "-2147483647", "65535", "255", "%USR.", "%BRT."};
+        for (const auto& [name, ident] : idents_) words.push_back(name);
+        for (const auto& [name, number] : fields_) words.push_back("%" + name);
         return words;
     }
 
@@ -73,21 +79,22 @@ private:
                 "VAR G[3,2]:INTEGER;(* a (* b *) *)FOR $I:=1 TO 3 DO $G[$I,1]:=$I*(2-7)/2;NEXT $I;"
                 "WHILE ($I>0) AND NOT $RESULT DO $I:=$I-1;GOSUB A;ENDWHILE;REPEAT $S:=$S+#65;UNTIL $S>='AAA';"
                 "IFNOT ($I=1) OR TRUE THEN GOTO B;ELSE END;ENDIF;:A RETURN;:B END;",
-            Choice(0) + kHead +
-                "NEWRECORD(USER);NEWRECORD(AREA);NEWRECORD(SYSTEM);%U.NAME:=\"BERT\";$S:=%U.READMASKS[2];"
+            Choice(0) + kHead + kBuffers +
+                "%U.NAME:=\"BERT\";$S:=%U.READMASKS[2];"
                 "%USR.SCREENLINES:=30;$S:=%BRT.NAME+%SYS.TIME+%PORT.TEMPDIR;%COLOR.NORMAL:=3;$I:=%BOX.REMOTETIMEOUT;",
             Choice(0) + kHead +
-                "$RESULT:=OPENFILE(1,\"A\",WRITE);$RESULT:=WRITELINE(1,\"a\");CLOSEFILE(1);"
-                "$RESULT:=OPENFILE(1,\"A\",READ);$S:=READLINE(1);$RESULT:=EOF(1);",
+                "$RESULT:=OPENFILE(1,\"A\",REWRITE);$RESULT:=WRITELINE(1,\"a\");CLOSEFILE(1);"
+                "$RESULT:=OPENFILE(1,\"A\",RESET);$S:=READLINE(1);$RESULT:=EOF(1);",
         };
         std::ifstream manual(VLM_SCRIPT_MANUAL);
         Require(manual.is_open(), "the manual can be read");
         bool pastControlFlow = false;
         for (std::string row; std::getline(manual, row) && !row.starts_with("## Fields");) {
             pastControlFlow |= row.starts_with("### Texts");
-            if (pastControlFlow && row.starts_with("| `")) {
-                seeds.push_back(Choice(row.starts_with("| `RIP") ? 1 : 0) + ScriptOf(row));
-            }
+            if (pastControlFlow && row.starts_with("| `")) AddScriptsOf(row, seeds);
+        }
+        for (const auto& [name, number] : fields_) {
+            seeds.push_back(Choice(0) + kHead + kBuffers + "%" + name + ":=%" + name + ";");
         }
         return seeds;
     }
@@ -107,6 +114,8 @@ private:
     }
 
     Sandbox sandbox_;
+    IdentTable idents_ = Script_LoadIdentDef(sandbox_.board().portData.configDir).value();
+    TopicTable fields_ = Script_LoadTopicDat(sandbox_.board().portData.configDir).value();
 };
 
 }  // namespace
