@@ -111,7 +111,7 @@ class Intruder:
         caller = self.calls[-1]
         try:
             caller.enter(ENTER.join(lines))
-            # The answer to this shows that all the rest has been taken.
+            # The answer to WHOAMI shows that all the rest has been taken.
             for _ in range(8):
                 caller.settle(0.05)
                 mark = len(caller.raw)
@@ -275,8 +275,8 @@ def test_uploads_stay_in_their_area_and_run_nothing(box, tmp_path):
     (sent / "files.bbs").write_text("SECRET.TXT a\n$(TOUCH_ b\n_-RF c\nFILES.TMP d\nX_Z_1 e\n..\\..\\..\\SECRET.TXT f\n")
     anna = log_in(box, "member")
     start_upload(anna)
-    anna.answer(("", zmodem_command(f"!touch {box.directory}/PWNED")), ("**\x18B0f", "\x18" * 10))
-    anna.escape()
+    anna.send(zmodem_command(f"!touch {box.directory}/PWNED"))
+    anna.prompt()
     start_upload(anna)
     anna.lend("sz", "--full-path", "--", *names, "files.bbs", cwd=sent)
     anna.answer(("<any key>", " "))
