@@ -113,6 +113,20 @@ TEST_F(ExecutorTest, ReadsEveryFormOfRange) {
     EXPECT_TRUE(session->marks().empty());
 }
 
+TEST_F(ExecutorTest, AListBeyondTheEndShowsTheLastEntryAndWhatIsGivenUpFails) {
+    for (const auto& [word, number] : {std::pair{"LIST", 110}, {"UPLOAD", 190}, {"SEND", 200}}) {
+        AddCommand({.word = word, .number = number});
+    }
+    Post(2);
+    session->terminal().StuffKey(kKeyEsc);
+    EXPECT_TRUE(Run("LIST 20"));
+    EXPECT_THAT(port->TakeSent(), HasSubstr("Hello"));
+
+    port->SetCarrier(false);
+    EXPECT_FALSE(Run("UPLOAD"));
+    EXPECT_FALSE(Run("SEND"));
+}
+
 TEST_F(ExecutorTest, AnOwnerStaysInHisAreaAlsoWithASelection) {
     AddCommand({.word = "OWN", .number = 170, .forAreaOwner = true}, 0);
     EXPECT_EQ(Marked("OWN 1"), Text(24560));
