@@ -150,11 +150,11 @@ bool Isam_MakeFile(std::string_view name, const IsamLayout& layout) {
     return Started() && isam::MakeFiles(isam::FileNames(name), layout);
 }
 
-IsamFileBlock* Isam_OpenFile(std::string_view name, IsamOpenMode mode) {
+IsamFileBlock* Isam_OpenFile(std::string_view name, IsamOpenMode mode, IsamWhenFull whenFull) {
     if (!Started()) return nullptr;
     std::list<IsamFileBlock> opened;
     IsamFileBlock& block = opened.emplace_back(engine->cache, engine->lockMode, mode);
-    if (!isam::OpenStation(block, isam::FileNames(name))) return nullptr;
+    if (!isam::OpenStation(block, isam::FileNames(name), whenFull)) return nullptr;
     engine->blocks.splice(engine->blocks.end(), opened);
     return &block;
 }

@@ -25,9 +25,14 @@ inline constexpr std::size_t kIsamMinPageBuffers = 6;
 bool Isam_Exit();
 [[nodiscard]] bool Isam_IsStarted();
 
+// What an open does when all station numbers are taken. A station without a number cannot be told of changes, so
+// it reads everything anew at each lock.
+enum class IsamWhenFull : bool { Refuse, JoinWithoutNumber };
+
 // `name` is a path whose extension does not matter, or two of them, "data;index".
 [[nodiscard]] bool Isam_MakeFile(std::string_view name, const IsamLayout& layout);
-[[nodiscard]] IsamFileBlock* Isam_OpenFile(std::string_view name, IsamOpenMode mode = {});
+[[nodiscard]] IsamFileBlock* Isam_OpenFile(std::string_view name, IsamOpenMode mode = {},
+ IsamWhenFull whenFull = IsamWhenFull::Refuse);
 bool Isam_CloseFile(IsamFileBlock*& block);
 
 // On a shared database every change needs the write lock, and its release writes the change back.

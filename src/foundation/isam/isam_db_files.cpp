@@ -69,6 +69,11 @@ bool SwapIn(const std::string& temporary, const std::string& name, bool hasIndex
            platform::ReplaceFile(from.stations, to.stations) == DosError::None;
 }
 
+// A board has more ports than a database has station numbers.
+IsamFileBlock* OpenForPort(std::string_view name, IsamOpenMode mode) {
+    return Isam_OpenFile(name, mode, IsamWhenFull::JoinWithoutNumber);
+}
+
 }  // namespace
 
 // The database that a rebuild fills: another's layout and keys under a temporary name.
@@ -125,9 +130,9 @@ bool IsamDb::Create() {
 
 bool IsamDb::OpenBlock() {
     const IsamOpenMode mode{.readOnly = access_ == IsamAccess::ReadOnly};
-    block_ = Isam_OpenFile(name_, mode);
+    block_ = OpenForPort(name_, mode);
     // A reader cannot make the station file of a new database; an open for writing does.
-    if (IsamError() == IsamCode::StationFileUnusable && !Damaged()) block_ = Isam_OpenFile(name_, mode);
+    if (IsamError() == IsamCode::StationFileUnusable && !Damaged()) block_ = OpenForPort(name_, mode);
     if (block_ == nullptr) return false;
     if (Isam_RecLenQuiet(block_) == recordLength() && Isam_KeyCountQuiet(block_) == layout_.keyCount) return true;
     Isam_CloseFile(block_);
@@ -145,7 +150,7 @@ bool IsamDb::CloseBlock() {
 }
 
 bool IsamDb::Damaged() const {
-    IsamFileBlock* probe = Isam_OpenFile(name_);
+    IsamFileBlock* probe = OpenForPort(name_, {});
     if (probe != nullptr) Isam_CloseFile(probe);
     return IsamError() == IsamCode::RebuildNeeded;
 }

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <random>
@@ -103,6 +104,29 @@ protected:
     Board board = Port(1);
     MemberDb db{board};
 };
+
+TEST_F(IsamDbTest, PortsBeyondTheStationNumbersSeeAndMakeChanges) {
+    Credits credits = Fill(30);
+    while (Isam_OpenFile("C:\\DB\\MEMBER") != nullptr) {}
+    ASSERT_EQ(IsamError(), IsamCode::NoFreeStation);
+
+    const Board secondPort = Port(2);
+    const Board thirdPort = Port(3);
+    MemberDb second(secondPort);
+    MemberDb third(thirdPort);
+    ASSERT_TRUE(second.OpenFile() && third.OpenFile());
+    const std::array<MemberDb*, 3> ports{&db, &second, &third};
+    for (int number = 31; number <= 120; ++number) {
+        ASSERT_TRUE(ports.at(number % 3)->Rec_WriteNew(Numbered(number, number)));
+        credits[Key(number)] = number;
+        for (MemberDb* port : ports) ASSERT_TRUE(port->ReadByKey(Key(number))) << number;
+    }
+    EXPECT_EQ(Contents(), credits);
+
+    int walked = 0;
+    for (auto member = third.Rec_Search(""); member; member = third.Rec_Next()) ++walked;
+    EXPECT_EQ(walked, 120);
+}
 
 TEST_F(IsamDbTest, MakesItsFilesAndReadsChangesAndDeletesByKey) {
     ASSERT_TRUE(db.OpenFile(IsamAccess::ReadOnly));

@@ -18,6 +18,7 @@ using platform::OpenMode;
 constexpr Millis kSlotWait{768};
 constexpr Millis kTableWait = 4 * kSlotWait;
 constexpr Byte kAllChanged = 0xFF;
+constexpr int kNoStationNumber = 0;
 
 // It lies inside the table, so nobody opens the database while another station writes.
 constexpr Region kOpenLock{kSlotsOffset, 1};
@@ -88,6 +89,7 @@ bool CatchUp(IsamFileBlock& block, bool (*recover)(IsamFileBlock&)) {
         Isam_ClearStatus();
         return recover(block);
     }
+    if (block.locking() && block.net->station == kNoStationNumber) return ReloadParts(block, kAllChanged);
     const Byte changes = block.net->reloadAll ? kAllChanged : table.slots[static_cast<std::size_t>(block.net->station)];
     if ((changes & ChangeMarker(block)) == 0) return true;
 
@@ -126,7 +128,7 @@ TableState Examine(IsamFileBlock& block) {
     return inOrder ? TableState::InOrder : TableState::Damaged;
 }
 
-bool TakeStationNumber(IsamFileBlock& block) {
+bool TakeStationNumber(IsamFileBlock& block, IsamWhenFull whenFull) {
     const int start = platform::ProcessId() % kMaxStations;
     for (int tried = 0; tried < kMaxStations; ++tried) {
         const int station = (start + kMaxStations - tried) % kMaxStations + 1;
@@ -136,11 +138,14 @@ bool TakeStationNumber(IsamFileBlock& block) {
             return true;
         }
     }
-    return Isam_Fail(IsamCode::NoFreeStation);
+    if (whenFull == IsamWhenFull::Refuse) return Isam_Fail(IsamCode::NoFreeStation);
+    Isam_ClearStatus();
+    block.net->station = kNoStationNumber;
+    return true;
 }
 
 // Runs under the open lock.
-bool Join(IsamFileBlock& block) {
+bool Join(IsamFileBlock& block, IsamWhenFull whenFull) {
     const TableState state = Examine(block);
     const bool needed = NeedsStationFile(block.mode);
     if (!IsamOK()) return false;
@@ -149,7 +154,7 @@ bool Join(IsamFileBlock& block) {
     }
 
     if (block.mode.shared) block.net.emplace();
-    if (UsesLocks(block) && !TakeStationNumber(block)) return false;
+    if (UsesLocks(block) && !TakeStationNumber(block, whenFull)) return false;
 
     if (!needed) return state != TableState::Damaged || UndoJournal(block);
     if (!block.mode.shared) return UndoJournal(block);
@@ -160,12 +165,12 @@ bool Join(IsamFileBlock& block) {
            WriteTable(block, kAllChanged) && Unlock(block, stations);
 }
 
-bool OpenUnderLock(IsamFileBlock& block, const FileNames& names) {
+bool OpenUnderLock(IsamFileBlock& block, const FileNames& names, IsamWhenFull whenFull) {
     if (!OpenStationFile(block, names.stations) || !Lock(block, kOpenLock, kTableWait)) return false;
     // Locks on a file that was deleted meanwhile would keep nobody out.
     if (block.stationFile && block.stationFile.IsStale()) return Isam_Fail(IsamCode::OpenBusy);
 
-    if (!block.OpenFiles(names) || !Join(block)) {
+    if (!block.OpenFiles(names) || !Join(block, whenFull)) {
         // Only a file that this open made is still empty.
         if (block.stationFile && block.stationFile.Size() == 0) (void)platform::DeleteFile(names.stations);
         return false;
@@ -175,8 +180,8 @@ bool OpenUnderLock(IsamFileBlock& block, const FileNames& names) {
 
 }  // namespace
 
-bool OpenStation(IsamFileBlock& block, const FileNames& names) {
-    if (!OpenUnderLock(block, names))
+bool OpenStation(IsamFileBlock& block, const FileNames& names, IsamWhenFull whenFull) {
+    if (!OpenUnderLock(block, names, whenFull))
         return block.locking() && Isam_ReplaceError(IsamCode::DosError, IsamCode::OpenBusy);
     if (block.stationFile && !NeedsStationFile(block.mode)) {
         block.stationFile.Close();
