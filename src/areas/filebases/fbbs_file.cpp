@@ -24,7 +24,7 @@ void ApplyEdit(FilesBbsList& list, const FilesBbsEntry& before, const FilesBbsEn
         if (before.deleted) list.Put(after);
         return;
     }
-    if (after.downloads != before.downloads) present->downloads = after.downloads;
+    present->downloads = Saturate32(std::int64_t{present->downloads} + after.downloads - before.downloads);
     if (after.description != before.description) present->description = after.description;
     if (after.name == before.name) return;
     FilesBbsEntry renamed = *present;

@@ -49,11 +49,12 @@ TEST_F(FileBasesTest, FilesBbsNumbersHoldAndOtherPortsChangesStay) {
     ASSERT_TRUE(other->RewriteHeader());
     ASSERT_TRUE(Delete(*base, 1) && Delete(*base, 2) && base->Seek(3));
     base->SetSubject("new");
+    base->SetDownloads(base->GetDownloads() + 1);
     ASSERT_TRUE(base->RewriteHeader());
     ASSERT_TRUE(other->Seek(1) && other->RewriteHeader());
     ASSERT_TRUE(Pack(*base));
     EXPECT_EQ(GetFile("C:\\LIST\\FILES.BBS"),
-              "C            [07] new\r\nD            [00] d\r\nE            [00] e\r\n");
+              "C            [08] new\r\nD            [00] d\r\nE            [00] e\r\n");
     EXPECT_THAT(platform::FindNames("C:\\LIST\\*.*"), ElementsAre("C", "E", "FILES.BBS"));
 }
 

@@ -23,6 +23,21 @@ constexpr int kNameColumnWidth = 12;
 
 TextWriter NewFile(const std::string& path) { return WriteTextFile(path, TextWriteMode::Rewrite); }
 
+// The entry is read again under the lock: while its file was copied, another port may have changed it, or a crunch
+// may have moved it forward.
+void CountDownload(AreaBase& base) {
+    const std::string name = base.GetFileName();
+    if (!base.Lock()) return;
+    for (std::int32_t number = base.CurNum(); number > 0; --number) {
+        if (!base.SeekExactly(number) || base.IsDeleted() || base.GetFileName() != name) continue;
+        base.SetDownloads(Saturate32(std::int64_t{base.GetDownloads()} + 1));
+        base.SetDate(Date_Now(), DateKind::LastAccess);
+        base.RewriteHeader();
+        break;
+    }
+    base.Unlock();
+}
+
 class BatchWalker final : public DownloadWalker {
 public:
     BatchWalker(UiContext& ui, WalkChecks checks, const BatchDownload& batch, int row)
@@ -71,11 +86,7 @@ private:
                                                    .credit = price.free ? 0 : price.ratioCost.get(),
                                                    .size = size,
                                                    .account = XferTotals_AccountOf(area)}));
-        if (!area.onCdRom) {
-            base.SetDownloads(Saturate32(std::int64_t{base.GetDownloads()} + 1));
-            base.SetDate(Date_Now(), DateKind::LastAccess);
-            base.RewriteHeader();
-        }
+        if (!area.onCdRom) CountDownload(base);
         return true;
     }
 
