@@ -41,6 +41,15 @@ PortStatus = namedtuple("PortStatus", "name activity state")
 ONLINE, DOWN, WAITING = 0, 2, 5
 
 
+def port_status(board, port):
+    path = board.path("PORTS\\PORTSTAT.DAT")
+    record = path.read_bytes()[(port - 1) * 145:port * 145] if path.exists() else b""
+    if len(record) < 145:
+        return PortStatus("", "", None)
+    name, activity, state = struct.unpack_from("41p41p9xB", record)
+    return PortStatus(name.decode("cp437"), activity.decode("cp437"), state)
+
+
 class AtThePrompt:
     """What a screen can do that shows the starter board."""
 
@@ -172,12 +181,7 @@ class Box(Board):
                 screen.read(0)
 
     def status(self, port):
-        path = self.path("PORTS\\PORTSTAT.DAT")
-        record = path.read_bytes()[(port - 1) * 145:port * 145] if path.exists() else b""
-        if len(record) < 145:
-            return PortStatus("", "", None)
-        name, activity, state = struct.unpack_from("41p41p9xB", record)
-        return PortStatus(name.decode("cp437"), activity.decode("cp437"), state)
+        return port_status(self, port)
 
     def wait_for(self, state, port=1):
         wait_until(lambda: self._read_consoles() or self.status(port).state == state, f"state {state} of port {port}")

@@ -9,7 +9,7 @@ from .modem import Computer, Softmodem
 from .programs import PATIENCE, stop
 
 NUMBER = "5551234"
-FIDO_ADDRESSES = {"ALPHA": "2:240/1", "BETA": "2:240/2"}
+FIDO_ADDRESSES = {"ALPHA": "2:240/1", "BETA": "2:240/2", "GAMMA": "2:240/3"}
 PUBLIC_AREA = """
     [area /FILES/PUBLIC]
     number = 03090000

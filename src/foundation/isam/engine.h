@@ -32,7 +32,7 @@ enum class IsamWhenFull : bool { Refuse, JoinWithoutNumber };
 // `name` is a path whose extension does not matter, or two of them, "data;index".
 [[nodiscard]] bool Isam_MakeFile(std::string_view name, const IsamLayout& layout);
 [[nodiscard]] IsamFileBlock* Isam_OpenFile(std::string_view name, IsamOpenMode mode = {},
- IsamWhenFull whenFull = IsamWhenFull::Refuse);
+                                           IsamWhenFull whenFull = IsamWhenFull::Refuse);
 bool Isam_CloseFile(IsamFileBlock*& block);
 
 // On a shared database every change needs the write lock, and its release writes the change back.

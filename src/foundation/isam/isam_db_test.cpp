@@ -107,7 +107,8 @@ protected:
 
 TEST_F(IsamDbTest, PortsBeyondTheStationNumbersSeeAndMakeChanges) {
     Credits credits = Fill(30);
-    while (Isam_OpenFile("C:\\DB\\MEMBER") != nullptr) {}
+    while (Isam_OpenFile("C:\\DB\\MEMBER") != nullptr) {
+    }
     ASSERT_EQ(IsamError(), IsamCode::NoFreeStation);
 
     const Board secondPort = Port(2);
