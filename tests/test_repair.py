@@ -162,3 +162,11 @@ def test_tessarc(tmp_path):
 
     for words, text in [(["l", "x"], "No params"), (["a"], "No file"), (["e", "all", "none"], "No dest-dir"), ([], "TESSARC a(dd)")]:
         assert tessarc(*words).returncode == 1 and text in tessarc(*words).text
+
+    # An archive beyond what a size can say is left whole.
+    with open(tmp_path / "huge", "wb") as huge:
+        huge.truncate(2**31 + 10)
+        huge.seek(2**31 + 5)
+        huge.write(b"tail")
+    assert tessarc("m", "huge", "all").returncode == 1
+    assert (tmp_path / "huge").stat().st_size == 2**31 + 10 and (tmp_path / "all").exists()

@@ -64,6 +64,8 @@ DosError Append(const std::string& name, File& target) {
     if (!source) return source.error();
     static std::vector<char> block(std::size_t{128} * 1024);
     const std::int32_t sizeBefore = target.Size();
+    // The true end of a larger archive is unknown, and cutting back to the saturated size would lose its tail.
+    if (sizeBefore == platform::kMaxFileSize) return DosError::WriteFault;
     target.Seek(sizeBefore);
     for (;;) {
         const auto count = source->Read(block);
