@@ -24,7 +24,7 @@ inline MenuItem SubMenu(std::string label, std::vector<MenuItem> items) {
 // Covers the screen. Its outcome is the command that was chosen, or kCancel.
 class MenuBar : public ModalView {
 public:
-    MenuBar() : ModalView({}) {}
+    MenuBar() : ModalView(Rect{}) {}
 
     void SetMenus(std::vector<MenuItem> menus) { menus_ = std::move(menus); }
     // Whether the event opens a menu. The bar must then be executed.
