@@ -147,18 +147,18 @@ def test_tessarc(tmp_path):
     tessarc = lambda *words, **env: run("tessarc", *words, cwd=tmp_path, env=env)
     (tmp_path / "in").mkdir()
     for name in ("b.1", "a.1", "c"):
-        (tmp_path / "in" / name).write_text(name * 100_000)
+        (tmp_path / "in" / name).write_text(name * 400_000)
     archive = tmp_path / "in" / "all"
     assert tessarc("a", archive, "in\\*.1").stdout == b"Adding: in/a.1\nAdding: in/b.1\n"
     whole = archive.read_text()
-    assert whole == "a.1" * 100_000 + "b.1" * 100_000
+    assert whole == "a.1" * 400_000 + "b.1" * 400_000
 
     assert tessarc("m", archive, "in/a.1", VLM_FAULT="full:2").returncode == 1
     assert archive.read_text() == whole and (tmp_path / "in" / "a.1").exists()
     assert tessarc("M", archive, "in/../in/*.*").returncode == 0
     assert [path.name for path in archive.parent.iterdir()] == ["all"]
     assert (tessarc("x", archive, "in").returncode, tessarc("e", archive, ".").returncode) == (0, 0)
-    assert archive.read_text() == (tmp_path / "all").read_text() == whole * 2 + "c" * 100_000
+    assert archive.read_text() == (tmp_path / "all").read_text() == whole * 2 + "c" * 400_000
 
     for words, text in [(["l", "x"], "No params"), (["a"], "No file"), (["e", "all", "none"], "No dest-dir"), ([], "TESSARC a(dd)")]:
         assert tessarc(*words).returncode == 1 and text in tessarc(*words).text

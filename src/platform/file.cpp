@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/drives.h"
@@ -154,6 +155,43 @@ DosError File::WriteAt(std::int64_t offset, std::span<const char> bytes) {
         bytes = bytes.subspan(static_cast<std::size_t>(count));
     }
     return DosError::None;
+}
+
+Result<std::size_t> File::CopyFrom(File& source, std::int64_t length) {
+    if (!source.fd_) return DosError::InvalidHandle;
+    length = std::clamp<std::int64_t>(::lseek(source.fd_.get(), 0, SEEK_END) - source.position_, 0, length);
+    const Range from{source.position_, length};
+    const Range to{position_, length};
+    const Transit reading(source.fd_, from, source.heedLocks_, source.locks_);
+    const Transit writing(fd_, to, heedLocks_, locks_);
+    if (const DosError error = source.CheckAccess(from); error != DosError::None) return error;
+    if (const DosError error = CheckAccess(to); error != DosError::None) return error;
+    if (length == 0) return 0;
+    if (!writable_) return DosError::AccessDenied;
+    const WriteFate fate = NextWrite();
+    if (to.offset + length > kMaxFileSize || fate == WriteFate::Fails ||
+        (fate == WriteFate::FailsIfGrowing && to.offset + length > Size())) {
+        return DosError::WriteFault;
+    }
+    loff_t in = from.offset;
+    loff_t out = to.offset;
+    for (std::int64_t left = length; left > 0;) {
+        ssize_t count = ::copy_file_range(source.fd_.get(), &in, fd_.get(), &out, left, 0);
+        if (count < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+            // Between file systems that cannot, the bytes pass through here.
+            std::vector<char> block(std::min<std::int64_t>(left, 128 * 1024));
+            count = ::pread(source.fd_.get(), block.data(), block.size(), in);
+            if (count > 0 && ::pwrite(fd_.get(), block.data(), count, out) != count) return DosError::WriteFault;
+            in += std::max<ssize_t>(count, 0);
+            out += std::max<ssize_t>(count, 0);
+        }
+        if (count < 0) return DosError::WriteFault;
+        if (count == 0) break;
+        left -= count;
+    }
+    source.position_ = in;
+    position_ = out;
+    return static_cast<std::size_t>(out - to.offset);
 }
 
 DosError File::Append(std::span<const char> bytes) {

@@ -54,6 +54,9 @@ public:
     Result<std::size_t> Read(std::span<char> buffer);
     DosError Write(std::span<const char> bytes);
     void Seek(std::int64_t offset) { position_ = offset; }
+    // Up to `length` bytes from the source's position to this handle's, which both advance; the host moves them
+    // where it can. Counts as one write. Fewer bytes than asked for mean the end of the source.
+    Result<std::size_t> CopyFrom(File& source, std::int64_t length);
     std::int64_t position() const { return position_; }
 
     // Saturates at kMaxFileSize; 0 for a closed file.

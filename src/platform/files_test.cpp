@@ -120,5 +120,33 @@ TEST_F(Files, AFullDiskStillOverwritesAndCutsAppendsBack) {
     EXPECT_EQ(GetFile("LOG"), "One");
 }
 
+TEST_F(Files, ACopyMovesFromPositionToPositionAndHeedsLocksAndFaults) {
+    PutFile("FROM", "0123456789");
+    PutFile("TO", "ab");
+    auto from = File::Open("FROM", OpenMode::Read);
+    auto to = File::Open("TO", OpenMode::ReadWrite);
+    from->Seek(3);
+    to->Seek(1);
+    EXPECT_EQ(to->CopyFrom(*from, 4).valueOr(99), 4U);
+    EXPECT_EQ(to->CopyFrom(*from, 100).valueOr(99), 3U);
+    EXPECT_EQ(to->CopyFrom(*from, 100).valueOr(99), 0U);
+    EXPECT_EQ(from->position(), 10);
+    EXPECT_EQ(to->position(), 8);
+    EXPECT_EQ(GetFile("TO"), "a3456789");
+
+    auto other = File::Open("FROM", OpenMode::ReadWrite);
+    ASSERT_EQ(other->Lock(0, 1), DosError::None);
+    from->Seek(0);
+    EXPECT_EQ(to->CopyFrom(*from, 5).error(), DosError::AccessDenied);
+    EXPECT_EQ(File::Open("FROM", OpenMode::Read)->CopyFrom(*from, 1).error(), DosError::AccessDenied);
+
+    from->Seek(5);
+    InjectFault(Fault::DiskFull, 1);
+    EXPECT_EQ(to->CopyFrom(*from, 5).error(), DosError::WriteFault);
+    to->Seek(0);
+    EXPECT_EQ(to->CopyFrom(*from, 1).valueOr(99), 1U);
+    EXPECT_EQ(GetFile("TO"), "53456789");
+}
+
 }  // namespace
 }  // namespace vlm::platform

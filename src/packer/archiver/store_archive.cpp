@@ -20,6 +20,8 @@ using platform::OpenMode;
 
 constexpr int kLockAttempts = 30;
 constexpr platform::Millis kLockPause{200};
+// Each step is one write, which a fault can strike.
+constexpr std::int64_t kCopyStep = std::int64_t{1} << 20;
 
 bool Fail(const char* operation, DosError error, const std::string& file) {
     std::fprintf(stderr, "TESSARC: %s: I/O-Error Nr.:%d - File:%s\n", operation, static_cast<int>(error), file.c_str());
@@ -62,18 +64,16 @@ platform::Result<File> OpenLocked(const std::string& archive) {
 DosError Append(const std::string& name, File& target) {
     auto source = File::OpenHost(name, OpenMode::Read);
     if (!source) return source.error();
-    static std::vector<char> block(std::size_t{128} * 1024);
     const std::int32_t sizeBefore = target.Size();
     // The true end of a larger archive is unknown, and cutting back to the saturated size would lose its tail.
     if (sizeBefore == platform::kMaxFileSize) return DosError::WriteFault;
     target.Seek(sizeBefore);
     for (;;) {
-        const auto count = source->Read(block);
+        const auto count = target.CopyFrom(*source, kCopyStep);
         if (count && *count == 0) return DosError::None;
-        const DosError error = count ? target.Write({block.data(), *count}) : count.error();
-        if (error == DosError::None) continue;
+        if (count) continue;
         static_cast<void>(target.Truncate(sizeBefore));
-        return error;
+        return count.error();
     }
 }
 
