@@ -83,30 +83,44 @@ choose_files() {
     fi
 }
 
-# Turns the report of sz or rz into "CPS NAME" for each file that it finished. Unlike a progress
+# Turns the report of rz into "CPS NAME" for each file that it finished. Unlike a progress
 # line, the last line about such a file has no "ETA".
 finished_files() {
     tr '\r' '\n' | awk '
-        /^(Sending|Receiving): / { name = $0; sub(/^[A-Za-z]+: /, "", name); next }
-        /^Bytes (Sent|received):.*BPS:[0-9]+ *$/ && name != "" { sub(/.*BPS:/, ""); print $1, name; name = "" }'
+        /^Receiving: / { name = $0; sub(/^Receiving: /, "", name); next }
+        /^Bytes received:.*BPS:[0-9]+ *$/ && name != "" { sub(/.*BPS:/, ""); print $1, name; name = "" }'
+}
+
+# The names of the files that sz finished, from its report: each that it began and then left for the
+# next one or for the end, unless the receiver skipped it.
+sent_files() {
+    tr '\r' '\n' | awk '
+        /^Sending: / { if (name != "") print name; name = $0; sub(/^Sending: /, "", name); next }
+        /^sz: skipped: / { name = ""; next }
+        /^Transfer complete/ && name != "" { print name; name = "" }'
 }
 
 zmodem_send() {
-    local report status cps name relay next=0 sent=0
+    local report status cps name relay next=0 sent=0 bytes=0 finished=() started=${EPOCHREALTIME/./} micros
     # sz must not see a terminal: it would flush it at its end, and a pty then loses the closing
     # bytes, for which the receiver waits half a minute.
     exec 4< <(exec cat)
     relay=$!
-    report=$("${on_line[@]}" sz --binary --verbose --verbose -- "${files[@]}" <&4 2>&1 >&3 | finished_files)
+    # One --verbose only: with two, sz reports every block, which halves its speed.
+    report=$("${on_line[@]}" sz --binary --verbose -- "${files[@]}" <&4 2>&1 >&3 | sent_files)
     status=$?
     kill "$relay" 2>/dev/null
     wait "$relay"
-    while IFS=' ' read -r cps name; do
+    micros=$((${EPOCHREALTIME/./} - started + 1))
+    while IFS= read -r name; do
         while ((next < ${#files[@]})) && [[ ${files[next]##*/} != "$name" ]]; do ((++next)); done
         ((next < ${#files[@]})) || break
-        log_file z "${files[next]}" "$cps"
-        ((++next, ++sent))
+        finished[sent]=${files[next]}
+        ((bytes += $(stat -Lc %s "${files[next]}"), ++next, ++sent))
     done <<<"$report"
+    # sz tells no rate for each file, so each gets that of the whole run.
+    cps=$((bytes * 1000000 / micros))
+    for name in "${finished[@]}"; do log_file z "$name" "$cps"; done
     ((status == 0 && sent == ${#files[@]}))
 } 3>&1
 
