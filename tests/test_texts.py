@@ -32,3 +32,12 @@ def test_every_used_number_has_a_wording():
 
 def test_no_number_is_worded_twice():
     assert [number for number, count in Counter(worded_numbers()).items() if count > 1] == []
+
+
+def test_no_text_holds_a_line_end():
+    """A text goes onto the local copy as it stands: a CR or LF would be a glyph there, not a move."""
+    sources = sorted((ROOT / "board" / "texts").glob("*.txt"))
+    ends = [f"{path.name}: {number}" for path in sources
+            for number, text in re.findall(r'^\s*(\d+)\s*"(.*)"', path.read_text("utf-8"), re.M)
+            if re.search(r"\\[rn]|\\x0[adAD]|[\r\n]", text)]
+    assert ends == []

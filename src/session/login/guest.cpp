@@ -72,6 +72,7 @@ void AskTerminal(Terminal& terminal, UserRec& guest) {
             static_cast<void>(Lang_Open(terminal.board(), *language));
     }
     terminal.NewLine();
+    terminal.NewLine();
     guest.emulation = Choose_Emulation(terminal, Introduce(terminal, kAskEmulation)).value_or(guest.emulation);
     terminal.NewLine();
     NewPage(terminal);
@@ -102,6 +103,7 @@ void AskScreenLines(Terminal& terminal, UserRec& guest) {
         terminal.Write(Str_LongToText(number));
         terminal.NewLine();
     }
+    terminal.NewLine();
     terminal.WriteMsg(kAskLines);
     const std::int32_t lines = terminal.InputNumber(0, 0, 2, kUsualLines);
     if (lines >= kMinLines && lines <= kMaxLines) guest.screenLines = lines;

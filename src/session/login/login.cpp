@@ -155,6 +155,7 @@ private:
         if (!terminal_.Online()) return false;
         if (User_PasswordOk(*user, password)) return true;
         Log(kLogWrongPassword, name, 1);
+        terminal_.NewLine();
         terminal_.WriteMsg(kWrongPassword);
         return false;
     }
