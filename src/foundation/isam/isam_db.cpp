@@ -119,31 +119,36 @@ bool IsamDb::FileLockGlob(IsamLockKind kind) {
 
 bool IsamDb::FileUnlockGlob() { return !std::exchange(globalLock_, false) || UnlockFile(); }
 
-std::optional<RecNum> IsamDb::MoveCursor(std::optional<IsamEntry> entry) {
-    if (!entry) return std::nullopt;
+// A key that is not there, or a busy lock, is an answer for the caller. A damaged index or a failed read
+// is not, and the sysop would otherwise learn of it only by records that seem to be gone.
+std::optional<RecNum> IsamDb::MoveCursor(std::optional<IsamEntry> entry, std::string_view operation) {
+    if (!entry) {
+        if (block_ != nullptr && IsamErrorClass() == IsamClass::Fatal) Isam_ReportError(operation, *this);
+        return std::nullopt;
+    }
     cursor_ = std::move(*entry);
     return cursor_.record;
 }
 
 std::optional<RecNum> IsamDb::Key_Find(std::string_view text) {
-    return MoveCursor(Isam_FindKey(block_, keyNumber_, text));
+    return MoveCursor(Isam_FindKey(block_, keyNumber_, text), "Key_Find");
 }
 
 std::optional<RecNum> IsamDb::Key_Search(std::string_view text) {
-    return MoveCursor(Isam_SearchKey(block_, keyNumber_, text));
+    return MoveCursor(Isam_SearchKey(block_, keyNumber_, text), "Key_Search");
 }
 
 std::optional<RecNum> IsamDb::Key_After(std::string_view text) {
-    return MoveCursor(Isam_SearchKeyAfter(block_, keyNumber_, text));
+    return MoveCursor(Isam_SearchKeyAfter(block_, keyNumber_, text), "Key_After");
 }
 
 std::optional<RecNum> IsamDb::Key_Before(std::string_view text) {
-    return MoveCursor(Isam_SearchKeyBefore(block_, keyNumber_, text));
+    return MoveCursor(Isam_SearchKeyBefore(block_, keyNumber_, text), "Key_Before");
 }
 
-std::optional<RecNum> IsamDb::Key_Next() { return MoveCursor(Isam_NextKey(block_, keyNumber_, cursor_)); }
+std::optional<RecNum> IsamDb::Key_Next() { return MoveCursor(Isam_NextKey(block_, keyNumber_, cursor_), "Key_Next"); }
 
-std::optional<RecNum> IsamDb::Key_Prev() { return MoveCursor(Isam_PrevKey(block_, keyNumber_, cursor_)); }
+std::optional<RecNum> IsamDb::Key_Prev() { return MoveCursor(Isam_PrevKey(block_, keyNumber_, cursor_), "Key_Prev"); }
 
 // One lock covers both steps, or another port could reuse the record between them.
 template <typename Search>

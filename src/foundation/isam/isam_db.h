@@ -148,7 +148,7 @@ private:
     bool Lock(IsamLockKind kind);
     bool AddRecord(RecordBytes record);
     bool DeleteRecord(RecordBytes record, RecNum number);
-    std::optional<RecNum> MoveCursor(std::optional<IsamEntry> entry);
+    std::optional<RecNum> MoveCursor(std::optional<IsamEntry> entry, std::string_view operation);
     template <typename Search>
     bool ReadFound(RecordBuffer record, Search search);
 

@@ -172,6 +172,21 @@ TEST_F(IsamDbTest, TakesBackWhatFailsAtTheSecondKey) {
     EXPECT_EQ(db.lastAdded(), 3);
 }
 
+TEST_F(IsamDbTest, ALookUpReportsADamagedIndexButNotAMissingKey) {
+    Fill(3);
+    EXPECT_FALSE(db.ReadByKey("NONE") || db.Rec_After(Key(3)));
+    EXPECT_THAT(logged, Not(HasSubstr("IsamError")));
+
+    db.CloseFile();
+    constexpr std::int64_t kRow = 2 * isam::PageSize(20);
+    Poke("C:\\DB\\MEMBER.IX", kRow, LeU16(99));  // the root of the names
+    ASSERT_TRUE(db.OpenFile());
+    EXPECT_FALSE(db.ReadByKey(Key(1)));
+    EXPECT_THAT(logged, HasSubstr("Key_Find IsamError:10010 IsamErrorClass:4 Database: MEMBER"));
+    EXPECT_FALSE(db.DeleteByKey(Numbered(2)));
+    EXPECT_EQ(db.RecNum_Get(2)->credit, 2);
+}
+
 TEST_F(IsamDbTest, ALockOutlastsTheOperationsInsideIt) {
     Fill(1);
     const Board second = Port(2);
