@@ -167,6 +167,8 @@ TEST_F(ProgramTest, TheShellGetsTheTerminalAndGivesTheScreenBack) {
     const std::string output = Start({"draw", "shell"}).output;
     const std::size_t shell = output.find("Type \"EXIT\" to return to Velmora\r\n\r\nin the shell\r\n");
     ASSERT_NE(shell, std::string::npos) << output;
+    const std::size_t cleared = output.find("\x1B[2J", output.rfind("last words", shell));
+    EXPECT_LT(cleared, shell) << "the shell does not start on an empty screen";
     EXPECT_NE(output.find("last words", shell), std::string::npos) << output;
 }
 
