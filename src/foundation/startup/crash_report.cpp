@@ -48,14 +48,26 @@ platform::DosError WriteStackDump(const std::string& name, const std::string& co
     return error;
 }
 
+// The name of the report's files: the time, as hexadecimal seconds. All ports write into one log directory, so a
+// report whose second is taken already goes to the next free one rather than over the other port's files.
+std::string ClaimReportStem(const std::string& logDir) {
+    constexpr int kMostTries = 60;
+    auto seconds = static_cast<std::uint32_t>(Date_Now());
+    for (int tries = 0; tries < kMostTries; ++tries, ++seconds) {
+        std::string stem = logDir + Str_HexLong(seconds);
+        const auto claim = platform::File::Open(stem + ".STK", platform::OpenMode::CreateNew);
+        if (claim.error() != platform::DosError::FileExists) return stem;
+    }
+    return logDir + Str_HexLong(seconds);
+}
+
 void WriteReport(RuntimeError error, std::span<const std::size_t> trace) {
     const int dosError = Dos_Status();
     const std::string code = Str_LongToText(static_cast<int>(error));
     const std::string address = AddressText(trace.empty() ? 0 : trace.front());
     platform::TheConsole().Print("Error: " + code + " at: " + address);
 
-    const std::string logDir = reportBoard != nullptr ? reportBoard->portData.logDir.str() : "";
-    const std::string stem = logDir + Str_HexLong(static_cast<std::uint32_t>(Date_Now()));
+    const std::string stem = ClaimReportStem(reportBoard != nullptr ? reportBoard->portData.logDir.str() : "");
     const platform::DosError dumpResult = WriteStackDump(stem + ".STK", code, trace);
     Dos_DumpScreen(stem + ".SCR");
 

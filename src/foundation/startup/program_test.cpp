@@ -155,6 +155,16 @@ TEST_F(ProgramTest, EveryKindOfErrorLeavesAReport) {
     }
 }
 
+TEST_F(ProgramTest, ReportsOfTheSameSecondKeepFilesOfTheirOwn) {
+    SetEnv("VLM_CLOCK_START", "1994-12-24 18:05:00");
+    SetEnv("VLM_CLOCK_SPEED", "0.000001");
+    for (const std::string order : {"error", "segfault"}) EXPECT_EQ(Start({order}).exitCode, 10);
+    EXPECT_THAT(platform::FindNames("C:\\LOG\\*.STK"), testing::ElementsAre("2EFC62CC.STK", "2EFC62CD.STK"));
+    EXPECT_THAT(GetFile("C:\\LOG\\2EFC62CC.STK"), HasSubstr("Runtime error 211 at"));
+    EXPECT_THAT(GetFile("C:\\LOG\\2EFC62CD.STK"), HasSubstr("Runtime error 216 at"));
+    EXPECT_EQ(platform::FindNames("C:\\LOG\\*.SCR").size(), 2U);
+}
+
 TEST_F(ProgramTest, AnErrorWithinTheReportStillEndsCleanly) {
     const Outcome outcome = Start({"draw", "broken-session", "segfault"});
     EXPECT_EQ(outcome.exitCode, 10);
@@ -167,6 +177,8 @@ TEST_F(ProgramTest, TheShellGetsTheTerminalAndGivesTheScreenBack) {
     const std::string output = Start({"draw", "shell"}).output;
     const std::size_t shell = output.find("Type \"EXIT\" to return to Velmora\r\n\r\nin the shell\r\n");
     ASSERT_NE(shell, std::string::npos) << output;
+    const std::size_t cleared = output.find("\x1B[2J", output.rfind("last words", shell));
+    EXPECT_LT(cleared, shell) << "the shell does not start on an empty screen";
     EXPECT_NE(output.find("last words", shell), std::string::npos) << output;
 }
 

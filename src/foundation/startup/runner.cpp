@@ -120,6 +120,14 @@ private:
     std::optional<SavedRect> text_;
 };
 
+// The shell starts on an empty screen; the loan puts the old one back afterwards.
+void ClearTerminal() {
+    platform::Console& console = platform::TheConsole();
+    Scr_Clear();
+    console.MoveCursor({1, 1});
+    console.Release();
+}
+
 bool MayRun(const Board& board, bool systemCommand) {
     if (!systemCommand && board.globData.localConsoleOnly && !board.portData.consoleException) return false;
     if (!TempFile().empty()) return true;
@@ -228,6 +236,7 @@ ExecResult Swap_RunShell(const Board& board, ExecLine* line) {
     if (platform::TheConsole().HasTerminal()) {
         const LineLoan suspended(line, true);
         const ScreenLoan screen;
+        ClearTerminal();
         Init_ShowLine("Type \"EXIT\" to return to Velmora\n");
         exitCode = platform::RunShell();
     }
