@@ -72,9 +72,11 @@ def test_tolvarn_asks_and_refuses(tmp_path):
     for answers in (b"n\nn\n\n", b"n\nn\nin\n./in\n", b"n\nn\nTOLVARN.ERR\nout\n", b"n\nn\nnone\nout\n"):
         assert run("tolvarn", input=answers, cwd=tmp_path).returncode == 1
         assert (tmp_path / "in").read_bytes().endswith(NO_AT)
-    with Console("tolvarn", "-A", "-M", "-iin", "-oout", cwd=tmp_path) as console:
+    # The screen ends on the last message, however fast the ones before it went by.
+    (tmp_path / "shown").write_bytes(A + NO_AT.replace(b"Subject", b"\x1b[2J"))
+    with Console("tolvarn", "-A", "-M", "-ishown", "-oout", cwd=tmp_path) as console:
         assert console.exit_code() == 0
-        assert console.lines[2:5] == ["Nachricht 1", "/AREA", "←[2J 1"]
+        assert console.lines[2:5] == ["Nachricht 2", "/AREA", "←[2J 4"]
 
 
 M, NEXT = zconnect_message, zconnect_message(2)

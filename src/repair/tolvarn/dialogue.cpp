@@ -91,12 +91,19 @@ CallRepairScreen::CallRepairScreen(bool countPersonal)
 }
 
 void CallRepairScreen::ShowHeader(const CallHeader& header, const CallRepairCounts& counts) {
-    if (!onTerminal_ || std::chrono::steady_clock::now() < nextShow_) return;
+    if (!onTerminal_) return;
+    shown_.counts = counts;
+    for (std::size_t i = 0; i < header.lines.size(); ++i) shown_.lines[i].assign(header.lines[i].text, 0, kShownOfLine);
+    shown_.drawn = false;
+    if (std::chrono::steady_clock::now() >= nextShow_) DrawHeader();
+}
+
+void CallRepairScreen::DrawHeader() {
     nextShow_ = std::chrono::steady_clock::now() + 100ms;
-    std::cout << "\x1B[3HNachricht " << counts.messages;
-    if (countPersonal_) std::cout << "\x1B[3;40HPersönliche Nachricht " << counts.personal;
-    for (const CallLine& line : header.lines)
-        std::cout << '\n' << Visible(line.text.substr(0, kShownOfLine)) << "\x1B[K";
+    shown_.drawn = true;
+    std::cout << "\x1B[3HNachricht " << shown_.counts.messages;
+    if (countPersonal_) std::cout << "\x1B[3;40HPersönliche Nachricht " << shown_.counts.personal;
+    for (const std::string& line : shown_.lines) std::cout << '\n' << Visible(line) << "\x1B[K";
     std::cout << "\x1B[13H" << std::flush;
 }
 
@@ -114,6 +121,8 @@ Sink& CallRepairScreen::ErrorFile() {
 }
 
 void CallRepairScreen::Finish(const CallRepairCounts& counts) {
+    // Between two redraws of the screen the last messages were only noted.
+    if (!shown_.drawn) DrawHeader();
     if (errorFile_) errorFile_->Flush();
     if (counts.aborted) std::cout << "\n\nAbbruch ueber Tastatur!\n";
     std::cout << "\n\nProgramm beendet.\n"

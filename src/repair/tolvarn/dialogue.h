@@ -1,6 +1,7 @@
 // What tolvarn asks and shows.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <optional>
 #include <span>
@@ -37,10 +38,19 @@ public:
     void Finish(const CallRepairCounts& counts);
 
 private:
+    // The header last read, as far as the screen shows it.
+    struct Shown {
+        std::array<std::string, CallHeader::kLineCount> lines;
+        CallRepairCounts counts;
+        bool drawn = true;
+    };
+    void DrawHeader();
+
     bool countPersonal_;
     bool onTerminal_;
     std::chrono::steady_clock::time_point nextShow_;
     std::optional<Sink> errorFile_;
+    Shown shown_;
 };
 
 }  // namespace vlm::repair
