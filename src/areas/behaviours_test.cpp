@@ -58,7 +58,7 @@ protected:
     Texts WholeEntries() {
         const AreaBasePtr fresh = Open(area);
         if (!fresh) return {"not opened"};
-        const Texts subjects = Subjects(*fresh);
+        Texts subjects = Subjects(*fresh);
         for (bool found = fresh->Seek(1); found; found = fresh->Next()) {
             fresh->OpenText();
             const std::string subject = fresh->GetWholeSubject();

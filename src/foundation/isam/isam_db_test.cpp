@@ -261,7 +261,8 @@ TEST_F(IsamDbTest, AFatalErrorAtOpenEndsTheProgram) {
     ASSERT_TRUE(Isam_MakeFile(db.name(), {sizeof(Member) + 1, 2, {{{20}, {20}}}}));
     const pid_t child = Spawn([&] {
         Log_SetHooks({.status = Log_Discard, .echo = [&](std::string_view text) { PutFile("LOG", logged += text); }});
-        return db.OpenFile() || true;
+        static_cast<void>(db.OpenFile());
+        return true;
     });
     int status = 0;
     waitpid(child, &status, 0);

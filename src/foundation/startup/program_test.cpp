@@ -55,7 +55,7 @@ protected:
     static std::string TakeLogFile(const std::string& mask) {
         const auto names = platform::FindNames("C:\\LOG\\" + mask);
         if (names.size() != 1) return {};
-        const std::string bytes = GetFile("C:\\LOG\\" + names.front());
+        std::string bytes = GetFile("C:\\LOG\\" + names.front());
         EXPECT_EQ(platform::DeleteFile("C:\\LOG\\" + names.front()), platform::DosError::None);
         return bytes;
     }

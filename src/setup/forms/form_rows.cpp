@@ -18,7 +18,7 @@ constexpr int kMaskBits = 32;
 constexpr int kDriveLetters = 26;
 
 std::string ElementLabel(const Field& field, int index) {
-    const std::string label(field.label);
+    std::string label(field.label);
     const std::string number = std::to_string(index);
     if (field.count == 1) return label;
     if (field.kind == FieldKind::Mask && field.namedBy) {
