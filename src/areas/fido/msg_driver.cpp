@@ -20,7 +20,7 @@ std::string NodeText(FidoAddr address) {
 // Numbers are given anew by a pack, and in a *.MSG area as soon as the last file is gone.
 bool IsSameMessage(const MsgHeader& a, const MsgHeader& b) {
     return a.sender == b.sender && a.recipient == b.recipient && a.subject == b.subject && a.date == b.date &&
-           a.time == b.time;
+           a.time == b.time && a.fingerprint == b.fingerprint;
 }
 
 MsgHeader WithChanges(MsgHeader stored, const MsgHeader& before, const MsgHeader& after) {
