@@ -389,6 +389,7 @@ TEST_F(FidoMsg, FollowsTheDirectoryAndSparesAMessageThatTookOverANumber) {
     ASSERT_TRUE(Read(*driver, 8) && other->DeleteMsg() == kOk);
     ASSERT_EQ(Write(*other, "Ho\r"), kOk);
     EXPECT_EQ(driver->DeleteMsg(), MsgStatus::NoMessage);
+    EXPECT_EQ(driver->DeleteMsg(), MsgStatus::NoMessage) << "a second try";
     EXPECT_THAT(NumbersOf(*driver), ElementsAre(1, 5, 7, 8));
 }
 

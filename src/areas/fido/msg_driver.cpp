@@ -108,7 +108,11 @@ MsgStatus MsgDriver::ChangeCurrent(Change change) {
     const auto stored = LoadHeader(number_);
     const bool isThere = stored && IsSameMessage(*stored, *headerAsRead_);
     const MsgStatus status = isThere ? change(*stored) : MsgStatus::NoMessage;
-    if (!isThere) headerAsRead_.reset();
+    if (!isThere) {
+        // What has the number now is another message, which only a new positioning may change.
+        headerAsRead_.reset();
+        MoveTo(std::nullopt);
+    }
     EndChange();
     return status;
 }
