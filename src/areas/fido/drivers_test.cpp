@@ -383,6 +383,13 @@ TEST_F(FidoMsg, FollowsTheDirectoryAndSparesAMessageThatTookOverANumber) {
     ASSERT_EQ(other->DeleteMsg(), kOk);
     ASSERT_EQ(Write(*other, "Hi\r", "Someone else"), kOk);
     EXPECT_EQ(driver->DeleteMsg(), MsgStatus::NoMessage);
+    // Even with the header of the one that had the number before.
+    ASSERT_EQ(other->DeleteMsg(), kOk);
+    ASSERT_EQ(Write(*other), kOk);
+    ASSERT_TRUE(Read(*driver, 8) && other->DeleteMsg() == kOk);
+    ASSERT_EQ(Write(*other, "Ho\r"), kOk);
+    EXPECT_EQ(driver->DeleteMsg(), MsgStatus::NoMessage);
+    EXPECT_EQ(driver->DeleteMsg(), MsgStatus::NoMessage) << "a second try";
     EXPECT_THAT(NumbersOf(*driver), ElementsAre(1, 5, 7, 8));
 }
 

@@ -7,6 +7,7 @@
 #include "areas/fido/msg_strings.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/io/dos_names.h"
+#include "foundation/util/crc32.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
 #include "platform/directory.h"
@@ -199,7 +200,9 @@ std::optional<MsgHeader> FidoMsgDriver::LoadHeader(std::int32_t number) {
                      .attributes = record_.attributes,
                      .cost = record_.cost,
                      .replyTo = record_.replyTo,
-                     .nextReply = record_.nextReply};
+                     .nextReply = record_.nextReply,
+                     // A renumbering tosser gives the number to the next file, which may have the same header.
+                     .fingerprint = Str_Crc32(loadedText_)};
     ParseControlLines(loadedText_, defaultZone_, header);
     return header;
 }

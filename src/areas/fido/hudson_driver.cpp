@@ -267,7 +267,8 @@ std::optional<MsgHeader> HudsonDriver::LoadHeader(std::int32_t number) {
                      .attributes = stored_.attributes,
                      .cost = stored_.cost,
                      .replyTo = stored_.replyTo,
-                     .nextReply = stored_.nextReply};
+                     .nextReply = stored_.nextReply,
+                     .fingerprint = stored_.firstBlock};
 }
 
 MsgStatus HudsonDriver::LoadText(std::string& text) {

@@ -165,7 +165,8 @@ std::optional<MsgHeader> JamDriver::LoadHeader(std::int32_t number) {
                      .replyTo = stored_.replyTo,
                      .nextReply = stored_.firstReply,
                      .replyNext = stored_.nextReply,
-                     .arrived = stored_.processed};
+                     .arrived = stored_.processed,
+                     .fingerprint = static_cast<std::uint32_t>(entry_.headerOffset.get())};
     for (const JamSubfield& field : subfields_.all()) TakeSubfield(field, header);
     return header;
 }

@@ -20,7 +20,7 @@ std::string NodeText(FidoAddr address) {
 // Numbers are given anew by a pack, and in a *.MSG area as soon as the last file is gone.
 bool IsSameMessage(const MsgHeader& a, const MsgHeader& b) {
     return a.sender == b.sender && a.recipient == b.recipient && a.subject == b.subject && a.date == b.date &&
-           a.time == b.time;
+           a.time == b.time && a.fingerprint == b.fingerprint;
 }
 
 MsgHeader WithChanges(MsgHeader stored, const MsgHeader& before, const MsgHeader& after) {
@@ -108,7 +108,11 @@ MsgStatus MsgDriver::ChangeCurrent(Change change) {
     const auto stored = LoadHeader(number_);
     const bool isThere = stored && IsSameMessage(*stored, *headerAsRead_);
     const MsgStatus status = isThere ? change(*stored) : MsgStatus::NoMessage;
-    if (!isThere) headerAsRead_.reset();
+    if (!isThere) {
+        // What has the number now is another message, which only a new positioning may change.
+        headerAsRead_.reset();
+        MoveTo(std::nullopt);
+    }
     EndChange();
     return status;
 }

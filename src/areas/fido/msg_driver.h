@@ -64,6 +64,9 @@ struct MsgHeader {
     std::int32_t nextReply = 0;  // the first answer to this message
     std::int32_t replyNext = 0;  // the next answer to the message that this one answers
     std::optional<Seconds> arrived;
+    // Tells the message from another that got its number and the same header fields: where the format keeps it,
+    // or a check value of its text. Changes of the header leave it as it is.
+    std::uint32_t fingerprint = 0;
 };
 
 class MsgDriver {

@@ -203,7 +203,8 @@ std::optional<MsgHeader> SquishDriver::LoadHeader(std::int32_t number) {
                      .attributes = message_.attributes,
                      .replyTo = message_.replyTo,
                      .nextReply = message_.replies.front(),
-                     .arrived = Julian_DosTimeToSecs(PackedTime(message_.arrived))};
+                     .arrived = Julian_DosTimeToSecs(PackedTime(message_.arrived)),
+                     .fingerprint = frame_.offset};
 }
 
 MsgStatus SquishDriver::LoadText(std::string& text) {
