@@ -84,7 +84,7 @@ protected:
         const isam::UnitPool pool = Header().pages;
         int free = 0;
         for (int page = pool.freeHead; page > 0 && free <= pool.allocated; ++free) {
-            page = Peek<Le32>("T.IX", static_cast<std::size_t>(page * pool.unitSize));
+            page = Peek<Le32>("T.IX", static_cast<std::size_t>(page) * pool.unitSize);
         }
         EXPECT_EQ(free, pool.freeCount);
         EXPECT_EQ(free + std::ssize(shape), pool.allocated);

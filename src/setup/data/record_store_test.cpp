@@ -180,7 +180,7 @@ TEST_F(RecordStoreTest, APageStaysFullWhereverItIsMoved) {
     }
     page.SeekPosition(*db, KeyPage::kScale / 2);
     EXPECT_NEAR(Str_TextToLong(page.current()->key), 150, 50);
-    EXPECT_NEAR(page.position(), KeyPage::kScale / 2, 10);
+    EXPECT_NEAR(page.position(), KeyPage::kScale / 2.0, 10);
 }
 
 }  // namespace
