@@ -269,10 +269,12 @@ def zmodem_command(command):
 
 def test_uploads_stay_in_their_area_and_run_nothing(box, tmp_path):
     (sent := tmp_path / "a" / "b").mkdir(parents=True)
-    names = ["../../SECRET.TXT", "$(touch PWNED)", "-rf", "files.tmp", "x\nZ 1"]
+    names = ["../../SECRET.TXT", "..\\..\\SECRET.TXT", "C:SECRET.TXT", "$(touch PWNED)", "-rf", "files.tmp", "x\nZ 1",
+             "NUL", "aux.txt", "*.*", "a?[b]", "L" * 200 + ".TXT"]
     for name in names:
         (sent / name).write_text("Hostile")
-    (sent / "files.bbs").write_text("SECRET.TXT a\n$(TOUCH_ b\n_-RF c\nFILES.TMP d\nX_Z_1 e\n..\\..\\..\\SECRET.TXT f\n")
+    (sent / "files.bbs").write_text("SECRET.TXT a\n$(TOUCH_ b\n_-RF c\nFILES.TMP d\nX_Z_1 e\n..\\..\\..\\SECRET.TXT f\n"
+                                     "C:\\SECRET.TXT g\n*.* h\nNUL i\n")
     anna = log_in(box, "member")
     start_upload(anna)
     anna.send(zmodem_command(f"!touch {box.directory}/PWNED"))
@@ -280,11 +282,17 @@ def test_uploads_stay_in_their_area_and_run_nothing(box, tmp_path):
     start_upload(anna)
     anna.lend("sz", "--full-path", "--", *names, "files.bbs", cwd=sent)
     anna.answer(("<any key>", " "))
+    # Files that the list does not describe ask for a description; he leaves each out.
+    while "describe the file" in anna.settle(1):
+        anna.answer(("File name:", ENTER * 3), ("Is that right?", ESC))
     anna.escape()
 
     stored = {path for path in box.directory.rglob("*") if path.is_file() and path.read_bytes() == b"Hostile"}
     assert {path.parent for path in stored} == {box.path("AREAS\\03020000")}
     assert "FILES.TMP" not in {path.name for path in stored} and ".." not in box.read("AREAS\\03020000\\FILES.BBS")
+    # Not even the name of a file that came in part gives the transfer log a line of its own.
+    assert all(re.fullmatch(r"[ZE] +\d+ 0 bps +\d+ cps 0 errors 0 1024 \S+ -1", line)
+               for line in box.read("PORT01\\DSZ.LOG").splitlines()), box.read("PORT01\\DSZ.LOG")
     assert box.read("C:\\SECRET.TXT") == SECRET + "\n"
     assert_unharmed(box, anna)
 

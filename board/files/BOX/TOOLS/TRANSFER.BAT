@@ -53,10 +53,12 @@ existing() {
 
 log=$(host_path "$DSZLOG")
 
-# log_file CODE FILE CPS
+# log_file CODE FILE CPS. The name of a file that came in part keeps what the sender gave it: a blank
+# or a line end in it would make a line of its own, or shift the fields.
 log_file() {
     [[ $log ]] || return 0
-    printf '%s %7d 0 bps %5d cps 0 errors 0 1024 %s -1\r\n' "$1" "$(stat -Lc %s "$2")" "$3" "${2##*/}" |
+    local name=${2##*/}
+    printf '%s %7d 0 bps %5d cps 0 errors 0 1024 %s -1\r\n' "$1" "$(stat -Lc %s "$2")" "$3" "${name//[[:cntrl:][:space:]]/_}" |
         iconv -c -f UTF-8 -t CP437 >>"$log"
 }
 
