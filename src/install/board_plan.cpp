@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
-#include <type_traits>
 
 #include "foundation/records/com_port_rec.h"
 #include "foundation/records/command_rec.h"
@@ -29,12 +28,8 @@ namespace {
 enum class Form { Single, PerPort, Table, PortTable, Entry, Directory };
 
 template <Stored Rec>
-std::string Fresh([[maybe_unused]] const Board& board) {
-    Rec record{};
-    if constexpr (std::is_same_v<Rec, UserRec>) record = InitUserRec(board);
-    if constexpr (std::is_same_v<Rec, AreaRec>) record = InitAreaRec(board);
-    if constexpr (std::is_same_v<Rec, CharsetRec>) record = InitCharsetRec();
-    return {BytesOf(record).data(), sizeof record};
+std::string Fresh(const Board& board) {
+    return Record_Bytes(InitRecord<Rec>(board));
 }
 
 struct RecordType {

@@ -38,13 +38,6 @@ struct PlannedEntry {
     std::vector<Assignment> areaLinks;  // a user's subscriptions, a system's forwarded areas
 };
 
-template <Stored Rec>
-Rec RecordFrom(std::string_view bytes) {
-    Rec record{};
-    bytes.copy(BytesOf(record).data(), sizeof record);
-    return record;
-}
-
 class BoardPlan {
 public:
     // The board has the ports 1 to `lines` and, after them, the tools' port. Throws InstallError at the
@@ -60,7 +53,7 @@ public:
     template <Stored Rec>
     Rec Get(FlatPlace place) const {
         const auto found = flat_.find(place);
-        return found == flat_.end() ? Rec{} : RecordFrom<Rec>(found->second);
+        return found == flat_.end() ? Rec{} : Record_As<Rec>(found->second);
     }
 
     Board BoardOf(int port) const;

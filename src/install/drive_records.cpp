@@ -53,7 +53,7 @@ template <typename Db, typename Add>
 void Fill(Db& db, const BoardPlan& plan, std::string_view kind, Add add) {
     Require(db.OpenFile(), db.name());
     for (const PlannedEntry& entry : plan.entries()) {
-        auto record = RecordFrom<typename Db::Record>(entry.bytes);
+        auto record = Record_As<typename Db::Record>(entry.bytes);
         if (entry.kind == kind && !add(db, record, entry)) {
             throw InstallError(entry.place,
                                "the " + entry.kind + " cannot be stored: a key is missing, not allowed or taken");

@@ -65,11 +65,6 @@ struct PackedMessageHeader {
 };
 VLM_LAYOUT(PackedMessageHeader, 14, VLM_AT(10, attributes));
 
-template <Stored Rec>
-std::string AsText(const Rec& record) {
-    return {BytesOf(record).data(), sizeof record};
-}
-
 std::string Pkt_WriteHeader(const FidoAddr& from, const FidoAddr& to, std::string_view password) {
     const DateTime now = Date_Decode(Date_Now());
     const auto word = [](auto value) { return static_cast<std::uint16_t>(value); };
@@ -91,11 +86,11 @@ std::string Pkt_WriteHeader(const FidoAddr& from, const FidoAddr& to, std::strin
                         .originPoint = from.point,
                         .destinationPoint = to.point};
     password.copy(header.password.data(), header.password.size());
-    return AsText(header);
+    return Record_Bytes(header);
 }
 
 std::string Pkt_MsgHeader(const FidoAddr& from, const FidoAddr& to) {
-    return AsText(PackedMessageHeader{
+    return Record_Bytes(PackedMessageHeader{
         .originNode = from.node, .destinationNode = to.node, .originNet = from.net, .destinationNet = to.net});
 }
 

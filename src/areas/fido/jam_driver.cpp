@@ -264,7 +264,7 @@ MsgDriver::StoreResult JamDriver::StoreNew() {
     AppendText(change);
     record.textLength = file(kTexts).Size() - record.textOffset;
     // In one write, for the programs that walk from header to header.
-    change.Append(file(kHeaders), std::string(BytesOf(record).data(), sizeof record) + subfields);
+    change.Append(file(kHeaders), Record_Bytes(record) + subfields);
     change.Write(file(kIndex), IndexOffset(record.number), BytesOf(entry));
     return {CommitCounted(change, 1), record.number};
 }

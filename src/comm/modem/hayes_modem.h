@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "comm/port/port_status.h"
+#include "comm/port/async_status.h"
 
 namespace vlm {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "comm/port/async_status.h"
 #include "comm/port/byte_ring.h"
-#include "comm/port/port_status.h"
 #include "foundation/records/com_port_rec.h"
 
 namespace vlm {

@@ -11,11 +11,6 @@
 namespace vlm::isam {
 namespace {
 
-template <Stored T>
-std::string TextOf(const T& record) {
-    return {BytesOf(record).data(), sizeof record};
-}
-
 // The part of an image that corresponds to IsamFileBlock::headerBytes.
 std::span<char> HeaderIn(HeaderImage& image) {
     return BytesOf(image).subspan(offsetof(HeaderImage, pool), sizeof(KeyHeader));
@@ -41,7 +36,7 @@ bool CommitUnlessLocking(const IsamFileBlock& block, EngineFile& file) {
 
 bool WriteChanges(IsamFileBlock& block) {
     const int part = block.journal.before.part;
-    return (block.journal.headerWritten || Append(block, TextOf(block.journal.before))) && CommitJournal(block) &&
+    return (block.journal.headerWritten || Append(block, Record_Bytes(block.journal.before))) && CommitJournal(block) &&
            (part == kDataPart ? block.WriteHeader(part) : block.FlushIndex()) &&
            CommitUnlessLocking(block, block.file(part));
 }
@@ -104,7 +99,7 @@ private:
         const std::int64_t offset = block_.UnitOffset(keyNumber, tail->page);
         if (tail->page < 1 || offset >= block_.indexFile.Size()) return false;
 
-        std::string page = TextOf(head->itemCount) + TextOf(tail->firstChild);
+        std::string page = Record_Bytes(head->itemCount) + Record_Bytes(tail->firstChild);
         page += rest_.substr(sizeof *head, itemBytes);
         rest_.remove_prefix(sizeof *head + itemBytes + sizeof *tail);
         return block_.indexFile.Write(offset, page);
@@ -131,7 +126,7 @@ bool JournalPage(const PageAddress& address, const Page& page) {
     items.resize(PackItems(page, block.key(address.keyNumber).keyLength, items));
     const PageImageHead head{.itemCount = page.count, .keyNumber = static_cast<std::uint16_t>(address.keyNumber)};
     const PageImageTail tail{.page = address.number, .firstChild = page.firstChild};
-    if (!Append(block, TextOf(head) + items + TextOf(tail))) return false;
+    if (!Append(block, Record_Bytes(head) + items + Record_Bytes(tail))) return false;
     block.journal.pages.push_back(address.number);
     return true;
 }
@@ -144,8 +139,8 @@ bool JournalAllocation(IsamFileBlock& block, std::int32_t unit, std::int32_t nex
     image.headAfterAllocation = next;
 
     // An entry can restore only one link. For every further one the true image follows, since the last counts.
-    std::string entries = TextOf(image);
-    if (unit != journal.before.pool.freeHead) entries += TextOf(journal.before);
+    std::string entries = Record_Bytes(image);
+    if (unit != journal.before.pool.freeHead) entries += Record_Bytes(journal.before);
     if (!Append(block, entries)) return false;
     journal.headerWritten = true;
     return true;

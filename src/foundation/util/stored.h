@@ -100,4 +100,17 @@ std::span<const char> BytesOf(const T& record) {
     return {reinterpret_cast<const char*>(&record), sizeof record};
 }
 
+// A record as the text of its bytes, and back; bytes that are missing read as zeros.
+template <Stored T>
+std::string Record_Bytes(const T& record) {
+    return {BytesOf(record).data(), sizeof record};
+}
+
+template <Stored T>
+T Record_As(std::string_view bytes) {
+    T record{};
+    bytes.copy(BytesOf(record).data(), sizeof record);
+    return record;
+}
+
 }  // namespace vlm

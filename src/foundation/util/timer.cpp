@@ -48,8 +48,6 @@ std::int32_t Timer_TicksLeft(const TimerRec& timer) {
 
 std::int32_t Timer_SecsLeft(const TimerRec& timer) { return Timer_TicksToSecs(Timer_TicksLeft(timer)); }
 
-std::int32_t Timer_TicksElapsed(const TimerRec& timer) { return Saturate32(Elapsed(timer)); }
-
 void Timer_Delay(int milliseconds) {
     if (milliseconds > 0) platform::Sleep(platform::Millis(milliseconds));
 }

@@ -29,7 +29,6 @@ void Timer_StartSeconds(TimerRec& timer, std::int32_t seconds);
 [[nodiscard]] bool Timer_Expired(const TimerRec& timer);
 [[nodiscard]] std::int32_t Timer_TicksLeft(const TimerRec& timer);
 [[nodiscard]] std::int32_t Timer_SecsLeft(const TimerRec& timer);
-[[nodiscard]] std::int32_t Timer_TicksElapsed(const TimerRec& timer);
 
 // Sleeps. The serial line keeps moving meanwhile.
 void Timer_Delay(int milliseconds);

@@ -16,18 +16,6 @@ struct Board;
 // Why something was not done, in words for the sysop; nothing when it was.
 using Refusal = std::optional<std::string>;
 
-template <Stored Rec>
-std::string Record_Bytes(const Rec& record) {
-    return {BytesOf(record).data(), sizeof record};
-}
-
-template <Stored Rec>
-Rec Record_As(std::string_view bytes) {
-    Rec record{};
-    bytes.copy(BytesOf(record).data(), sizeof record);
-    return record;
-}
-
 // A record as it was read, and as the sysop has left it.
 struct RecordEdit {
     std::string before;

@@ -18,11 +18,8 @@ namespace vlm {
 namespace {
 
 template <Stored Rec>
-std::string Fresh([[maybe_unused]] const Board& board) {
-    Rec record{};
-    if constexpr (std::is_same_v<Rec, UserRec>) record = InitUserRec(board);
-    if constexpr (std::is_same_v<Rec, AreaRec>) record = InitAreaRec(board);
-    if constexpr (std::is_same_v<Rec, CharsetRec>) record = InitCharsetRec();
+std::string Fresh(const Board& board) {
+    Rec record = InitRecord<Rec>(board);
     if constexpr (std::is_same_v<Rec, SystemRec>) record.readLevel = record.writeLevel = kLowestLevel;
     return Record_Bytes(record);
 }

@@ -1,4 +1,4 @@
-#include "comm/port/port_status.h"
+#include "comm/port/async_status.h"
 
 namespace vlm {
 namespace {
