@@ -53,13 +53,17 @@ existing() {
 
 log=$(host_path "$DSZLOG")
 
-# log_file CODE FILE CPS. The name of a file that came in part keeps what the sender gave it: a blank
-# or a line end in it would make a line of its own, or shift the fields.
+# log_file CODE FILE CPS [SIZE]
 log_file() {
     [[ $log ]] || return 0
-    local name=${2##*/}
-    printf '%s %7d 0 bps %5d cps 0 errors 0 1024 %s -1\r\n' "$1" "$(stat -Lc %s "$2")" "$3" "${name//[[:cntrl:][:space:]]/_}" |
-        iconv -c -f UTF-8 -t CP437 >>"$log"
+    local name=${2##*/} line
+    printf -v line '%s %7d 0 bps %5d cps 0 errors 0 1024 %s -1\r\n' "$1" "${4:-$(stat -Lc %s "$2")}" "$3" \
+        "${name//[[:cntrl:][:space:]]/_}"
+    if [[ $line == *[![:ascii:]]* ]]; then
+        iconv -c -f UTF-8 -t CP437 <<<"${line%$'\n'}" >>"$log"
+    else
+        printf '%s' "$line" >>"$log"
+    fi
 }
 
 # Fills the array `files` with what is to be sent.
@@ -85,44 +89,40 @@ choose_files() {
     fi
 }
 
-# Turns the report of rz into "CPS NAME" for each file that it finished. Unlike a progress
-# line, the last line about such a file has no "ETA".
+# The names of the files that sz or rz finished, from its report: each that it began and then left for
+# the next one or for the end, unless the receiver skipped it.
 finished_files() {
     tr '\r' '\n' | awk '
-        /^Receiving: / { name = $0; sub(/^Receiving: /, "", name); next }
-        /^Bytes received:.*BPS:[0-9]+ *$/ && name != "" { sub(/.*BPS:/, ""); print $1, name; name = "" }'
-}
-
-# The names of the files that sz finished, from its report: each that it began and then left for the
-# next one or for the end, unless the receiver skipped it.
-sent_files() {
-    tr '\r' '\n' | awk '
-        /^Sending: / { if (name != "") print name; name = $0; sub(/^Sending: /, "", name); next }
-        /^sz: skipped: / { name = ""; next }
+        /^(Sending|Receiving): / { if (name != "") print name; name = $0; sub(/^[A-Za-z]+: /, "", name); next }
+        /^[rs]z: skipped: / { name = ""; next }
         /^Transfer complete/ && name != "" { print name; name = "" }'
 }
 
+# rate_since STARTED sets cps to `bytes` a second since STARTED, an EPOCHREALTIME without its point.
+# Neither sz nor rz tells the rate of each file, so each gets that of the whole run.
+rate_since() {
+    cps=$((bytes * 1000000 / (${EPOCHREALTIME/./} - $1 + 1)))
+}
+
 zmodem_send() {
-    local report status cps name relay next=0 sent=0 bytes=0 finished=() started=${EPOCHREALTIME/./} micros
+    local report status cps name relay next=0 sent=0 bytes=0 finished=() sizes=() started=${EPOCHREALTIME/./}
     # sz must not see a terminal: it would flush it at its end, and a pty then loses the closing
     # bytes, for which the receiver waits half a minute.
     exec 4< <(exec cat)
     relay=$!
-    # One --verbose only: with two, sz reports every block, which halves its speed.
-    report=$("${on_line[@]}" sz --binary --verbose -- "${files[@]}" <&4 2>&1 >&3 | sent_files)
+    # One --verbose only: with two, sz and rz report every block, which costs them much of their speed.
+    report=$("${on_line[@]}" sz --binary --verbose -- "${files[@]}" <&4 2>&1 >&3 | finished_files)
     status=$?
     kill "$relay" 2>/dev/null
     wait "$relay"
-    micros=$((${EPOCHREALTIME/./} - started + 1))
     while IFS= read -r name; do
         while ((next < ${#files[@]})) && [[ ${files[next]##*/} != "$name" ]]; do ((++next)); done
         ((next < ${#files[@]})) || break
-        finished[sent]=${files[next]}
-        ((bytes += $(stat -Lc %s "${files[next]}"), ++next, ++sent))
+        finished[sent]=${files[next]} sizes[sent]=$(stat -Lc %s "${files[next]}")
+        ((bytes += sizes[sent], ++next, ++sent))
     done <<<"$report"
-    # sz tells no rate for each file, so each gets that of the whole run.
-    cps=$((bytes * 1000000 / micros))
-    for name in "${finished[@]}"; do log_file z "$name" "$cps"; done
+    rate_since "$started"
+    for next in "${!finished[@]}"; do log_file z "${finished[next]}" "$cps" "${sizes[next]}"; done
     ((status == 0 && sent == ${#files[@]}))
 } 3>&1
 
@@ -162,14 +162,18 @@ keep() {
 }
 
 zmodem_receive() {
-    local report status cps name
-    report=$(cd "$staging" && "${on_line[@]}" rz --binary --junk-path --keep-uppercase --verbose --verbose 2>&1 >&3 |
-        finished_files)
+    local report status cps name finished=() bytes=0 started=${EPOCHREALTIME/./}
+    local -A seen
+    report=$(cd "$staging" && "${on_line[@]}" rz --binary --junk-path --keep-uppercase --verbose 2>&1 >&3 | finished_files)
     status=$?
     while IFS= read -r name; do
-        cps=${name%% *} name=${name#* }
-        [[ $name != */* && -f $staging/$name && ! -L $staging/$name ]] && { keep Z "$staging/$name" "$cps" || status=1; }
+        [[ $name && $name != */* && -f $staging/$name && ! -L $staging/$name && ! ${seen[$name]-} ]] || continue
+        seen[$name]=1
+        finished+=("$name")
+        ((bytes += $(stat -c %s "$staging/$name")))
     done <<<"$report"
+    rate_since "$started"
+    for name in "${finished[@]}"; do keep Z "$staging/$name" "$cps" || status=1; done
     for name in "$staging"/*; do log_file E "$name" 0; done
     [[ $status == 0 && -z $(ls -A "$staging") ]]
 } 3>&1
