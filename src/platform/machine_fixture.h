@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +100,24 @@ protected:
             allSucceeded &= child > 0 && waitpid(child, &status, 0) == child && status == 0;
         }
         return allSucceeded;
+    }
+
+    // Runs `work` in a process of its own, which exits with 0 when it gives true.
+    template <typename Work>
+    static pid_t Spawn(Work work) {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) _exit(work() ? 0 : 1);
+        return child;
+    }
+
+    enum class End { Succeeded, Failed, Killed };
+
+    static End Await(pid_t child) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return End::Killed;
+        return status == 0 ? End::Succeeded : End::Failed;
     }
 
     // Makes the directories on the way too.

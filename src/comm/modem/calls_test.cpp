@@ -5,7 +5,7 @@
 
 #include "comm/modem/line_fixture.h"
 #include "comm/modem/transfer.h"
-#include "comm/port/softmodem_fixture.h"
+#include "platform/softmodem_fixture.h"
 #include "foundation/util/timer.h"
 #include "install/board_fixture.h"
 

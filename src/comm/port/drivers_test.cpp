@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "comm/port/fossil_port.h"
-#include "comm/port/softmodem_fixture.h"
+#include "platform/softmodem_fixture.h"
 #include "comm/port/uart_port.h"
 
 namespace vlm {

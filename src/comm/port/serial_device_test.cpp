@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "comm/port/fossil_port.h"
-#include "comm/port/softmodem_fixture.h"
+#include "platform/softmodem_fixture.h"
 #include "comm/port/uart_port.h"
 #include "platform/wire.h"
 

@@ -1,11 +1,6 @@
 // A started engine on an empty drive, and ways to look at its files.
 #pragma once
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,24 +32,6 @@ protected:
     static void Poke(std::string_view path, std::int64_t offset, const T& value) {
         auto file = platform::File::Open(path, platform::OpenMode::ReadWrite);
         ASSERT_EQ(file->WriteAt(offset, BytesOf(value)), platform::DosError::None);
-    }
-
-    // Runs `work` in a process of its own, which exits with 0 when it gives true.
-    template <typename Work>
-    static pid_t Spawn(Work work) {
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child == 0) _exit(work() ? 0 : 1);
-        return child;
-    }
-
-    enum class End { Succeeded, Failed, Killed };
-
-    static End Await(pid_t child) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return End::Killed;
-        return status == 0 ? End::Succeeded : End::Failed;
     }
 };
 
