@@ -490,3 +490,12 @@ def test_outside_text_is_shown_and_drives_no_terminal(make_box, emulation):
     if emulation == "rip":
         assert b"!|Q" not in vera.caller.raw
     assert box.complaints() == []
+
+
+def test_the_lists_of_files_carry_no_control_from_a_description(make_box):
+    box = driving_board(make_box, "ansi")
+    assert box.run("vlmutil", "/FLST:C:\\ALL.LST", "/EXTDESC", "/FILESEARCH:!").returncode == 0
+    lists = {name: box.path(name).read_bytes() for name in ("C:\\ALL.LST", "LISTS\\SEARCH.LST")}
+    for name, text in lists.items():
+        assert shown("ansi").replace(b"!|", b"!\xb3") in text, name
+        assert [leak for leak in LEAKS if leak in text] == [], name
