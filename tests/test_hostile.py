@@ -353,3 +353,149 @@ def test_a_false_netcall_gets_no_mail_and_leaves_the_port_in_service(make_box):
     box.log_in("ANNA").log_off()
     assert mail.exists() and PASSWORD[:-1].upper() not in all_logs(box)
     assert_unharmed(box, *calls)
+
+
+# Outside text that would drive a terminal: ANSI clearing, a bell, an AVATAR colour and repeat, and a RIP command
+# where a line starts. Each control stands behind a letter that the board's own screens never put before it.
+DRIVING = "!|Q\x1b[2JZ\x07X\x16\x01AJ\x19QZ"
+LEAKS = [b"Q\x1b[2J", b"Z\x07", b"X\x16", b"J\x19"]
+# A caller cannot choose a terminal without any codes; ANSI without colour is the plainest that he can.
+EMULATIONS = {"mono": "ANSI mono", "ansi": "ANSI", "avatar": "AVATAR", "rip": "RIP"}
+
+
+def shown(emulation):
+    """What a caller's screen gets of DRIVING: each control a question mark, and for RIP no command."""
+    text = re.sub(r"[\x00-\x1f]", "?", DRIVING).encode("cp437")
+    return text.replace(b"!|", b"!\xb3") if emulation == "rip" else text
+
+
+def driving_board(make_box, emulation):
+    box = make_box(ports=2, records=f"""
+[user VERA]
+realName = Vera Reader
+passwordCheck = secret
+readLevel = 50
+writeLevel = 50
+userLevel = 50
+emulation = {EMULATIONS[emulation]}
+
+[user MALLORY]
+realName = Mallory
+city = "{DRIVING}"
+showDetails = yes
+
+[channel 1]
+inUse = yes
+name = Lobby
+number = 1
+level = 99
+""")
+    box.write("C:\\IN\\LETTER.TXT", f"Dear reader\n{DRIVING}\nYours\n")
+    assert box.run("vlmutil", "/FROM:SYSOP", "/TO:/LOCAL/TALK", f"/SUBJ:{DRIVING}",
+                   "/FILEPATH:C:\\IN\\LETTER.TXT").returncode == 0
+    area = box.path("AREAS\\03020000")
+    with zipfile.ZipFile(area / "DIZ.ZIP", "w") as archive:
+        archive.writestr("FILE_ID.DIZ", f"From the archive\r\n{DRIVING}\r\n")
+    (area / "PLAIN.TXT").write_text("plain")
+    (area / "FILES.BBS").write_bytes(f"DIZ.ZIP {DRIVING}\r\nPLAIN.TXT {DRIVING}\r\n".encode("cp437"))
+    box.write("TIC.CFG", "@NEXTTIC\nTicArea: ECHO\nTicToBrtNr: 03010000\n")
+    box.write("C:\\IN\\ECHO.BIN", "from the echo")
+    box.path("C:\\IN\\1.TIC").write_bytes(f"Area ECHO\r\nFile ECHO.BIN\r\nDesc {DRIVING}\r\n".encode("cp437"))
+    box.run("vlmutil", "/TIC:C:\\IN\\")
+    return box.open()
+
+
+class Reader:
+    """A caller whose terminal may be no ANSI one: he goes by the bytes that come, and on ANSI by the screen too."""
+
+    def __init__(self, box, emulation):
+        self.emulation, self.views = emulation, 0
+        self.caller = box.call()
+        self.caller.answer(("Username:", "VERA" + ENTER), ("Passwort:", "secret" + ENTER))
+        self.mark = 0
+        self.prompt()
+
+    def since(self):
+        return self.caller.raw[self.mark:]
+
+    def prompt(self):
+        self.caller.wait(lambda: b"Command: " in self.since(), "the prompt")
+        self.mark = len(self.caller.raw)
+
+    def enter(self, line):
+        self.mark = len(self.caller.raw)
+        self.caller.send(line + ENTER)
+
+    def leave(self):
+        """Presses Esc until the prompt comes back."""
+        self.mark = len(self.caller.raw)
+        self.caller.wait(lambda: b"Command: " in self.since() or self.caller.send(ESC) or self.caller.settle(0.3) and 0,
+                         "the way back to the prompt")
+        self.enter("REM")
+        self.prompt()
+
+    def sees(self, *texts):
+        """What came since the last command shows DRIVING as text, and on ANSI the screen shows the texts beside it."""
+        self.caller.wait(lambda: shown(self.emulation) in self.since(), f"DRIVING shown beside {texts}")
+        if self.emulation == "ansi":
+            for text in (*texts, shown(self.emulation).decode("cp437")):
+                self.caller.see(text)
+        self.views += 1
+
+
+@pytest.mark.parametrize("emulation", EMULATIONS)
+def test_outside_text_is_shown_and_drives_no_terminal(make_box, emulation):
+    box = driving_board(make_box, emulation)
+    vera = Reader(box, emulation)
+    vera.enter("/LOCAL/TALK")
+    vera.prompt()
+    vera.enter("LIST *")
+    vera.sees("Subject")
+    vera.leave()
+    vera.enter("READ 1")
+    vera.sees("Dear reader", "Yours")
+    vera.leave()
+    for area, entries in (("/FILES/LIST", ("1", "2")), ("/FILES/UPLOAD", ("1",))):
+        vera.enter(area)
+        vera.prompt()
+        vera.enter("LIST *")
+        vera.sees("Description")
+        vera.leave()
+        for entry in entries:
+            vera.enter(f"READ {entry}")
+            vera.sees()
+            vera.leave()
+    vera.enter("USERS")
+    vera.caller.send(ENTER)
+    vera.sees("MALLORY")
+    vera.leave()
+
+    box.write("PORTS\\MSGFILE.1", f"MALLORY: {DRIVING}\n")
+    vera.caller.wait(lambda: vera.caller.send("x\b") or vera.caller.settle(0.5) and 0 or
+                     b"A message has come" in vera.since(), "the offer of the message")
+    vera.caller.send("y")
+    vera.sees("MALLORY:")
+    vera.caller.send(" ")
+    vera.leave()
+
+    vera.enter("chat")
+    vera.caller.answer(("C[h]annels", "h"), ("[J]oin", "j"), ("Channel number:", "1" + ENTER))
+    vera.caller.expect("has entered")
+    with box.path("PORTS\\ZADOREV1").open("ab") as room:
+        room.write(b"\x01\x01\xa0MALLORY #2: " + DRIVING.encode("cp437") + b"\x01\r\n")
+    vera.sees("MALLORY #2:")
+
+    assert vera.views == 10
+    assert [leak for leak in LEAKS if leak in vera.caller.raw] == []
+    if emulation == "rip":
+        assert b"!|Q" not in vera.caller.raw
+    assert box.complaints() == []
+
+
+def test_the_lists_of_files_carry_no_control_from_a_description(make_box):
+    box = driving_board(make_box, "ansi")
+    assert box.run("vlmutil", "/FLST:C:\\ALL.LST", "/EXTDESC", "/FILESEARCH:!").returncode == 0
+    lists = {name: box.path(name).read_bytes() for name in ("C:\\ALL.LST", "LISTS\\SEARCH.LST")}
+    for name, text in lists.items():
+        assert shown("ansi").replace(b"!|", b"!\xb3") in text, name
+        assert [leak for leak in LEAKS if leak in text] == [], name

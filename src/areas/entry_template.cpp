@@ -114,7 +114,7 @@ bool Applies(Scope scope, AreaBase& base) {
 }  // namespace
 
 // One pass, so that a "%" in a caller's subject is never taken for a placeholder.
-std::string Entry_FillTemplate(AreaBase& base, std::string_view line) {
+std::string Entry_FillTemplate(AreaBase& base, std::string_view line, const TemplateValue& shown) {
     std::string filled;
     std::bitset<kPlaceholders.size()> used;
     for (std::size_t mark = line.find('%'); mark != std::string_view::npos; mark = line.find('%')) {
@@ -130,7 +130,8 @@ std::string Entry_FillTemplate(AreaBase& base, std::string_view line) {
         used[index] = true;
         line.remove_prefix(found->name.size());
         const FieldFormat format = FieldFormat::Parse(line);
-        filled += format.Apply(Str_Left(found->value(base), kLongestValue));
+        const std::string value = Str_Left(found->value(base), kLongestValue);
+        filled += format.Apply(shown ? shown(value) : value);
         line.remove_prefix(format.length);
     }
     return Str_Left(filled.append(line), kMaxText);

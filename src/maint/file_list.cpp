@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "areas/factory.h"
+#include "comm/terminal/harmless.h"
 #include "foundation/io/cached_file.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/records/board.h"
@@ -137,7 +138,8 @@ private:
             if (!Entry_IsNamedFile(*base) || (options_.newOnly && age >= options_.days)) return;
             if (listedFiles_++ == listedBefore) WriteAreaHead(area);
             const ListedFile file{.name = base->GetFileName(),
-                                  .description = DescriptionLine(*base, true),
+                                  // Callers read the list on their terminals, which an uploader must not steer.
+                                  .description = Term_Harmless(DescriptionLine(*base, true)),
                                   .areaNumber = area.number.str(),
                                   .size = base->GetSize(),
                                   .downloads = base->GetDownloads(),
@@ -170,7 +172,7 @@ private:
                     Str_PadLeftChar(Str_LongToText(file.downloads), '0', 2) + "] " + file.description});
         if (!options_.wholeDescriptions) return;
         for (auto line = DescriptionLine(base, false); !line.empty(); line = DescriptionLine(base, false)) {
-            Put(list_, {Str_Repeat(' ', kDescriptionIndent) + Str_Trim(line)});
+            Put(list_, {Str_Repeat(' ', kDescriptionIndent) + Term_Harmless(Str_Trim(line))});
         }
     }
 

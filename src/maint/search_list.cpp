@@ -1,6 +1,7 @@
 #include "maint/search_list.h"
 
 #include "areas/factory.h"
+#include "comm/terminal/harmless.h"
 #include "foundation/io/cached_file.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/log/log.h"
@@ -22,7 +23,8 @@ constexpr int kWholeDescription = 65480;
 
 std::string FileLine(AreaBase& base) {
     return Str_LongToZeroText(base.CurNum(), kEntryDigits) + ' ' + Date_SecsToDateText(base.GetDate(DateKind::File)) +
-           ' ' + Str_PadRight(base.GetFileName(), kNameWidth) + Entry_DescriptionLine(base, kWholeDescription, true);
+           ' ' + Str_PadRight(base.GetFileName(), kNameWidth) +
+           Term_Harmless(Entry_DescriptionLine(base, kWholeDescription, true));
 }
 
 bool WriteArea(CachedFile& list, const AreaRec& area, AreaBase& base) {

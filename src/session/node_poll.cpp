@@ -51,7 +51,7 @@ bool OfferMessages(Session& session, int row) {
         const std::optional<std::string> line = NodeMsg_ReadLine(session);
         if (!line) break;
         if (!wanted) continue;
-        terminal.ShowMessage(MessageKind::Info, *line, row);
+        terminal.ShowMessage(MessageKind::Info, terminal.Harmless(*line), row);
         terminal.ReadKey();
     }
     return true;
@@ -68,7 +68,7 @@ std::optional<PortStatRec> NodeMsg_CheckDrop(Terminal& terminal) {
 }
 
 bool AcceptsChat(Terminal& terminal, int number, std::string_view name, int row) {
-    const std::string who = Str_LongToText(number) + " " + Log_Group(name);
+    const std::string who = Str_LongToText(number) + " " + Log_Group(terminal.Harmless(name));
     return terminal.AskChoice3Msg(kAskChat, who, Answer::Yes, row) == Answer::Yes;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "boardui/archives/archive_headers.h"
+#include "comm/terminal/harmless.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
 
@@ -68,16 +69,9 @@ std::string ReadName(const ArcReader& reader, std::int64_t position, std::int64_
     return name;
 }
 
-// Texts of an archive go to the caller's screen.
-std::string Printable(std::string_view text) {
-    std::string shown(text);
-    std::ranges::replace_if(
-        shown, [](unsigned char c) { return c < ' '; }, '?');
-    return shown;
-}
-
+// Stored names go to the caller's screen in the listing.
 ArcEntry Named(std::string_view storedName, ArcEntry entry) {
-    std::string name = Printable(UpToZero(storedName));
+    std::string name = Term_Harmless(UpToZero(storedName));
     std::ranges::replace(name, '/', '\\');
     std::size_t separator = name.rfind('\\');
     if (separator == std::string::npos) separator = name.find(':');
@@ -113,7 +107,7 @@ MaybeEntry NextLzh(ArcReader& reader) {
     if (!header || header->length == 0) return std::nullopt;
     const std::string name = ReadName(reader, reader.next + kLength<LzhHeader>, header->nameLength);
     reader.next += std::int64_t{header->length} + kUncountedBytes + header->packedSize;
-    return Named(name, {.method = " " + Printable(ViewOf(header->method)),
+    return Named(name, {.method = " " + Term_Harmless(ViewOf(header->method)),
                         .time = header->time,
                         .size = header->size,
                         .packedSize = header->packedSize,

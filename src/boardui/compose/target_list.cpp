@@ -55,7 +55,7 @@ bool Target_EditList(UiContext& ui, DomainDb* domains, StrColl& targets, const T
         } else if (const auto checked = Target_Check(ui, domains, typed, rules)) {
             const std::string& target = Str_EqualNoCase(*checked, old) ? old : *checked;
             accepted.Put(target);
-            terminal.WriteAt(1, row, Str_Left(target, kTerminalColumns - 1));
+            terminal.WriteAt(1, row, terminal.Harmless(Str_Left(target, kTerminalColumns - 1)));
             ++item;
         } else {
             terminal.ShowPendingError(errorRow);

@@ -65,14 +65,16 @@ std::string SizeText(AreaBase& base) { return Str_FixWidth(Str_LongToText(base.G
 
 void ShowMessageValues(Terminal& terminal, AreaBase& base, int row) {
     const auto [label, left, right] = kMessageColumns;
-    terminal.WriteAt(left, row, Str_FixWidth(base.GetFrom(true), kMessageValueWidth));
+    terminal.WriteAt(left, row, terminal.Harmless(Str_FixWidth(base.GetFrom(true), kMessageValueWidth)));
     terminal.WriteAt(right, row, DateText(base, DateKind::Created, ", "));
-    terminal.WriteAt(left, row + 1, Str_FixWidth(base.GetSubject(true, kMessageValueWidth, true), kMessageValueWidth));
+    const std::string subject = base.GetSubject(true, kMessageValueWidth, true);
+    terminal.WriteAt(left, row + 1, terminal.Harmless(Str_FixWidth(subject, kMessageValueWidth)));
     terminal.WriteAt(right, row + 1, SizeText(base));
 }
 
 void ShowFileValues(Terminal& terminal, AreaBase& base, int row) {
-    const std::array left{Str_FixWidth(base.GetFrom(true), 24), Str_FixWidth(base.GetFileName(), 12), SizeText(base),
+    const std::array left{terminal.Harmless(Str_FixWidth(base.GetFrom(true), 24)),
+                          terminal.Harmless(Str_FixWidth(base.GetFileName(), 12)), SizeText(base),
                           Str_FixWidth(Str_LongToText(base.GetDownloads()), 4),
                           Str_FixWidth(Str_FixedToText(base.GetCost()), 10)};
     for (int line = row; const std::string& value : left) terminal.WriteAt(kFileColumns.leftValue, line++, value);
@@ -98,7 +100,8 @@ void ShowIdFile(Terminal& terminal, const std::string& path, int top) {
     terminal.UseColors(ColorRole::Normal);
     do {
         for (int row = top; row < top + kDescriptionRows; ++row) {
-            terminal.WriteLineAt(1, row, Str_Left(file ? file.ReadLine().value_or("") : "", kTerminalColumns));
+            const std::string line = file ? file.ReadLine().value_or("") : "";
+            terminal.WriteLineAt(1, row, terminal.Harmless(Str_Left(line, kTerminalColumns)));
         }
     } while (file && !file.Eof() && terminal.GetKey() != kKeyEsc && !terminal.sessionEnded());
 }
@@ -118,7 +121,7 @@ void ShowDescription(Terminal& terminal, AreaBase& base, int top) {
     }
     terminal.UseColors(ColorRole::Normal);
     for (int row = top; row < top + kDescriptionRows; ++row) {
-        terminal.WriteLineAt(1, row, base.GetSubject(false, kTerminalColumns, row == top));
+        terminal.WriteLineAt(1, row, terminal.Harmless(base.GetSubject(false, kTerminalColumns, row == top)));
     }
 }
 
@@ -150,7 +153,8 @@ bool File_ShowIdDiz(Terminal& terminal, std::string_view archive, std::string_vi
 
     const std::string name = Dos_ExtractName(archive);
     const auto report = [&](TextId text) {
-        if (messageRow > 0) terminal.WriteMsgLineAt(1, messageRow, text, std::string(member) + " " + name);
+        if (messageRow > 0)
+            terminal.WriteMsgLineAt(1, messageRow, text, terminal.Harmless(std::string(member) + " " + name));
     };
     report(kTextSearching);
     if (!HasMember(archive, type, member)) return false;

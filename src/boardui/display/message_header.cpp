@@ -24,7 +24,7 @@ public:
 
     void Msg_ShowHeaderLine(TextId label, std::string_view value) {
         if (value.empty() || terminal_.sessionEnded()) return;
-        terminal_.WriteAt(1, row_, Str_Left(Lang_Text(label, {value}), terminal_.columns()));
+        terminal_.WriteAt(1, row_, Str_Left(Lang_Text(label, {terminal_.Harmless(value)}), terminal_.columns()));
         if (++row_ < bottom_) return;
         Finish();
         NewPage();

@@ -92,14 +92,6 @@ KeyCode KeyOfSequence(Terminal& terminal) {
     return key == 'H' ? kKeyHome : key;
 }
 
-// A quote may hold control characters, which must not steer the caller's screen.
-std::string Displayed(std::string_view line) {
-    std::string text(line);
-    std::ranges::replace_if(
-        text, [](unsigned char c) { return c < ' '; }, ' ');
-    return Str_TrimRight(text);
-}
-
 }  // namespace
 
 FsEditor::FsEditor(Terminal& terminal, std::string_view path, int rows)
@@ -255,8 +247,11 @@ void FsEditor::Redraw() {
 void FsEditor::Refresh() {
     topLine_ = std::clamp(topLine_, text_.line() - window_.height() + 1, text_.line());
     ShowStatus();
+    // A quote holds what another wrote.
     std::vector<std::string> rows;
-    for (int row = 0; row < window_.height(); ++row) rows.push_back(Displayed(text_.Line(topLine_ + row)));
+    for (int row = 0; row < window_.height(); ++row) {
+        rows.push_back(Str_TrimRight(terminal_.Harmless(text_.Line(topLine_ + row))));
+    }
     terminal_.UseColors(ColorRole::Normal);
     window_.Show(rows);
     terminal_.GotoXY(text_.column(), kFirstTextRow + windowRow() - 1);

@@ -129,7 +129,7 @@ void EntryReader::ShowText() {
             const std::string line = base_->ReadLine(TextPart::Body);
             const bool quote = line.find('>') < kQuoteColumns;
             terminal_.UseColors(quote ? ColorRole::Emphasis : ColorRole::Normal, ColorRole::NormalBack);
-            terminal_.WriteLineAt(1, row, line);
+            terminal_.WriteLineAt(1, row, terminal_.Harmless(line));
         }
         if (!base_->EndOfPart(TextPart::Body)) nextPage_ = base_->GetPos(TextPart::Body);
     }

@@ -111,7 +111,8 @@ void EntryRowList::BuildMenu() {
 std::string EntryRowList::LineText() {
     const RowTexts& texts = TextsOf(*base_);
     const std::string line =
-        Entry_FillTemplate(*base_, Lang_Text(ShowsAllAreas() ? texts.mixedRow : texts.row, kKeepPlaceholders));
+        Entry_FillTemplate(*base_, Lang_Text(ShowsAllAreas() ? texts.mixedRow : texts.row, kKeepPlaceholders),
+                           [&](std::string_view value) { return terminal_.Harmless(value); });
     return Str_TrimRight(Str_Left((ItemIsMarked() ? " *" : "  ") + line, kTerminalColumns));
 }
 

@@ -48,7 +48,8 @@ void DbList::ShowPage(const std::string& firstKey) {
         auto row =
             page.empty() ? rows_.Find(firstKey, DbRows::Seek::From) : rows_.Find(page.back().key, DbRows::Seek::After);
         if (!row) break;
-        terminal_.WriteLineAt(1, ScreenRow(page.size()), Str_Left(row->text, kTerminalColumns));
+        // The rows are stored values, such as the names that callers gave themselves.
+        terminal_.WriteLineAt(1, ScreenRow(page.size()), terminal_.Harmless(Str_Left(row->text, kTerminalColumns)));
         page.push_back(std::move(*row));
     }
     if (page.size() < rowsPerPage_) {

@@ -125,7 +125,7 @@ private:
     }
 
     void Announce(TextId text, std::string_view name) {
-        terminal_.ShowMessage(MessageKind::Info, Lang_Text(text, {name}), kUploadQuestionRow);
+        terminal_.ShowMessage(MessageKind::Info, Lang_Text(text, {terminal_.Harmless(name)}), kUploadQuestionRow);
     }
 
     bool Refuse(TextId reason, std::string_view value) {

@@ -88,7 +88,7 @@ void Chat_ListChannels(Terminal& terminal) {
     for (int number = 1; number <= count && row < lastRow; ++number) {
         const auto channel = DbFile_Read<ChatChannelRec>(terminal.board(), number);
         if (channel && Chat_Admits(terminal, *channel) && (!channel->hidden || terminal.session().user().sysop)) {
-            terminal.WriteLineAt(1, row++, ChannelLine(*channel));
+            terminal.WriteLineAt(1, row++, terminal.Harmless(ChannelLine(*channel)));
         }
     }
     terminal.ClearLines(row, lastRow);

@@ -77,7 +77,8 @@ int Chat_AskNumber(Terminal& terminal, TextId question, int row) {
 
 void Chat_WriteHeader(Terminal& terminal, int row, int port, std::string_view name) {
     terminal.SetColor(kColorWhite, kColorMagenta);
-    terminal.WriteLineAt(1, row, "PORT #" + std::to_string(port) + ":" + Str_Left(name, kMaxChatName));
+    terminal.WriteLineAt(1, row,
+                         "PORT #" + std::to_string(port) + ":" + terminal.Harmless(Str_Left(name, kMaxChatName)));
 }
 
 std::string Chat_ClockText(std::int32_t time) { return Str_Left(Date_SecsToTimeText(time), 5); }

@@ -142,7 +142,7 @@ void Chat_ShowPorts(Terminal& terminal) {
     int row = kSysopRow + 1;
     for (const auto& [port, status] : PortStat_List(terminal.board())) {
         if (status.inUse && (seesHidden || !status.hidden) && row <= lastRow) {
-            terminal.WriteLineAt(1, row++, PortLine(port, status));
+            terminal.WriteLineAt(1, row++, terminal.Harmless(PortLine(port, status)));
         }
     }
     terminal.ClearLines(row, lastRow);

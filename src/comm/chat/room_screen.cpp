@@ -53,7 +53,7 @@ void RoomHistory::MakeRoom() {
 
 void RoomHistory::ShowLine(const RoomLine& line) {
     MakeRoom();
-    const std::string text = Str_Trim(line.text);
+    const std::string text = terminal_.Harmless(Str_Trim(line.text));
     for (std::size_t start = 0; start < text.size(); start += kTerminalColumns) {
         const std::string piece = text.substr(start, kTerminalColumns);
         const std::size_t speaker = start == 0 ? SpeakerLength(line, piece) : 0;

@@ -47,7 +47,7 @@ public:
 
     void DrawLines() {
         int row = headerRow_;
-        for (const std::string& text : lines_) terminal_.WriteAt(1, ++row, Str_TrimRight(text));
+        for (const std::string& text : lines_) terminal_.WriteAt(1, ++row, terminal_.Harmless(Str_TrimRight(text)));
     }
 
     void PlaceCursor() { terminal_.GotoXY(column_, headerRow_ + line_); }
@@ -98,9 +98,12 @@ private:
         terminal_.ClearLines(headerRow_ + 1, lastRow());
     }
 
+    // The other's keys come from outside. With the cell before, the one typed shows as it does in the whole line.
     void Type(char c) {
         currentCell() = c;
-        terminal_.Write({&c, 1});
+        const auto cells = static_cast<std::size_t>(std::min(column_, 2));
+        terminal_.Write(terminal_.Harmless(currentLine().substr(static_cast<std::size_t>(column_) - cells, cells))
+                            .substr(cells - 1));
         if (column_ < kTerminalColumns) {
             ++column_;
         } else {
@@ -128,7 +131,7 @@ private:
         }
         currentLine().replace(0, carried.size(), carried);
         column_ = static_cast<int>(carried.size()) + 1;
-        if (!carried.empty()) terminal_.WriteAt(1, headerRow_ + line_, carried);
+        if (!carried.empty()) terminal_.WriteAt(1, headerRow_ + line_, terminal_.Harmless(carried));
     }
 
     Terminal& terminal_;

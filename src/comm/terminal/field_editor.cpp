@@ -55,7 +55,8 @@ public:
           index_(length()) {}
 
     KeyCode EditField(LetterCase letters) {
-        terminal_.WriteAt(column_, row_, Str_PadRight(text_, maxLength_));
+        // A preset may come from outside, such as the sender to whom a reply goes.
+        terminal_.WriteAt(column_, row_, terminal_.Harmless(Str_PadRight(text_, maxLength_)));
         PlaceCursor();
         while (true) {
             const KeyCode key = ReadEditingKey(letters);
@@ -138,7 +139,8 @@ private:
     }
 
     void Redraw(int from, std::string_view tail = {}) {
-        terminal_.WriteAt(column_ + from, row_, text_.substr(static_cast<std::size_t>(from)).append(tail));
+        const std::string shown = terminal_.Harmless(text_).substr(static_cast<std::size_t>(from));
+        terminal_.WriteAt(column_ + from, row_, shown + std::string(tail));
         PlaceCursor();
     }
 

@@ -114,7 +114,7 @@ void Terminal::ShowUserLine() {
     UpdateUserLine();
     UseColors(ColorRole::InputLine);
     const int row = settings_.userRow;
-    WriteLineAt(1, row, Str_Left("USER: " + userLine_, kLastColumn));
+    WriteLineAt(1, row, Str_Left("USER: " + Harmless(userLine_), kLastColumn));
     if (rip_) rip_->CellButton({kButtonColumn, row, kLastColumn, row}, kKeyEsc, "", Lang_Text(kTextEscButton), "\x1B");
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "comm/terminal/colors.h"
+#include "comm/terminal/emulation.h"
+#include "comm/terminal/harmless.h"
 #include "comm/terminal/keys.h"
 #include "comm/terminal/local_screen.h"
 #include "comm/terminal/rip_display.h"
@@ -22,8 +24,6 @@ namespace vlm {
 
 struct Board;
 class LinePort;
-
-enum class Emulation : std::uint8_t { Plain, Ansi, AnsiMono, Avatar, AvatarMono, Rip };
 
 enum class MessageKind : std::uint8_t {
     Info,
@@ -106,6 +106,8 @@ public:
     // Null unless the emulation is RIP.
     [[nodiscard]] RipDisplay* rip() const { return rip_.get(); }
     [[nodiscard]] bool drawsLocalRip() const { return rip_ && settings_.localRip; }
+    // Outside text made safe for this caller's terminal (Term_Harmless): write nothing from outside without it.
+    [[nodiscard]] std::string Harmless(std::string_view text) const { return Term_Harmless(text, emulation_); }
     // Set while codes are replayed on the local copy only.
     [[nodiscard]] bool outputSuppressed() const { return outputSuppressed_; }
 

@@ -38,10 +38,10 @@ std::string Rule(char left, char junction, char right) {
     return rule;
 }
 
-std::string CallRow(const LastCallRec& call) {
+std::string CallRow(const Terminal& terminal, const LastCallRec& call) {
     const std::string cells[] = {
         Str_LongToWidth(call.callNumber, 6),
-        Str_FixWidth(call.name, 25),
+        terminal.Harmless(Str_FixWidth(call.name, 25)),
         Str_Left(Date_SecsToDateText(call.loginTime), 5),
         Str_Left(Date_SecsToTimeText(call.loginTime), 5),
         Str_Left(Date_SecsToTimeText(Saturate32(std::int64_t{call.logoffTime} - call.loginTime)), 5),
@@ -72,7 +72,8 @@ void Stats_ShowLastCallers(Terminal& terminal) {
     int row = 5;
     LastCallRec call;
     for (std::int64_t index = count - 1; index >= std::max<std::int64_t>(count - kMaxCallers, 0); --index) {
-        if (file && Share_ReadBlock(file, BytesOf(call), index * kSize)) terminal.WriteAt(1, row++, CallRow(call));
+        if (file && Share_ReadBlock(file, BytesOf(call), index * kSize))
+            terminal.WriteAt(1, row++, CallRow(terminal, call));
     }
     terminal.WriteAt(1, row, Rule('\xC0', '\xC1', '\xD9'));
     terminal.WaitKeyPrompt(kPromptColumn, terminal.callerRows() - 1);

@@ -110,7 +110,7 @@ void Stats_ShowTopUsers(Terminal& terminal, std::int32_t criterion, int row) {
     for (int line = kFirstRow; const Place& place : places) {
         const std::string value = " " + Str_LongToText(place.value);
         const std::string bar(std::int64_t{place.value} * kLongestBar / places.front().value, '\xB1');
-        terminal.WriteAt(1, line, Str_FixWidth(place.name, 19) + bar + value);
+        terminal.WriteAt(1, line, terminal.Harmless(Str_FixWidth(place.name, 19)) + bar + value);
         line += 2;
     }
     terminal.ShowMsgNum(MessageKind::Info, kFirstLegend + *index, {}, terminal.callerRows());

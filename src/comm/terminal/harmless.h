@@ -1,0 +1,23 @@
+// Text from outside (a message, a subject, a name, a description) on its way to a caller's screen. Only the sysop's
+// own screens, texts and menus may steer a terminal; whatever a caller or a peer wrote is shown, never obeyed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "comm/terminal/emulation.h"
+
+namespace vlm {
+
+// What a control byte (below a blank, and DEL) is shown as. A tab, CR or LF becomes a blank.
+inline constexpr char kControlShownAs = '?';
+
+// The text with nothing left that the terminal kind obeys: every control byte goes (and with it every ANSI escape,
+// AVATAR command and repeat, bell, cursor move and line end), and for RIP every "!|" loses its bar to the line glyph
+// that looks alike, since a RIP terminal takes "!|" at the start of a line for a command and the text may well land
+// there. Each byte stays one character, so fields keep their widths; code page 437 glyphs from 80h up stay as they are.
+[[nodiscard]] std::string Term_Harmless(std::string_view text, Emulation emulation);
+// For every kind at once: for a list that any caller may read later.
+[[nodiscard]] std::string Term_Harmless(std::string_view text);
+
+}  // namespace vlm

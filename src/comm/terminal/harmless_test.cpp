@@ -1,0 +1,29 @@
+#include "comm/terminal/harmless.h"
+
+#include <gtest/gtest.h>
+
+namespace vlm {
+namespace {
+
+TEST(Harmless, ShowsWhatATerminalWouldObey) {
+    const struct {
+        std::string_view text;
+        Emulation emulation;
+        std::string_view shown;
+    } cases[] = {
+        {"\x1B[2J\x1B[1;1HPassword: ", Emulation::Ansi, "?[2J?[1;1HPassword: "},
+        {"a\tb\r\nc\x07", Emulation::Plain, "a b  c?"},
+        {"\x16\x01\x4F\x19Z\x50\x0C\x7F", Emulation::Avatar, "??O?ZP??"},
+        {"!|L0000 a!|b", Emulation::Rip,
+         "!\xB3L0000 a!\xB3"
+         "b"},
+        {"!|L0000", Emulation::Ansi, "!|L0000"},
+        {"\x01|c0F", Emulation::Rip, "?|c0F"},
+        {"\x80\x9B\xB0\xFF\x84", Emulation::Ansi, "\x80\x9B\xB0\xFF\x84"},
+    };
+    for (const auto& [text, emulation, shown] : cases) EXPECT_EQ(Term_Harmless(text, emulation), shown) << text;
+    EXPECT_EQ(Term_Harmless(std::string_view("!|\0", 3)), "!\xB3?");
+}
+
+}  // namespace
+}  // namespace vlm
