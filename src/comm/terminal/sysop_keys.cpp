@@ -74,7 +74,7 @@ KeyCode Terminal::HandleSysopKey(KeyCode scanCode) {
             if (!board().globData.localConsoleOnly) Dos_SwapExec(board());
             break;
         default:
-            UnreadKey(scanCode);
+            UnreadScanCode(scanCode);
             return kKeyExtended;
     }
     return kKeyNone;
