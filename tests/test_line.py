@@ -66,7 +66,7 @@ def test_the_sysop_breaks_in_for_a_chat_and_opens_a_shell_that_the_caller_never_
     anna.see("Main menu")
 
     console.send(function_key(10))
-    console.see('Type "EXIT"')
+    console.see('Type "exit"')
     console.send("echo $((6 * 7))unseen; exit\r")
     console.expect("42unseen")
     assert "no such command" in anna.prompt().command("xyzzy")
@@ -80,4 +80,6 @@ def test_a_special_result_without_a_program_opens_no_shell(make_box, command):
     console = box.open(start=False).console(port=1)
     box.wait_for(WAITING)
     box.call().wait_closed()
-    assert b"EXIT" not in console.raw and box.last_callers() == []
+    assert b"to return to Velmora" not in console.raw and box.last_callers() == []
+    # The special result is no failure of the modem.
+    assert box.log().count("Special result") == 1 and "Async: 9941" not in box.log()

@@ -269,7 +269,7 @@ def test_the_shell_and_the_screen_sizes(board):
     with Setup(board, rows=50) as setup:
         setup.desktop().menu("w2")
         setup.wait(lambda: "F10 Menu" in setup.lines[24], "25 rows")
-        setup.menu("fh", "Type \"EXIT\" to return")
+        setup.menu("fh", "Type \"exit\" to return")
         setup.send("echo $((6 * 7))\r")
         setup.answer("42", "exit\r")
         setup.desktop().quit()

@@ -82,6 +82,7 @@ KeyCode Terminal::HandleSysopKey(KeyCode scanCode) {
 
 void Terminal::GrantMinutes(int minutes) {
     session_.GrantTime(minutes * kSecsPerMinute);
+    timeDisplayTimer_ = {};  // the time line shows the new minutes at the next look at the keys
     ShowStatusRow(0, (minutes > 0 ? "User-Time: +" : "User-Time: ") + Str_LongToText(minutes) + " Min.");
 }
 
