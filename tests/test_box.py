@@ -323,7 +323,7 @@ def test_the_waiting_box_looks_after_its_modem(make_box):
     console.wait(lambda: "No connection within a minute" in box.log())
     console.see("F1 Help")
     console.send(alt("j"))
-    console.answer(('"EXIT"', "echo $((6 * 7))x; exit\r"), ("42x", ""))
+    console.answer(('"exit"', "echo $((6 * 7))x; exit\r"), ("42x", ""))
     console.expect("F1 Help")
     console.send("~")
     assert console.exit_code() == 0 and box.status(1).state == DOWN

@@ -1,6 +1,7 @@
 """The box on each of its drivers, from the modem's first answer to the sysop's keys."""
 
 import re
+import time
 
 import pytest
 
@@ -66,7 +67,7 @@ def test_the_sysop_breaks_in_for_a_chat_and_opens_a_shell_that_the_caller_never_
     anna.see("Main menu")
 
     console.send(function_key(10))
-    console.see('Type "EXIT"')
+    console.see('Type "exit"')
     console.send("echo $((6 * 7))unseen; exit\r")
     console.expect("42unseen")
     assert "no such command" in anna.prompt().command("xyzzy")
@@ -80,4 +81,49 @@ def test_a_special_result_without_a_program_opens_no_shell(make_box, command):
     console = box.open(start=False).console(port=1)
     box.wait_for(WAITING)
     box.call().wait_closed()
-    assert b"EXIT" not in console.raw and box.last_callers() == []
+    assert b"to return to Velmora" not in console.raw and box.last_callers() == []
+    # The special result is no failure of the modem.
+    assert box.log().count("Special result") == 1 and "Async: 9941" not in box.log()
+
+
+# The starter board's limits: a member has 60 minutes a call and 120 a day, a guest 20 a call.
+MEMBER_LIMITS = "[user-time 1]\nminutesPerDay = 120\nminutesPerCall = 60\n[user ANNA]\nminutesToday = 100\n"
+NEXT_DAY = {"VLM_CLOCK_START": "2031-03-14 12:00:00"}
+
+
+def minutes_left(caller):
+    found = re.search(r"Min\. left: +(-?\d+)", caller.lines[0])
+    return int(found.group(1)) if found else None
+
+
+@pytest.mark.parametrize("who, clock, left", [
+    ("ANNA", NEXT_DAY, 60),  # her first call of the day: the call's limit binds
+    ("ANNA", {}, 20),  # she has called today already, and the rest of the day binds
+    ("guest", NEXT_DAY, 20),
+    ("guest", {}, 20),
+])
+def test_the_sysop_gives_and_takes_minutes_and_a_chat_costs_none(make_box, who, clock, left):
+    box = make_box(ports=1, records=MEMBER_LIMITS, VLM_CLOCK_SPEED=10, **clock).open(start=False)
+    console = box.console(port=1)
+    box.wait_for(WAITING)
+    caller = box.log_in(who) if who == "ANNA" else box.call().log_in_as_guest()
+    caller.wait(lambda: minutes_left(caller) in (left, left - 1), f"{left} minutes left")
+
+    def after(key, wanted):
+        before = minutes_left(caller)
+        console.send(key)
+        caller.wait(lambda: minutes_left(caller) in (before + wanted, before + wanted - 1), f"{wanted:+} minutes")
+
+    after(function_key(5), 5)
+    after(function_key(5), 5)
+    after(function_key(6), -5)
+    console.see("User-Time: -5 Min.")
+
+    before = minutes_left(caller)
+    console.send(function_key(4))
+    caller.see("PORT #1:SYSOP")
+    time.sleep(18)  # three minutes on the board's clock
+    console.send(ESC)
+    caller.see("Main menu")
+    caller.wait(lambda: minutes_left(caller) in (before, before - 1), "the minutes of before the chat")
+    assert box.complaints() == []

@@ -8,7 +8,7 @@ from harness.box import WAITING, BoxConsole
 from harness.modem import Computer, Softmodem
 from harness.netcall import NUMBER, Link
 from harness.programs import run, stop, wait_until
-from harness.screen import DOWN, END, ENTER, HOME, RIGHT, UP, Console, alt, function_key
+from harness.screen import DOWN, END, ENTER, ESC, HOME, RIGHT, UP, Console, alt, function_key
 from harness.setup import OK, Setup, SetupKeys
 
 INSERT, SHIFT_END = "\x1b[2~", "\x1b[1;2F"
@@ -269,10 +269,15 @@ def test_the_shell_and_the_screen_sizes(board):
     with Setup(board, rows=50) as setup:
         setup.desktop().menu("w2")
         setup.wait(lambda: "F10 Menu" in setup.lines[24], "25 rows")
-        setup.menu("fh", "Type \"EXIT\" to return")
+        setup.menu("fh", "Type \"exit\" to return")
         setup.send("echo $((6 * 7))\r")
         setup.answer("42", "exit\r")
         setup.desktop().quit()
+    with Setup(board) as setup:
+        setup.desktop().menu("w2")
+        setup.menu("w", "25 or 50 rows")
+        setup.send(ESC)
+        assert "F10 Menu" in setup.desktop().lines[24]
     with Setup(board, "/LINES:5", "/CLEAN", "/FISH") as setup:
         setup.wait(lambda: "F10 Menu" in setup.lines[22] and "┌┘o" in setup.text, "23 rows of fish")
     with Setup(board, "/VMODE:42", columns=100, rows=43) as setup:

@@ -163,7 +163,7 @@ VALUES = (("ARCHIVER", "Which archiver?", "Z", "588xi", 1),
           ("TERMINAL", "Which terminal?", "2", "596xi", 2),
           ("CHARSET", "Which character set?", "2", "604xi", 2),
           ("LANGUAGE", "Which language?", "A", "600xi", 1),
-          ("LINES", "(22 to 50)", "\b\b23\r", "608xi", 23),
+          ("LINES", "(22 to 50)", "30\r", "608xi", 30),
           ("REDIRECT", "Redirect to:", "anna@box.de\r", "427x101p", b"anna@box.de"),
           ("MOTTO", "About you:", "Carpe diem\r", "1017x61p", b"Carpe diem"),
           ("SINCE", "DD.MM.YYYY", "24.12.1994\r", "572xi", 788227200))

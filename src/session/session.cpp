@@ -21,6 +21,7 @@
 #include "foundation/startup/crash_report.h"
 #include "foundation/startup/runner.h"
 #include "foundation/util/dates.h"
+#include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
 
 namespace vlm {
@@ -166,11 +167,11 @@ PortSession Session::portSession() const {
 
 CallState Session::callState() const {
     if (!open_) return {.loginTime = Date_Now()};
-    return {record_.loginTime, record_.sessionLimit, record_.bytesThisCall, record_.timeFrozen};
+    return {record_.loginTime, record_.sessionLimit, record_.bytesThisCall, record_.timeFrozen, record_.grantedSecs};
 }
 
 void Session::GrantTime(std::int32_t seconds) {
-    if (!record_.openedAs.empty()) User_UseTime(*databases_.users, record_.user, seconds);
+    record_.grantedSecs = Saturate32(std::int64_t{record_.grantedSecs} + seconds);
 }
 
 bool Session_Open(Session& session, std::string_view name) {

@@ -1,6 +1,8 @@
 #include "session/session.h"
 
 #include "foundation/io/port_status.h"
+#include "platform/console.h"
+#include "session/login/login.h"
 #include "session/session_fixture.h"
 
 namespace vlm {
@@ -29,6 +31,42 @@ TEST_F(SessionTest, OpeningRepairsTheUserAndStartsANewDay) {
     EXPECT_FALSE(Session_Open(*session, "NOBODY"));
     EXPECT_FALSE(session->isOpen());
     EXPECT_NE(session->user().name, "ANNA");
+}
+
+// The sysop's minutes count under whichever limit binds: the call's, or the rest of the day's.
+TEST_F(SessionTest, TheSysopGivesAndTakesMinutesUnderEveryLimit) {
+    const struct {
+        UserTimeRec limits;
+        std::int32_t usedToday;
+        Seconds left;
+    } cases[] = {
+        {{.minutesPerCall = 20}, 0, 20 * 60},
+        {{.minutesPerDay = 120, .minutesPerCall = 60}, 0, 60 * 60},
+        {{.minutesPerDay = 120, .minutesPerCall = 60}, 100, 20 * 60},
+        {{.minutesPerDay = 30}, 0, 30 * 60},
+    };
+    const auto press = [&](ScanCode key) {
+        platform::TheConsole().PushKey({0, static_cast<std::uint8_t>(key)});
+        EXPECT_EQ(session->terminal().ReadKey(), kKeyNone);
+    };
+    for (const auto& [limits, usedToday, left] : cases) {
+        UserRec anna = Stored("ANNA");
+        anna.minutesToday = usedToday;
+        ASSERT_TRUE(databases->users->WriteByKey(anna));
+        ASSERT_TRUE(DbFile_Write(board, limits));
+        ASSERT_TRUE(Session_Open(*session, "ANNA"));
+        EXPECT_EQ(session->SecsLeft(), left);
+
+        press(ScanCode::F5);
+        press(ScanCode::F5);
+        EXPECT_EQ(session->SecsLeft(), left + 10 * 60);
+        press(ScanCode::F6);
+        EXPECT_EQ(session->SecsLeft(), left + 5 * 60);
+
+        clock.Advance(std::chrono::minutes(8));
+        Session_Logoff(*session, LogoffKind::KeepLine);
+        EXPECT_EQ(Stored("ANNA").minutesToday, usedToday + 3) << left;
+    }
 }
 
 TEST_F(SessionTest, OpeningClearsTheLastCallersFilesButNotHisUnsentMail) {

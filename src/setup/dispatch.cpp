@@ -69,7 +69,11 @@ SetupApp::Actions SetupApp::MakeActions() {
         {cmd::kLoadDesktop, [this] { Desktop_Load(*this, board_); }},
         {cmd::kAbout, [this] { ShowAbout(); }},
         {cmd::kChangeDirectory, [this] { ChangeDirectoryDialog(*this); }},
-        {cmd::kSmallFont, [this] { SetVideoMode(videoMode_ ^ kSmallFontBit); }},
+        // The status line must stay on the screen.
+        {cmd::kSmallFont,
+         [this] {
+             if (Scr_ModeFits(videoMode_ ^ kSmallFontBit)) SetVideoMode(videoMode_ ^ kSmallFontBit);
+         }},
         {cmd::kShell, [this] { RunShell(); }},
         {cmd::kUploadText, [this] { Setup_UploadTextFile(*this, board_, "", true); }},
         {cmd::kUploadFile, [this] { Setup_UploadTextFile(*this, board_, "", true); }},

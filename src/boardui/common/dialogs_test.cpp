@@ -74,7 +74,7 @@ TEST_F(DialogTest, TheSysopsEditorGetsTheSecondsLeftAndTheFile) {
     session.timeFrozen = true;
     PutScript("C:\\BOX\\BATCH\\#EDITOR.BAT", "printf %s \"$3\" > \"$4\"");
     EXPECT_TRUE(Edit_TextFile(terminal, "C:\\MY NOTE.TXT"));
-    EXPECT_EQ(GetFile("C:\\MY NOTE.TXT"), "3600");
+    EXPECT_EQ(GetFile("C:\\MY NOTE.TXT"), "5940");
     Swap_ExitProc();
     platform::SetEnv("TEMP", "");
 }

@@ -22,6 +22,8 @@ public:
     // Without the blanks at its end; empty beyond the capacity.
     std::string_view Line(int number) const;
     int line() const { return line_; }
+    // The lines in use.
+    int lineCount() const { return lastLine_; }
     int column() const { return column_; }
     int blockBegin() const { return blockBegin_; }
     int blockEnd() const { return blockEnd_; }

@@ -175,7 +175,15 @@ void FsEditor::HandleBlockKey() {
     ShowMessage("^K");
     const KeyCode key = ReadEditorKey();
     ShowMessage({});
-    switch (key < ' ' ? static_cast<char>(key + '@') : Str_UpCaseChar(static_cast<char>(key))) {
+    RunBlockCommand(key < ' ' ? static_cast<char>(key + '@') : Str_UpCaseChar(static_cast<char>(key)));
+    FillView();
+}
+
+// A block command may leave the cursor far from where the view stood, and the view must then show text.
+void FsEditor::FillView() { topLine_ = std::min(topLine_, std::max(text_.lineCount() - window_.height() + 1, 1)); }
+
+void FsEditor::RunBlockCommand(char command) {
+    switch (command) {
         case 'B':
             blockWindowRow_ = windowRow();
             return text_.MarkBlockBegin();

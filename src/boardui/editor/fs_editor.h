@@ -35,6 +35,8 @@ private:
     KeyCode ReadEditorKey();
     void HandleKey(KeyCode key);
     void HandleBlockKey();
+    void RunBlockCommand(char command);
+    void FillView();
     void Page(int lines);
     void Report(bool done, TextId failure);
     bool Ask(TextId question);

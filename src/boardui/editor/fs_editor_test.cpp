@@ -94,6 +94,22 @@ TEST_F(EditorTest, TheConsoleAsksBeforeEscSaves) {
     EXPECT_EQ(GetFile(kFile), "b\r\n");
 }
 
+TEST_F(EditorTest, AfterABlockCommandTheScreenShowsText) {
+    std::string text;
+    for (int number = 1; number <= 60; ++number) text += "line " + std::to_string(number) + "|";
+    const auto rowsWithText = [] {
+        int rows = 0;
+        for (int row = 2; row <= 23; ++row) rows += Row(row).starts_with("line ") ? 1 : 0;
+        return rows;
+    };
+    After(1, [&] { Type(Keys("^R^R^R^KB^X^KK^C^C^C^C^KC")); });
+    After(2, [&] { EXPECT_GE(rowsWithText(), 20); });
+    After(3, [&] { Type(Keys("^KY")); });
+    After(4, [&] { EXPECT_GE(rowsWithText(), 20); });
+    After(5, [&] { Type(Keys("^K^X")); });
+    EXPECT_THAT(Edit(text, ""), testing::EndsWith("line 59|line 60|"));
+}
+
 // The window sends only differences, so one wrong guess would stay on the screen.
 TEST_F(EditorTest, TheScreenIsTheSameBeforeAndAfterARedraw) {
     const std::vector<std::string> strokes{"some words ", "more of the text ",

@@ -93,7 +93,7 @@ TEST_F(WalkTest, EditsAskAndSwitchAsTold) {
     Post(kRa, "Two", "2", "B.ZIP");
     Mark(kRa, 1, 2);
     EXPECT_TRUE(Walk_EntryEdit(ui, marks, {.function = EditFunction::Deleted, .on = false, .confirm = false}, 24));
-    Type(" more\r\b\b\b\r");
+    Type("\x06 more\r\b\b\b\r");
     EXPECT_TRUE(Walk_EntryEdit(ui, marks, {.function = EditFunction::Subject, .confirm = false}, 24));
     EXPECT_THAT(Subjects(kRa), ElementsAre("One more", "Two"));
     EXPECT_EQ(Body(kRa, 1), "1");

@@ -108,7 +108,7 @@ public:
         const std::vector<platform::FileInfo> received = platform::Find(directory_ + "*.*");
         if (received.empty()) return succeeded;
 
-        if (ui_.board.globData.refundUploadTime) User_UseTime(*ui_.databases.users, ui_.user(), Date_Now() - start);
+        if (ui_.board.globData.refundUploadTime) terminal_.session().GrantTime(Date_Now() - start);
         Upload_ShowHead(terminal_);
         ReadFileList();
         bool storedAny = false;

@@ -52,7 +52,8 @@ public:
           row_(row == 0 ? terminal.WhereY() : row),
           text_(text = Str_Left(text, maxLength)),
           maxLength_(maxLength),
-          index_(length()) {}
+          index_(length()),
+          presetShown_(!text_.empty()) {}
 
     KeyCode EditField(LetterCase letters) {
         // A preset may come from outside, such as the sender to whom a reply goes.
@@ -83,6 +84,9 @@ private:
     }
 
     void Apply(KeyCode key) {
+        if (key == kKeyNone) return;
+        if (presetShown_ && IsTyped(key)) return ReplacePreset(static_cast<char>(key));
+        presetShown_ = false;
         switch (key) {
             case kKeyRight:
                 if (atEnd()) return;
@@ -109,11 +113,37 @@ private:
                 if (atEnd() || full()) return;
                 text_.insert(text_.begin() + index_, ' ');
                 return Redraw(0);
-            case kKeyNone:
-                return;
             default:
                 return Type(static_cast<char>(key));
         }
+    }
+
+    [[nodiscard]] static bool IsTyped(KeyCode key) {
+        switch (key) {
+            case kKeyRight:
+            case kKeyLeft:
+            case kKeyHome:
+            case kKeyEnd:
+            case kKeyDelete:
+            case kKeyBackspace:
+            case kKeyRubOut:
+            case kKeyInsert:
+                return false;
+            default:
+                return true;
+        }
+    }
+
+    // The caller types over a value that he did not type himself, as in any line editor. A key that the field
+    // would not take leaves the value as it is.
+    void ReplacePreset(char c) {
+        if (!terminal_.fieldRules().filter({}, c, 1)) return;
+        presetShown_ = false;
+        const int shown = length();
+        text_.clear();
+        index_ = 0;
+        Redraw(0, std::string(static_cast<std::size_t>(shown), ' '));
+        Type(c);
     }
 
     void DeleteLeft() {
@@ -151,7 +181,8 @@ private:
     int row_;
     std::string& text_;
     int maxLength_;
-    int index_;  // the characters before the cursor
+    int index_;         // the characters before the cursor
+    bool presetShown_;  // the text is what the field was given, and nothing has been typed yet
 };
 
 }  // namespace

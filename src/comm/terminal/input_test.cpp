@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string>
+
 #include "comm/terminal/choice_menu.h"
 #include "comm/terminal/rip_display_fixture.h"
 #include "comm/terminal/terminal_fixture.h"
@@ -43,6 +46,53 @@ TEST_F(InputTest, EditsAField) {
         EXPECT_EQ(Row(2), "  " + text);
         EXPECT_EQ(terminal.attribute(), 0x07);
     }
+}
+
+// Whatever a field was given, the first character that the caller types takes its place; an editing key keeps it.
+TEST_F(InputTest, TypingOverAGivenValueReplacesIt) {
+    const auto text = [&](std::string_view preset, int width, LetterCase letters) {
+        return [=, this] { return terminal.InputText(1, 1, width, preset, letters); };
+    };
+    const auto asked = [&](std::string_view preset, int width, LetterCase letters) {
+        return [=, this] { return terminal.AskTextMsg(TextId{20009}, "Name", preset, width, letters, 23); };
+    };
+    const auto number = [&](std::int32_t preset, int width) {
+        return [=, this] { return std::to_string(terminal.InputNumber(1, 1, width, preset)); };
+    };
+    const auto askedNumber = [&](std::int32_t preset, int width) {
+        return [=, this] { return std::to_string(terminal.AskNumberMsg(TextId{20009}, "Lines", width, preset, 23)); };
+    };
+    const struct {
+        std::function<std::string()> field;
+        const char *keys, *result;
+    } cases[] = {
+        {number(24, 2), "47\r", "47"},
+        {number(24, 2), "\r", "24"},
+        {number(24, 2), "x30\r", "30"},
+        {number(24, 2), "\b5\r", "25"},
+        {number(-1, 4), "42\r", "42"},
+        {askedNumber(24, 2), "30\r", "30"},
+        {askedNumber(24, 2),
+         "\x06"
+         "0\r",
+         "24"},
+        {text("*", 8, LetterCase::Upper), "feedsys\r", "FEEDSYS"},
+        {asked("*", 8, LetterCase::Upper), "feedsys\r", "FEEDSYS"},
+        {asked("01.01.1970", 10, LetterCase::AsTyped), "24.12.1994\r", "24.12.1994"},
+        {asked("Re: Shopping", 20, LetterCase::AsTyped), "\x06!\r", "Re: Shopping!"},
+        {asked("Re: Shopping", 20, LetterCase::AsTyped), "\x1B[DX\r", "Re: ShoppinXg"},
+        {asked("Re: Shopping", 20, LetterCase::AsTyped), "\x01\x07\r", "e: Shopping"},
+    };
+    for (const auto& [field, keys, result] : cases) {
+        Type(keys);
+        EXPECT_EQ(field(), result) << keys;
+    }
+    Type("47\r");
+    EXPECT_EQ(terminal.InputNumber(10, 3, 2, 24), 47);
+    EXPECT_EQ(Row(3), "         47");
+    Type("ab\r");
+    EXPECT_EQ(terminal.InputText(10, 4, 12, "Re: Shopping", LetterCase::AsTyped), "ab");
+    EXPECT_EQ(Row(4), "         ab");
 }
 
 TEST_F(InputTest, BackspaceWorksAtTheRightEdge) {
@@ -156,6 +206,14 @@ TEST_F(InputTest, CommandLineTakesTheKeysThatAreItsOwn) {
     EXPECT_EQ(terminal.lastKey(), kKeyEnter);
     EXPECT_EQ(terminal.inputLine(), "READ");
     EXPECT_EQ(Row(22), ">>:READ");
+
+    // A console key without a meaning of its own reaches the reader as 0 and its scan code: Alt-X and then Alt-F.
+    terminal.SetInputLine({});
+    PressLocally(ScanCode{0x2D});
+    PressLocally(ScanCode{0x21});
+    TypeLocally("W\r");
+    while (terminal.GetKey() != kKeyEnter) terminal.EditInputLine();
+    EXPECT_EQ(terminal.inputLine(), "W");
 }
 
 }  // namespace

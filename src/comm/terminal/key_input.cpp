@@ -73,12 +73,14 @@ bool Terminal::TranslateKey(KeyCode& key) {
 }
 
 bool Terminal::TranslateScanCode(KeyCode& key) {
+    const bool fromConsole = scanCodeAhead_;
     const KeyCode scanCode = ReadKey();
     const auto folded = Term_CursorKeyOf(ScanCode{scanCode});
     if (folded) {
         key = *folded;
     } else {
         UnreadKey(scanCode);
+        scanCodeAhead_ = fromConsole;
     }
     return folded.has_value();
 }
@@ -131,10 +133,18 @@ void Terminal::StuffKeys(std::string_view keys) { typeAhead_ = Str_Left(typeAhea
 void Terminal::StuffKey(KeyCode key) { StuffKeys(std::string(1, static_cast<char>(key))); }
 
 void Terminal::UnreadKey(KeyCode key) {
-    if (key != kKeyNone) typeAhead_.insert(typeAhead_.begin(), static_cast<char>(key));
+    if (key == kKeyNone) return;
+    typeAhead_.insert(typeAhead_.begin(), static_cast<char>(key));
+    scanCodeAhead_ = false;
+}
+
+void Terminal::UnreadScanCode(KeyCode scanCode) {
+    UnreadKey(scanCode);
+    scanCodeAhead_ = true;
 }
 
 std::optional<KeyCode> Terminal::TakeTypeAhead() {
+    scanCodeAhead_ = false;
     if (typeAhead_.empty()) return std::nullopt;
     const auto key = static_cast<KeyCode>(typeAhead_.front());
     typeAhead_.erase(0, 1);

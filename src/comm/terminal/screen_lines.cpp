@@ -160,7 +160,10 @@ void Terminal::EditInputLine() {
 void Terminal::ApplyKeyToInputLine() {
     const int row = settings_.inputRow;
     const int end = inputColumn() + static_cast<int>(inputLine_.size());
-    if (lastKey_ == kKeyBackspace) {
+    if (lastKey_ == kKeyExtended && scanCodeAhead_) {
+        // The console key has no meaning here, and its scan code is no character.
+        static_cast<void>(TakeTypeAhead());
+    } else if (lastKey_ == kKeyBackspace) {
         if (!inputLine_.empty() && end <= columns()) {
             WriteAt(end - 1, row, " ");
             GotoXY(end - 1, row);

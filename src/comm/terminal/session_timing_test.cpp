@@ -12,7 +12,7 @@ using testing::StartsWith;
 using TimingTest = TerminalTest;
 
 TEST_F(TimingTest, TimeLineIsRefreshedInPlaceAndWarns) {
-    session.endOfCall = Date_Now() + 360;
+    session.call.timeRec.minutesPerCall = 6;
     session.cost = 123456;
     terminal.ShowTimeLine("Title");
     EXPECT_EQ(Row(1), "Title                               Cost: 12.34  Min. left:  6       Time: 18:05");
@@ -26,7 +26,7 @@ TEST_F(TimingTest, TimeLineIsRefreshedInPlaceAndWarns) {
 
     EXPECT_FALSE(terminal.WaitForKey(1000));
     EXPECT_TRUE(terminal.sessionEnded());
-    EXPECT_EQ(Date_Now(), session.endOfCall);
+    EXPECT_EQ(session.SecsLeft(), 0);
 }
 
 TEST_F(TimingTest, SilentCallerIsWarnedOnceAndDropped) {

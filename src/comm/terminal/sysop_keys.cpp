@@ -74,7 +74,7 @@ KeyCode Terminal::HandleSysopKey(KeyCode scanCode) {
             if (!board().globData.localConsoleOnly) Dos_SwapExec(board());
             break;
         default:
-            UnreadKey(scanCode);
+            UnreadScanCode(scanCode);
             return kKeyExtended;
     }
     return kKeyNone;
@@ -82,6 +82,7 @@ KeyCode Terminal::HandleSysopKey(KeyCode scanCode) {
 
 void Terminal::GrantMinutes(int minutes) {
     session_.GrantTime(minutes * kSecsPerMinute);
+    timeDisplayTimer_ = {};  // the time line shows the new minutes at the next look at the keys
     ShowStatusRow(0, (minutes > 0 ? "User-Time: +" : "User-Time: ") + Str_LongToText(minutes) + " Min.");
 }
 

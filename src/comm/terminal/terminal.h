@@ -210,7 +210,10 @@ public:
     // These keys are read before anything that is typed.
     void StuffKeys(std::string_view keys);
     void StuffKey(KeyCode key);
-    void ClearTypeAhead() { typeAhead_.clear(); }
+    void ClearTypeAhead() {
+        typeAhead_.clear();
+        scanCodeAhead_ = false;
+    }
     [[nodiscard]] KeyCode lastKey() const { return lastKey_; }
     void SetLastKey(KeyCode key) { lastKey_ = key; }
     // Forgets the last key and the command input line.
@@ -283,6 +286,8 @@ private:
 
     [[nodiscard]] std::optional<KeyCode> TakeTypeAhead();
     void UnreadKey(KeyCode key);
+    // Of a console key that the reader gets as kKeyExtended.
+    void UnreadScanCode(KeyCode scanCode);
     [[nodiscard]] bool LineCharReady() const;
     [[nodiscard]] bool PollMouse();
     [[nodiscard]] bool TranslateScanCode(KeyCode& key);
@@ -315,6 +320,7 @@ private:
     std::string heldText_;
 
     std::string typeAhead_;
+    bool scanCodeAhead_ = false;  // the type-ahead begins with the scan code of a console key
     KeyCode lastKey_ = kKeyNone;
     TimerRec inactivityTimer_;
     bool inactivityWarningDue_ = false;

@@ -18,33 +18,38 @@
 #include "comm/terminal/input_error.h"
 #include "comm/terminal/terminal.h"
 #include "foundation/foundation_fixture.h"
+#include "foundation/records/caller.h"
 #include "foundation/records/user_rec.h"
 #include "foundation/util/dates.h"
 
 namespace vlm {
 
+// Its time is counted as the box counts it: an hour for the call, from the moment it is made.
 class FakeTerminalSession : public TerminalSession {
 public:
     FakeTerminalSession() {
         record.name = "ALICE";
         record.screenLines = 24;
+        call.timeRec.minutesPerCall = 60;
     }
+    FakeTerminalSession(const FakeTerminalSession&) = delete;
+    FakeTerminalSession& operator=(const FakeTerminalSession&) = delete;
 
     const UserRec& user() const override { return record; }
     std::string currentMenu() const override { return "MENU MAIN"; }
-    std::int32_t SecsLeft() override { return timeFrozen ? kSecsPerHour : endOfCall - Date_Now(); }
+    std::int32_t SecsLeft() override { return User_SecsLeft(call).seconds; }
     std::int32_t SessionCost() override { return cost; }
-    void GrantTime(std::int32_t seconds) override { endOfCall += seconds; }
+    void GrantTime(std::int32_t seconds) override { call.state.granted += seconds; }
     void SetTimeFrozen(bool frozen) override { timeFrozen = frozen; }
     std::int32_t pageCount() const override { return pages; }
     void CountPage() override { ++pages; }
     bool PollNodeMessages(Terminal& /*terminal*/, int /*row*/) override { return false; }
 
-    UserRec record;
-    Seconds endOfCall = Date_Now() + kSecsPerHour;
+    OfflineCaller call;
+    UserRec& record = call.userRec;
+    bool& timeFrozen = call.state.timeStopped;
     std::int32_t cost = 0;
     std::int32_t pages = 0;
-    bool timeFrozen = false;
 };
 
 // What happens while the code under test waits.

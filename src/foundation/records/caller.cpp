@@ -25,7 +25,8 @@ TimeLeft User_SecsLeft(const Caller& caller) {
     const CallState call = caller.callState();
     if (call.timeStopped) return {kWhileStopped};
 
-    const std::int64_t online = User_OnlineSecs(caller);
+    // Time that the caller was given counts as time he has not been online, for every limit alike.
+    const std::int64_t online = std::int64_t{User_OnlineSecs(caller)} - call.granted;
     const auto rest = [&](std::int64_t limit, std::int64_t used) {
         return limit > 0 ? (limit - used) * kSecsPerMinute - online : kUnlimited;
     };

@@ -16,6 +16,7 @@ struct CallState {
     Seconds sessionLimit = kSecsPerDay;  // counted from the log-in
     std::int32_t bytesThisCall = 0;      // not yet in the user's bytesToday
     bool timeStopped = false;
+    Seconds granted = 0;  // more time for this call under every limit, or less when negative
 };
 
 class Caller {

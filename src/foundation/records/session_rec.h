@@ -17,8 +17,8 @@ struct SessionRec {
     Le32 connectSpeed;
     UserRec user;           // a new account's defaults before the log-in
     PString<255> openedAs;  // the name given to Session_Open
-    Reserved<4> reserved{};
-    Le32 mailChanged;  // the change time of the private-mail area
+    Le32 grantedSecs;       // given to the caller by the sysop and back after chats, or taken when negative
+    Le32 mailChanged;       // the change time of the private-mail area
     Le32 nodeMessagePosition;
     Le32 pageCount;
     Le32 loginTime;
@@ -42,8 +42,8 @@ struct SessionRec {
     Flag inCommandFile;
 };
 VLM_LAYOUT(SessionRec, 3109, VLM_AT(0, timeFrozen), VLM_AT(1, connectSpeed), VLM_AT(5, user), VLM_AT(1457, openedAs),
-           VLM_AT(1717, mailChanged), VLM_AT(1721, nodeMessagePosition), VLM_AT(1725, pageCount),
-           VLM_AT(1729, loginTime), VLM_AT(1733, sessionLimit), VLM_AT(1737, amountAtLogin),
+           VLM_AT(1713, grantedSecs), VLM_AT(1717, mailChanged), VLM_AT(1721, nodeMessagePosition),
+           VLM_AT(1725, pageCount), VLM_AT(1729, loginTime), VLM_AT(1733, sessionLimit), VLM_AT(1737, amountAtLogin),
            VLM_AT(1741, previousLogin), VLM_AT(1745, tariff), VLM_AT(1771, ratio), VLM_AT(1840, timeLimits),
            VLM_AT(1869, prices), VLM_AT(2079, mailExpiry), VLM_AT(2114, lastCall), VLM_AT(2193, bytesThisCall),
            VLM_AT(2197, nodeMessageTimer), VLM_AT(2209, area), VLM_AT(3024, areasByNumber), VLM_AT(3025, menu),

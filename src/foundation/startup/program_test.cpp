@@ -175,7 +175,7 @@ TEST_F(ProgramTest, TheShellGetsTheTerminalAndGivesTheScreenBack) {
     PutScript("C:\\SHELL.BAT", "stty -a | grep -q -- -icanon || echo in the shell");
     SetEnv("COMSPEC", "C:\\SHELL.BAT");
     const std::string output = Start({"draw", "shell"}).output;
-    const std::size_t shell = output.find("Type \"EXIT\" to return to Velmora\r\n\r\nin the shell\r\n");
+    const std::size_t shell = output.find("Type \"exit\" to return to Velmora\r\n\r\nin the shell\r\n");
     ASSERT_NE(shell, std::string::npos) << output;
     const std::size_t cleared = output.find("\x1B[2J", output.rfind("last words", shell));
     EXPECT_LT(cleared, shell) << "the shell does not start on an empty screen";

@@ -237,7 +237,7 @@ ExecResult Swap_RunShell(const Board& board, ExecLine* line) {
         const LineLoan suspended(line, true);
         const ScreenLoan screen;
         ClearTerminal();
-        Init_ShowLine("Type \"EXIT\" to return to Velmora\n");
+        Init_ShowLine("Type \"exit\" to return to Velmora\n");
         exitCode = platform::RunShell();
     }
     return ShellResult(exitCode);

@@ -72,10 +72,25 @@ void DrawFrameRow(const ScreenRect& rect, int row, std::string_view pieces, std:
 int Scr_Columns() { return TheConsole().columns(); }
 int Scr_Rows() { return TheConsole().rows(); }
 
-void Scr_SetMode(int videoMode) {
+namespace {
+
+const VideoMode& ModeOf(int videoMode) {
     const auto large = std::ranges::find(kLargeModes, videoMode, &VideoMode::number);
-    const VideoMode& mode = large != kLargeModes.end() ? *large : kStandardMode;
+    return large != kLargeModes.end() ? *large : kStandardMode;
+}
+
+}  // namespace
+
+void Scr_SetMode(int videoMode) {
+    const VideoMode& mode = ModeOf(videoMode);
     TheConsole().Resize(mode.columns, mode.rows);
+}
+
+bool Scr_ModeFits(int videoMode) {
+    if (!TheConsole().HasTerminal()) return true;
+    const VideoMode& mode = ModeOf(videoMode);
+    const Point size = TheConsole().TerminalSize();
+    return size.column >= mode.columns && size.row >= mode.rows;
 }
 
 void Scr_Window(const ScreenRect& rect) {

@@ -33,6 +33,8 @@ inline constexpr int kSmallFontMode = 3 + 256;
 
 // Chooses the screen's size by the number of a video mode; the screen is cleared and the window is all of it.
 void Scr_SetMode(int videoMode);
+// Whether the terminal shows every row and column of the mode. Without a terminal, every mode fits.
+[[nodiscard]] bool Scr_ModeFits(int videoMode);
 
 // Confines the console's running output. The drawing functions below ignore the window.
 void Scr_Window(const ScreenRect& rect);

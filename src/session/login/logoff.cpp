@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "areas/posting.h"
 #include "comm/modem/line_port.h"
 #include "foundation/io/port_status.h"
@@ -7,6 +9,7 @@
 #include "foundation/records/board.h"
 #include "foundation/records/call_stats.h"
 #include "foundation/records/databases.h"
+#include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
 #include "session/login/login.h"
 #include "session/script/script.h"
@@ -37,7 +40,9 @@ void LastCall_Write(Session& session, std::int32_t minutes) {
     const auto booked = users.Update(Str_Upper(record.user.name), [&](UserRec& user) {
         user.connectSpeed = record.connectSpeed;
         user.newSince = user.lastLogin = record.loginTime;
-        user.minutesToday += minutes;
+        // What the sysop gave or took, and the chats, count for the day as well.
+        const std::int32_t granted = record.grantedSecs / kSecsPerMinute;
+        user.minutesToday = std::max(0, Saturate32(std::int64_t{user.minutesToday} + minutes - granted));
         user.totalMinutes += minutes;
         user.bytesToday += record.bytesThisCall;
         ++user.calls;

@@ -47,8 +47,8 @@ bool WaitBox::Wait_Connect() {
     line_.Answer();
 
     const Verdict verdict = AwaitConnect();
-    if (verdict == Verdict::TurnedAway || verdict == Verdict::NoConnection) {
-        line_.HangUp();
+    if (verdict == Verdict::TurnedAway || verdict == Verdict::NoConnection || verdict == Verdict::HandedOver) {
+        if (verdict != Verdict::HandedOver) line_.HangUp();
         Timer_Delay(kAfterHangUpMs);
         line_.InitModem();
     }
@@ -83,8 +83,9 @@ WaitBox::Verdict WaitBox::AwaitConnect() {
             MTask_ReleaseSlice();
             continue;
         }
-        const bool ours = status == PortStatus::Connect && line_.EvalConnect();
-        const Verdict verdict = ours ? Greet(refuse) : Verdict::NoConnection;
+        // With a CONNECT, the only call that is not ours is one that a special result handed to its program.
+        if (status == PortStatus::Connect && !line_.EvalConnect()) return Verdict::HandedOver;
+        const Verdict verdict = status == PortStatus::Connect ? Greet(refuse) : Verdict::NoConnection;
         if (verdict == Verdict::NoConnection) {
             Log_WriteVerbatim('"' + line_.modem().LastResult() + "\" Async: " + Str_LongToText(statusNumber), 0,
                               LogCategory::Modem);

@@ -41,7 +41,13 @@ public:
     [[nodiscard]] WaitResult Wait_AnswerLoop();
 
 private:
-    enum class Verdict { Accepted, TurnedAway, Abandoned, NoConnection };
+    enum class Verdict {
+        Accepted,
+        TurnedAway,
+        Abandoned,
+        NoConnection,
+        HandedOver,  // to the program of a special result, which has hung up
+    };
 
     std::optional<WaitResult> HandleKey(const platform::Key& key);
     void HookLine();
