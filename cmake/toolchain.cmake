@@ -5,6 +5,8 @@ option(VLM_SANITIZE "Build with the address and undefined-behaviour sanitizers" 
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Werror
                     -Wno-missing-field-initializers -ffunction-sections -fdata-sections)
 add_compile_definitions(_GLIBCXX_ASSERTIONS)
+# Debug and sanitizer builds add checks that stop a program loudly where a release build would go on.
+add_compile_definitions($<$<CONFIG:Debug>:VLM_CHECKED_BUILD>)
 add_link_options(-Wl,--gc-sections)
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/never_destroyed.h"
 #include "platform/process.h"
 
 namespace vlm::platform {
@@ -55,8 +56,7 @@ struct Loop {
 };
 
 Loop& TheLoop() {
-    // Never destroyed: exit handlers still wait, and event sources may outlive it otherwise.
-    static auto* const loop = new Loop;
+    static NeverDestroyed<Loop> loop;
     return *loop;
 }
 

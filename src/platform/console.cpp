@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/never_destroyed.h"
 #include "platform/process.h"
 #include "platform/tty.h"
 
@@ -213,8 +214,7 @@ void Console::Release() {
 }
 
 Console& TheConsole() {
-    // Never destroyed, since exit handlers still print; the last of them gives the terminal back.
-    static auto* const console = new Console;
+    static NeverDestroyed<Console> console;
     return *console;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/codepage.h"
 #include "platform/host_names.h"
+#include "platform/never_destroyed.h"
 
 namespace vlm::platform {
 namespace {
@@ -65,8 +66,7 @@ struct Drives {
 };
 
 Drives& TheDrives() {
-    // Never destroyed: exit handlers still open files.
-    static auto* const drives = new Drives;
+    static NeverDestroyed<Drives> drives;
     return *drives;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/never_destroyed.h"
 #include "platform/uart_registers.h"
 #include "platform/wire.h"
 
@@ -165,9 +166,8 @@ struct Port {
     std::uint8_t flow = 0;
 };
 
-// Never destroyed, as the programs close their ports while they exit.
 std::array<Port, kComPortCount>& Ports() {
-    static auto* const ports = new std::array<Port, kComPortCount>;
+    static NeverDestroyed<std::array<Port, kComPortCount>> ports;
     return *ports;
 }
 

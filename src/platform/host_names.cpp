@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/codepage.h"
+#include "platform/never_destroyed.h"
 
 namespace vlm::platform {
 namespace {
@@ -30,8 +31,7 @@ struct MixedNames {
 };
 
 std::map<std::string, MixedNames>& Known() {
-    // Never destroyed: exit handlers still open files.
-    static auto* const known = new std::map<std::string, MixedNames>;
+    static NeverDestroyed<std::map<std::string, MixedNames>> known;
     return *known;
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/codepage.h"
 #include "platform/descriptor.h"
+#include "platform/never_destroyed.h"
 
 // The start of the program's image and the end of its code, from the linker.
 extern "C" const char __executable_start;  // NOLINT
@@ -29,7 +30,7 @@ volatile std::sig_atomic_t pendingSignal = 0;
 void (*crashHandler)(Crash) = nullptr;
 
 std::function<void()>& TerminationHook() {
-    static auto* const hook = new std::function<void()>;
+    static NeverDestroyed<std::function<void()>> hook;
     return *hook;
 }
 
@@ -46,7 +47,7 @@ bool IsIgnored(int number) {
 }
 
 std::vector<std::size_t>& CrashTrace() {
-    static auto* const trace = new std::vector<std::size_t>;
+    static NeverDestroyed<std::vector<std::size_t>> trace;
     return *trace;
 }
 

@@ -11,6 +11,8 @@ from .programs import stop, wait_until
 from .screen import ENTER, ESC, Caller, Console
 
 PROMPT = "Command: "
+# What a checked build logs before it stops such a loop.
+SPINNING = "reads keys after the end of the line"
 # The board's clock runs this much faster, which shortens its pauses.
 CLOCK_SPEED = 5
 
@@ -206,5 +208,7 @@ class Box(Board):
     def __enter__(self):
         return self
 
-    def __exit__(self, *_):
+    def __exit__(self, failure, *_):
         self.close()
+        # Debug and sanitizer builds stop a box whose loop goes on reading keys after the line is gone.
+        assert failure or SPINNING not in self.log() + self.errors(), "a loop read keys after the end of the line"

@@ -6,6 +6,7 @@
 #include "comm/terminal/choice_menu.h"
 #include "comm/terminal/rip_display_fixture.h"
 #include "comm/terminal/terminal_fixture.h"
+#include "foundation/startup/crash_report.h"
 
 namespace vlm {
 namespace {
@@ -128,6 +129,17 @@ TEST_F(InputTest, LostCarrierEndsEveryWait) {
     terminal.WaitKeyPrompt(0, 0);
     EXPECT_LE(Date_Now(), platform::FakeClock::kStart + 2);
 }
+
+#ifdef VLM_CHECKED_BUILD
+TEST_F(InputTest, ALoopThatReadsKeysAfterTheLineIsGoneIsStoppedLoudly) {
+    port().SetCarrier(false);
+    EXPECT_EXIT(
+        {
+            while (true) terminal.ReadKey();
+        },
+        testing::ExitedWithCode(kExitRuntimeError), "");
+}
+#endif
 
 TEST_F(InputTest, ErrorMessageGivesUpWaiting) {
     Inp_SetError("No.");

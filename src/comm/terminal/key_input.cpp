@@ -2,6 +2,8 @@
 #include "comm/modem/line_port.h"
 #include "comm/port/async_port.h"
 #include "comm/terminal/terminal.h"
+#include "foundation/log/log.h"
+#include "foundation/startup/crash_report.h"
 #include "platform/console.h"
 
 namespace vlm {
@@ -9,6 +11,16 @@ namespace {
 
 // How long the rest of a cursor key's sequence may take to follow its Esc.
 constexpr int kEscapeMilliseconds = 500;
+
+// After the end of the line every read answers "no key" at once, so a loop that reads keys must also ask
+// Online(). A checked build stops a session that forgets, instead of letting it spin at full speed; a loop
+// that winds down reads a few times at most.
+constexpr int kNoKeysAfterEndLimit = 10'000;
+#ifdef VLM_CHECKED_BUILD
+constexpr bool kCheckedBuild = true;
+#else
+constexpr bool kCheckedBuild = false;
+#endif
 
 std::optional<KeyCode> AnsiCursorKey(KeyCode final) {
     switch (final) {
@@ -42,7 +54,7 @@ KeyCode Terminal::RemoteReadKey() {
         MTask_ReleaseSlice();
         InactivityCheck();
     }
-    return kKeyNone;
+    return NoKey();
 }
 
 KeyCode Terminal::LocalReadKey() {
@@ -57,6 +69,17 @@ KeyCode Terminal::LocalReadKey() {
         }
         MTask_ReleaseSlice();
         InactivityCheck();
+    }
+    return NoKey();
+}
+
+KeyCode Terminal::NoKey() {
+    if (!sessionEnded_) {
+        noKeysAfterEnd_ = 0;
+    } else if (kCheckedBuild && ++noKeysAfterEnd_ == kNoKeysAfterEndLimit) {
+        Log_Write("A loop reads keys after the end of the line and never asks whether the caller is online", 0,
+                  LogCategory::Error);
+        Init_RuntimeErrorExit(RuntimeError::RangeCheck);
     }
     return kKeyNone;
 }

@@ -79,6 +79,9 @@ struct TerminalSettings {
 };
 
 // Columns and rows count from 1. Every wait stops once the session has ended, and so must every loop around one.
+//
+// Its members are defined by theme: each group below names its file in this folder. The first group, the session,
+// the emulation and the carrier, lives in terminal.cpp, and so do the private helpers of the line.
 class Terminal : public LocalScreen {
 public:
     // The arguments must outlive the terminal, and the line stays open that long.
@@ -123,7 +126,7 @@ public:
     [[nodiscard]] bool screenCleared() const { return screenCleared_; }
     void SetScreenCleared(bool cleared) { screenCleared_ = cleared; }
 
-    // Text.
+    // Text: output.cpp (SendRaw: terminal.cpp).
 
     // To the caller only. Ends the session when the carrier is lost or the line takes nothing for too long.
     void SendRaw(std::string_view text);
@@ -141,7 +144,7 @@ public:
     // One column of a bar chart, in half rows.
     void DrawBar(int column, int bottomRow, int halfRows);
 
-    // Cursor.
+    // Cursor: output.cpp.
 
     void GotoXY(int column, int row);
     void CursorLeft(int count = 1);
@@ -153,7 +156,7 @@ public:
     void SaveCursor();
     void RestoreCursor();
 
-    // Colour.
+    // Colour: output.cpp.
 
     // kColorKeep leaves a colour as it is.
     void SetColor(int foreground, int background, bool blink = false);
@@ -164,7 +167,7 @@ public:
     void SaveColor();
     void RestoreColor();
 
-    // Clearing and scrolling.
+    // Clearing and scrolling: output.cpp (SetLocalMask: terminal.cpp).
 
     void ClrEol();
     // Sets the normal colours, then erases.
@@ -180,7 +183,7 @@ public:
     void SetLocalMask(bool on);
     [[nodiscard]] bool LocalMask() const { return masked(); }
 
-    // Prepared screens.
+    // Prepared screens: display_file.cpp; ShowAnsiText: ansi_replay.cpp.
 
     // Finds the file that suits the caller's language and emulation. False when there is none or it cannot be opened.
     bool ShowFile(std::string_view name, bool waitForKey = false);
@@ -188,7 +191,7 @@ public:
     void ShowAnsiText(std::string_view block);
     void ResetAnsiState() { heldText_.clear(); }
 
-    // Keys.
+    // Keys: key_input.cpp (WaitForKey: field_editor.cpp); the sysop's function keys: sysop_keys.cpp.
 
     // Waits for a key of the caller or the sysop. kKeyNone when the session ends or a sysop key was used up.
     KeyCode ReadKey();
@@ -219,7 +222,7 @@ public:
     // Forgets the last key and the command input line.
     void ClearInputState();
 
-    // Fields. Column 0 and row 0 mean the cursor's. An end key is kKeyUp, kKeyEsc or, for all others, kKeyDown.
+    // Fields: field_editor.cpp (AskChoice3: screen_lines.cpp). Column 0 and row 0 mean the cursor's. An end key is kKeyUp, kKeyEsc or, for all others, kKeyDown.
     // A text comes back empty when the session ends.
 
     KeyCode EditText(int column, int row, std::string& text, int maxLength, LetterCase letters);
@@ -233,7 +236,7 @@ public:
     void WaitKeyPrompt(int column, int row);
     Answer AskChoice3(int column, int row, Answer preset);
 
-    // Questions and messages, each on a row of its own.
+    // Questions and messages, each on a row of its own: screen_lines.cpp.
 
     // Nothing is shown for a value that is no MessageKind.
     void ShowMessage(MessageKind kind, std::string_view text, int row);
@@ -246,7 +249,8 @@ public:
     std::int32_t AskNumberMsg(TextId question, std::string_view arguments, int width, std::int32_t start, int row);
     Answer AskChoice3Msg(TextId question, std::string_view arguments, Answer preset, int row);
 
-    // The fixed lines of the caller's screen.
+    // The fixed lines of the caller's screen: the time line, the time left and the inactivity check in
+    // session_timing.cpp, the user and hot-key lines in screen_lines.cpp.
 
     void ShowTimeLine(std::string_view text);
     void ShowTimeLines(std::string_view text, std::string_view secondRow);
@@ -258,7 +262,7 @@ public:
     void ShowUserLine();
     void ShowHotKeyLine();
 
-    // The command input line, through which the windows hand a command to the script.
+    // The command input line, through which the windows hand a command to the script: screen_lines.cpp.
 
     [[nodiscard]] const std::string& inputLine() const { return inputLine_; }
     // Cut to 80 characters.
@@ -285,6 +289,7 @@ private:
     [[nodiscard]] bool SendDisplayFile(const std::string& path);
 
     [[nodiscard]] std::optional<KeyCode> TakeTypeAhead();
+    [[nodiscard]] KeyCode NoKey();
     void UnreadKey(KeyCode key);
     // Of a console key that the reader gets as kKeyExtended.
     void UnreadScanCode(KeyCode scanCode);
@@ -322,6 +327,7 @@ private:
     std::string typeAhead_;
     bool scanCodeAhead_ = false;  // the type-ahead begins with the scan code of a console key
     KeyCode lastKey_ = kKeyNone;
+    int noKeysAfterEnd_ = 0;
     TimerRec inactivityTimer_;
     bool inactivityWarningDue_ = false;
     TimerRec timeDisplayTimer_;

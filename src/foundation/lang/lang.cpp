@@ -10,6 +10,7 @@
 #include "foundation/records/board.h"
 #include "foundation/records/db_file.h"
 #include "foundation/records/table_recs.h"
+#include "platform/never_destroyed.h"
 #include "platform/process.h"
 
 namespace vlm {
@@ -27,9 +28,8 @@ struct OpenLanguages {
     std::string (*builtInSystem)() = nullptr;
 };
 
-// Never destroyed: destructors that run at the program's end still fetch texts.
 OpenLanguages& Languages() {
-    static auto* const languages = new OpenLanguages;
+    static platform::NeverDestroyed<OpenLanguages> languages;
     return *languages;
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/util/strings.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "platform/never_destroyed.h"
 
 namespace vlm {
 namespace {
@@ -105,9 +106,8 @@ struct LogState {
     LogHooks hooks{Log_ConsoleOut, Log_ConsoleOut};
 };
 
-// Never destroyed: destructors that run at the program's end still log.
 LogState& State() {
-    static auto* const state = new LogState;
+    static platform::NeverDestroyed<LogState> state;
     return *state;
 }
 

@@ -18,6 +18,7 @@
 #include "foundation/util/numbers.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "platform/never_destroyed.h"
 #include "platform/process.h"
 
 namespace vlm {
@@ -31,8 +32,7 @@ const Board* reportBoard = nullptr;
 bool reporting = false;
 
 std::function<void()>& SessionSaver() {
-    // Never freed: an error may strike while the program ends.
-    static auto* const saver = new std::function<void()>;
+    static platform::NeverDestroyed<std::function<void()>> saver;
     return *saver;
 }
 

@@ -21,6 +21,7 @@
 #include "foundation/util/strings.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "platform/never_destroyed.h"
 #include "platform/process.h"
 
 namespace vlm {
@@ -137,8 +138,7 @@ void LogFreeSpace(const std::string& drive, std::int32_t free) {
 }  // namespace
 
 Board& Init_InitUnit() {
-    // Never freed, so that every exit handler finds it.
-    static Board* const board = new Board;
+    static platform::NeverDestroyed<Board> board;
     Log_Init();
     platform::CatchTerminationSignals();
     Crash_InitUnit(*board);

@@ -137,22 +137,22 @@ void Next(ScriptFile& run) {
 void Script_DefineLabel(ScriptFile& run, std::string_view name) { run.labels[Str_Upper(name)] = run.position(); }
 
 void Script_AddControlStatements(StatementTable<ScriptFile>& table) {
-    table.Add(5000, If);
-    table.Add(5010, [](ScriptFile& run, bool condition) { If(run, !condition); });
-    table.Add(5020, [](ScriptFile& run) { Script_SkipBlock(run, "ENDIF"); });
-    table.Add(5030, [] {});
-    table.Add(5040, [](ScriptFile& run, const ScriptWord& label) { Script_GotoLabel(run, label.text); });
-    table.Add(5050, Gosub);
-    table.Add(5060, Return);
-    table.Add(5070, [](ScriptFile& run) { OpenBlock(run, run.openRepeats); });
-    table.Add(5080, Until);
-    table.Add(5090, While);
-    table.Add(5100, EndWhile);
-    table.Add(5110, For);
-    table.Add(5120, Next);
-    table.Add(6030, Script_Declare);
-    table.Add(6035, [](ScriptFile& run, const std::string& name) { return run.variables.contains(name); });
-    table.Add(10000, [](ScriptFile& run) { run.ended = true; });
+    table.Add(5000, "IF", If);
+    table.Add(5010, "IFNOT", [](ScriptFile& run, bool condition) { If(run, !condition); });
+    table.Add(5020, "ELSE", [](ScriptFile& run) { Script_SkipBlock(run, "ENDIF"); });
+    table.Add(5030, "ENDIF", [] {});
+    table.Add(5040, "GOTO", [](ScriptFile& run, const ScriptWord& label) { Script_GotoLabel(run, label.text); });
+    table.Add(5050, "GOSUB", Gosub);
+    table.Add(5060, "RETURN", Return);
+    table.Add(5070, "REPEAT", [](ScriptFile& run) { OpenBlock(run, run.openRepeats); });
+    table.Add(5080, "UNTIL", Until);
+    table.Add(5090, "WHILE", While);
+    table.Add(5100, "ENDWHILE", EndWhile);
+    table.Add(5110, "FOR", For);
+    table.Add(5120, "NEXT", Next);
+    table.Add(6030, "VAR", Script_Declare);
+    table.Add(6035, "VAREXISTS", [](ScriptFile& run, const std::string& name) { return run.variables.contains(name); });
+    table.Add(10000, "END", [](ScriptFile& run) { run.ended = true; });
 }
 
 }  // namespace vlm

@@ -92,29 +92,29 @@ bool RunProgram(Session& session, const string& command, int32_t /*memory*/) {
 }  // namespace
 
 void Script_AddFileStatements(BoxStatements& table) {
-    table.Add(8000, OpenFile);
-    table.Add(8010, [](ScriptTextFile& file) { file = std::monostate(); });
-    table.Add(8020, ReadLine);
-    table.Add(8030, WriteLine);
-    table.Add(8040, AtEnd);
-    table.Add(9000, [](const string& source, const string& target) { return Dos_Copy(source, target); });
-    table.Add(9010, [](const string& mask) { Dos_Del(mask); });
-    table.Add(9020, Dos_GetCurDir);
-    table.Add(9030, [](const string& path) { return ChDir(path); });
-    table.Add(9040, [](const string& path) { return Dos_DirExists(path); });
-    table.Add(9050, [](const string& mask) { return Dos_FileExists(mask); });
-    table.Add(9060, [](const string& drive) { return Dos_DiskFree(drive); });
-    table.Add(9070, [](const string& mask) { return Dos_FilesSize(mask); });
-    table.Add(9080, [](const string& path) { DelDir(path); });
-    table.Add(9090, [](const string& path, bool recursive) { Dos_ClearDir(path, recursive); });
-    table.Add(9110, [](const string& mask, const string& target) { return Dos_CopyFiles(mask, target); });
-    table.Add(9120, [](const string& path) { MakeDir(path); });
-    table.Add(9130, [](const string& source, const string& target) { return Rename(source, target); });
-    table.Add(9140, RunProgram);
-    table.Add(9150, [](const string& name) { return Dos_GetFileTime(name).value_or(0); });
-    table.Add(9160, [](const string& name, int32_t time) { Dos_SetFileTime(name, time); });
-    table.Add(9170, FindFirst);
-    table.Add(9180, FindNext);
+    table.Add(8000, "OPENFILE", OpenFile);
+    table.Add(8010, "CLOSEFILE", [](ScriptTextFile& file) { file = std::monostate(); });
+    table.Add(8020, "READLINE", ReadLine);
+    table.Add(8030, "WRITELINE", WriteLine);
+    table.Add(8040, "EOF", AtEnd);
+    table.Add(9000, "COPYFILE", [](const string& source, const string& target) { return Dos_Copy(source, target); });
+    table.Add(9010, "DELETEFILE", [](const string& mask) { Dos_Del(mask); });
+    table.Add(9020, "CURRENTDIR", Dos_GetCurDir);
+    table.Add(9030, "CHANGEDIR", [](const string& path) { return ChDir(path); });
+    table.Add(9040, "DIREXISTS", [](const string& path) { return Dos_DirExists(path); });
+    table.Add(9050, "FILEEXISTS", [](const string& mask) { return Dos_FileExists(mask); });
+    table.Add(9060, "DISKFREE", [](const string& drive) { return Dos_DiskFree(drive); });
+    table.Add(9070, "FILESIZE", [](const string& mask) { return Dos_FilesSize(mask); });
+    table.Add(9080, "REMOVEDIR", [](const string& path) { DelDir(path); });
+    table.Add(9090, "CLEARDIR", [](const string& path, bool recursive) { Dos_ClearDir(path, recursive); });
+    table.Add(9110, "COPYFILES", [](const string& mask, const string& target) { return Dos_CopyFiles(mask, target); });
+    table.Add(9120, "MAKEDIR", [](const string& path) { MakeDir(path); });
+    table.Add(9130, "RENAME", [](const string& source, const string& target) { return Rename(source, target); });
+    table.Add(9140, "EXEC", RunProgram);
+    table.Add(9150, "FILETIME", [](const string& name) { return Dos_GetFileTime(name).value_or(0); });
+    table.Add(9160, "SETFILETIME", [](const string& name, int32_t time) { Dos_SetFileTime(name, time); });
+    table.Add(9170, "FINDFIRST", FindFirst);
+    table.Add(9180, "FINDNEXT", FindNext);
 }
 
 }  // namespace vlm

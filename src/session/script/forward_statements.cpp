@@ -46,17 +46,19 @@ bool GoesOnlyToOwnSystem(BoxScript& run, ForwardDb& matrix) {
 }  // namespace
 
 void Script_AddForwardStatements(BoxStatements& table) {
-    table.Add(15000, OpenMatrix);
-    table.Add(15010, [](Session& session, ForwardDb&) { session.scripts().forwarding.reset(); });
-    table.Add(15020, [](ForwardDb& matrix, int32_t area, const string& system) { return matrix.IfOn(area, system); });
-    table.Add(15030, [](ForwardDb& matrix, int32_t area, const string& system, bool on) {
+    table.Add(15000, "FORWARDOPEN", OpenMatrix);
+    table.Add(15010, "FORWARDCLOSE", [](Session& session, ForwardDb&) { session.scripts().forwarding.reset(); });
+    table.Add(15020, "FORWARDISON",
+              [](ForwardDb& matrix, int32_t area, const string& system) { return matrix.IfOn(area, system); });
+    table.Add(15030, "FORWARDSET", [](ForwardDb& matrix, int32_t area, const string& system, bool on) {
         return matrix.SetOn(area, system, on);
     });
-    table.Add(15040, [](ForwardDb& matrix, int32_t area) { return matrix.B_ReadXBitMask(area); });
-    table.Add(15050, [](ForwardDb& matrix, int32_t system) { return matrix.GetSystemName(system); });
-    table.Add(15060, [](ForwardDb& matrix, int32_t system) { return matrix.B_IfOnXBitMask(system); });
-    table.Add(15070, [](ForwardDb& matrix) { return matrix.SystemCount(); });
-    table.Add(15080, GoesOnlyToOwnSystem);
+    table.Add(15040, "FORWARDREADROW", [](ForwardDb& matrix, int32_t area) { return matrix.B_ReadXBitMask(area); });
+    table.Add(15050, "FORWARDSYSTEMNAME",
+              [](ForwardDb& matrix, int32_t system) { return matrix.GetSystemName(system); });
+    table.Add(15060, "FORWARDROWHAS", [](ForwardDb& matrix, int32_t system) { return matrix.B_IfOnXBitMask(system); });
+    table.Add(15070, "FORWARDSYSTEMCOUNT", [](ForwardDb& matrix) { return matrix.SystemCount(); });
+    table.Add(15080, "FORWARDONLYSERVER", GoesOnlyToOwnSystem);
 }
 
 }  // namespace vlm

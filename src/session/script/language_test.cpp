@@ -322,15 +322,22 @@ TEST_F(ScriptTest, ReadsAnEncipheredScript) {
     EXPECT_EQ(Script_RunStr(*session, "SECRET.VBB", ""), header.substr(1, 22));
 }
 
+// The word beside each code in the tables is the starter board's name of that statement.
 TEST_F(ScriptTest, EveryStatementHasANameOfItsTypeAndEveryNameAStatement) {
-    std::map<StatementCode, ScriptType> named;
+    std::map<StatementCode, std::pair<std::string, ScriptType>> named;
     const ScriptVocabulary words = Words();
-    for (const auto& [name, ident] : words.idents) named[ident.code] = ident.type;
+    for (const auto& [name, ident] : words.idents) {
+        named[ident.code] = {name.ends_with('(') ? name.substr(0, name.size() - 1) : name, ident.type};
+    }
     named.erase(0);  // THEN, DO and TO
-    std::map<StatementCode, ScriptType> bound;
+    std::map<StatementCode, std::pair<std::string, ScriptType>> bound;
     for (StatementCode code = 1; code < 20000; ++code) {
-        if (const auto* statement = Script_LanguageStatements().Find(code)) bound[code] = statement->result;
-        if (const auto* statement = Script_BoxStatements().Find(code)) bound[code] = statement->result;
+        if (const auto* statement = Script_LanguageStatements().Find(code)) {
+            bound[code] = {std::string(statement->word), statement->result};
+        }
+        if (const auto* statement = Script_BoxStatements().Find(code)) {
+            bound[code] = {std::string(statement->word), statement->result};
+        }
     }
     EXPECT_THAT(bound, testing::ContainerEq(named));
 }

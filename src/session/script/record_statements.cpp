@@ -122,45 +122,46 @@ struct ScriptArg<CdRomRec&> {
 };
 
 void Script_AddRecordStatements(BoxStatements& table) {
-    table.Add(2000, [](BoxScript& run, const ScriptWord& kind, const string& text, int32_t key) {
+    table.Add(2000, "READRECORD", [](BoxScript& run, const ScriptWord& kind, const string& text, int32_t key) {
         return OnKind(run, kind, [&](auto records) { return Fill(records.buffer, records.Read(text, key)); });
     });
-    table.Add(2010, [](BoxScript& run, const ScriptWord& kind) {
+    table.Add(2010, "NEXTRECORD", [](BoxScript& run, const ScriptWord& kind) {
         return OnKind(run, kind, [](auto records) { return Fill(records.buffer, records.db.Rec_Next()); });
     });
-    table.Add(2020, [](BoxScript& run, const ScriptWord& kind) {
+    table.Add(2020, "PREVRECORD", [](BoxScript& run, const ScriptWord& kind) {
         return OnKind(run, kind, [](auto records) { return Fill(records.buffer, records.db.Rec_Prev()); });
     });
-    table.Add(2030, [](BoxScript& run, const ScriptWord& kind, const string& text, int32_t key) {
+    table.Add(2030, "SEARCHRECORD", [](BoxScript& run, const ScriptWord& kind, const string& text, int32_t key) {
         return OnKind(run, kind, [&](auto records) { return Fill(records.buffer, records.Search(text, key)); });
     });
-    table.Add(2040, [](BoxScript& run, const ScriptWord& kind) {
+    table.Add(2040, "DELETERECORD", [](BoxScript& run, const ScriptWord& kind) {
         return OnKind(run, kind, [](auto records) { return records.Delete(); });
     });
-    table.Add(2050, [](BoxScript& run, const ScriptWord& kind) {
+    table.Add(2050, "ADDRECORD", [](BoxScript& run, const ScriptWord& kind) {
         return OnKind(run, kind, [](auto records) { return records.Add(); });
     });
-    table.Add(2060, [](BoxScript& run, const ScriptWord& kind) {
+    table.Add(2060, "WRITERECORD", [](BoxScript& run, const ScriptWord& kind) {
         return OnKind(run, kind, [](auto records) { return records.db.WriteByKey(records.buffer); });
     });
-    table.Add(2070, [](BoxScript& run, const ScriptWord& kind, const string& text, int32_t key) {
+    table.Add(2070, "RECORDEXISTS", [](BoxScript& run, const ScriptWord& kind, const string& text, int32_t key) {
         return OnKind(run, kind, [&](auto records) { return records.Exists(text, key); });
     });
-    table.Add(2100, MakeBuffer);
-    table.Add(2110, [](BoxScript& run, const ScriptWord& kind) {
+    table.Add(2100, "NEWRECORD", MakeBuffer);
+    table.Add(2110, "RECORDDIR", [](BoxScript& run, const ScriptWord& kind) {
         return OnKind(run, kind, [](auto records) { return records.Dir(); });
     });
-    table.Add(13200, ReadTemplate);
+    table.Add(13200, "READTEMPLATE", ReadTemplate);
 
-    table.Add(13500, [](Session& session) { return Door_Count(session.board()); });
-    table.Add(13510, [](Session& session, DoorRec& door, std::uint16_t number) {
+    table.Add(13500, "DOORCOUNT", [](Session& session) { return Door_Count(session.board()); });
+    table.Add(13510, "READDOOR", [](Session& session, DoorRec& door, std::uint16_t number) {
         return Fill(door, Door_ReadRecord(session.board(), number));
     });
-    table.Add(13520, [](Session& session, DoorRec& door) { return Access_DoorAllowed(session.user(), door); });
-    table.Add(18000, [](Session& session, CdRomRec& volume, int32_t number) {
+    table.Add(13520, "DOORALLOWED",
+              [](Session& session, DoorRec& door) { return Access_DoorAllowed(session.user(), door); });
+    table.Add(18000, "READCDROM", [](Session& session, CdRomRec& volume, int32_t number) {
         return Fill(volume, DbFile_Read<CdRomRec>(session.board(), number));
     });
-    table.Add(18010, [](Session& session) { return DbFile_RecCount(session.board(), CdRomRec::kFile); });
+    table.Add(18010, "CDROMCOUNT", [](Session& session) { return DbFile_RecCount(session.board(), CdRomRec::kFile); });
 }
 
 }  // namespace vlm

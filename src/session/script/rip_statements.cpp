@@ -54,42 +54,42 @@ void Button(Terminal& terminal, PixelRect area, Word hotKey, Small type, std::st
 }  // namespace
 
 void Script_AddRipStatements(BoxStatements& table) {
-    table.Add(16000, kEmit<&RipScreen::TextWindow, Small, Small, Small, Small, bool, Small>);
-    table.Add(16010, kEmit<&RipScreen::Viewport, PixelRect>);
-    table.Add(16020, kEmit<&RipScreen::ResetWindows>);
-    table.Add(16030, kEmit<&RipScreen::ClearTextWindow>);
-    table.Add(16040, kEmit<&RipScreen::ClearViewport>);
-    table.Add(16050, kEmit<&RipScreen::GotoXY, Small, Small>);
-    table.Add(16060, kEmit<&RipScreen::Home>);
-    table.Add(16070, kEmit<&RipScreen::EraseEol>);
-    table.Add(16080, kEmit<&RipScreen::Color, Small>);
-    table.Add(16090, kEmit<&RipScreen::OnePalette, Word, Word>);
-    table.Add(16100, kEmit<&RipScreen::WriteMode, Small>);
-    table.Add(16110, kEmit<&RipScreen::Move, Pixel>);
-    table.Add(16120, kEmit<&RipScreen::Text, Text>);
-    table.Add(16130, kEmit<&RipScreen::TextXY, Pixel, Text>);
-    table.Add(16140, kEmit<&RipScreen::FontStyle, Small, Small, Small>);
-    table.Add(16150, kEmit<&RipScreen::Pixel, Pixel>);
-    table.Add(16160, kEmit<&RipScreen::Line, Pixel, Pixel>);
-    table.Add(16170, kEmit<&RipScreen::Rectangle, PixelRect>);
-    table.Add(16180, kEmit<&RipScreen::Bar, PixelRect>);
-    table.Add(16190, kEmit<&RipScreen::Circle, Pixel, Word>);
-    table.Add(16200, kEmit<&RipScreen::Oval, Pixel, Sweep, Word, Word>);
-    table.Add(16210, kEmit<&RipScreen::FilledOval, Pixel, Word, Word>);
-    table.Add(16220, kEmit<&RipScreen::Arc, Pixel, Sweep, Word>);
-    table.Add(16240, kEmit<&RipScreen::PieSlice, Pixel, Sweep, Word>);
-    table.Add(16250, kEmit<&RipScreen::OvalPieSlice, Pixel, Sweep, Word, Word>);
-    table.Add(16260, kEmit<&RipScreen::Fill, Pixel, Word>);
-    table.Add(16270, kEmit<&RipScreen::LineStyle, Word, Word, Word>);
-    table.Add(16280, kEmit<&RipScreen::FillStyle, Word, Word>);
-    table.Add(16290, kEmit<&RipScreen::Mouse, Word, Word, Word, Word, bool, bool, Text>);
-    table.Add(16300, kEmit<&RipScreen::KillMouseFields>);
-    table.Add(16310, kEmit<&RipScreen::GetImage, PixelRect>);
-    table.Add(16320, kEmit<&RipScreen::PutImage, Pixel, Word>);
-    table.Add(16330, kEmit<&RipScreen::WriteIcon, Text>);
-    table.Add(16340, kEmit<&RipScreen::LoadIcon, Pixel, Word, bool, Text>);
-    table.Add(16350, Button);
-    table.Add(16360, kEmit<&RipScreen::CopyRegion, Word, Word, Word, Word, Word>);
+    table.Add(16000, "RIPTEXTWINDOW", kEmit<&RipScreen::TextWindow, Small, Small, Small, Small, bool, Small>);
+    table.Add(16010, "RIPVIEWPORT", kEmit<&RipScreen::Viewport, PixelRect>);
+    table.Add(16020, "RIPRESETWINDOWS", kEmit<&RipScreen::ResetWindows>);
+    table.Add(16030, "RIPCLEARTEXTWINDOW", kEmit<&RipScreen::ClearTextWindow>);
+    table.Add(16040, "RIPCLEARVIEWPORT", kEmit<&RipScreen::ClearViewport>);
+    table.Add(16050, "RIPGOTOXY", kEmit<&RipScreen::GotoXY, Small, Small>);
+    table.Add(16060, "RIPHOME", kEmit<&RipScreen::Home>);
+    table.Add(16070, "RIPERASEEOL", kEmit<&RipScreen::EraseEol>);
+    table.Add(16080, "RIPCOLOR", kEmit<&RipScreen::Color, Small>);
+    table.Add(16090, "RIPPALETTE", kEmit<&RipScreen::OnePalette, Word, Word>);
+    table.Add(16100, "RIPWRITEMODE", kEmit<&RipScreen::WriteMode, Small>);
+    table.Add(16110, "RIPMOVE", kEmit<&RipScreen::Move, Pixel>);
+    table.Add(16120, "RIPTEXT", kEmit<&RipScreen::Text, Text>);
+    table.Add(16130, "RIPTEXTXY", kEmit<&RipScreen::TextXY, Pixel, Text>);
+    table.Add(16140, "RIPFONT", kEmit<&RipScreen::FontStyle, Small, Small, Small>);
+    table.Add(16150, "RIPPIXEL", kEmit<&RipScreen::Pixel, Pixel>);
+    table.Add(16160, "RIPLINE", kEmit<&RipScreen::Line, Pixel, Pixel>);
+    table.Add(16170, "RIPRECTANGLE", kEmit<&RipScreen::Rectangle, PixelRect>);
+    table.Add(16180, "RIPBAR", kEmit<&RipScreen::Bar, PixelRect>);
+    table.Add(16190, "RIPCIRCLE", kEmit<&RipScreen::Circle, Pixel, Word>);
+    table.Add(16200, "RIPOVAL", kEmit<&RipScreen::Oval, Pixel, Sweep, Word, Word>);
+    table.Add(16210, "RIPFILLEDOVAL", kEmit<&RipScreen::FilledOval, Pixel, Word, Word>);
+    table.Add(16220, "RIPARC", kEmit<&RipScreen::Arc, Pixel, Sweep, Word>);
+    table.Add(16240, "RIPPIESLICE", kEmit<&RipScreen::PieSlice, Pixel, Sweep, Word>);
+    table.Add(16250, "RIPOVALPIESLICE", kEmit<&RipScreen::OvalPieSlice, Pixel, Sweep, Word, Word>);
+    table.Add(16260, "RIPFILL", kEmit<&RipScreen::Fill, Pixel, Word>);
+    table.Add(16270, "RIPLINESTYLE", kEmit<&RipScreen::LineStyle, Word, Word, Word>);
+    table.Add(16280, "RIPFILLSTYLE", kEmit<&RipScreen::FillStyle, Word, Word>);
+    table.Add(16290, "RIPMOUSE", kEmit<&RipScreen::Mouse, Word, Word, Word, Word, bool, bool, Text>);
+    table.Add(16300, "RIPKILLMOUSEFIELDS", kEmit<&RipScreen::KillMouseFields>);
+    table.Add(16310, "RIPGETIMAGE", kEmit<&RipScreen::GetImage, PixelRect>);
+    table.Add(16320, "RIPPUTIMAGE", kEmit<&RipScreen::PutImage, Pixel, Word>);
+    table.Add(16330, "RIPWRITEICON", kEmit<&RipScreen::WriteIcon, Text>);
+    table.Add(16340, "RIPLOADICON", kEmit<&RipScreen::LoadIcon, Pixel, Word, bool, Text>);
+    table.Add(16350, "RIPBUTTON", Button);
+    table.Add(16360, "RIPCOPYREGION", kEmit<&RipScreen::CopyRegion, Word, Word, Word, Word, Word>);
 }
 
 }  // namespace vlm

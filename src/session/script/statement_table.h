@@ -1,14 +1,17 @@
 // A statement is a small function whose parameters say what it reads from the script:
 //
-//     table.Add(7130, [](const std::string& text, std::int16_t count) { return Str_Left(text, count); });
+//     table.Add(7130, "LEFT", [](const std::string& text, std::int16_t count) { return Str_Left(text, count); });
 //
-// The arguments are read in order, and the function is called only when all of them are sound.
+// The arguments are read in order, and the function is called only when all of them are sound. Scripts
+// reach a statement by its code; the word beside it is the name that the starter board's IDENT.DEF gives
+// that code (the sysop may give it others), so that a reader of the table knows which statement it is.
 #pragma once
 
 #include <concepts>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
@@ -87,6 +90,7 @@ class StatementTable {
 public:
     // Statements of one signature share their `readAndCall`.
     struct Statement {
+        std::string_view word;
         ScriptType result;
         ScriptValue (*readAndCall)(Run&, AnyFunction);
         AnyFunction function;
@@ -96,8 +100,8 @@ public:
 
     // `function` is a function or a lambda without captures.
     template <typename Function>
-    void Add(StatementCode code, Function function) {
-        Insert(code, +function);
+    void Add(StatementCode code, std::string_view word, Function function) {
+        Insert(code, word, +function);
     }
 
     const Statement* Find(StatementCode code) const {
@@ -113,8 +117,8 @@ private:
                                                                          : ScriptType::String;
 
     template <typename Result, typename... Parameters>
-    void Insert(StatementCode code, Result (*function)(Parameters...)) {
-        statements_[code] = {kTypeOf<Result>, &ReadAndCall<Result, Parameters...>,
+    void Insert(StatementCode code, std::string_view word, Result (*function)(Parameters...)) {
+        statements_[code] = {word, kTypeOf<Result>, &ReadAndCall<Result, Parameters...>,
                              reinterpret_cast<AnyFunction>(function)};
     }
 

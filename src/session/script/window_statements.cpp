@@ -106,47 +106,49 @@ void NewItem(BoxScript& run, MenuItem& item) {
 }
 
 void AddItemStatements(BoxStatements& table) {
-    table.Add(1040, NewItem);
-    table.Add(1050, [](MenuWin& window, MenuItem& item) { window.AddLinked(item.grid, item); });
-    table.Add(1055, [](MenuWin& window, MenuItem& item) { window.AddItem(item.grid, item); });
-    table.Add(1060, [](MenuItem& item, MenuPlace place) { item.screen = place; });
-    table.Add(1061, [](BoxScript& run, MenuWin&, bool searchable, bool isNew, Byte first, Byte last) {
+    table.Add(1040, "ITEMNEW", NewItem);
+    table.Add(1050, "ITEMPLACE", [](MenuWin& window, MenuItem& item) { window.AddLinked(item.grid, item); });
+    table.Add(1055, "ITEMPUT", [](MenuWin& window, MenuItem& item) { window.AddItem(item.grid, item); });
+    table.Add(1060, "ITEMSCREENPOS", [](MenuItem& item, MenuPlace place) { item.screen = place; });
+    table.Add(1061, "ITEMDEFAULTS", [](BoxScript& run, MenuWin&, bool searchable, bool isNew, Byte first, Byte last) {
         run.itemDefaults = {searchable, isNew, first, last};
     });
-    table.Add(1070, [](MenuItem& item, MenuPlace place) { item.grid = place; });
-    table.Add(1080, [](MenuItem& item, MenuPlace place) { item.link(Direction::Up) = place; });
-    table.Add(1090, [](MenuItem& item, MenuPlace place) { item.link(Direction::Down) = place; });
-    table.Add(1100, [](MenuItem& item, MenuPlace place) { item.link(Direction::Left) = place; });
-    table.Add(1110, [](MenuItem& item, MenuPlace place) { item.link(Direction::Right) = place; });
-    table.Add(1120, [](MenuItem& item, bool on) { item.searchable = on; });
-    table.Add(1130, [](MenuItem& item, bool on) { item.isNew = on; });
-    table.Add(1140, [](MenuItem& item, bool on) { item.subMenu = on; });
-    table.Add(1150, [](MenuItem& item, Cut<1, 40> first) { item.highlightFirst = static_cast<Byte>(first); });
-    table.Add(1160, [](MenuItem& item, Cut<1, 40> last) { item.highlightLast = static_cast<Byte>(last); });
-    table.Add(1170, [](MenuItem& item, Cut<1, 32> level) { item.level = static_cast<Byte>(level); });
-    table.Add(1180, [](MenuItem& item, const string& text) { item.text = text; });
-    table.Add(1190, [](MenuItem& item, const string& path) { item.path = path; });
-    table.Add(1200, [](MenuItem& item, const string& command) { item.command = command; });
+    table.Add(1070, "ITEMGRIDPOS", [](MenuItem& item, MenuPlace place) { item.grid = place; });
+    table.Add(1080, "ITEMLINKUP", [](MenuItem& item, MenuPlace place) { item.link(Direction::Up) = place; });
+    table.Add(1090, "ITEMLINKDOWN", [](MenuItem& item, MenuPlace place) { item.link(Direction::Down) = place; });
+    table.Add(1100, "ITEMLINKLEFT", [](MenuItem& item, MenuPlace place) { item.link(Direction::Left) = place; });
+    table.Add(1110, "ITEMLINKRIGHT", [](MenuItem& item, MenuPlace place) { item.link(Direction::Right) = place; });
+    table.Add(1120, "ITEMSEARCHABLE", [](MenuItem& item, bool on) { item.searchable = on; });
+    table.Add(1130, "ITEMISNEW", [](MenuItem& item, bool on) { item.isNew = on; });
+    table.Add(1140, "ITEMISSUBMENU", [](MenuItem& item, bool on) { item.subMenu = on; });
+    table.Add(1150, "ITEMHIGHLIGHTFROM",
+              [](MenuItem& item, Cut<1, 40> first) { item.highlightFirst = static_cast<Byte>(first); });
+    table.Add(1160, "ITEMHIGHLIGHTTO",
+              [](MenuItem& item, Cut<1, 40> last) { item.highlightLast = static_cast<Byte>(last); });
+    table.Add(1170, "ITEMLEVEL", [](MenuItem& item, Cut<1, 32> level) { item.level = static_cast<Byte>(level); });
+    table.Add(1180, "ITEMTEXT", [](MenuItem& item, const string& text) { item.text = text; });
+    table.Add(1190, "ITEMPATH", [](MenuItem& item, const string& path) { item.path = path; });
+    table.Add(1200, "ITEMCOMMAND", [](MenuItem& item, const string& command) { item.command = command; });
 }
 
 }  // namespace
 
 void Script_AddWindowStatements(BoxStatements& table) {
-    table.Add(1000, NewWindow);
-    table.Add(1005, RunWindow);
-    table.Add(1010, [](MenuWin& window, const string& path, Byte level) {
+    table.Add(1000, "WINDOWNEW", NewWindow);
+    table.Add(1005, "WINDOWSELECT", RunWindow);
+    table.Add(1010, "WINDOWFILL", [](MenuWin& window, const string& path, Byte level) {
         window.Build(Str_Left(path, kLongestPath), level);
     });
-    table.Add(1015, [](MenuWin& window, bool withSelection) { window.Redraw(withSelection); });
-    table.Add(1020, [](MenuWin& window) { window.HandleKey(); });
-    table.Add(1030, [](BoxScript& run, MenuWin&) { run.window.reset(); });
-    table.Add(1053, [](MenuWin& window, MenuPlace place, bool on) { window.Select(place, on); });
-    table.Add(1056, [](MenuWin& window, MenuPlace place) { window.DrawItem(place); });
-    table.Add(1057, SetLinkReach);
-    table.Add(1058, [](MenuWin& window, const string& file) { window.SaveToFile(file); });
-    table.Add(1059, [](MenuWin& window, const string& file) { return window.LoadFromFile(file); });
-    table.Add(1062, [](MenuWin& window) { window.SaveIfCached(); });
-    table.Add(1210, WindowFromFile);
+    table.Add(1015, "WINDOWDRAW", [](MenuWin& window, bool withSelection) { window.Redraw(withSelection); });
+    table.Add(1020, "WINDOWKEY", [](MenuWin& window) { window.HandleKey(); });
+    table.Add(1030, "WINDOWCLOSE", [](BoxScript& run, MenuWin&) { run.window.reset(); });
+    table.Add(1053, "WINDOWDRAWCURSOR", [](MenuWin& window, MenuPlace place, bool on) { window.Select(place, on); });
+    table.Add(1056, "WINDOWDRAWITEM", [](MenuWin& window, MenuPlace place) { window.DrawItem(place); });
+    table.Add(1057, "WINDOWLINKREACH", SetLinkReach);
+    table.Add(1058, "WINDOWSAVE", [](MenuWin& window, const string& file) { window.SaveToFile(file); });
+    table.Add(1059, "WINDOWLOAD", [](MenuWin& window, const string& file) { return window.LoadFromFile(file); });
+    table.Add(1062, "WINDOWSAVECACHE", [](MenuWin& window) { window.SaveIfCached(); });
+    table.Add(1210, "WINDOWFROMTEXT", WindowFromFile);
     AddItemStatements(table);
 }
 
