@@ -117,6 +117,12 @@ void RemoveFromMatrices(const Board& board, const AreaRec& area) {
     }
 }
 
+// Leaves the database on the key that it was on.
+bool KeysFree(AreaDb& db, const AreaRec& area) {
+    const IsamKeyScope sameKey(db, db.keyNumber());
+    return db.KeysFreeForNew(area);
+}
+
 bool Touch(AreaDb& db, int key, std::string_view text) {
     db.KeyNum_Set(key);
     return db.Update(text, [](AreaRec& area) { area.changed = Date_Now(); }).has_value();
@@ -201,7 +207,7 @@ bool Area_Add(AreaDb& db, AreaRec& area) {
     added.forwardRow = added.newsColumn = 0;
     added.created = Date_Now();
     Area_MakeDirName(board, added);
-    if (!lock || !db.KeysFreeForNew(added)) return false;
+    if (!lock || !KeysFree(db, added)) return false;
 
     // The places come first: a record stored without them would find no subscriptions and no forwarding.
     if (!EnterInMatrices(board, added) || !db.Rec_WriteNew(added)) {

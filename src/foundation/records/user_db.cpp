@@ -32,6 +32,12 @@ int NewRow(UserNewsDb& subscriptions, std::string_view name) {
     return stale > 0 && subscriptions.DeleteUser(stale) ? subscriptions.NewUser(name) : 0;
 }
 
+// Leaves the database on the key that it was on.
+bool KeysFree(UserDb& db, const UserRec& user) {
+    const IsamKeyScope sameKey(db, db.keyNumber());
+    return db.KeysFreeForNew(user);
+}
+
 template <typename Change>
 bool ChangeStored(UserDb& db, UserRec& user, Change change) {
     const IsamKeyScope byName(db, UserDb::kByName);
@@ -101,7 +107,7 @@ bool User_Add(UserDb& db, UserRec& user) {
     IsamLock lock(db);
     UserRec added = user;
     added.newsRow = 0;
-    if (!lock || !User_MakeDirName(db.board(), added) || !db.KeysFreeForNew(added)) return false;
+    if (!lock || !User_MakeDirName(db.board(), added) || !KeysFree(db, added)) return false;
 
     // The row comes first: a record stored without one would find no subscriptions. A row left behind by a
     // crash is cleared by the next addition of the name.
