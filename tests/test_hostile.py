@@ -152,7 +152,7 @@ def test_what_is_not_his_is_refused(box, who):
     caller.command("/LOCAL/TALK")
     caller.command("MARK 1")
     for line, refusal in (
-            ("/LOCAL/STAFF", closed), ("/L/S", closed), ("#0102", closed), ("265 #01020000", closed),
+            ("/LOCAL/STAFF", closed), ("/L/S", "no such area"), ("#0102", closed), ("265 #01020000", closed),
             ("TREE /LOCAL/STAFF", closed), ("GO /BERT", "no such area"), ("GO #-3", "no such area"),
             ("KICK 1", forbidden), ("450 1", forbidden), ("SEED", forbidden), ("ATCONSOLE", forbidden),
             *((f"{number} 1 ON /MODE:ALL", forbidden) for number in (230, *range(700, 821, 10))),

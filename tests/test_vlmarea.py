@@ -127,7 +127,9 @@ def test_holding_and_deleting(make_board):
         editor.row("/A/01", "----")
         editor.send(CTRL_A + ENTER + alt("o") + ENTER)
         editor.row("/A/01", "-X--")
-        editor.wait(lambda: "/A/00" not in editor.text)
+        # The deleted area cannot be given back, so the list keeps it.
+        editor.see("/A/00 bleibt in HOLD.LST von S01")
+        editor.wait(lambda: "│/A/00 " not in editor.text)
         editor.send(RIGHT + CTRL_S + ENTER + " " + CTRL_A + "x" + ENTER)
         editor.see("Area /A/01X does not exist")
         editor.wait(lambda: editor.header(PASS_COLUMN + 2) == "#")

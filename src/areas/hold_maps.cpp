@@ -76,13 +76,50 @@ void MapsHoldOff(const SystemRec& system, AreaDb& areas, SystemDb& systems, Forw
     if (!list) return;
     LogCommand("HOLD OFF", system);
 
+    // The list is the only record of the held bits: a name that cannot be switched on again stays in it.
+    std::string kept;
     for (const std::string& line : Str_Words(*list, "\r\n")) {
-        const auto area = Area_ReadName(areas, Str_Trim(line));
-        if (area && HasCell(*area, system) && forward.B_Set(area->forwardRow, system.forwardColumn, true)) {
+        const std::string name = Str_Trim(line);
+        const auto area = Area_ReadName(areas, name);
+        const bool restored = area && HasCell(*area, system) &&
+                              (forward.B_Set(area->forwardRow, system.forwardColumn, true) ||
+                               forward.B_IfOn(area->forwardRow, system.forwardColumn));
+        if (restored) {
             Report(report, area->name.str() + " is unhold");
+        } else if (!name.empty()) {
+            Log_Write("MAPS \"HOLD OFF\": " + name + " bleibt in HOLD.LST von " + system.shortName.str(), 0,
+                      LogCategory::Maps);
+            kept += name + "\r\n";
         }
     }
-    if (StoreHeld(systems, system, false)) Dos_DelFile(listName);
+    if (!kept.empty()) {
+        static_cast<void>(Dos_WriteWholeFile(listName, kept));
+    } else if (StoreHeld(systems, system, false)) {
+        Dos_DelFile(listName);
+    }
+}
+
+bool Hold_RenameArea(const Board& board, SystemDb& systems, std::string_view oldName, std::string_view newName) {
+    bool followed = true;
+    for (auto system = Sys_Search(systems, ""); system; system = systems.Rec_Next()) {
+        const std::string listName = ListName(board, *system);
+        const auto list = Dos_FileExists(listName) ? Dos_ReadWholeFile(listName) : std::nullopt;
+        if (!list) continue;
+        std::string renamed;
+        bool changed = false;
+        for (const std::string& line : Str_Words(*list, "\r\n")) {
+            const bool isOld = Str_EqualNoCase(Str_Trim(line), oldName);
+            renamed += (isOld ? std::string(newName) : line) + "\r\n";
+            changed |= isOld;
+        }
+        if (changed && !Dos_WriteWholeFile(listName, renamed)) {
+            Log_Write("MAPS: HOLD.LST von " + system->shortName.str() + " kennt " + std::string(newName) +
+                          " noch als " + std::string(oldName),
+                      0, LogCategory::Maps);
+            followed = false;
+        }
+    }
+    return followed;
 }
 
 std::string Sys_SysopAddress(const Board& board, const SystemRec& system) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace vlm {
 
@@ -18,9 +19,13 @@ struct SystemRec;
 bool MapsHoldOn(const SystemRec& system, AreaDb& areas, SystemDb& systems, ForwardDb& forward,
                 CachedFile* report = nullptr);
 
-// A system whose list is missing or cannot be read stays as it is.
+// A system whose list is missing or cannot be read stays as it is. Names whose areas cannot be switched on again
+// are logged and stay in the list, and the system stays held.
 void MapsHoldOff(const SystemRec& system, AreaDb& areas, SystemDb& systems, ForwardDb& forward,
                  CachedFile* report = nullptr);
+
+// Follows an area's new name in the list of every held system. False, with a log line, when a list could not.
+bool Hold_RenameArea(const Board& board, SystemDb& systems, std::string_view oldName, std::string_view newName);
 
 [[nodiscard]] std::string Sys_SysopAddress(const Board& board, const SystemRec& system);
 

@@ -74,13 +74,20 @@ TEST_F(HoldTest, AListThatCannotBeUsedChangesNothing) {
     EXPECT_TRUE(System("BIG").held && Exists(list));
 }
 
-TEST_F(HoldTest, ReportNamesTheAreasThatChanged) {
+TEST_F(HoldTest, ReleasingReportsTheAreasAndKeepsWhatItCannotRestore) {
     CachedFile report;
     ASSERT_TRUE(report.Open("C:\\REPORT"));
     PutFile(list, "/GONE\r\n\r\n /local/talk \r\n");
     EXPECT_TRUE(MapsHoldOn(System("BIG"), *databases.areas, *databases.systems, *forward, &report));
+    MapsHoldOff(System("BIG"), *databases.areas, *databases.systems, *forward, &report);
+    EXPECT_EQ(GetFile(list), "/GONE\r\n");
+    EXPECT_TRUE(System("BIG").held && Gets("BIG", "/NET/ZCONNECT"));
+    EXPECT_THAT(BoxLog(), HasSubstr("MAPS \"HOLD OFF\": /GONE bleibt in HOLD.LST von BIG"));
+
+    PutFile(list, "\r\n");
     for (int i = 0; i < 2; ++i) MapsHoldOff(System("BIG"), *databases.areas, *databases.systems, *forward, &report);
     report.C_Close();
+    EXPECT_FALSE(System("BIG").held || Exists(list));
     EXPECT_THAT(Lines("C:\\REPORT"), ElementsAre("/NET/ZCONNECT is holding", "/LOCAL/TALK is unhold",
                                                  "/NET/ZCONNECT is unhold", HasSubstr("not on hold"), ""));
 }

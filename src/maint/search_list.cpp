@@ -19,12 +19,10 @@ namespace {
 constexpr CachedFileOptions kListOptions{.maxLine = 253, .cacheSize = 8192, .truncate = true};
 constexpr int kEntryDigits = 9;
 constexpr int kNameWidth = 13;
-constexpr int kWholeDescription = 65480;
 
 std::string FileLine(AreaBase& base) {
     return Str_LongToZeroText(base.CurNum(), kEntryDigits) + ' ' + Date_SecsToDateText(base.GetDate(DateKind::File)) +
-           ' ' + Str_PadRight(base.GetFileName(), kNameWidth) +
-           Term_Harmless(Entry_DescriptionLine(base, kWholeDescription, true));
+           ' ' + Str_PadRight(base.GetFileName(), kNameWidth) + Term_Harmless(base.GetWholeSubject());
 }
 
 bool WriteArea(CachedFile& list, const AreaRec& area, AreaBase& base) {

@@ -115,6 +115,18 @@ const Echo* Admit(const Ticket& ticket, const Echos& echos, const std::string& d
     return &echo;
 }
 
+// An area on a CD-ROM would take only an entry that refers to the inbound file, which is no copy.
+bool EveryAreaStoresTheFile(AreaDb& areas, const Ticket& ticket, const Echo& echo) {
+    for (const std::int32_t number : echo.areas) {
+        const auto area = number > 0 ? Area_Read(areas, AreaNumberText(number)) : std::nullopt;
+        if (area && area->onCdRom) {
+            LogTic("Tic-Brett: " + AreaNumberText(number) + ", File: " + ticket.name + " liegt auf CD-ROM");
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether any area took the file.
 bool Post(Databases& databases, const Ticket& ticket, const Echo& echo, const std::string& directory) {
     bool stored = false;
@@ -141,7 +153,7 @@ bool TicImport(Databases& databases, const std::string& directory) {
     for (const platform::FileInfo& file : platform::Find(directory + "*.TIC")) {
         const auto ticket = file.isPlainFile() ? ReadTicket(directory, file.name) : std::nullopt;
         const Echo* echo = ticket ? Admit(*ticket, *echos, directory) : nullptr;
-        if (echo == nullptr) continue;
+        if (echo == nullptr || !EveryAreaStoresTheFile(*databases.areas, *ticket, *echo)) continue;
         imported = true;
         if (Post(databases, *ticket, *echo, directory) && echo->deleteAfterImport) {
             Dos_DelFile(directory + ticket->name);

@@ -17,7 +17,8 @@ protected:
                 "DelSort: true\n\n"
                 "@NEXTTIC\nTicArea: KEEP\nTicToBrtNr: 3030000\n\n"
                 "@NEXTTIC\nTicArea: MENU\nTicToBrtNr: 3000000\nDelSort: TRUE\n\n"
-                "@NEXTTIC\nTicArea: LOST\nTicToBrtNr: 99\nTicToBrtNr: 3010000\n");
+                "@NEXTTIC\nTicArea: LOST\nTicToBrtNr: 99\nTicToBrtNr: 3010000\n\n"
+                "@NEXTTIC\nTicArea: CD\nTicToBrtNr: 3010000\nTicToBrtNr: 3020000\nDelSort: TRUE\n");
         PutFile("C:\\IN\\TOOL.ZIP", "content");
     }
 
@@ -55,7 +56,12 @@ TEST_F(TicImportTest, WhatIsRefusedChangesNothing) {
         {admitted + "../USER.DAT", "Tic-File: ../USER.DAT, File: 1.TIC ung"},
         {admitted + "*.ZIP", "Tic-File: *.ZIP, File: 1.TIC ung"},
         {"Area MENU\nFile TOOL.ZIP", "Bearbeite Area: MENU, File: TOOL.ZIP"},
+        // It would keep an entry that refers to the inbound file, which then goes.
+        {"Area CD\nFile TOOL.ZIP", "Tic-Brett: 03020000, File: 1.TIC liegt auf CD-ROM"},
     };
+    AreaRec onCd = Area("/FILES/LIST");
+    onCd.onCdRom = true;
+    ASSERT_TRUE(databases.areas->WriteByKey(onCd));
     for (const auto& [ticket, logged] : cases) {
         Import(ticket);
         EXPECT_THAT(BoxLog(), HasSubstr(logged));

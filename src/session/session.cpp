@@ -87,6 +87,7 @@ bool LoadUser(Session& session, const std::string& name) {
     const std::optional<UserRec> user = users.Update(Str_Upper(name), [&](UserRec& stored) {
         NoteLogin(record, stored, session.terminal());
         RepairSettings(stored);
+        static_cast<void>(User_GiveNewsRow(session.board(), stored));
     });
     if (user) record.user = *user;
     return user.has_value();

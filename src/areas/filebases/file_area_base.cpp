@@ -36,10 +36,33 @@ void FileAreaBase::SetSubject(std::string_view text, bool restart) {
 
 std::string FileAreaBase::GetSubject(bool, int width, bool restart) {
     if (restart) descriptionPosition_ = 0;
-    std::string piece = description_.substr(std::min(descriptionPosition_, description_.size()), std::max(width, 0));
-    descriptionPosition_ += piece.size();
-    return piece;
+    if (width <= 0) return {};
+    const std::string_view text = description_;
+    std::size_t& at = descriptionPosition_;
+    for (;;) {
+        at = std::min(text.find_first_not_of(kLineEnds, at), text.size());
+        if (at == text.size()) return {};
+        const std::string_view line = text.substr(at, text.find_first_of(kLineEnds, at) - at);
+        if (Str_Trim(line).empty()) {
+            at += line.size();
+            continue;
+        }
+        const auto room = static_cast<std::size_t>(width);
+        if (line.size() <= room) {
+            at += line.size();
+            return std::string(line);
+        }
+        // At the last blank that fits, unless a single word is longer than the room.
+        const std::size_t blank = line.substr(0, room + 1).find_last_of(' ');
+        const bool wordsFit = blank != std::string_view::npos && line.find_first_not_of(' ') < blank;
+        const std::size_t cut = wordsFit ? blank : room;
+        at += cut;
+        while (at < text.size() && text[at] == ' ') ++at;
+        return Str_TrimRight(line.substr(0, cut));
+    }
 }
+
+std::string FileAreaBase::GetWholeSubject() { return Entry_OneLine(Str_ReplaceAll(description_, "\r\n", " ")); }
 
 void FileAreaBase::OpenText() {
     textOpen_ = true;

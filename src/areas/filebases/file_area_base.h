@@ -15,13 +15,17 @@ public:
     bool CopyFrom(const CopyRequest& request) override;
     std::string UserAddress(const UserRec& user, std::string_view target) override;
     void SetSubject(std::string_view text, bool restart = true) override;
+    // The description's own lines one by one, each cut at blanks into pieces of at most `width` characters.
     std::string GetSubject(bool stored, int width, bool restart) override;
-    std::string GetWholeSubject() override { return description_; }
+    // On one line.
+    std::string GetWholeSubject() override;
     ContentType GetContentType() override { return ContentType::Binary; }
     void OpenText() override;
 
 protected:
     static constexpr std::size_t kLongestDescription = 1023;
+    // Between a description's own lines.
+    static constexpr std::string_view kLineEnds = "\r\n";
 
     using AreaBase::AreaBase;
 
@@ -31,6 +35,7 @@ protected:
     // Copies fullName_ into the area and runs `writeEntry`. After a failure the copy is gone again.
     [[nodiscard]] bool StoreWithFile(const std::function<bool()>& writeEntry);
 
+    // May hold line ends between its own lines.
     std::string description_;
     // Where the entry's file lies; for a new entry, where it comes from.
     std::string fullName_;

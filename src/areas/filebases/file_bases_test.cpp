@@ -22,7 +22,7 @@ protected:
 TEST(FilesBbsList, ReadsAndWritesLines) {
     const std::pair<const char*, const char*> cases[] = {
         {"b.zip [007] one\r\n   two\r\n; note\r\n more\r\nA.ZIP [1]x\n",
-         "A.ZIP        [001] x\r\nB.ZIP        [007] one two\r\n"},
+         "A.ZIP        [001] x\r\nB.ZIP        [007] one\r\n                   two\r\n"},
         {"A.ZIP [12345] no counter\r\n", "A.ZIP        [12345] no counter\r\n"},
         {"A.ZIP first\r\nLONELY.ZIP\r\nA.ZIP later\r\n\x1AZ.ZIP gone", "A.ZIP        later\r\n"},
         {"..\\USER.DAT x\r\n*.* y\r\nC:A z\r\n", ""},
@@ -56,6 +56,31 @@ TEST_F(FileBasesTest, FilesBbsNumbersHoldAndOtherPortsChangesStay) {
     EXPECT_EQ(GetFile("C:\\LIST\\FILES.BBS"),
               "C            [08] new\r\nD            [00] d\r\nE            [00] e\r\n");
     EXPECT_THAT(platform::FindNames("C:\\LIST\\*.*"), ElementsAre("C", "E", "FILES.BBS"));
+}
+
+TEST_F(FileBasesTest, ADescriptionComesInItsOwnLinesCutAtBlanks) {
+    const AreaRec area = AddArea("/LIST", AreaType::FilesBbs);
+    PutFile("C:\\LIST\\FILES.BBS",
+            "A.ZIP [03] the first line of words\r\n  second line\r\n\r\nB.ZIP Unbreakable-word-that-is-long\r\n");
+    const AreaBasePtr base = Open(area);
+    const auto pieces = [&](int width) {
+        Texts all{base->GetSubject(false, width, true)};
+        while (!all.back().empty()) all.push_back(base->GetSubject(false, width, false));
+        return all;
+    };
+    ASSERT_TRUE(base->Seek(1));
+    EXPECT_THAT(pieces(41), ElementsAre("the first line of words", "second line", ""));
+    EXPECT_THAT(pieces(14), ElementsAre("the first line", "of words", "second line", ""));
+    EXPECT_THAT(pieces(9), ElementsAre("the first", "line of", "words", "second", "line", ""));
+    EXPECT_EQ(base->GetWholeSubject(), "the first line of words second line");
+    base->SetDownloads(4);
+    ASSERT_TRUE(base->RewriteHeader());
+    ASSERT_TRUE(base->Seek(2));
+    EXPECT_THAT(pieces(10), ElementsAre("Unbreakabl", "e-word-tha", "t-is-long", ""));
+    EXPECT_EQ(GetFile("C:\\LIST\\FILES.BBS"),
+              "A.ZIP        [04] the first line of words\r\n"
+              "                  second line\r\n"
+              "B.ZIP        [00] Unbreakable-word-that-is-long\r\n");
 }
 
 TEST_F(FileBasesTest, NativeDescriptionsOfMoreThanFortyCharactersGoIntoTheTextFile) {

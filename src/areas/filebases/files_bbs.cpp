@@ -37,6 +37,17 @@ std::optional<EntryLine> ParseEntryLine(std::string_view line) {
     return parsed;
 }
 
+// The description's continuation lines stay lines of their own.
+std::string OwnLines(std::string_view description) {
+    std::string lines;
+    for (const std::string& line : Str_Split(description, '\n')) {
+        if (const std::string text = Entry_OneLine(Str_Trim(line)); !text.empty()) {
+            lines += (lines.empty() ? "" : "\n") + text;
+        }
+    }
+    return lines;
+}
+
 }  // namespace
 
 FilesBbsList::FilesBbsList(std::string_view text) {
@@ -45,7 +56,9 @@ FilesBbsList::FilesBbsList(std::string_view text) {
     for (const std::string& line : Str_Split(text.substr(0, text.find(kEndOfText)), '\n')) {
         if (inEntry && line.starts_with(' ')) {
             std::string& description = entries_.back().description;
-            if (description.size() < FilesBbsEntry::kLongestDescription) description += " " + Str_Trim(line);
+            const std::string more = Str_Trim(line);
+            if (more.empty() || description.size() >= FilesBbsEntry::kLongestDescription) continue;
+            description += (description.empty() ? "" : "\n") + more;
             continue;
         }
         auto parsed = ParseEntryLine(line);
@@ -57,7 +70,7 @@ FilesBbsList::FilesBbsList(std::string_view text) {
     if (!entries_.empty()) counterWidth_ = widest;
 
     for (FilesBbsEntry& entry : entries_) {
-        entry.description = Entry_OneLine(Str_Left(Str_Trim(entry.description), FilesBbsEntry::kLongestDescription));
+        entry.description = OwnLines(Str_Left(entry.description, FilesBbsEntry::kLongestDescription));
     }
     if (!std::ranges::is_sorted(entries_, {}, &FilesBbsEntry::name)) {
         std::ranges::stable_sort(entries_, {}, &FilesBbsEntry::name);
@@ -98,7 +111,12 @@ std::string FilesBbsList::LineOf(const FilesBbsEntry& entry) const {
         const std::string counter = Str_LongToText(std::clamp(entry.downloads, 0, kHighestCounter));
         line += "[" + Str_PadLeftChar(counter, '0', counterWidth_) + "] ";
     }
-    return line + entry.description + "\r\n";
+    // The continuation lines stand under the first one.
+    const std::string indent(line.size(), ' ');
+    std::string lines;
+    for (const std::string& text : Str_Split(entry.description, '\n'))
+        lines += (lines.empty() ? line : indent) + text + "\r\n";
+    return lines.empty() ? line + "\r\n" : lines;
 }
 
 std::string FilesBbsList::Text() const {

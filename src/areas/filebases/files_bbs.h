@@ -14,7 +14,7 @@ struct FilesBbsEntry {
 
     std::string name;  // in capitals
     std::int32_t downloads = 0;
-    std::string description;
+    std::string description;  // its continuation lines follow after "\n"
 
     // Not part of the text.
     std::int32_t date = 0;

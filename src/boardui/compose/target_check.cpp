@@ -71,7 +71,10 @@ Checked CheckNetAddress(UiContext& ui, DomainDb* domains, const std::string& add
 
 Checked CheckArea(UiContext& ui, const std::string& path, const TargetRules& rules) {
     if (!rules.messageAreas && !rules.fileAreas) return Refuse(kWrongKindOfArea, path);
-    const AreaAccess access = Access_ResolveArea(ui.databases, ui.user(), Str_Upper(path), rules.access);
+    // An area named in full says why it refuses; an abbreviation stands for any area that it fits.
+    const AreaAccess exact = Access_CheckArea(ui.databases, ui.user(), path, rules.access);
+    const AreaAccess access =
+        exact.area ? exact : Access_ResolveArea(ui.databases, ui.user(), Str_Upper(path), rules.access);
     if (access.result == AccessResult::Refused) return Refuse(kAreaRefused);
     if (access.result == AccessResult::Locked) return Refuse(kAreaLocked);
     if (!access) return Refuse(kNoSuchArea);

@@ -149,6 +149,11 @@ std::string SystemRow(const SystemRec& system, int key) {
     return Str_Join(fields, " ");
 }
 
+int NewsColumn(UiContext& ui, const AreaRec& area) {
+    const DbUse areas(ui.databases.areas);
+    return areas ? Area_NewsColumn(*areas, area) : 0;
+}
+
 bool MayManage(const UserRec& user, const SystemRec& system) {
     return user.sysop || (system.localSysop && Str_EqualNoCase(user.name, system.sysops[0]));
 }
@@ -167,8 +172,8 @@ bool Search_Areas(UiContext& ui, const AreaSearch& search, int row) {
                 {.pattern = pattern,
                  .filter = *search.filter,
                  .key = *key,
-                 .isSelected = [&](const AreaRec& area) { return subscriptions->IfOn(area.newsColumn); },
-                 .setSelected = [&](const AreaRec& area, bool on) { subscriptions->SetOn(area.newsColumn, on); }},
+                 .isSelected = [&](const AreaRec& area) { return subscriptions->IfOn(NewsColumn(ui, area)); },
+                 .setSelected = [&](const AreaRec& area, bool on) { subscriptions->SetOn(NewsColumn(ui, area), on); }},
                 TextId{23117}, *key == kFirstKey ? TextId{23118} : TextId{23119});
     return true;
 }

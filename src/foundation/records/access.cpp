@@ -143,19 +143,21 @@ AreaAccess Access_CheckArea(Databases& databases, const UserRec& user, std::stri
 AreaAccess Access_ResolveArea(Databases& databases, const UserRec& user, std::string_view path, AccessOp op) {
     if (Str_ParseLong(path)) {
         AreaAccess access = Access_CheckArea(databases, user, path, op);
-        if (!access) access.area.reset();
-        return access;
+        return access ? access : AreaAccess{};
     }
     const DbUse areas(databases.areas);
     if (!areas) return {};
 
-    std::optional<AccessResult> firstResult;
-    const auto area = Area_ResolveAbbrev(*areas, path, [&](const AreaRec& candidate) {
-        const AccessResult result = Access_Check(databases, user, candidate, op);
-        if (!firstResult) firstResult = result;
-        return result == AccessResult::Allowed;
-    });
-    return {area ? AccessResult::Allowed : firstResult.value_or(AccessResult::Invisible), area};
+    const std::string typed = Str_Upper(path);
+    std::optional<AreaRec> area = Area_ResolveAbbrev(*areas, typed);
+    const int matched = area ? AreaName_MatchLevels(typed, area->name) : 0;
+    // What follows in name order as long as it matches as many levels is named by the path as well.
+    while (area && !Access_Allowed(databases, user, *area, op)) {
+        areas->KeyNum_Set(AreaDb::kByName);
+        area = areas->Rec_After(areas->KeyText(*area, AreaDb::kByName));
+        if (area && AreaName_MatchLevels(typed, area->name) < matched) area.reset();
+    }
+    return area ? AreaAccess{AccessResult::Allowed, area} : AreaAccess{};
 }
 
 std::optional<AreaRec> Access_NextArea(Databases& databases, const UserRec& user, const AreaRec& from,
@@ -174,7 +176,10 @@ std::optional<NewsArea> Access_NextNewsArea(Databases& databases, UserNewsDb& su
     const auto found = StepTo(databases, from, step, [&](const AreaRec& area) {
         const bool carriesNews = Area_IsMsgArea(area) || (Area_IsFileArea(area) && area.filesInNews);
         if (!carriesNews || area.changed <= user.newSince || !Area_TypeMatches(area, filter)) return false;
-        if (!subscriptions.IfOn(area.newsColumn) || !Access_Allowed(databases, user, area, step.op)) return false;
+        if (!subscriptions.IfOn(Area_NewsColumn(*databases.areas, area)) ||
+            !Access_Allowed(databases, user, area, step.op)) {
+            return false;
+        }
         oldEntries = countOld ? countOld(area, user) : 0;
         return oldEntries >= 0;
     });

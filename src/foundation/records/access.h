@@ -67,8 +67,8 @@ struct AreaAccess {
 // `area` is filled whenever it exists.
 [[nodiscard]] AreaAccess Access_CheckArea(Databases& databases, const UserRec& user, std::string_view nameOrNumber,
                                           AccessOp op);
-// Takes a number, a name or an abbreviated path, of which the first area that the user may use counts.
-// `area` is filled only when he may; `result` then says why the first candidate refused him.
+// Takes a number, a name or an abbreviated path. From the area that it names, the areas that follow in name order
+// and match as many of its levels are tried, until one lets the user in. Without one the result is Invisible.
 [[nodiscard]] AreaAccess Access_ResolveArea(Databases& databases, const UserRec& user, std::string_view path,
                                             AccessOp op);
 

@@ -110,14 +110,21 @@ TEST_F(AccessTest, SteppingAndResolvingPassOverForbiddenAreas) {
     EXPECT_FALSE(Access_NextArea(databases, user, secret, {.forward = false}));
     EXPECT_FALSE(Access_NextArea(databases, user, fun, {}));
 
+    // From the area that a path names, on in name order while the next one matches as many of its levels.
     const auto resolve = [&](std::string_view path) {
-        return Access_ResolveArea(databases, user, path, AccessOp::Read);
+        const AreaAccess access = Access_ResolveArea(databases, user, path, AccessOp::Read);
+        EXPECT_EQ(access.result, access.area ? Allowed : Invisible) << path;
+        return access.area.value_or(AreaRec{}).name.str();
     };
-    EXPECT_EQ(resolve("/n/f").area.value().name, "/N/FUN");
-    EXPECT_EQ(resolve("1010000").area.value().name, "/N/FUN");
-    EXPECT_EQ(resolve("/N/FAX").result, Refused);
-    EXPECT_FALSE(resolve("1030000").area);
-    EXPECT_EQ(resolve("/X").result, Invisible);
+    for (const auto& [path, found] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+             {"/n/f", "/N/FAX/SUB"}, {"/N/FAX", "/N/FAX/SUB"}, {"1010000", "/N/FUN"}, {"1030000", ""}, {"/X", ""}}) {
+        EXPECT_EQ(resolve(path), found) << path;
+    }
+    AreaRec sub = Area_ReadName(*databases.areas, "/N/FAX/SUB").value();
+    sub.readLevel = 0;
+    ASSERT_TRUE(databases.areas->WriteByKey(sub));
+    EXPECT_EQ(resolve("/n/f"), "/N/FUN");
+    EXPECT_EQ(resolve("/n/fax/s"), "");
 }
 
 TEST_F(AccessTest, NewsAreasAreSubscribedChangedAndNotEmpty) {

@@ -96,12 +96,15 @@ bool RenameInMatrices(const Board& board, const AreaRec& area) {
     return renamed;
 }
 
+// Makes the places that the area lacks.
 bool EnterInMatrices(const Board& board, AreaRec& area) {
-    if (area.type == AreaType::ZConnect) {
+    if (area.type == AreaType::ZConnect && area.forwardRow <= 0) {
         if (const auto forward = Forward_Open(board)) area.forwardRow = forward->NewArea(area.name);
         if (area.forwardRow <= 0) return false;
     }
-    if (const auto subscriptions = UserNews_Open(board)) area.newsColumn = subscriptions->NewArea(area.name);
+    if (area.newsColumn <= 0) {
+        if (const auto subscriptions = UserNews_Open(board)) area.newsColumn = subscriptions->NewArea(area.name);
+    }
     return area.newsColumn > 0;
 }
 
@@ -112,6 +115,12 @@ void RemoveFromMatrices(const Board& board, const AreaRec& area) {
     if (area.newsColumn > 0) {
         if (const auto subscriptions = UserNews_Open(board)) subscriptions->DeleteArea(area.newsColumn);
     }
+}
+
+// Leaves the database on the key that it was on.
+bool KeysFree(AreaDb& db, const AreaRec& area) {
+    const IsamKeyScope sameKey(db, db.keyNumber());
+    return db.KeysFreeForNew(area);
 }
 
 bool Touch(AreaDb& db, int key, std::string_view text) {
@@ -133,7 +142,8 @@ std::string AreaDb::KeyText(const AreaRec& area, int keyNumber) const {
 bool AreaDb::OnChange(AreaRec& changed, const AreaRec& old, bool apply) {
     if (!apply) return true;
     Area_MakeDirName(board(), changed);
-    const bool renamed = RenameInMatrices(board(), changed);
+    bool renamed = RenameInMatrices(board(), changed);
+    if (changed.newsColumn <= 0) renamed &= Area_GiveRows(board(), changed);
     return FollowFiles(board(), changed, old) && renamed;
 }
 
@@ -161,19 +171,14 @@ std::optional<AreaRec> Area_SearchNr(AreaDb& db, std::string_view number) {
     return db.SearchKey(AreaDb::kByNumber, AreaNr_Key(number));
 }
 
-std::optional<AreaRec> Area_ResolveAbbrev(AreaDb& db, std::string_view path,
-                                          const std::function<bool(const AreaRec&)>& accept) {
+std::optional<AreaRec> Area_ResolveAbbrev(AreaDb& db, std::string_view path) {
     const std::string typed = KeyOfName(path);
     if (!typed.starts_with('/')) return std::nullopt;
-    if (const auto area = Area_ReadName(db, typed)) return !accept || accept(*area) ? area : std::nullopt;
+    if (auto area = Area_ReadName(db, typed)) return area;
 
     const std::string firstLevel = AreaName_Prefix(typed, 1);
-    std::optional<int> depth;
     for (auto found = db.Key_Search(firstLevel); found && db.lastKey().starts_with(firstLevel); found = db.Key_Next()) {
-        if (AreaName_MatchLevels(typed, db.lastKey()) < AreaName_Levels(typed)) continue;
-        if (!depth) depth = AreaName_Levels(db.lastKey());
-        if (depth != AreaName_Levels(db.lastKey())) continue;
-        if (const auto area = db.RecNum_Get(*found); area && (!accept || accept(*area))) return area;
+        if (AreaName_MatchLevels(typed, db.lastKey()) == AreaName_Levels(typed)) return db.RecNum_Get(*found);
     }
     return std::nullopt;
 }
@@ -202,17 +207,26 @@ bool Area_Add(AreaDb& db, AreaRec& area) {
     added.forwardRow = added.newsColumn = 0;
     added.created = Date_Now();
     Area_MakeDirName(board, added);
-    if (!lock || !db.Rec_WriteNew(added)) return false;
+    if (!lock || !KeysFree(db, added)) return false;
 
-    const RecNum number = db.lastAdded();
-    if (!EnterInMatrices(board, added) || !db.RecNum_Write(added, number)) {
+    // The places come first: a record stored without them would find no subscriptions and no forwarding.
+    if (!EnterInMatrices(board, added) || !db.Rec_WriteNew(added)) {
         RemoveFromMatrices(board, added);
-        static_cast<void>(db.RecNum_Del(added, number));
         return false;
     }
     if (KeepsDirectory(added)) MakeDir(Area_DirPath(board, added));
     area = added;
     return lock.Release();
+}
+
+bool Area_GiveRows(const Board& board, AreaRec& area) { return EnterInMatrices(board, area); }
+
+int Area_NewsColumn(AreaDb& db, const AreaRec& area) {
+    if (area.newsColumn > 0) return area.newsColumn;
+    db.KeyNum_Set(AreaDb::kByName);
+    const auto stored =
+        db.Update(KeyOfName(area.name), [&](AreaRec& found) { static_cast<void>(Area_GiveRows(db.board(), found)); });
+    return stored ? stored->newsColumn.get() : 0;
 }
 
 bool Area_Delete(AreaDb& db, const AreaRec& area) {

@@ -1,7 +1,6 @@
 // The AREAS database. Look-ups take names in any case and numbers without their leading zeros, and log nothing.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +21,8 @@ public:
     explicit AreaDb(const Board& board);
 
     std::string KeyText(const AreaRec& area, int keyNumber) const override;
-    // Renames the area in both matrices and moves its files. An area that becomes pass-through loses them.
+    // Renames the area in both matrices, or gives it its places there, and moves its files. An area that becomes
+    // pass-through loses them.
     bool OnChange(AreaRec& changed, const AreaRec& old, bool apply) override;
 };
 
@@ -36,9 +36,7 @@ public:
 [[nodiscard]] std::optional<AreaRec> Area_SearchNr(AreaDb& db, std::string_view number);
 
 // The area of that name, or else the first in name order of which every level of `path` is an abbreviation.
-// If `accept` turns an abbreviation's area down, those of the same depth that follow it are tried.
-[[nodiscard]] std::optional<AreaRec> Area_ResolveAbbrev(AreaDb& db, std::string_view path,
-                                                        const std::function<bool(const AreaRec&)>& accept = {});
+[[nodiscard]] std::optional<AreaRec> Area_ResolveAbbrev(AreaDb& db, std::string_view path);
 
 // Sets the change time of the area and of those above it, by name and by number. True when the top
 // area of its number was written.
@@ -46,6 +44,11 @@ bool Area_TouchParents(AreaDb& db, std::string_view nameOrNumber);
 
 // Stores the area with a directory and its places in the matrices, which it enters in `area`; or nothing.
 [[nodiscard]] bool Area_Add(AreaDb& db, AreaRec& area);
+// An area stored without its places in the matrices, as a crash of an older version could leave it, gets them. The
+// caller stores the record. False when it still lacks one.
+[[nodiscard]] bool Area_GiveRows(const Board& board, AreaRec& area);
+// The area's column of subscriptions; the stored record gets one first if it has none. 0 when it cannot.
+[[nodiscard]] int Area_NewsColumn(AreaDb& db, const AreaRec& area);
 // Also removes its places and, unless they lie on a CD-ROM or in a Fido-style base, its files.
 [[nodiscard]] bool Area_Delete(AreaDb& db, const AreaRec& area);
 

@@ -1,4 +1,5 @@
-// The smaller databases: systems, events, commands and tariffs.
+// The smaller databases: systems, events, commands and tariffs; and what adding users and areas leaves after a crash.
+#include "foundation/io/semaphore.h"
 #include "foundation/records/cost_db.h"
 #include "foundation/records/databases_fixture.h"
 #include "foundation/util/dates.h"
@@ -40,6 +41,76 @@ TEST_F(DatabasesTest, ASystemsColumnAndDirectoryFollowIt) {
     EXPECT_FALSE(Sys_Exists(systems(), "NUL"));
     EXPECT_TRUE(Sys_Add(systems(), old, 7));
     EXPECT_EQ(old.forwardColumn, 7);
+}
+
+// Every user and area that is stored has its own places in the matrices, and the names of its places are its own.
+void ExpectEveryRecordInItsRows(const Board& board, UserDb& users, AreaDb& areas) {
+    const auto subscriptions = UserNews_Open(board);
+    const auto forward = Forward_Open(board);
+    ASSERT_TRUE(subscriptions && forward);
+    const auto nameOf = [](XyDb& matrix, int number, Dimension dimension) {
+        return number > 0 ? matrix.B_GetRecByNum(number, dimension).value_or(XyRecord{}).name : "";
+    };
+    for (auto user = User_Search(users, ""); user; user = users.Rec_Next()) {
+        EXPECT_EQ(nameOf(*subscriptions, user->newsRow, Dimension::X), user->name.view());
+    }
+    for (auto area = Area_Search(areas, ""); area; area = areas.Rec_Next()) {
+        EXPECT_EQ(nameOf(*subscriptions, area->newsColumn, Dimension::Y), area->name.view());
+        EXPECT_EQ(nameOf(*forward, area->forwardRow, Dimension::X), area->name.view());
+    }
+}
+
+TEST_F(DatabasesTest, AnAdditionKilledAtAnyWriteLeavesNoRecordWithoutItsRows) {
+    using platform::Fault;
+    Board otherPort = board;
+    otherPort.port = 2;
+    for (int write = 1;; ++write) {
+        SCOPED_TRACE(write);
+        const std::string tag = std::to_string(write);
+        databases.CloseAll();
+        const End end = Await(Spawn([&] {
+            // What a crash while a database is opened leaves is not the concern here.
+            if (!databases.users.Open() || !databases.areas.Open()) return false;
+            platform::InjectFault(Fault::Kill, write);
+            UserRec user = NewUser("U" + tag);
+            AreaRec area = NewArea("/A" + tag, tag);
+            return User_Add(users(), user) && Area_Add(areas(), area);
+        }));
+        ASSERT_NE(end, End::Failed);
+        // The dead port starts again, which clears its semaphores, and another port adds its own.
+        ASSERT_TRUE(Semaphore_SetPortNone(board));
+        ASSERT_EQ(Await(Spawn([&] {
+                      Databases other(otherPort);
+                      UserRec user = NewUser("OTHER" + tag);
+                      AreaRec area = NewArea("/OTHER" + tag, std::to_string(1000 + write));
+                      return other.users.Open() && other.areas.Open() && User_Add(*other.users, user) &&
+                             Area_Add(*other.areas, area);
+                  })),
+                  End::Succeeded);
+        ExpectEveryRecordInItsRows(board, users(), areas());
+        // And the names that the crash interrupted can be taken.
+        if (!User_Exists(users(), "U" + tag)) AddUser("U" + tag);
+        if (!Area_Exists(areas(), "/A" + tag)) Add(NewArea("/A" + tag, tag));
+        ExpectEveryRecordInItsRows(board, users(), areas());
+        if (end == End::Succeeded) break;
+    }
+}
+
+TEST_F(DatabasesTest, ARecordFoundWithoutItsRowsGetsThem) {
+    UserRec user = AddUser("ANNA");
+    AreaRec area = Add(NewArea("/A", "1"));
+    // As an older version left them when it crashed between storing and entering.
+    user.newsRow = 0;
+    area.newsColumn = area.forwardRow = 0;
+    ASSERT_TRUE(users().WriteByKey(user) && areas().WriteByKey(area));
+
+    EXPECT_EQ(Area_NewsColumn(areas(), area), 2);
+    EXPECT_EQ(Area_ReadName(areas(), "/A").value().newsColumn, 2);
+    EXPECT_EQ(Area_ReadName(areas(), "/A").value().forwardRow, 2);
+    ASSERT_TRUE(User_GiveNewsRow(board, user));
+    EXPECT_EQ(user.newsRow, 1);
+    ASSERT_TRUE(users().WriteByKey(user));
+    ExpectEveryRecordInItsRows(board, users(), areas());
 }
 
 TEST_F(DatabasesTest, WhenAnEventIsDue) {

@@ -24,12 +24,18 @@ bool IsPrintableWithout(std::string_view text, std::string_view forbidden) {
            std::ranges::all_of(text, [](char c) { return c >= ' ' && c <= '~'; });
 }
 
-// For a user who has just been stored: a row that bears his name is left over from a deletion that
+// For a user whose name no record bears: a row of that name is left over from an addition or a deletion that
 // was cut short, and would bar the name for ever.
 int NewRow(UserNewsDb& subscriptions, std::string_view name) {
     if (const int row = subscriptions.NewUser(name); row > 0) return row;
     const int stale = subscriptions.FindName(name, Dimension::X);
     return stale > 0 && subscriptions.DeleteUser(stale) ? subscriptions.NewUser(name) : 0;
+}
+
+// Leaves the database on the key that it was on.
+bool KeysFree(UserDb& db, const UserRec& user) {
+    const IsamKeyScope sameKey(db, db.keyNumber());
+    return db.KeysFreeForNew(user);
 }
 
 template <typename Change>
@@ -60,9 +66,13 @@ bool UserDb::OnChange(UserRec& changed, const UserRec& old, bool apply) {
     if (!User_MakeDirName(board(), changed)) return false;
     if (changed.dir != old.dir.view()) OwnedDir_Move(board(), User_Dir(board(), old), User_Dir(board(), changed));
 
-    if (changed.newsRow <= 0) return true;
     const auto subscriptions = UserNews_Open(board());
-    return subscriptions && subscriptions->ChangeUser(changed.newsRow, changed.name);
+    if (!subscriptions) return false;
+    if (changed.newsRow <= 0) {
+        changed.newsRow = NewRow(*subscriptions, changed.name);
+        return changed.newsRow > 0;
+    }
+    return subscriptions->ChangeUser(changed.newsRow, changed.name);
 }
 
 bool User_Exists(UserDb& db, std::string_view name) { return db.HasKey(UserDb::kByName, KeyOfName(name)); }
@@ -93,22 +103,30 @@ bool User_Add(UserDb& db, UserRec& user) {
     const auto subscriptions = UserNews_Open(db.board());
     if (!subscriptions) return false;
 
-    // Under the lock no other port can choose the same directory.
+    // Under the lock no other port can choose the same name or directory.
     IsamLock lock(db);
     UserRec added = user;
     added.newsRow = 0;
-    if (!lock || !User_MakeDirName(db.board(), added) || !db.Rec_WriteNew(added)) return false;
+    if (!lock || !User_MakeDirName(db.board(), added) || !KeysFree(db, added)) return false;
 
-    const RecNum number = db.lastAdded();
+    // The row comes first: a record stored without one would find no subscriptions. A row left behind by a
+    // crash is cleared by the next addition of the name.
     added.newsRow = NewRow(*subscriptions, added.name);
-    if (added.newsRow <= 0 || !db.RecNum_Write(added, number)) {
-        if (added.newsRow > 0) subscriptions->DeleteUser(added.newsRow);
-        static_cast<void>(db.RecNum_Del(added, number));
+    if (added.newsRow <= 0) return false;
+    if (!db.Rec_WriteNew(added)) {
+        subscriptions->DeleteUser(added.newsRow);
         return false;
     }
     MakeDir(User_Dir(db.board(), added));
     user = added;
     return lock.Release();
+}
+
+bool User_GiveNewsRow(const Board& board, UserRec& user) {
+    if (user.newsRow > 0) return true;
+    const auto subscriptions = UserNews_Open(board);
+    if (subscriptions) user.newsRow = NewRow(*subscriptions, user.name);
+    return user.newsRow > 0;
 }
 
 bool User_Delete(UserDb& db, const UserRec& user) {

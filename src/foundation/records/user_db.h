@@ -24,7 +24,7 @@ public:
 
     std::string KeyText(const UserRec& user, int keyNumber) const override;
     bool KeysFreeForNew(const UserRec& user) override;
-    // Moves the user's directory and renames his row of subscriptions.
+    // Moves the user's directory and renames his row of subscriptions, or gives him one if he has none.
     bool OnChange(UserRec& changed, const UserRec& old, bool apply) override;
 };
 
@@ -39,6 +39,9 @@ public:
 
 // Stores the user with a directory and a row of subscriptions, which it enters in `user`; or nothing.
 [[nodiscard]] bool User_Add(UserDb& db, UserRec& user);
+// A user stored without a row of subscriptions, as a crash of an older version could leave him, gets one. The
+// caller stores the record. False when he has none.
+[[nodiscard]] bool User_GiveNewsRow(const Board& board, UserRec& user);
 // Also removes his row and his directory with all that is in it.
 [[nodiscard]] bool User_Delete(UserDb& db, const UserRec& user);
 

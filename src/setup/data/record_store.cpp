@@ -2,6 +2,7 @@
 
 #include "areas/factory.h"
 #include "areas/fido/hudson_recs.h"
+#include "areas/hold_maps.h"
 #include "areas/native/vlm_msg.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/io/dos_names.h"
@@ -208,9 +209,17 @@ private:
         return !RenamesNetmail(changed, old) || old.type != AreaType::ZConnect || Rescramble(board_, old, changed.name);
     }
 
+    // A held system gets the area back under its new name when it is released.
+    bool FollowHolds(const AreaRec& changed, const AreaRec& old) const {
+        if (Str_EqualNoCase(changed.name, old.name)) return true;
+        SystemDb systems(board_);
+        return systems.OpenFile() && Hold_RenameArea(board_, systems, old.name, changed.name);
+    }
+
     bool Follow(AreaDb& db, AreaRec& changed, const AreaRec& old) const override {
         bool followed = db.OnChange(changed, old, true);
         followed &= FollowStorage(changed);
+        followed &= FollowHolds(changed, old);
         if (RenamesNetmail(changed, old)) {
             followed &= GlobData_Change(board_, [&](GlobDataRec& global) { global.netmailArea = changed.name; });
         }

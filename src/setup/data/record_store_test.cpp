@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "areas/factory.h"
+#include "areas/hold_maps.h"
 #include "areas/posting.h"
 #include "foundation/io/port_status.h"
 #include "foundation/isam/matrices.h"
@@ -80,6 +81,38 @@ TEST_F(RecordStoreTest, ARenamedAreaKeepsItsPlacesInBothMatrices) {
 
     ASSERT_EQ(Change(StoreId::Areas, "/FILES/UPLOAD", "type", "Text-VLM"), std::nullopt);
     EXPECT_GT(Area("/FILES/UPLOAD").forwardRow, 0);
+}
+
+TEST_F(RecordStoreTest, AHeldAreaComesBackUnderItsNewName) {
+    ASSERT_TRUE(Area_Open(databases) && Sys_Open(databases));
+    const auto forward = Forward_Open(board);
+    const SystemRec hub = Sys_Read(*databases.systems, "HUB").value();
+    ASSERT_TRUE(MapsHoldOn(hub, *databases.areas, *databases.systems, *forward));
+    databases.CloseAll();
+    ASSERT_EQ(Change(StoreId::Areas, "/net/zconnect", "name", "/NET/TALK"), std::nullopt);
+    EXPECT_EQ(GetFile("C:\\BOX\\SYSTEMS\\HUB\\HOLD.LST"), "/NET/TALK\r\n");
+
+    ASSERT_TRUE(Area_Open(databases) && Sys_Open(databases));
+    MapsHoldOff(hub, *databases.areas, *databases.systems, *forward);
+    EXPECT_TRUE(forward->IfOn(Area("/NET/TALK").forwardRow, "HUB"));
+    EXPECT_FALSE(Sys_Read(*databases.systems, "HUB").value().held);
+}
+
+TEST_F(RecordStoreTest, ARecordWithoutItsRowGetsOneWhenItIsStored) {
+    ASSERT_TRUE(User_Open(databases) && Area_Open(databases));
+    UserRec anna = User("ANNA");
+    AreaRec talk = Area("/LOCAL/TALK");
+    anna.newsRow = 0;
+    talk.newsColumn = 0;
+    ASSERT_TRUE(databases.users->WriteByKey(anna) && databases.areas->WriteByKey(talk));
+    databases.CloseAll();
+
+    ASSERT_EQ(Change(StoreId::Users, "anna", "realName", "Anna Stein"), std::nullopt);
+    ASSERT_EQ(Change(StoreId::Areas, "/local/talk", "title", "Talk"), std::nullopt);
+    ASSERT_TRUE(User_Open(databases));
+    EXPECT_EQ(UserNews_Open(board)->FindName("ANNA", Dimension::X), User("ANNA").newsRow);
+    EXPECT_EQ(UserNews_Open(board)->B_GetRecByNum(Area("/LOCAL/TALK").newsColumn, Dimension::Y).value().name,
+              "/LOCAL/TALK");
 }
 
 TEST_F(RecordStoreTest, ANewAreaOfEveryTextStorageTakesMessages) {
