@@ -13,6 +13,7 @@
 #include "foundation/io/dos_screen.h"
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
+#include "foundation/startup/program_end.h"
 #include "foundation/startup/system_info.h"
 #include "foundation/util/dates.h"
 #include "foundation/util/numbers.h"
@@ -94,7 +95,7 @@ void WriteReport(RuntimeError error, std::span<const std::size_t> trace) {
 [[noreturn]] void Stop(RuntimeError error, std::span<const std::size_t> trace) {
     WriteReport(error, trace);
     Init_SaveSession();
-    std::exit(kExitRuntimeError);
+    Program_End(ProgramEnd::RuntimeError, kExitRuntimeError);
 }
 
 // What is broken may also break the report or an exit handler. The sysop still gets the terminal and the exit code.
