@@ -14,6 +14,6 @@ void Program_End(ProgramEnd way, int exitCode) {
     std::exit(exitCode);
 }
 
-bool Program_KeepsLine() { return ending == ProgramEnd::HandOver || ending == ProgramEnd::RuntimeError; }
+bool Program_KeepsLine() { return ending == ProgramEnd::HandOver || ending == ProgramEnd::RuntimeErrorInCall; }
 
 }  // namespace vlm
