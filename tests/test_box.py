@@ -4,13 +4,14 @@ import contextlib
 import os
 import re
 import signal
+import struct
 import subprocess
 
 import pytest
 from harness.box import DOWN, ONLINE, WAITING, BoxCaller
 from harness.programs import BUILD, ROOT, free_port, start, stop, wait_until
 from harness.screen import DOWN as KEY_DOWN
-from harness.screen import ENTER, alt, function_key
+from harness.screen import ENTER, ESC, alt, function_key
 
 LOCAL_SYSOP = ("/NM", "/USER:sysop", "/PWD:secret")
 
@@ -230,15 +231,58 @@ def test_a_session_that_broke_during_the_log_in_is_resumed_there(make_box):
     box.console("/NM", "/EXECDATA").see("Username:")
 
 
-def test_start_books_a_remote_call_that_an_error_broke_and_waits_again(make_box):
+def ctrl(letter):
+    return chr(ord(letter) - 64)
+
+
+def crash_the_box(script):
+    """kill -SEGV of the box that the start script runs."""
+    with open(f"/proc/{script.pid}/task/{script.pid}/children") as children:
+        os.kill(int(children.read()), signal.SIGSEGV)
+
+
+def start_message(caller, subject, target="/local/talk" + ENTER):
+    """In an area, that area is the recipient already."""
+    caller.enter("WRITE")
+    caller.answer(("An empty new line", target + ENTER), ("Subject: ", subject + ENTER), ("[E]ditor", "E"))
+
+
+def in_the_editor(caller):
+    start_message(caller, "Second", target=ENTER)
+    caller.answer(("FULLSCREEN EDITOR", "Half a thought"))
+    caller.see("Half a thought")
+
+
+def in_a_list(caller):
+    caller.enter("LIST *")
+    caller.see(re.compile(r"1 .*ANNA.*Kept"))
+
+
+@pytest.mark.parametrize("where", [lambda caller: None, in_the_editor, in_a_list], ids=["menu", "editor", "list"])
+def test_a_crash_keeps_the_caller_who_goes_on_from_his_session(make_box, where):
     box = make_box(ports=1).open(start=False)
     box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
     box.wait_for(WAITING)
     anna = box.log_in("ANNA")
-    with open(f"/proc/{script.pid}/task/{script.pid}/children") as children:
-        os.kill(int(children.read()), signal.SIGSEGV)
-    anna.wait_closed()
+    start_message(anna, "Kept")
+    anna.answer(("FULLSCREEN EDITOR", "Written before" + ctrl("Z")), ("Send the message?", "Y"))
+    anna.prompt()
+    anna.command("/LOCAL/TALK")
+    where(anna)
+    drops = box.modem.lines().dtr_drops
+
+    crash_the_box(script)
+    anna.see("Sorry, the board stumbled. Your session goes on.")
+    anna.prompt()
+    assert box.modem.lines().dtr_drops == drops and "Talk about anything" in anna.text
+    anna.enter("READ 1")
+    anna.see("Written before")
+    anna.send(ESC)
+    anna.prompt()
+    anna.log_off()
     wait_until(lambda: box.last_callers() == ["ANNA"])
+    [speed] = struct.unpack_from("<51xi", box.path("LASTCALL.DAT").read_bytes())
+    assert speed > 0 and box.log().count("### RUNTIME-ERROR") == 1
     box.wait_for(WAITING)
     box.log_in("BERT")
 

@@ -6,8 +6,9 @@ import subprocess
 
 import pytest
 
-from harness.netcall import PUBLIC_AREA, Link, unzipped
-from harness.programs import PATIENCE, wait_until
+from harness.modem import Softmodem
+from harness.netcall import NUMBER, PUBLIC_AREA, Link, unzipped
+from harness.programs import PATIENCE, free_port, stop, wait_until
 
 NEWS, MORE_NEWS, PRIVATE, REPLY = (random.Random(seed).randbytes(30_000) for seed in range(4))
 
@@ -69,6 +70,32 @@ def test_the_box_hands_a_netcall_over(loaded):
                "the netcall's record")
     assert (beta.received(), loaded.alpha.received()) == ([NEWS], [REPLY])
     assert loaded.alpha.waiting() == beta.waiting() == []
+
+
+def test_each_emsi_call_that_socat_hands_over_is_booked(tmp_path):
+    """As docs/netcalls.md answers EMSI. socat ends its child with SIGTERM when the caller has hung up."""
+    after = "[port]\nafterAnswerCommand = C:\\SEEN.BAT @U @K\n[system-cost 1]\nperCall = 0.10"
+    with Link(tmp_path, "Fido", beta={"records": after, "system": "logCosts = yes\ncostTable = 1"}) as link:
+        beta = link.beta
+        beta.board.write("C:\\SEEN.BAT", '#!/bin/sh\necho "$@" >> "$VLM_DRIVE_C/SEEN"\n')
+        listening = free_port()
+        socat = beta.board.start("socat", f"TCP-LISTEN:{listening},bind=127.0.0.1,reuseaddr,fork,max-children=1",
+                                 "EXEC:vlmcall /CALLED", port=1, env={**beta.env, "VLM_COM1": "-"})
+        link.calling_modem.close()
+        link.calling_modem = Softmodem(link.alpha.board.line(1), phone_book={NUMBER: listening})
+        try:
+            for calls in range(1, 4):
+                link.alpha.post("BRT", NEWS)
+                assert link.dial().wait(PATIENCE) == 0
+                wait_until(lambda: beta.board.path("LASTCALL.DAT").exists() and len(last_calls(beta)) == calls,
+                           "the netcall's record")
+            wait_until(lambda: beta.board.path("C:\\SEEN").exists() and beta.board.read("C:\\SEEN").count("\n") == 3)
+        finally:
+            stop(socat)
+        assert beta.board.read("C:\\SEEN") == "TRUE\n" * 3
+        totals = [line.split()[4] for line in (beta.outbound / "SYSCOST.LOG").read_bytes().splitlines()]
+        assert totals == [b"-0.1000", b"-0.2000", b"-0.3000"]
+        assert beta.received() == [NEWS] * 3
 
 
 def test_requests_are_served_up_to_the_limit_with_a_report_that_a_tosser_reads(tmp_path):

@@ -110,6 +110,7 @@ bool Exchange::Transfer(std::int32_t protocol) {
     const bool succeeded = RunProtocol();
     outcome_ = succeeded ? Outcome::Succeeded : Outcome::Failed;
     if (succeeded) {
+        complete_.emplace();
         inbox_.NoteCompleted(system_);
         Log(kTextDone, 0, Str_LongToText(BytesReceived()) + Lang_SysText(kTextDoneEnd));
         Timer_Delay(kAfterSuccessMs);
@@ -124,6 +125,7 @@ bool Exchange::Transfer(std::int32_t protocol) {
 }
 
 void Exchange::NoteExternalSuccess() {
+    complete_.emplace();
     outcome_ = Outcome::Succeeded;
     inbox_.NoteCompleted(system_);
 }

@@ -7,6 +7,7 @@
 #include "mailer/inbox.h"
 #include "mailer/mailer.h"
 #include "mailer/outbox.h"
+#include "platform/process.h"
 
 namespace vlm {
 
@@ -20,7 +21,9 @@ public:
     [[nodiscard]] bool ClearDirs();
     [[nodiscard]] bool ChooseBuffers(PollKind poll) { return outbox_.ChooseBuffers(poll); }
 
-    // Runs the protocol in both directions. The calling side may try again on a new connection.
+    // Runs the protocol in both directions. The calling side may try again on a new connection. Once it has gone
+    // well, the call is complete: from then on a hang-up or a signal waits until this exchange ends, so that the
+    // call is booked and its after-command run as for any call that ended well.
     [[nodiscard]] bool Transfer(std::int32_t protocol);
     // The sysop's own program has made the call. What it leaves in the receive directory, the next netcall moves on.
     void NoteExternalSuccess();
@@ -53,6 +56,7 @@ private:
     std::int32_t protocol_ = 0;
     std::optional<std::string> sendArgument_;  // kept for further tries, as the send lists are gone by then
     bool allDelivered_ = true;
+    std::optional<platform::TerminationHold> complete_;
 };
 
 }  // namespace vlm

@@ -27,6 +27,7 @@ constexpr std::size_t kCrashStackSize = std::size_t{512} * 1024;
 constexpr std::size_t kMostFrames = 64;
 
 volatile std::sig_atomic_t pendingSignal = 0;
+int terminationHolds = 0;
 void (*crashHandler)(Crash) = nullptr;
 
 std::function<void()>& TerminationHook() {
@@ -111,13 +112,13 @@ void CatchTerminationSignals() {
     Catch(SIGPIPE, SIG_IGN, 0);
 }
 
-bool TerminationPending() { return pendingSignal != 0; }
+bool TerminationPending() { return pendingSignal != 0 && terminationHolds == 0; }
 
 bool DeliverTermination() {
     // Exit handlers pump too, and must not be interrupted by a second signal.
     static bool delivering = false;
     const int number = pendingSignal;
-    if (number == 0 || delivering) return false;
+    if (number == 0 || delivering || terminationHolds > 0) return false;
     pendingSignal = 0;
     delivering = true;
     const std::function<void()> hook = TerminationHook();
@@ -126,6 +127,13 @@ bool DeliverTermination() {
     delivering = false;
     return true;
 }
+
+TerminationHold::TerminationHold() {
+    CatchTerminationSignals();
+    ++terminationHolds;
+}
+
+TerminationHold::~TerminationHold() { --terminationHolds; }
 
 void OnCrash(void (*handler)(Crash)) {
     static std::array<char, kCrashStackSize> memory;

@@ -33,6 +33,16 @@ void CatchTerminationSignals();
 bool DeliverTermination();
 bool TerminationPending();
 
+// While one lives, those signals wait: no hook runs, and no child is hung up for them. What came meanwhile is delivered
+// at the first pump afterwards. For work that a signal must not cut short, such as booking a call that is complete.
+class TerminationHold {
+public:
+    TerminationHold();
+    TerminationHold(const TerminationHold&) = delete;
+    TerminationHold& operator=(const TerminationHold&) = delete;
+    ~TerminationHold();
+};
+
 enum class Crash {
     MemoryAccess,
     Arithmetic,

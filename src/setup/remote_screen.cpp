@@ -1,11 +1,11 @@
 #include "setup/remote_screen.h"
 
-#include <cstdlib>
 #include <utility>
 #include <variant>
 
 #include "comm/port/async_port.h"
 #include "comm/terminal/colors.h"
+#include "foundation/startup/program_end.h"
 #include "platform/key_decoder.h"
 
 namespace vlm {
@@ -72,7 +72,7 @@ void RemoteScreen::SendChanges() {
 }
 
 void RemoteScreen::RequireCarrier() {
-    if (!port_.Carrier()) std::exit(kLineLostExitCode);
+    if (!port_.Carrier()) Program_End(ProgramEnd::Finished, kLineLostExitCode);
 }
 
 void RemoteScreen::Write(std::string_view text, bool flush) {
@@ -87,7 +87,7 @@ void RemoteScreen::Write(std::string_view text, bool flush) {
         if (outBuf_.empty()) break;
         Timer_Delay(1);
         RequireCarrier();
-        if (Timer_Expired(timeout)) std::exit(kLineLostExitCode);
+        if (Timer_Expired(timeout)) Program_End(ProgramEnd::Finished, kLineLostExitCode);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/lang/lang.h"
 #include "foundation/records/board.h"
 #include "foundation/records/db_file.h"
+#include "foundation/startup/program_end.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
 #include "foundation/util/timer.h"
@@ -128,7 +129,7 @@ std::unique_ptr<AsyncPort> LinePort::OpenDriver() {
             return OpenFossil(setup);
         default:
             LogPortError(Lang_SysText(kTextUnsupportedKind));
-            std::exit(kExitUnsupportedPort);
+            Program_End(ProgramEnd::Refused, kExitUnsupportedPort);
     }
 }
 
@@ -438,7 +439,11 @@ LinePort& Mode_CreateLine(Board& board, std::size_t minimumBuffer, bool local) {
     return *line;
 }
 
-void Mode_ExitProc() { TheLine().reset(); }
+void Mode_ExitProc() {
+    std::unique_ptr<LinePort>& line = TheLine();
+    if (line && Program_KeepsLine()) line->Close(false);
+    line.reset();
+}
 
 bool Line_CtrlXAbort() {
     constexpr Byte kCtrlX = 24;

@@ -12,6 +12,7 @@
 #include "foundation/isam/isam_db.h"
 #include "foundation/isam/layer_support.h"
 #include "foundation/log/log.h"
+#include "foundation/startup/program_end.h"
 #include "foundation/util/numbers.h"
 #include "platform/directory.h"
 
@@ -174,7 +175,7 @@ bool IsamDb::OpenFile(IsamAccess access) {
     if (!Checked(opened, "OpenFile") && IsamErrorClass() > IsamClass::Busy) {
         isam::LogError("OpenFile: Fatal isam-error 4 HALT programm");
         ReleaseSemaphore(board_, name_);
-        std::exit(kFatalExitCode);
+        Program_End(ProgramEnd::Refused, kFatalExitCode);
     }
     open_ = true;
     return opened;

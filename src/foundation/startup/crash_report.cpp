@@ -13,6 +13,7 @@
 #include "foundation/io/dos_screen.h"
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
+#include "foundation/startup/program_end.h"
 #include "foundation/startup/system_info.h"
 #include "foundation/util/dates.h"
 #include "foundation/util/numbers.h"
@@ -93,8 +94,8 @@ void WriteReport(RuntimeError error, std::span<const std::size_t> trace) {
 
 [[noreturn]] void Stop(RuntimeError error, std::span<const std::size_t> trace) {
     WriteReport(error, trace);
-    Init_SaveSession();
-    std::exit(kExitRuntimeError);
+    const bool inCall = Init_SaveSession();
+    Program_End(inCall ? ProgramEnd::RuntimeErrorInCall : ProgramEnd::RuntimeError, kExitRuntimeError);
 }
 
 // What is broken may also break the report or an exit handler. The sysop still gets the terminal and the exit code.
@@ -129,8 +130,10 @@ void Crash_InitUnit(const Board& board) {
 
 void Init_SetSessionSaver(std::function<void()> saver) { SessionSaver() = std::move(saver); }
 
-void Init_SaveSession() {
-    if (SessionSaver()) SessionSaver()();
+bool Init_SaveSession() {
+    if (!SessionSaver()) return false;
+    SessionSaver()();
+    return true;
 }
 
 }  // namespace vlm

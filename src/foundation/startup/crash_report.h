@@ -26,7 +26,7 @@ void Crash_InitUnit(const Board& board);
 
 // The box sets this for the length of a session: it writes what a restarted box needs to take the caller over.
 void Init_SetSessionSaver(std::function<void()> saver);
-// Runs that hook, if one is set.
-void Init_SaveSession();
+// Runs that hook, if one is set, and says whether it did.
+bool Init_SaveSession();
 
 }  // namespace vlm

@@ -11,6 +11,7 @@
 #include "foundation/io/port_status.h"
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
+#include "foundation/startup/program_end.h"
 #include "foundation/startup/startup.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/screen.h"
@@ -55,7 +56,7 @@ std::string TempDirectory() {
 
 [[noreturn]] void RefuseTempDirectory(const std::string& file) {
     Init_ShowLine(" [ERROR]: " + file + R"(-init-error. Check "SET TEMP="! Example: SET TEMP=C:\)");
-    std::exit(EXIT_FAILURE);
+    Program_End(ProgramEnd::Refused, EXIT_FAILURE);
 }
 
 void ClaimTempFile(const Board& board, const std::string& directory) {
@@ -174,7 +175,7 @@ void ObeyExitMarkers(const Board& board, ExecLine* line, const CommandLine& comm
     PortStat_Set(board, kOwnPort, PortCommand::Down, {}, true);
     if (line != nullptr) line->CloseForExit(command.Has("%DROP"));
     if (!bySpeed) Init_ShowLine(Str_LongToText(exitCode));
-    std::exit(exitCode);
+    Program_End(ProgramEnd::HandOver, exitCode);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "foundation/records/board.h"
 #include "foundation/records/db_file.h"
 #include "foundation/startup/crash_report.h"
+#include "foundation/startup/program_end.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/screen.h"
 #include "foundation/util/strings.h"
@@ -102,7 +103,7 @@ void EmptyTransferLog() {
     const std::string name = platform::GetEnv("DSZLOG");
     if (name.empty() || platform::File::Open(name, platform::OpenMode::Create)) return;
     platform::TheConsole().Print(Lang_SysText(kBadTransferLogText) + Lang_SysText(kCheckTransferLogText));
-    std::exit(EXIT_FAILURE);
+    Program_End(ProgramEnd::Refused, EXIT_FAILURE);
 }
 
 // Unlike DbFile_ReadRec, this reports a missing record: the program cannot start without it.
@@ -150,7 +151,7 @@ bool Init_HelpWanted(std::span<const std::string> arguments) {
     const std::string first = arguments.empty() ? "" : Str_Upper(arguments.front());
     if (first == "/VERSION") {
         Init_ShowLine(std::string(kBanner).append("  ").append(kVersionText));
-        std::exit(EXIT_SUCCESS);
+        Program_End(ProgramEnd::Finished, EXIT_SUCCESS);
     }
     return first == "?" || first == "/?" || first == "/H" || first == "/HELP";
 }
@@ -215,7 +216,7 @@ bool Init_Startup(Board& board, StartupMode mode, bool raiseHandles) {
         return true;
     }
     Log_WriteUnit("VLM_INIT", Lang_SysText(kNoEngineText), {}, 0, LogCategory::Error);
-    std::exit(EXIT_FAILURE);
+    Program_End(ProgramEnd::Refused, EXIT_FAILURE);
 }
 
 bool Init_CheckDiskSpace(const Board& board, DiskCheck kind, bool verbose) {

@@ -9,8 +9,8 @@
 //     Swap_InitUnit(board);  // if it runs external programs
 //     Log_Open(board, ...);
 //
-// A program may end anywhere by std::exit. What must be put in order then is registered with std::atexit or is a
-// function's static; all of that finds the board, the log and the ISAM engine still alive.
+// A program may end anywhere, in one of the ways of program_end.h. What must be put in order then is registered with
+// std::atexit or is a function's static; all of that finds the board, the log and the ISAM engine still alive.
 #pragma once
 
 #include <cstdint>

@@ -27,7 +27,8 @@ constexpr int kPauseBeforeHangUpMs = 1000;
 void LastCall_Write(Session& session, std::int32_t minutes) {
     Board& board = session.board();
     SessionRec& record = session.record();
-    record.lastCall.connectSpeed = session.line().connectSpeed();
+    // A resumed session has a line that was opened without a connect, so its speed is the one saved.
+    record.lastCall.connectSpeed = record.connectSpeed;
     record.lastCall.logoffTime = Date_Now();
     if (record.openedAs.empty()) return;
 
