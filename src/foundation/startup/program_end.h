@@ -1,16 +1,17 @@
 // How a program of the board ends. Library code never calls std::exit: it names one of these ways, and the exit
 // handlers (std::atexit, or a function's static) ask here what to put in order and what to leave.
 //
-// | way                | exit code               | the line                               | the caller's session |
-// |--------------------|-------------------------|----------------------------------------|----------------------------|
-// | Finished           | what main returns       | hung up: DTR and RTS dropped           | booked before, then closed
-// | | Refused            | 1, or 10 for a bad port | hung up                                | none yet | | HandOver |
-// the command's (%E, %Y)  | kept up, unless the command says %DROP | closed, not booked         | | RuntimeError | 10
-// | hung up                                | none: not in a call        | | RuntimeErrorInCall | 10 | kept up: DTR
-// held, nothing flushed     | saved in EXECDATA.TMP      | | (a signal)         | 128 + the signal        | hung up |
-// booked: the box catches it |
+//   Finished            exit code: what main returns. The line is hung up (DTR and RTS dropped); the caller's session
+//                       was booked before, and is closed.
+//   Refused             exit code 1, or 10 for a bad port. The line is hung up; there is no session yet.
+//   HandOver            exit code: the command's (%E, %Y). The line is kept up unless the command says %DROP; the
+//                       session is closed, not booked.
+//   RuntimeError        exit code 10. The line is hung up; not in a call, so there is no session.
+//   RuntimeErrorInCall  exit code 10. The line is kept up (DTR held, nothing flushed); the session is saved in
+//                       EXECDATA.TMP.
+//   (a signal)          exit code 128 + the signal. The line is hung up; the box books its caller first.
 //
-// The last row is not a way of its own: SIGTERM, SIGHUP or SIGINT end a program that does not catch them as if it had
+// A signal is not a way of its own: SIGTERM, SIGHUP or SIGINT end a program that does not catch them as if it had
 // finished. The box logs its caller off first; the mailer lets a call whose transfer is complete be booked first.
 // Whatever the way, the databases are closed, the runner's temporary file is deleted, and a netcall puts back what
 // it has not sent. A line that is kept up is left for the next program on the port: the mailer after a hand-over,
