@@ -53,17 +53,19 @@ bool IsHexDigit(char character) {
            (character >= 'a' && character <= 'f');
 }
 
-// The first `mark` from `from` on that is not doubled; a doubled one belongs to the text.
-std::size_t UnpairedMark(std::string_view text, char mark, std::size_t from = 0) {
-    for (std::size_t at = text.find(mark, from); at != std::string_view::npos; at = text.find(mark, at + 2)) {
-        if (at + 1 == text.size() || text[at + 1] != mark) return at;
+// Where the field or item that runs from `from` ends: at its first `mark` that is neither doubled nor, as some
+// peers send a mark unescaped, followed by anything but the next opening `opener`.
+std::size_t FieldEnd(std::string_view text, char mark, char opener, std::size_t from = 0) {
+    for (std::size_t at = text.find(mark, from); at != std::string_view::npos; at = text.find(mark, at + 1)) {
+        if (at + 1 == text.size() || text[at + 1] == opener) return at;
+        if (text[at + 1] == mark) ++at;
     }
     return std::string_view::npos;
 }
 
 // Takes the next field off the front, still escaped; empty when none is left.
 std::string_view TakeRawField(std::string_view& rest) {
-    const std::size_t end = UnpairedMark(rest, '}');
+    const std::size_t end = FieldEnd(rest, '}', '{');
     std::string_view field = rest.substr(0, end == std::string_view::npos ? 0 : end);
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     field.remove_prefix(field.find('{') + 1);
@@ -85,7 +87,7 @@ PollKind PickUpOf(std::string_view linkCodes, Side side) {
 std::vector<std::string> IdentItems(std::string_view ident) {
     std::vector<std::string> items;
     while (!ident.empty()) {
-        const std::size_t end = std::min(UnpairedMark(ident, ']'), ident.size());
+        const std::size_t end = std::min(FieldEnd(ident, ']', '['), ident.size());
         std::string_view item = ident.substr(0, end);
         if (item.starts_with('[')) item.remove_prefix(1);
         items.push_back(Emsi_Unescape(item));
@@ -159,13 +161,14 @@ std::string Emsi_BuildDat(const Mailer& mailer, const SystemRec& system, PollKin
     if (!compatibility.empty() && !compatibility.ends_with(',')) compatibility += ',';
     if (!mailer.settings.requestsOn) compatibility += "NRQ,";
 
-    const auto escaped = [](std::string_view text) { return Emsi_Escape(text); };
+    const auto field = [](std::string_view text) { return Emsi_Escape(text, EmsiPart::Field); };
+    const auto item = [](std::string_view text) { return Emsi_Escape(text, EmsiPart::IdentItem); };
     const std::string data =
-        "{EMSI}{" + escaped(OwnAddresses(mailer, system)) + "}{" + escaped(Str_Upper(system.password)) + "}{8N1" +
-        (side == Side::Calling ? LinkCode(system, poll) : "") + "}{" + escaped(compatibility) +
-        "ARC,XMA,FNC}{}{Velmora}{2.0}{" + escaped(Mailer_SerialNumber(mailer.board)) + "}{IDENT}{[" +
-        escaped(box.boxName.str()) + "][" + escaped(box.location.str()) + "][" + escaped(box.sysopName.str()) + "][" +
-        escaped(mailer.settings.phone.str()) + "][9600][XW" + escaped(ExtraFlags(mailer.settings)) + "]}";
+        "{EMSI}{" + field(OwnAddresses(mailer, system)) + "}{" + field(Str_Upper(system.password)) + "}{8N1" +
+        (side == Side::Calling ? LinkCode(system, poll) : "") + "}{" + field(compatibility) +
+        "ARC,XMA,FNC}{}{Velmora}{2.0}{" + field(Mailer_SerialNumber(mailer.board)) + "}{IDENT}{[" +
+        item(box.boxName.str()) + "][" + item(box.location.str()) + "][" + item(box.sysopName.str()) + "][" +
+        item(mailer.settings.phone.str()) + "][9600][XW" + item(ExtraFlags(mailer.settings)) + "]}";
     return "EMSI_DAT" + Str_HexWord(static_cast<std::uint16_t>(data.size())) + data;
 }
 
@@ -189,11 +192,11 @@ std::optional<EmsiRemoteRec> Emsi_ParseDat(std::string_view data, Side side) {
     return remote;
 }
 
-std::string Emsi_Escape(std::string_view text) {
+std::string Emsi_Escape(std::string_view text, EmsiPart part) {
     std::string escaped;
     for (const char character : text) {
         const auto byte = static_cast<Byte>(character);
-        if (character == '}' || character == ']') {
+        if (character == '}' || (character == ']' && part == EmsiPart::IdentItem)) {
             escaped.append(2, character);
         } else if (byte < 0x20 || byte > 0x7E || character == '\\') {
             escaped += '\\' + Str_HexByte(byte);
@@ -224,11 +227,11 @@ std::string Emsi_Unescape(std::string_view text) {
 std::string Emsi_WithoutPassword(std::string_view packet) {
     std::size_t passwordStart = 0;
     for (int field = 0; field < 2; ++field) {
-        const std::size_t end = UnpairedMark(packet, '}', passwordStart);
+        const std::size_t end = FieldEnd(packet, '}', '{', passwordStart);
         if (end == std::string_view::npos) return std::string(packet);
         passwordStart = end + 1;
     }
-    const std::size_t passwordEnd = UnpairedMark(packet, '}', passwordStart);
+    const std::size_t passwordEnd = FieldEnd(packet, '}', '{', passwordStart);
     return std::string(packet.substr(0, passwordStart)) + '{' +
            std::string(passwordEnd == std::string_view::npos ? "" : packet.substr(passwordEnd));
 }

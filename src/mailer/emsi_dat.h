@@ -37,9 +37,11 @@ struct EmsiRemoteRec {
 // The packet with nothing of its password field, whatever that holds.
 [[nodiscard]] std::string Emsi_WithoutPassword(std::string_view packet);
 
-// A field's text on the line: "}" and "]" doubled, and the backslash and every byte outside 20h to 7Eh as a
-// backslash and two hexadecimal digits. Unescaping also reads a doubled backslash.
-[[nodiscard]] std::string Emsi_Escape(std::string_view text);
+// Text on the line: "}" doubled, within an IDENT item "]" too, and the backslash and every byte outside 20h to 7Eh
+// as a backslash and two hexadecimal digits. A "]" outside the items stays single, as peers take it so either way.
+// Unescaping reads both doubled marks, and a doubled backslash, anywhere.
+enum class EmsiPart { Field, IdentItem };
+[[nodiscard]] std::string Emsi_Escape(std::string_view text, EmsiPart part);
 [[nodiscard]] std::string Emsi_Unescape(std::string_view text);
 
 // The caller's record, or one made from the template for unlisted systems.

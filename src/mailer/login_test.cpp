@@ -134,42 +134,51 @@ TEST_F(LoginTest, EmsiAdmitsOnlyAGoodPacketOfAPermittedSystemWithItsPassword) {
 }
 
 TEST(Emsi, EscapesWhatAFieldCannotCarry) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"AB}CD", "AB}}CD"},
-        {"X]Y", "X]]Y"},
+    const struct {
+        const char* plain;
+        const char* field;
+        const char* item;
+    } cases[] = {
+        {"AB}CD", "AB}}CD", "AB}}CD"},
+        {"X]Y", "X]Y", "X]]Y"},
         {"A\x01"
          "B",
-         "A\\01B"},
-        {"K\x94ln", "K\\94ln"},
-        {"C:\\X", "C:\\5CX"},
-        {"}}", "}}}}"},
-        {"{[plain]", "{[plain]]"},
+         "A\\01B", "A\\01B"},
+        {"K\x94ln", "K\\94ln", "K\\94ln"},
+        {"C:\\X", "C:\\5CX", "C:\\5CX"},
+        {"{[}]", "{[}}]", "{[}}]]"},
     };
-    for (const auto& [plain, escaped] : cases) {
-        EXPECT_EQ(Emsi_Escape(plain), escaped);
-        EXPECT_EQ(Emsi_Unescape(escaped), plain);
+    for (const auto& [plain, field, item] : cases) {
+        EXPECT_EQ(Emsi_Escape(plain, EmsiPart::Field), field);
+        EXPECT_EQ(Emsi_Escape(plain, EmsiPart::IdentItem), item);
+        EXPECT_EQ(Emsi_Unescape(field), plain);
+        EXPECT_EQ(Emsi_Unescape(item), plain);
     }
     EXPECT_EQ(Emsi_Unescape("a\\\\b\\zz\\4"), "a\\b\\zz\\4");
 }
 
+// Some peers send a brace or bracket in a field unescaped.
 TEST_F(LoginTest, APasswordOfAnyBytesIsAdmittedAndNeverLogged) {
     platform::TheConsole().Resize(80, 25);
-    for (const std::string password : {"AB}CD", "X]Y", "Q\x01Z}"}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"AB}CD", "AB}}CD"}, {"AB}CD", "AB}CD"}, {"X]Y", "X]]Y"}, {"X]Y", "X]Y"}, {"Q\x01Z}", "Q\\01Z}}"},
+    };
+    for (const auto& [password, onTheLine] : cases) {
         databases.systems->KeyNum_Set(SystemDb::kByShortName);
         ASSERT_TRUE(databases.systems->Update("NODE", [&](SystemRec& node) { node.password = password; }));
         Log_WriteLowerPanel(std::string(80 * 25, ' '));
         AcknowledgeOurPacket();
-        ASSERT_TRUE(AnswerEmsi(Introduction("2:240/77", Emsi_Escape(password)))) << password;
-        EXPECT_THAT(port->TakeSent(), HasSubstr("{2:999/999}{" + Emsi_Escape(password) + "}{8N1}"));
+        ASSERT_TRUE(AnswerEmsi(Introduction("2:240/77", onTheLine))) << onTheLine;
+        EXPECT_THAT(port->TakeSent(), HasSubstr("{2:999/999}{" + Emsi_Escape(password, EmsiPart::Field) + "}{8N1}"));
 
         const std::string log = BoxLog();
         EXPECT_THAT(log, HasSubstr("{EMSI}{2:240/77}{}{8N1,PUA}"));
         EXPECT_THAT(log, HasSubstr("{EMSI}{2:999/999}{}{8N1}"));
         for (const std::string& part : {password.substr(0, 2), password.substr(password.size() - 2)}) {
-            EXPECT_THAT(log, Not(HasSubstr(part))) << password;
-            EXPECT_THAT(ScreenText(), Not(HasSubstr(Str_Upper(part)))) << password;
+            EXPECT_THAT(log, Not(HasSubstr(part))) << onTheLine;
+            EXPECT_THAT(ScreenText(), Not(HasSubstr(Str_Upper(part)))) << onTheLine;
         }
-        EXPECT_THAT(ScreenText(), HasSubstr("{2:240/77}{" + std::string(Emsi_Escape(password).size(), '*') + "}{8N1"));
+        EXPECT_THAT(ScreenText(), HasSubstr("{2:240/77}{" + std::string(onTheLine.size(), '*') + "}{8N1"));
     }
 }
 

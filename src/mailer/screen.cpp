@@ -91,9 +91,12 @@ std::string EmsiPasswordMask::Filter(char character) {
     std::string shown;
     if (braceWaiting_) {
         braceWaiting_ = false;
-        if (character == '}') return fieldsToPassword_ == 1 ? "**" : "}}";
-        --fieldsToPassword_;
-        shown = "}";
+        const bool inPassword = fieldsToPassword_ == 1;
+        if (character == '}') return inPassword ? "**" : "}}";
+        // Only a brace before the next field ends this one; some peers send a brace in a field unescaped.
+        const bool ends = character == '{';
+        if (ends) --fieldsToPassword_;
+        shown = inPassword && !ends ? "*" : "}";
     }
     if (character == '}' && fieldsToPassword_ > 0) {
         braceWaiting_ = true;

@@ -31,7 +31,7 @@ void Mailer_ShowPartner(Side side, std::string_view name);
 class EmsiPasswordMask {
 public:
     // What to show for the character: itself, "*" in its place, or nothing yet. A "}" within the first fields
-    // waits for the next character, which tells whether it ends the field or stands for a brace.
+    // waits for the next character, which tells whether it ends the field or belongs to it.
     [[nodiscard]] std::string Filter(char character);
 
 private:
