@@ -96,7 +96,7 @@ class Ifcico:
 def link(tmp_path, request):
     """Our board as mkboard makes it, with the link's system record and addresses, and a public file; both
     sides have mail and a file for the other and ask for one of the other's files."""
-    password = request.param
+    password, records = request.param if isinstance(request.param, tuple) else (request.param, "")
     board = Board(tmp_path / "velmora", ports=1, records=f"""
         [mailer]
         fidoAddress = 2:240/{OUR_NODE}
@@ -109,6 +109,7 @@ def link(tmp_path, request):
         mayRequestFiles = yes
         phones.number[1] = {NUMBER}
         {PUBLIC_AREA}
+        {records}
         """)
     board.write("C:\\PUBLIC\\SHARED.TXT", "Shared by Velmora\n")
     board.write("C:\\PUBLIC\\FILES.BBS", "SHARED.TXT A file to request\n")
@@ -149,19 +150,25 @@ def assert_booked(board):
     assert path.exists() and path.read_bytes()[1:9] == b"#>IFCICO", "our side did not book the call"
 
 
-@pytest.mark.parametrize("link", PASSWORDS, indirect=True, ids=["brace", "bracket", "control"])
-def test_we_call_ifcico(link):
-    board, ifcico, password, ours, theirs, processes = link
+def call_ifcico(board, ifcico, processes):
+    """Our mailer's exit code."""
     port = free_port()
     processes.append(ifcico.answer(port))
     modem = Softmodem(board.line(1), phone_book={NUMBER: port})
     try:
         mailer = board.start("vlmcall", "/CALLER", "/SYSTEM:IFCICO", "/TRYS:1", port=1, stdout=subprocess.DEVNULL)
         processes.append(mailer)
-        assert mailer.wait(2 * PATIENCE) == 0
+        code = mailer.wait(2 * PATIENCE)
         processes[0].wait(PATIENCE)
+        return code
     finally:
         modem.close()
+
+
+@pytest.mark.parametrize("link", PASSWORDS, indirect=True, ids=["brace", "bracket", "control"])
+def test_we_call_ifcico(link):
+    board, ifcico, password, ours, theirs, processes = link
+    assert call_ifcico(board, ifcico, processes) == 0
     inbound = assert_exchanged(board, ifcico, password, ours, theirs)
     assert inbound["HELLO.TXT"] == b"Hello from ifcico\n"
     assert "remote gave correct password" in ifcico.log() and "maxrc=0" in ifcico.log()
@@ -185,3 +192,13 @@ def test_ifcico_calls_us(link):
     assert_exchanged(board, ifcico, password, ours, theirs)
     assert b"Shared by Velmora\r\n" in ifcico.inbound().values()
     assert_booked(board)
+
+
+@pytest.mark.parametrize("link", [("SESAME", "[transfer 1]\nname = ZMODEM")], indirect=True, ids=["unknown-code"])
+def test_a_partner_without_a_common_protocol_gets_no_transfer(link):
+    board, ifcico, _, ours, _, processes = link
+    assert call_ifcico(board, ifcico, processes) == 1
+    log = board.log("RIVURIR.LOG")
+    assert "offers none of our protocols" in log and "Starting the transfer" not in log
+    assert "no common protocols" in ifcico.log() and "12345678.PKT" not in ifcico.inbound()
+    assert (board.path("SYSTEMS\\IFCICO") / "12345678.PKT").read_bytes() == ours
