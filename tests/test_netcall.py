@@ -62,6 +62,20 @@ def test_mail_goes_both_ways(tmp_path, netcall_format, system, at_beta):
             assert not any(node.board.path("PORT01\\RECEIVE").iterdir())
 
 
+@pytest.mark.parametrize("password", ["AB}CD", "X]Y", "Q\x01Z"], ids=["brace", "bracket", "control"])
+def test_an_emsi_password_of_any_bytes_admits_and_stays_secret(tmp_path, password):
+    both = {"system": f"password = {password}"}
+    with Link(tmp_path, "Fido", alpha=both, beta=both) as link:
+        link.alpha.post("BRT", NEWS)
+        link.beta.post("PRV", REPLY)
+        assert_next_call_delivers(link)
+        for node in link.alpha, link.beta:
+            log = node.log()
+            assert "{}{8N1" in log
+            for form in password, password.replace("\x01", "?"):
+                assert not any(form[start:start + 3] in log for start in range(len(form) - 2))
+
+
 def test_the_box_hands_a_netcall_over(loaded):
     beta = loaded.beta
     beta.processes.append(beta.board.start_port(1, env=beta.env, stdout=subprocess.DEVNULL))

@@ -48,14 +48,31 @@ std::string ExtraFlags(const MailerRec& settings) {
     return flags.empty() ? "" : ',' + flags.str();
 }
 
-// Takes the next field off the front; empty when none is left.
-std::string TakeField(std::string_view& rest, int most) {
-    const std::size_t end = rest.find('}');
+bool IsHexDigit(char character) {
+    return (character >= '0' && character <= '9') || (character >= 'A' && character <= 'F') ||
+           (character >= 'a' && character <= 'f');
+}
+
+// Where the field or item that runs from `from` ends: at its first `mark` that is neither doubled nor, as some
+// peers send a mark unescaped, followed by anything but the next opening `opener`.
+std::size_t FieldEnd(std::string_view text, char mark, char opener, std::size_t from = 0) {
+    for (std::size_t at = text.find(mark, from); at != std::string_view::npos; at = text.find(mark, at + 1)) {
+        if (at + 1 == text.size() || text[at + 1] == opener) return at;
+        if (text[at + 1] == mark) ++at;
+    }
+    return std::string_view::npos;
+}
+
+// Takes the next field off the front, still escaped; empty when none is left.
+std::string_view TakeRawField(std::string_view& rest) {
+    const std::size_t end = FieldEnd(rest, '}', '{');
     std::string_view field = rest.substr(0, end == std::string_view::npos ? 0 : end);
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     field.remove_prefix(field.find('{') + 1);
-    return Str_Left(field, most);
+    return field;
 }
+
+std::string TakeField(std::string_view& rest, int most) { return Str_Left(Emsi_Unescape(TakeRawField(rest)), most); }
 
 PollKind PickUpOf(std::string_view linkCodes, Side side) {
     const auto has = [linkCodes](std::string_view code) { return Str_Contains(linkCodes, code); };
@@ -66,9 +83,21 @@ PollKind PickUpOf(std::string_view linkCodes, Side side) {
     return has("NPU") ? PollKind::ReceiveMail : PollKind::Mail;
 }
 
+// The bracketed items of an IDENT field, unescaped.
+std::vector<std::string> IdentItems(std::string_view ident) {
+    std::vector<std::string> items;
+    while (!ident.empty()) {
+        const std::size_t end = std::min(FieldEnd(ident, ']', '['), ident.size());
+        std::string_view item = ident.substr(0, end);
+        if (item.starts_with('[')) item.remove_prefix(1);
+        items.push_back(Emsi_Unescape(item));
+        ident.remove_prefix(std::min(end + 1, ident.size()));
+    }
+    return items;
+}
+
 void ReadIdent(std::string_view ident, EmsiRemoteRec& remote) {
-    std::vector<std::string> items = Str_Split(ident, ']');
-    for (std::string& item : items) Str_RemoveChars("[", item);
+    std::vector<std::string> items = IdentItems(ident);
     items.resize(4);
     remote.systemName = Str_Left(items[0], 40);
     remote.location = Str_Left(items[1], 80);
@@ -132,13 +161,14 @@ std::string Emsi_BuildDat(const Mailer& mailer, const SystemRec& system, PollKin
     if (!compatibility.empty() && !compatibility.ends_with(',')) compatibility += ',';
     if (!mailer.settings.requestsOn) compatibility += "NRQ,";
 
-    std::string data = "{EMSI}{" + OwnAddresses(mailer, system) + "}{" + Str_Upper(system.password) + "}{8N1" +
-                       (side == Side::Calling ? LinkCode(system, poll) : "") + "}{" + compatibility +
-                       "ARC,XMA,FNC}{}{Velmora}{2.0}{" + Mailer_SerialNumber(mailer.board) + "}{IDENT}{[" +
-                       box.boxName.str() + "][" + box.location.str() + "][" + box.sysopName.str() + "][" +
-                       mailer.settings.phone.str() + "][9600][XW" + ExtraFlags(mailer.settings) + "]}";
-    std::ranges::replace_if(
-        data, [](char character) { return static_cast<Byte>(character) >= 0x80; }, '?');
+    const auto field = [](std::string_view text) { return Emsi_Escape(text, EmsiPart::Field); };
+    const auto item = [](std::string_view text) { return Emsi_Escape(text, EmsiPart::IdentItem); };
+    const std::string data =
+        "{EMSI}{" + field(OwnAddresses(mailer, system)) + "}{" + field(Str_Upper(system.password)) + "}{8N1" +
+        (side == Side::Calling ? LinkCode(system, poll) : "") + "}{" + field(compatibility) +
+        "ARC,XMA,FNC}{}{Velmora}{2.0}{" + field(Mailer_SerialNumber(mailer.board)) + "}{IDENT}{[" +
+        item(box.boxName.str()) + "][" + item(box.location.str()) + "][" + item(box.sysopName.str()) + "][" +
+        item(mailer.settings.phone.str()) + "][9600][XW" + item(ExtraFlags(mailer.settings)) + "]}";
     return "EMSI_DAT" + Str_HexWord(static_cast<std::uint16_t>(data.size())) + data;
 }
 
@@ -157,15 +187,53 @@ std::optional<EmsiRemoteRec> Emsi_ParseDat(std::string_view data, Side side) {
     remote.mailer += ' ' + TakeField(data, 20);
     remote.mailer += '/' + TakeField(data, 20);
     while (!data.empty()) {
-        if (TakeField(data, 30) == "IDENT") ReadIdent(TakeField(data, 255), remote);
+        if (TakeField(data, 30) == "IDENT") ReadIdent(Str_Left(TakeRawField(data), 255), remote);
     }
     return remote;
 }
 
+std::string Emsi_Escape(std::string_view text, EmsiPart part) {
+    std::string escaped;
+    for (const char character : text) {
+        const auto byte = static_cast<Byte>(character);
+        if (character == '}' || (character == ']' && part == EmsiPart::IdentItem)) {
+            escaped.append(2, character);
+        } else if (byte < 0x20 || byte > 0x7E || character == '\\') {
+            escaped += '\\' + Str_HexByte(byte);
+        } else {
+            escaped += character;
+        }
+    }
+    return escaped;
+}
+
+std::string Emsi_Unescape(std::string_view text) {
+    std::string plain;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char character = text[at];
+        const std::string_view next = text.substr(at + 1);
+        if ((character == '}' || character == ']' || character == '\\') && next.starts_with(character)) {
+            ++at;
+        } else if (character == '\\' && next.size() >= 2 && IsHexDigit(next[0]) && IsHexDigit(next[1])) {
+            plain += static_cast<char>(Str_HexToLong(next.substr(0, 2)));
+            at += 2;
+            continue;
+        }
+        plain += character;
+    }
+    return plain;
+}
+
 std::string Emsi_WithoutPassword(std::string_view packet) {
-    std::vector<std::string> fields = Str_Split(packet, '}');
-    if (fields.size() > 2) fields[2] = "{";
-    return Str_Join(fields, "}");
+    std::size_t passwordStart = 0;
+    for (int field = 0; field < 2; ++field) {
+        const std::size_t end = FieldEnd(packet, '}', '{', passwordStart);
+        if (end == std::string_view::npos) return std::string(packet);
+        passwordStart = end + 1;
+    }
+    const std::size_t passwordEnd = FieldEnd(packet, '}', '{', passwordStart);
+    return std::string(packet.substr(0, passwordStart)) + '{' +
+           std::string(passwordEnd == std::string_view::npos ? "" : packet.substr(passwordEnd));
 }
 
 std::optional<SystemRec> Emsi_IdentifyRemote(const Mailer& mailer, const EmsiRemoteRec& remote) {
@@ -212,8 +280,11 @@ std::string Emsi_ProtocolList(const Board& board, const SystemRec& system) {
 }
 
 std::string Emsi_ChooseProtocol(const Board& board, SystemRec& system, std::string_view compatibility) {
+    const bool refused = std::ranges::count(Str_Split(compatibility, ','), kNoCommonProtocol) > 0;
+    if (refused) return std::string(kNoCommonProtocol);
     Le32& protocol = system.phones.front().protocol;
-    if (const std::string own = ProtocolName(board, protocol); !own.empty()) return UpTo(';', own) + ',';
+    const std::string own = UpTo(';', ProtocolName(board, protocol));
+    if (!own.empty() && Str_Search(compatibility, own)) return own + ',';
 
     protocol = 0;
     std::string chosen(kNoCommonProtocol);

@@ -34,14 +34,23 @@ struct EmsiRemoteRec {
                                         std::string_view protocols, Side side);
 // Takes the fields in braces. Nothing unless the first is "EMSI". `side` is this system's.
 [[nodiscard]] std::optional<EmsiRemoteRec> Emsi_ParseDat(std::string_view data, Side side);
+// The packet with nothing of its password field, whatever that holds.
 [[nodiscard]] std::string Emsi_WithoutPassword(std::string_view packet);
+
+// Text on the line: "}" doubled, within an IDENT item "]" too, and the backslash and every byte outside 20h to 7Eh
+// as a backslash and two hexadecimal digits. A "]" outside the items stays single, as peers take it so either way.
+// Unescaping reads both doubled marks, and a doubled backslash, anywhere.
+enum class EmsiPart { Field, IdentItem };
+[[nodiscard]] std::string Emsi_Escape(std::string_view text, EmsiPart part);
+[[nodiscard]] std::string Emsi_Unescape(std::string_view text);
 
 // The caller's record, or one made from the template for unlisted systems.
 [[nodiscard]] std::optional<SystemRec> Emsi_IdentifyRemote(const Mailer& mailer, const EmsiRemoteRec& remote);
 
 // The protocols that this side offers, the preferred first.
 [[nodiscard]] std::string Emsi_ProtocolList(const Board& board, const SystemRec& system);
-// A system whose own protocol has no name gets the first that the other side offers.
+// The system's own protocol when the other side offers it, else the one of ours that the other side names first,
+// which the record then keeps. "NCP" when the other side names none of ours, or "NCP" itself.
 [[nodiscard]] std::string Emsi_ChooseProtocol(const Board& board, SystemRec& system, std::string_view compatibility);
 
 }  // namespace vlm

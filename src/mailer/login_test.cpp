@@ -20,7 +20,7 @@ std::string Framed(const std::string& data) {
 }
 
 std::string Introduction(const std::string& addresses, const std::string& password, const std::string& codes = "PUA") {
-    return Framed("{EMSI}{" + addresses + "}{" + password + "}{8N1," + codes + "}{ZMO}{}{Other}{1.0}{7}");
+    return Framed("{EMSI}{" + addresses + "}{" + password + "}{8N1," + codes + "}{ZMODEM}{}{Other}{1.0}{7}");
 }
 
 class LoginTest : public MailerTest {
@@ -77,8 +77,8 @@ TEST_F(LoginTest, BuildsTheIntroduction) {
     settings.firstEmsiFlags = "V32";
     settings.secondEmsiFlags = "CM";
     EXPECT_EQ(Emsi_BuildDat(mailer, System("NODE"), PollKind::SendMail, "ZMO", Side::Calling),
-              "EMSI_DAT0083{EMSI}{21:1/5 2:999/999}{SESAME}{8N1,NPU}{ZMO,NRQ,ARC,XMA,FNC}{}{Velmora}{2.0}{0}{IDENT}"
-              "{[VELMORA][K?ln][The Sysop][][9600][XW,CM]}");
+              "EMSI_DAT0085{EMSI}{21:1/5 2:999/999}{SESAME}{8N1,NPU}{ZMO,NRQ,ARC,XMA,FNC}{}{Velmora}{2.0}{0}{IDENT}"
+              "{[VELMORA][K\\94ln][The Sysop][][9600][XW,CM]}");
     EXPECT_THAT(Emsi_BuildDat(mailer, System("BOX"), PollKind::Private, "", Side::Calling),
                 HasSubstr("{VELMORA.EXAMPLE.ORG}{SESAME}{8N1,PPA}{NRQ,ARC"));
 }
@@ -87,7 +87,10 @@ TEST_F(LoginTest, OffersAndChoosesProtocols) {
     SystemRec system;
     system.phones[0].protocol = 1;
     EXPECT_EQ(Emsi_ProtocolList(board, system), "ZMODEM,HYDRA,XMODEM,");
-    EXPECT_EQ(Emsi_ChooseProtocol(board, system, "HYDRA"), "ZMODEM,");
+    EXPECT_EQ(Emsi_ChooseProtocol(board, system, "XMA,ZMODEM"), "ZMODEM,");
+    EXPECT_EQ(Emsi_ChooseProtocol(board, system, "NCP,ZMODEM"), "NCP");
+    EXPECT_EQ(Emsi_ChooseProtocol(board, system, "HYDRA"), "HYDRA");
+    EXPECT_EQ(system.phones[0].protocol, 3);
     system.phones[0].protocol = 4;
     EXPECT_EQ(Emsi_ProtocolList(board, system), "HYDRA,ZMODEM,XMODEM,");
     EXPECT_EQ(Emsi_ChooseProtocol(board, system, "KER,HYDRA,ZMODEM"), "HYDRA");
@@ -128,6 +131,55 @@ TEST_F(LoginTest, EmsiAdmitsOnlyAGoodPacketOfAPermittedSystemWithItsPassword) {
     EXPECT_EQ(caller->poll, PollKind::SendPrivate);
     EXPECT_THAT(ScreenText(), HasSubstr("{2:240/77}{******}"));
     EXPECT_THAT(ScreenText() + Str_Upper(BoxLog()), Not(HasSubstr("SESAME")));
+}
+
+TEST(Emsi, EscapesWhatAFieldCannotCarry) {
+    const struct {
+        const char* plain;
+        const char* field;
+        const char* item;
+    } cases[] = {
+        {"AB}CD", "AB}}CD", "AB}}CD"},
+        {"X]Y", "X]Y", "X]]Y"},
+        {"A\x01"
+         "B",
+         "A\\01B", "A\\01B"},
+        {"K\x94ln", "K\\94ln", "K\\94ln"},
+        {"C:\\X", "C:\\5CX", "C:\\5CX"},
+        {"{[}]", "{[}}]", "{[}}]]"},
+    };
+    for (const auto& [plain, field, item] : cases) {
+        EXPECT_EQ(Emsi_Escape(plain, EmsiPart::Field), field);
+        EXPECT_EQ(Emsi_Escape(plain, EmsiPart::IdentItem), item);
+        EXPECT_EQ(Emsi_Unescape(field), plain);
+        EXPECT_EQ(Emsi_Unescape(item), plain);
+    }
+    EXPECT_EQ(Emsi_Unescape("a\\\\b\\zz\\4"), "a\\b\\zz\\4");
+}
+
+// Some peers send a brace or bracket in a field unescaped.
+TEST_F(LoginTest, APasswordOfAnyBytesIsAdmittedAndNeverLogged) {
+    platform::TheConsole().Resize(80, 25);
+    const std::pair<std::string, std::string> cases[] = {
+        {"AB}CD", "AB}}CD"}, {"AB}CD", "AB}CD"}, {"X]Y", "X]]Y"}, {"X]Y", "X]Y"}, {"Q\x01Z}", "Q\\01Z}}"},
+    };
+    for (const auto& [password, onTheLine] : cases) {
+        databases.systems->KeyNum_Set(SystemDb::kByShortName);
+        ASSERT_TRUE(databases.systems->Update("NODE", [&](SystemRec& node) { node.password = password; }));
+        Log_WriteLowerPanel(std::string(80 * 25, ' '));
+        AcknowledgeOurPacket();
+        ASSERT_TRUE(AnswerEmsi(Introduction("2:240/77", onTheLine))) << onTheLine;
+        EXPECT_THAT(port->TakeSent(), HasSubstr("{2:999/999}{" + Emsi_Escape(password, EmsiPart::Field) + "}{8N1}"));
+
+        const std::string log = BoxLog();
+        EXPECT_THAT(log, HasSubstr("{EMSI}{2:240/77}{}{8N1,PUA}"));
+        EXPECT_THAT(log, HasSubstr("{EMSI}{2:999/999}{}{8N1}"));
+        for (const std::string& part : {password.substr(0, 2), password.substr(password.size() - 2)}) {
+            EXPECT_THAT(log, Not(HasSubstr(part))) << onTheLine;
+            EXPECT_THAT(ScreenText(), Not(HasSubstr(Str_Upper(part)))) << onTheLine;
+        }
+        EXPECT_THAT(ScreenText(), HasSubstr("{2:240/77}{" + std::string(onTheLine.size(), '*') + "}{8N1"));
+    }
 }
 
 TEST_F(LoginTest, AnUnlistedCallerLearnsNoPassword) {

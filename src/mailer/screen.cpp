@@ -79,26 +79,40 @@ void Mailer_ShowPartner(Side side, std::string_view name) {
     Scr_WriteAt(text, panel.bottom, column, kPanelTitleAttribute);
 }
 
-char EmsiPasswordMask::Filter(char character) {
+std::string EmsiPasswordMask::Filter(char character) {
     constexpr std::string_view kStart = "{EMSI}";
     recent_ += character;
     if (recent_.size() > kStart.size()) recent_.erase(0, 1);
     if (recent_ == kStart) {
         fieldsToPassword_ = 2;
-    } else if (character == '}' && fieldsToPassword_ > 0) {
-        --fieldsToPassword_;
-    } else if (fieldsToPassword_ == 1 && !recent_.ends_with("}{")) {
-        return '*';
+        braceWaiting_ = false;
+        return {character};
     }
-    return character;
+    std::string shown;
+    if (braceWaiting_) {
+        braceWaiting_ = false;
+        const bool inPassword = fieldsToPassword_ == 1;
+        if (character == '}') return inPassword ? "**" : "}}";
+        // Only a brace before the next field ends this one; some peers send a brace in a field unescaped.
+        const bool ends = character == '{';
+        if (ends) --fieldsToPassword_;
+        shown = inPassword && !ends ? "*" : "}";
+    }
+    if (character == '}' && fieldsToPassword_ > 0) {
+        braceWaiting_ = true;
+        return shown;
+    }
+    const bool hidden = fieldsToPassword_ == 1 && !recent_.ends_with("}{");
+    return shown + (hidden ? '*' : character);
 }
 
 void LineEcho::operator()(char character) {
-    const char shown = mask_.Filter(character);
-    if (shown == '\r') {
-        Log_WriteLowerPanel("\r\n");
-    } else if (static_cast<Byte>(shown) >= ' ') {
-        Log_WriteLowerPanel({&shown, 1});
+    for (const char shown : mask_.Filter(character)) {
+        if (shown == '\r') {
+            Log_WriteLowerPanel("\r\n");
+        } else if (static_cast<Byte>(shown) >= ' ') {
+            Log_WriteLowerPanel({&shown, 1});
+        }
     }
 }
 

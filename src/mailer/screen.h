@@ -27,15 +27,17 @@ void Mailer_ShowStatus(const NetcallStatus& status);
 // On the bottom edge of the line panel.
 void Mailer_ShowPartner(Side side, std::string_view name);
 
-// Hides the password field of every EMSI_DAT in a stream of characters.
+// Hides the password field of every EMSI_DAT in a stream of characters, whatever the field holds.
 class EmsiPasswordMask {
 public:
-    // The character, or "*" in its place.
-    [[nodiscard]] char Filter(char character);
+    // What to show for the character: itself, "*" in its place, or nothing yet. A "}" within the first fields
+    // waits for the next character, which tells whether it ends the field or belongs to it.
+    [[nodiscard]] std::string Filter(char character);
 
 private:
     std::string recent_;
     int fieldsToPassword_ = 0;  // 1 within the password
+    bool braceWaiting_ = false;
 };
 
 // The port's character hook, which writes into the line panel.

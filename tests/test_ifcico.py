@@ -1,0 +1,204 @@
+"""Netcalls with Debian's ifcico, a FidoNet mailer that Velmora did not write, over loopback."""
+
+import random
+import struct
+import subprocess
+from pathlib import Path
+
+import pytest
+
+from harness.board import Board
+from harness.modem import Softmodem
+from harness.netcall import PUBLIC_AREA
+from harness.programs import PATIENCE, free_port, start, stop, wait_until
+
+IFCICO = "/usr/lib/ifmail/ifcico"
+NUMBER = "5551234"
+OUR_NODE, THEIR_NODE = 1, 2  # of net 2:240
+# A brace, a bracket and a control byte, which EMSI_DAT must carry escaped.
+PASSWORDS = ["AB}CD", "X]Y", "Q\x01Z"]
+
+
+def listening(port, process):
+    """The process, once something listens on the loopback port."""
+    wanted = f"0100007F:{port:04X} 00000000:0000 0A"
+    wait_until(lambda: wanted in Path("/proc/net/tcp").read_text() or process.poll() is not None, "the listener")
+    assert process.poll() is None
+    return process
+
+
+def packet(origin, destination, password, text):
+    """A type-2 packet of one private net mail message from node `origin` to `destination`."""
+    header = struct.pack("<12H2B8s4H2BH4H4x", origin, destination, 2026, 11, 24, 12, 0, 0, 0, 2, 240, 240, 0, 0,
+                         password.encode("latin-1")[:8], 2, 2, 0, 0x100, 0, 1, 1, 2, 2, 0, 0)
+    message = struct.pack("<7H", 2, origin, destination, 240, 240, 1, 0) + b"24 Dec 26  12:00:00\0"
+    return header + message + b"Sysop\0Velmora test\0Hello\0" + text + b"\0\0\0"
+
+
+class Ifcico:
+    """ifcico as node 2:240/2 with a config of its own in `directory`; it knows us by the password."""
+
+    def __init__(self, directory, password):
+        self.directory = directory
+        for name in "inbound", "outbound", "public":
+            (directory / name).mkdir(parents=True)
+        self.config = directory / "config"
+        self.config.write_bytes(f"""
+            logfile {directory}/log
+            debugfile {directory}/debug
+            address 2:240/{THEIR_NODE}
+            password 2:240/{OUR_NODE} {password}
+            inbound {directory}/inbound
+            listinbound {directory}/inbound
+            protinbound {directory}/inbound
+            outbound {directory}/outbound
+            public {directory}/public
+            nodelist {directory}/nodelist
+            database {directory}/ifdbm
+            sequencer {directory}/sequencer
+            Name Ifcico on loopback
+            Location Here
+            SysOp Other Sysop
+            Phone 00-0-000
+            Speed 9600
+            Flags XA
+            """.replace("\n            ", "\n").encode("latin-1"))
+
+    def queue(self, name, data):
+        """Mail and a file for node 1: in its outbound as packet and file list."""
+        outbound = self.directory / "outbound"
+        (outbound / f"00f0000{OUR_NODE}.out").write_bytes(data)
+        (self.directory / name).write_bytes(b"From ifcico\n")
+        (outbound / f"00f0000{OUR_NODE}.flo").write_text(f"{self.directory / name}\n")
+
+    def answer(self, port):
+        """Waits for one call on the port, as a getty would start it."""
+        return listening(port, start("socat", f"TCP-LISTEN:{port},bind=127.0.0.1,reuseaddr",
+                                     f"EXEC:{IFCICO} -I {self.config}", stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL))
+
+    def call(self, port):
+        """Asks for a file of ours as well. We answer the requests of a caller only, as the calling side
+        serves none."""
+        (self.directory / "outbound" / f"00f0000{OUR_NODE}.req").write_text("SHARED.TXT\n")
+        return start(IFCICO, "-I", self.config, "-a", f"127.0.0.1:{port}", f"f{OUR_NODE}.n240.z2",
+                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def inbound(self):
+        return {path.name.upper(): path.read_bytes() for path in (self.directory / "inbound").iterdir()
+                if path.is_file()}
+
+    def log(self):
+        return (self.directory / "log").read_text("latin-1")
+
+
+@pytest.fixture
+def link(tmp_path, request):
+    """Our board as mkboard makes it, with the link's system record and addresses, and a public file; both
+    sides have mail and a file for the other and ask for one of the other's files."""
+    password, records = request.param if isinstance(request.param, tuple) else (request.param, "")
+    board = Board(tmp_path / "velmora", ports=1, records=f"""
+        [mailer]
+        fidoAddress = 2:240/{OUR_NODE}
+        [system IFCICO]
+        netName = IFCICO
+        addresses = 2:240/{THEIR_NODE}
+        password = {password}
+        format = FidoFTS
+        netcallsAllowed = yes
+        mayRequestFiles = yes
+        phones.number[1] = {NUMBER}
+        {PUBLIC_AREA}
+        {records}
+        """)
+    board.write("C:\\PUBLIC\\SHARED.TXT", "Shared by Velmora\n")
+    board.write("C:\\PUBLIC\\FILES.BBS", "SHARED.TXT A file to request\n")
+    assert board.run("vlmutil", "/FILESEARCH:!").returncode == 0
+    outbound = board.path("SYSTEMS\\IFCICO")
+    ours = packet(OUR_NODE, THEIR_NODE, password, random.Random(1).randbytes(2000))
+    (outbound / "12345678.PKT").write_bytes(ours)
+    board.write("C:\\GIFT.TXT", "From Velmora\n")
+    (outbound / "EXTRA.TRA").write_text("C:\\GIFT.TXT\r\n")
+    (outbound / f"00F0000{THEIR_NODE}.REQ").write_text("HELLO.TXT\r\n")
+
+    ifcico = Ifcico(tmp_path / "ifcico", password)
+    (ifcico.directory / "public" / "HELLO.TXT").write_bytes(b"Hello from ifcico\n")
+    theirs = packet(THEIR_NODE, OUR_NODE, password, random.Random(2).randbytes(2000))
+    ifcico.queue("PRESENT.TXT", theirs)
+    processes = []
+    yield board, ifcico, password, ours, theirs, processes
+    for process in processes:
+        stop(process)
+
+
+def assert_exchanged(board, ifcico, password, ours, theirs):
+    """Mail and file, each way, byte for byte; and the answer to the caller's request."""
+    received = ifcico.inbound()
+    assert (received["12345678.PKT"], received["GIFT.TXT"]) == (ours, b"From Velmora\r\n")
+    inbound = {path.name: path.read_bytes() for path in board.path("FIDO\\IN").iterdir()}
+    assert theirs in inbound.values() and inbound["PRESENT.TXT"] == b"From ifcico\n"
+    log = board.log("RIVURIR.LOG")
+    for form in password, password.replace("\x01", "?"), password.replace("}", "}}").replace("\x01", "\\01"):
+        for start_at in range(len(form) - 2):
+            assert form[start_at:start_at + 3] not in log
+    assert board.errors() == ""
+    return inbound
+
+
+def assert_booked(board):
+    path = board.path("LASTCALL.DAT")
+    assert path.exists() and path.read_bytes()[1:9] == b"#>IFCICO", "our side did not book the call"
+
+
+def call_ifcico(board, ifcico, processes):
+    """Our mailer's exit code."""
+    port = free_port()
+    processes.append(ifcico.answer(port))
+    modem = Softmodem(board.line(1), phone_book={NUMBER: port})
+    try:
+        mailer = board.start("vlmcall", "/CALLER", "/SYSTEM:IFCICO", "/TRYS:1", port=1, stdout=subprocess.DEVNULL)
+        processes.append(mailer)
+        code = mailer.wait(2 * PATIENCE)
+        processes[0].wait(PATIENCE)
+        return code
+    finally:
+        modem.close()
+
+
+@pytest.mark.parametrize("link", PASSWORDS, indirect=True, ids=["brace", "bracket", "control"])
+def test_we_call_ifcico(link):
+    board, ifcico, password, ours, theirs, processes = link
+    assert call_ifcico(board, ifcico, processes) == 0
+    inbound = assert_exchanged(board, ifcico, password, ours, theirs)
+    assert inbound["HELLO.TXT"] == b"Hello from ifcico\n"
+    assert "remote gave correct password" in ifcico.log() and "maxrc=0" in ifcico.log()
+    assert_booked(board)
+
+
+@pytest.mark.parametrize("link", PASSWORDS, indirect=True, ids=["brace", "bracket", "control"])
+def test_ifcico_calls_us(link):
+    board, ifcico, password, ours, theirs, processes = link
+    port = free_port()
+    # As the sysop's guide answers EMSI callers: the mailer on a port of its own, behind socat.
+    answering = listening(port, board.start("socat", f"TCP-LISTEN:{port},bind=127.0.0.1,reuseaddr",
+                                            "EXEC:vlmcall /PORT\\:1 /CALLED", env={"VLM_COM1": "-"},
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    processes.append(answering)
+    caller = ifcico.call(port)
+    processes.append(caller)
+    assert caller.wait(2 * PATIENCE) == 0
+    answering.wait(PATIENCE)
+    assert "successful" in ifcico.log()
+    assert_exchanged(board, ifcico, password, ours, theirs)
+    assert b"Shared by Velmora\r\n" in ifcico.inbound().values()
+    assert_booked(board)
+
+
+@pytest.mark.parametrize("link", [("SESAME", "[transfer 1]\nname = ZMODEM")], indirect=True, ids=["unknown-code"])
+def test_a_partner_without_a_common_protocol_gets_no_transfer(link):
+    board, ifcico, _, ours, _, processes = link
+    assert call_ifcico(board, ifcico, processes) == 1
+    log = board.log("RIVURIR.LOG")
+    assert "offers none of our protocols" in log and "Starting the transfer" not in log
+    assert "no common protocols" in ifcico.log() and "12345678.PKT" not in ifcico.inbound()
+    assert (board.path("SYSTEMS\\IFCICO") / "12345678.PKT").read_bytes() == ours
