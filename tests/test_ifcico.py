@@ -188,6 +188,8 @@ def test_ifcico_calls_us(link):
     processes.append(caller)
     assert caller.wait(2 * PATIENCE) == 0
     answering.wait(PATIENCE)
+    # socat ends at the hang-up and sends our mailer SIGTERM, which waits until the call is booked.
+    wait_until(lambda: board.path("LASTCALL.DAT").exists(), "our side books the call")
     assert "successful" in ifcico.log()
     assert_exchanged(board, ifcico, password, ours, theirs)
     assert b"Shared by Velmora\r\n" in ifcico.inbound().values()
