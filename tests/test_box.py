@@ -16,10 +16,12 @@ from harness.screen import ENTER, ESC, alt, function_key
 LOCAL_SYSOP = ("/NM", "/USER:sysop", "/PWD:secret")
 
 
-def test_a_local_session_is_booked_and_its_password_kept_out_of_the_log(make_box):
+def test_a_local_session_is_booked_and_its_password_kept_out_of_the_log_and_the_process_list(make_box):
     box = make_box()
-    console = box.console(*LOCAL_SYSOP).prompt()
+    console = box.console(*LOCAL_SYSOP, "/gcpwd:other").prompt()
     assert box.status(box.tools_port).state == ONLINE
+    shown = subprocess.run(["ps", "-o", "args=", "-p", str(console.process.pid)], capture_output=True, text=True)
+    assert shown.stdout.split() == ["vlm", "/NM", "/USER:sysop", "/PWD:******", "/gcpwd:*****"]
     console.enter("logoff")
     assert console.exit_code() == 0 and console.is_restored()
     assert "SECRET" not in box.log().upper() and box.log().count("/PWD:******") == 2

@@ -111,3 +111,18 @@ def test_the_quick_menu_opens_the_manual(make_box):
         anna.send("x")
         anna.prompt()
     assert box.complaints() == [] and "HyperText" not in box.log()
+
+
+def test_marks_made_by_command_count_in_the_lists_total(make_box):
+    box = make_box(ports=1, records=screens(24))
+    box.write("C:\\LIST\\FILES.BBS", "".join(f"F{n}.TXT Text number {n}\n" for n in range(1, 10)))
+    for n in range(1, 10):
+        box.path(f"C:\\LIST\\F{n}.TXT").write_bytes(b"x" * 1024)
+    anna = box.open().log_in("ANNA")
+    anna.command("/FILES/LIST")
+    anna.command("MARK *")
+    anna.enter("LIST *")
+    anna.see("Text number 9")
+    anna.see("KB:9")
+    leave(anna)
+    assert box.complaints() == []

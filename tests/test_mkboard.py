@@ -37,6 +37,19 @@ def test_a_terminal_does_not_show_the_password(tmp_path):
         assert b"is ready" in console.raw and b"swordfish" not in console.raw
 
 
+def test_a_start_without_the_boards_settings_says_what_is_missing(board, tmp_path):
+    no_port = "No port number: set MB_PORT (a board's env file does) or give /PORT:nn.\n"
+    no_data = "No data directory: set MB_DATA (a board's env file does) or give /DATA:dir.\n"
+    no_backslash = ('This port is not set up: "C:\\BOXPORTDATA.03" does not exist; '
+                    "the data directory must end with a backslash: C:\\BOX\\\n")
+    for program in ("vlm", "vlmutil"):
+        forgotten = run(program, cwd=tmp_path)
+        assert (forgotten.returncode, forgotten.text) == (0, no_port + no_data)
+        assert board.run(program, env={"MB_DATA": "C:\\BOX"}).text == no_backslash
+        assert board.run(program, env={"MB_PORT": ""}).text == no_port
+        assert board.run(program, env={"MB_PORT": 9}).text == 'This port is not set up: "C:\\BOX\\PORTDATA.09" does not exist\n'
+
+
 def test_the_box_starts_cleanly_on_a_new_board_and_rebuilds_lost_indexes(make_box):
     box = make_box(ports=1).open()
     box.log_in().log_off()

@@ -196,3 +196,18 @@ def test_every_setting_can_be_changed(make_box):
     box.wait_for(WAITING)
     box.log_in("ANNE\x7fA", "opensesamy\x7fe")
     assert "OPENSESAME" not in box.log().upper() and box.complaints() == []
+
+
+def test_write_addresses_the_targets_of_its_command_line(make_box):
+    box = make_box().open()
+    sysop = box.log_in()
+    sysop.enter("WRITE Joe@2:999/1 /local/talk")
+    sysop.answer(("/LOCAL/TALK", ENTER), ("JOE@2:999/1", ENTER * 2),
+                 ("Subject: ", "Both" + ENTER), ("[E]ditor", "E"),
+                 ("FULLSCREEN EDITOR", "To two" + ctrl("Z")), ("Priority: ", "N"), ("Send the message?", "Y"))
+    sysop.prompt()
+    read(sysop, "/LOCAL/TALK", 1, "Both", "To two")
+    stored = [path for path in box.directory.rglob("*") if path.is_file() and b"To two" in path.read_bytes()]
+    assert any(b"JOE" in path.read_bytes().upper() and b"/LOCAL/" not in str(path).upper().encode()
+               for path in stored), stored
+    assert box.complaints() == []

@@ -82,18 +82,21 @@ DownloadCheck Entry_CheckDownload(Databases& databases, const Caller& caller, Ar
     return User_RatioAllows(caller, cash) ? DownloadCheck::Allowed : DownloadCheck::NoCash;
 }
 
+MarkValues Entry_MarkValues(Databases& databases, const Caller& caller, AreaBase& base) {
+    const MarkKind messageKind = IsBinary(base) ? MarkKind::BinaryMessage : MarkKind::Message;
+    return {.kind = Base_IsFileBase(base) ? MarkKind::File : messageKind,
+            .ratioCost = Entry_RatioCost(databases, caller, base),
+            .size = base.GetSize(),
+            .cashCost = Entry_CashCost(caller, base),
+            .free = Entry_IsFree(databases, caller, base),
+            .noTime = base.area().noTimeCharge || base.IsNoTime(),
+            .account = base.area().download.kind};
+}
+
 bool Entry_Mark(Databases& databases, const Caller& caller, AreaBase& base, MarkList& marks) {
     const std::int32_t entry = base.CurNum();
     if (marks.IsMarked(base.areaNumber(), entry)) return false;
-    const MarkKind messageKind = IsBinary(base) ? MarkKind::BinaryMessage : MarkKind::Message;
-    return marks.MarkRange(base.areaNumber(), entry, entry,
-                           {.kind = Base_IsFileBase(base) ? MarkKind::File : messageKind,
-                            .ratioCost = Entry_RatioCost(databases, caller, base),
-                            .size = base.GetSize(),
-                            .cashCost = Entry_CashCost(caller, base),
-                            .free = Entry_IsFree(databases, caller, base),
-                            .noTime = base.area().noTimeCharge || base.IsNoTime(),
-                            .account = base.area().download.kind});
+    return marks.MarkRange(base.areaNumber(), entry, entry, Entry_MarkValues(databases, caller, base));
 }
 
 }  // namespace vlm

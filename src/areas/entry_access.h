@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "foundation/records/access.h"
+#include "foundation/records/mark_list.h"
 
 namespace vlm {
 
 class AreaBase;
 class Caller;
-class MarkList;
 struct Databases;
 struct UserRec;
 
@@ -27,6 +27,9 @@ enum class DownloadCheck : std::uint8_t { Allowed, NoCash, NoRatio, OverDailyLim
 // Whether the entry may be downloaded on top of what is marked.
 [[nodiscard]] DownloadCheck Entry_CheckDownload(Databases& databases, const Caller& caller, AreaBase& base,
                                                 const MarkList& marks);
+
+// What a mark of the current entry carries: its kind, size and price.
+[[nodiscard]] MarkValues Entry_MarkValues(Databases& databases, const Caller& caller, AreaBase& base);
 
 // False when it is marked already, or the list takes no more.
 [[nodiscard]] bool Entry_Mark(Databases& databases, const Caller& caller, AreaBase& base, MarkList& marks);

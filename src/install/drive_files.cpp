@@ -87,6 +87,8 @@ void Install_CompileTexts(const BoardPlan& plan) {
     const TextCompiler compiler = CompileTexts();
     const auto language = plan.Get<LanguageRec>({DbFileId::Language});
     Put(std::string(kDataDir) + "VELMORA.REZ", compiler.SystemFile());
+    // Beside the programs too, where they look when the data directory is not set or wrong.
+    Put(Dos_ExtractDir(platform::ProgramPath()) + "VELMORA.REZ", compiler.SystemFile());
     Put(language.resourceDir.str() + language.resourceName.str() + ".REZ", compiler.CallerFile());
 }
 

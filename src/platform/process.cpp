@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -73,6 +74,18 @@ std::vector<std::string> Arguments(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(Utf8ToCp437Lossy(argv[i]));
     return arguments;
+}
+
+void HideArgumentValues(int argc, char** argv, std::span<const std::string_view> options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string upper = argv[i];
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const std::string_view option : options) {
+            const std::size_t found = upper.find(option);
+            if (found == std::string::npos) continue;
+            for (std::size_t at = found + option.size(); at < upper.size(); ++at) argv[i][at] = '*';
+        }
+    }
 }
 
 std::string GetEnv(std::string_view name) {

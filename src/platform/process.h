@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,10 @@ namespace vlm::platform {
 
 // Without the program's name, in code page 437.
 std::vector<std::string> Arguments(int argc, char** argv);
+
+// Overwrites with "*", in the process's own arguments, what follows any of the options (in any case) in an
+// argument, so that other users do not see a secret in the list of processes. Call it once the arguments are read.
+void HideArgumentValues(int argc, char** argv, std::span<const std::string_view> options);
 
 // In code page 437; empty when the variable is not set.
 std::string GetEnv(std::string_view name);

@@ -41,7 +41,7 @@ void Take(std::string_view argument, BoxOptions& options) {
 }
 
 std::string Masked(const std::string& argument) {
-    for (const std::string_view option : {"/PWD:", "/GCPWD:"}) {
+    for (const std::string_view option : kSecretBoxOptions) {
         if (const auto value = ValueOf(argument, option, 20)) return std::string(option).append(value->size(), '*');
     }
     return argument;

@@ -1,15 +1,20 @@
 // The box's own command-line options.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "comm/modem/line_port.h"
 
 namespace vlm {
 
 struct Board;
+
+// The options whose values are secrets: they are masked in the log and in the list of processes.
+inline constexpr std::array<std::string_view, 2> kSecretBoxOptions{"/PWD:", "/GCPWD:"};
 
 struct BoxOptions {
     static constexpr std::int32_t kWholeDay = 1440;

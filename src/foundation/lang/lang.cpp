@@ -7,6 +7,7 @@
 #include "foundation/io/dos_names.h"
 #include "foundation/io/file_copy.h"
 #include "foundation/lang/resource_file.h"
+#include "foundation/lang/text_compiler.h"
 #include "foundation/records/board.h"
 #include "foundation/records/db_file.h"
 #include "foundation/records/table_recs.h"
@@ -14,7 +15,13 @@
 #include "platform/process.h"
 
 namespace vlm {
+
+// The source of the start-up's texts, built into the program.
+std::string_view Lang_StartupTextSource();
+
 namespace {
+
+constexpr std::string_view kSystemFileName = "VELMORA.REZ";
 
 struct LanguageFile {
     std::string name;
@@ -61,6 +68,16 @@ std::string_view Fetch(const LanguageFile& file, TextId id) {
     return {};
 }
 
+// What the start-up says where VELMORA.REZ cannot be found, so that its refusals still read as sentences.
+const TextList& StartupTexts() {
+    static const auto* const texts = [] {
+        TextCompiler compiler;
+        static_cast<void>(compiler.Add("startup.txt", Lang_StartupTextSource()));
+        return new TextList(Resource_Decode(compiler.SystemFile()).texts);
+    }();
+    return *texts;
+}
+
 std::string CallerText(TextId id) {
     const auto& file = Languages().caller;
     return file ? std::string(Fetch(*file, id)) : "Lang-DB not init " + NumberText(id);
@@ -69,15 +86,20 @@ std::string CallerText(TextId id) {
 }  // namespace
 
 bool Lang_OpenSystem() {
-    const std::string fileName = "VELMORA.REZ";
-    std::string path = platform::GetEnv("MB_DATA") + fileName;
-    if (!Dos_FileExists(path)) path = Dos_ExtractDir(platform::ProgramPath()) + fileName;
-    if (!Dos_FileExists(path) && Languages().builtInSystem != nullptr) {
-        Languages().system = LanguageFile{fileName, Resource_Decode(Languages().builtInSystem()).texts};
+    const std::string dataDir = platform::GetEnv("MB_DATA");
+    const std::string inDataDir = dataDir + std::string(kSystemFileName);
+    const std::string besideProgram = Dos_ExtractDir(platform::ProgramPath()) + std::string(kSystemFileName);
+    auto& system = Languages().system;
+    if (Dos_FileExists(inDataDir) || Dos_FileExists(besideProgram)) {
+        system = Load(Dos_FileExists(inDataDir) ? inDataDir : besideProgram);
+    } else if (Languages().builtInSystem != nullptr) {
+        system = LanguageFile{std::string(kSystemFileName), Resource_Decode(Languages().builtInSystem()).texts};
     } else {
-        Languages().system = Load(path);
+        system.reset();
+        // Without a data directory there is no board to miss the file: the start-up says what is wrong.
+        if (!dataDir.empty()) Log_Write("Language-File: \"" + inDataDir + "\" not found", 0, LogCategory::Language);
     }
-    return Languages().system.has_value();
+    return system.has_value();
 }
 
 void Lang_SetBuiltInSystem(std::string (*resourceFile)()) { Languages().builtInSystem = resourceFile; }
@@ -111,8 +133,10 @@ void Lang_MapPaths(const Board& board, LanguageRec& language) {
 }
 
 std::string Lang_SysText(TextId id) {
-    const auto& file = Languages().system;
-    return file ? Log_InsertArgs(Fetch(*file, id), "") : "VELMORA.REZ not init " + NumberText(id);
+    if (const auto& file = Languages().system) return Log_InsertArgs(Fetch(*file, id), "");
+    const auto builtIn = StartupTexts().find(id);
+    if (builtIn != StartupTexts().end()) return builtIn->second;
+    return std::string(kSystemFileName) + " not init " + NumberText(id);
 }
 
 std::string Lang_Text(TextId id, std::string_view arguments) { return Log_InsertArgs(CallerText(id), arguments); }

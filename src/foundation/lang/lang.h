@@ -14,7 +14,7 @@ struct Board;
 struct LanguageRec;
 
 // Opens VELMORA.REZ in the directory that MB_DATA names, or else beside the program. A program may
-// go on without it: every system text then names its number.
+// go on without it: the start-up's texts are built in, and every other system text then names its number.
 bool Lang_OpenSystem();
 
 // For a program that also runs where there is no board yet: gives the bytes that stand in for a missing VELMORA.REZ.

@@ -29,8 +29,9 @@ TEST(TextCompiler, RefusesFaultyLines) {
 TEST_F(LangTest, SystemTextsAreSoughtInTheDataDirectoryThenBesideTheProgram) {
     platform::SetEnv("MB_DATA", "C:\\EMPTY\\");
     EXPECT_FALSE(Lang_OpenSystem());
-    EXPECT_THAT(LogText(), HasSubstr("Language-File: \"C:\\BIN\\VELMORA.REZ\" not found [Language]"));
+    EXPECT_THAT(LogText(), HasSubstr("Language-File: \"C:\\EMPTY\\VELMORA.REZ\" not found [Language]"));
     EXPECT_EQ(Lang_SysText(TextId{30001}), "VELMORA.REZ not init 30001");
+    EXPECT_THAT(Lang_SysText(TextId{35263}), HasSubstr("No data directory: set MB_DATA"));
 
     PutFile("C:\\BIN\\VELMORA.REZ", Resource_Encode({{TextId{30001}, "a%Sb%S"}}));
     EXPECT_TRUE(Lang_OpenSystem());

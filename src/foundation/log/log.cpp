@@ -181,11 +181,6 @@ void Log_Exit() { State().log = {}; }
 
 void Log_Write(std::string_view text, int level, LogCategory category) {
     Echo(text);
-    Log_WriteFile("", text, "", level, category);
-}
-
-void Log_WriteVerbatim(std::string_view text, int level, LogCategory category) {
-    Echo(text);
     Log_WriteFile("", text, kKeepPlaceholders, level, category);
 }
 

@@ -73,13 +73,16 @@ void Log_UpdateLevel(const Board& board);
 
 void Log_Exit();
 
-// Level 0 is the most important; a line is written if its level is not above the configured one.
+// Level 0 is the most important; a line is written if its level is not above the configured one. The text is
+// written as it stands: it may hold a file name, a caller's words or a script's, and a "%S" in it is theirs.
 void Log_Write(std::string_view text, int level, LogCategory category);
 void Log_WriteUnit(std::string_view unit, std::string_view text, std::string_view arguments, int level,
                    LogCategory category);
 
-// Log_Write for a text that is already filled: a "%S" in it stays.
-void Log_WriteVerbatim(std::string_view text, int level, LogCategory category);
+// The same as Log_Write, by the name that says so where it matters.
+inline void Log_WriteVerbatim(std::string_view text, int level, LogCategory category) {
+    Log_Write(text, level, category);
+}
 
 // Log_WriteUnit without the echo.
 void Log_WriteFile(std::string_view unit, std::string_view text, std::string_view arguments, int level,

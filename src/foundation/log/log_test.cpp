@@ -37,7 +37,7 @@ TEST_F(LogTest, LinesAreEchoedAlwaysAndWrittenByLevel) {
     Log_Write("closed", 0, LogCategory::Error);
 
     const std::string error = "24.12.1994 18:05 01 UNIT: lost X.DAT [Error]\r\n";
-    EXPECT_EQ(LogText(), "24.12.1994 18:05 01 plain\r\n" + error);
+    EXPECT_EQ(LogText(), "24.12.1994 18:05 01 plain %S\r\n" + error);
     EXPECT_EQ(ErrorLogText(), error);
     EXPECT_EQ(shown, "18:05  plain %S\r\n18:05 UNIT: lost X.DAT\r\n18:05 chatty\r\n18:05 closed\r\n");
 }

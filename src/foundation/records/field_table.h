@@ -107,6 +107,9 @@ struct Field {
     [[nodiscard]] std::optional<std::string> Parse(std::span<char> record, std::string_view text, int index = 1) const;
     // What Parse takes: "a number from 0 to 99".
     [[nodiscard]] std::string Expectation() const;
+
+    // Whether scripts read the field as a text, even one of digits only, rather than as a number or a flag.
+    [[nodiscard]] bool ScriptHoldsText() const;
 };
 
 struct FieldGroup {

@@ -176,8 +176,8 @@ std::optional<std::string> ScriptText(const Field& field, std::span<const char> 
             return Str_FixedToText(static_cast<std::int32_t>(value));
         case FieldKind::Mask:
             return Flags_ToText(static_cast<std::uint32_t>(value));
-        case FieldKind::Letter:
-            return std::string(1, static_cast<char>(value));
+        case FieldKind::Letter:  // an unset letter is no character, and no NUL in a text either
+            return value == 0 ? "" : std::string(1, static_cast<char>(value));
         case FieldKind::Bytes:
             return HexText(field, record);
         default:
@@ -283,6 +283,19 @@ std::optional<std::string> Field::Parse(std::span<char> record, std::string_view
     if (!value) return "expected " + Expectation();
     SetNumber(record, *value, index);
     return std::nullopt;
+}
+
+bool Field::ScriptHoldsText() const {
+    switch (ScriptKind(*this)) {
+        case FieldKind::Number:
+        case FieldKind::Flag:
+        case FieldKind::Choice:
+        case FieldKind::Time:
+        case FieldKind::Money:
+            return false;
+        default:
+            return true;
+    }
 }
 
 std::optional<std::string> FieldTable::ScriptGet(std::span<const char> record, int number, int index) const {

@@ -132,6 +132,20 @@ TEST_F(ProgramTest, RefusalsSayWhy) {
     EXPECT_THAT(Start({}).output, AllOf(HasSubstr("Nr.:2 - File:C:\\BOX\\GLOBDATA.DAT"), Not(HasSubstr("started"))));
 }
 
+TEST_F(ProgramTest, WithoutItsTextFileARefusalStillSaysWhatIsMissing) {
+    for (const char* file : {"C:\\BOX\\VELMORA.REZ", "C:\\BIN\\VELMORA.REZ"}) {
+        ASSERT_EQ(platform::DeleteFile(file), platform::DosError::None);
+    }
+    SetEnv("MB_DATA", "");
+    SetEnv("MB_PORT", "");
+    EXPECT_EQ(Start({}).output,
+              "No port number: set MB_PORT (a board's env file does) or give /PORT:nn.\r\n"
+              "No data directory: set MB_DATA (a board's env file does) or give /DATA:dir.\r\n");
+    EXPECT_EQ(Start({"/P:7", "/D:C:\\BOX"}).output,
+              "This port is not set up: \"C:\\BOXPORTDATA.07\" does not exist; the data directory must end with a "
+              "backslash: C:\\BOX\\\r\n");
+}
+
 TEST_F(ProgramTest, EveryKindOfErrorLeavesAReport) {
     SetEnv("MB_CONTACT", "Tell Anna");
     const std::pair<std::string, std::string> cases[] = {

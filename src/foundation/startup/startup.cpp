@@ -44,6 +44,7 @@ constexpr auto kNoPortDataText = TextId{35269};
 constexpr auto kNoEngineText = TextId{35272};
 constexpr auto kBadTransferLogText = TextId{35281};
 constexpr auto kCheckTransferLogText = TextId{35284};
+constexpr auto kDataDirEndText = TextId{35287};
 constexpr int kTextStep = 3;
 
 constexpr int kHighestPort = 99;
@@ -92,10 +93,17 @@ bool Require(bool condition, TextId refusal, std::string_view detail = {}) {
     return condition;
 }
 
+// The data directory is a prefix of file names, so the commonest slip is to leave out its final backslash.
+std::string PortDataMissing(const Board& board, const std::string& portData) {
+    std::string detail = portData + "\" does not exist";
+    if (!board.dataDir.ends_with('\\')) detail += Lang_SysText(kDataDirEndText) + board.dataDir + '\\';
+    return detail;
+}
+
 bool CheckPort(const Board& board, bool checkPortData) {
     const bool inRange = Require(board.port >= 1 && board.port <= kHighestPort, kBadPortText);
     const std::string portData = board.dataDir + "PORTDATA." + Str_LongToZeroText(board.port, kPortDigits);
-    return Require(!checkPortData || Dos_FileExists(portData), kNoPortDataText, portData + "\" does not exist") &&
+    return Require(!checkPortData || Dos_FileExists(portData), kNoPortDataText, PortDataMissing(board, portData)) &&
            inRange;
 }
 

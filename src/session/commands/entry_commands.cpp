@@ -1,4 +1,6 @@
 // The commands that read, move and change entries.
+#include "areas/entry_access.h"
+#include "areas/factory.h"
 #include "boardui/compose/compose.h"
 #include "boardui/entries/crunch.h"
 #include "boardui/entries/walks.h"
@@ -23,6 +25,7 @@ constexpr auto kEditTitle = TextId{24514};
 constexpr auto kExchangeTitle = TextId{26510};
 
 constexpr std::int32_t kChooseEditFunction = 820;
+constexpr int kAreaNumberDigits = 8;
 
 template <ListStyle Style>
 bool Browse(CommandCall& call) {
@@ -52,11 +55,29 @@ bool Forward(CommandCall& call) {
     return Entry_Comment(call.ui(), call.entries.marks, request);
 }
 
+AreaBasePtr OpenMarkedArea(CommandCall& call, std::int32_t area) {
+    UiContext& ui = call.ui();
+    if (area == Area_Number(call.session.area()))
+        return Base_Open(ui.databases, call.session.area(), OpenMode::ReadMany);
+    const std::string target = area > 0 ? Str_LongToZeroText(area, kAreaNumberDigits) : Str_LongToText(area);
+    return Base_OpenForReader(ui.databases, ui.user(), target, OpenMode::ReadMany);
+}
+
+// Each mark carries the entry's size and price, as a list window's does, so that the totals count it. Its kind
+// stays the command's.
 bool Mark(CommandCall& call) {
     MarkList& chosen = call.entries.marks;
-    MarkList& own = call.session.marks();
+    UiContext& ui = call.ui();
+    AreaBasePtr base;
     for (auto item = chosen.SeekSel(1); item; item = chosen.StepSel()) {
-        if (!own.IsMarked(item->area, item->first) && !own.Insert(*item)) return Cmd_Refuse(kCannotMark);
+        if (ui.marks.IsMarked(item->area, item->first)) continue;
+        if (!base || base->areaNumber() != item->area) base = OpenMarkedArea(call, item->area);
+        if (base && base->Seek(item->first)) {
+            const MarkKind kind = item->values.kind;
+            item->values = Entry_MarkValues(ui.databases, ui.caller, *base);
+            item->values.kind = kind;
+        }
+        if (!ui.marks.Insert(*item)) return Cmd_Refuse(kCannotMark);
     }
     return true;
 }

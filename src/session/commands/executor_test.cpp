@@ -113,6 +113,17 @@ TEST_F(ExecutorTest, ReadsEveryFormOfRange) {
     EXPECT_TRUE(session->marks().empty());
 }
 
+TEST_F(ExecutorTest, MarkedEntriesCarryTheirSizes) {
+    Post(3);
+    ASSERT_EQ(Marked("MARK 2-3"), "23");
+    const auto base = Base_OpenByName(*databases, "/A/TALK", OpenMode::ReadMany);
+    ASSERT_TRUE(base && base->Seek(2));
+    EXPECT_GT(base->GetSize(), 0);
+    EXPECT_EQ(session->marks().Total(MarkKind::Any, MarkMeasure::Size), 2 * base->GetSize());
+    EXPECT_TRUE(Run("MARK 1"));
+    EXPECT_EQ(session->marks().Total(MarkKind::Any, MarkMeasure::Size), 3 * base->GetSize());
+}
+
 TEST_F(ExecutorTest, AListBeyondTheEndShowsTheLastEntryAndWhatIsGivenUpFails) {
     for (const auto& [word, number] : {std::pair{"LIST", 110}, {"UPLOAD", 190}, {"SEND", 200}}) {
         AddCommand({.word = word, .number = number});

@@ -189,6 +189,13 @@ bool ApplyWord(CommandParams& params, const std::string& word, const ParamRules&
     return true;
 }
 
+// The characters up to the next blank or comma.
+std::string RestOfWord(ScriptTextSource& source) {
+    std::string rest;
+    for (char ch = source.PeekChar(); ch > ' ' && ch != ','; ch = source.PeekChar()) rest += *source.GetChar();
+    return rest;
+}
+
 }  // namespace
 
 std::optional<std::string> Cmd_ReadWord(ScriptTextSource& source) {
@@ -221,10 +228,14 @@ StrColl Cmd_ParseRecipients(CommandCall& call) {
         ScannedToken token = Script_NextToken(call.source);
         const bool isArea = token.kind == ScriptToken::Slash;
         if (isArea) token = Script_NextToken(call.source);
-        const bool isWord = token.kind == ScriptToken::Name && !token.text.ends_with(':');
+        // A Fido address scans as a word that ends in its zone's ":" and the rest: "Joe@2:" and "999/1".
+        const bool isFido =
+            token.kind == ScriptToken::Name && token.text.ends_with(':') && Str_Contains(token.text, "@");
+        if (isFido) token.text += RestOfWord(call.source);
+        const bool isWord = token.kind == ScriptToken::Name && (isFido || !token.text.ends_with(':'));
         if (!isWord && token.kind != ScriptToken::String) return recipients;
         const std::string target = isArea ? "/" + token.text : token.text;
-        if (Addr_IsValid(target)) recipients.Put(target);
+        if (Addr_IsValid(target) || Addr_ParseFido(target)) recipients.Put(target);
     }
 }
 

@@ -50,7 +50,7 @@ public:
     ~BoxScript() override;
 
     ScriptValue RunStatement(StatementCode code) override;
-    std::optional<std::string> ReadField(const ScriptField& field) override;
+    std::optional<ScriptValue> ReadField(const ScriptField& field) override;
     void WriteField(const ScriptField& field, std::string_view text) override;
 
     Terminal& terminal() const;

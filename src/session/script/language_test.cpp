@@ -178,14 +178,25 @@ TEST_F(ScriptTest, ErrorsOfTheLanguage) {
 }
 
 TEST_F(ScriptTest, FieldsTakeTheTypeOfWhatTheyHold) {
+    board.portData.diskSpace[1].drive = '\0';
     session->user().postalCode = "0042";
     session->user().city = "TRUE";
     session->user().country = "0049";
     session->user().credit = -5;
     Check({
-        {"$RESULT := %USR.POSTALCODE + %usr.city + %USR.COUNTRY + %USR.CREDIT + %SYS.USERNAME", "0042TRUE49-5ANNA"},
-        {"%USR.COUNTRY := 'x'", "19006"},
+        {"$RESULT := %USR.POSTALCODE + %usr.city + %USR.COUNTRY + %USR.CREDIT + %SYS.USERNAME", "0042TRUE0049-5ANNA"},
+        {"%USR.COUNTRY := 'x'; $RESULT := %USR.COUNTRY", "x"},
         {"%USR.FREETEXT := 1", "19004"},
+        {"%USR.READLEVEL := 'x'", "19006"},
+        {"NEWRECORD(SYSTEM); %S.PHONESNUMBER[9] := '0999'; %S.PHONESNUMBER[1] := %S.PHONESNUMBER[9];"
+         "$RESULT := %S.PHONESNUMBER[1]",
+         "0999"},
+        {"NEWRECORD(USER); $RESULT := %U.PASSWORDCHECK", "00000000"},
+        {"NEWRECORD(USER); %U.PASSWORDCHECK := '1A2B'; $RESULT := %U.PASSWORDCHECK", "00001A2B"},
+        {"NEWRECORD(USER); %U.PASSWORDCHECK := '1234'; %U.PASSWORDCHECK := 'ABCD'; $RESULT := %U.PASSWORDCHECK",
+         "0000ABCD"},
+        {"$RESULT := '<' + %PORT.DISKSPACEDRIVE[2] + '>'", "<2: >"},
+        {"%SYS.MENU := '0100'; $RESULT := %SYS.MENU", "0100"},
         {"%USR.READLEVEL := 55; %USR.HIDDEN := TRUE; IF %USR.HIDDEN THEN $RESULT := %USR.READLEVEL ENDIF", "55"},
         {"%USR.READMASKS[2] := '2: X-X'; $RESULT := LEFT(%USR.READMASKS[2], 4)", "X-X-"},
         {"%BRT.TYPE := 'text-squish'; %BRT.TYPE := 'other'; $RESULT := %BRT.TYPE", "Text-Squish"},
@@ -312,6 +323,13 @@ TEST_F(ScriptTest, AnErrorIsLoggedOnceWithItsPlace) {
     EXPECT_FALSE(Script_Run(*session, "BAD.VBB"));
     EXPECT_THAT(LogText(), HasSubstr("File:C:\\BOX\\SCRIPTS\\BAD.VBB ,Line:3 ,Pos:9 Unknown statement FROB"));
     EXPECT_EQ(LogText().find("[Parse]"), LogText().rfind("[Parse]"));
+}
+
+TEST_F(ScriptTest, TheLogKeepsWhatAScriptSaysAsItStands) {
+    EXPECT_EQ(Outcome("LOG('50%s off', 0, SCRIPT)"), "");
+    EXPECT_EQ(Outcome("%SYS.TIME := 'x'"), "19000");
+    EXPECT_THAT(LogText(), HasSubstr(" 50%s off [Script]"));
+    EXPECT_THAT(LogText(), HasSubstr("Unknown variable %SYS.TIME, or one that cannot be set [Parse]"));
 }
 
 TEST_F(ScriptTest, ReadsAnEncipheredScript) {

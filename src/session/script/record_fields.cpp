@@ -11,6 +11,7 @@
 #include "session/script/box_script.h"
 #include "session/script/errors.h"
 #include "session/script/system_values.h"
+#include "session/script/variables.h"
 #include "session/session.h"
 
 namespace vlm {
@@ -108,15 +109,16 @@ void ResetColorBlock(BoxScript& run, int number) {
 
 }  // namespace
 
-std::optional<std::string> BoxScript::ReadField(const ScriptField& field) {
+std::optional<ScriptValue> BoxScript::ReadField(const ScriptField& field) {
     const std::optional<RecordPlace> place = FindRecord(*this, field.number);
     if (!place) {
-        std::optional<std::string> value = Script_GetSystemValue(*this, field.number);
+        std::optional<ScriptValue> value = Script_GetSystemValue(*this, field.number);
         return value ? value : ScriptFile::ReadField(field);
     }
-    FindField(*this, *place, field);
+    const Field* described = FindField(*this, *place, field);
     if (Aborted()) return std::nullopt;
-    return place->table->ScriptGet(place->bytes, NumberInRecord(field), field.index).value_or("");
+    const std::string text = place->table->ScriptGet(place->bytes, NumberInRecord(field), field.index).value_or("");
+    return described && described->ScriptHoldsText() ? ScriptValue(text) : Script_ValueOfFieldText(text);
 }
 
 void BoxScript::WriteField(const ScriptField& field, std::string_view text) {

@@ -100,7 +100,7 @@ ScriptValue ScriptFile::RunStatement(StatementCode code) {
     return {};
 }
 
-std::optional<std::string> ScriptFile::ReadField(const ScriptField& field) {
+std::optional<ScriptValue> ScriptFile::ReadField(const ScriptField& field) {
     Script_FileError(*this, script_error::kUnknownVariable, field.name);
     return std::nullopt;
 }

@@ -47,8 +47,8 @@ public:
 
     // Reads the statement's arguments and runs it.
     virtual ScriptValue RunStatement(StatementCode code);
-    // Both report their own errors.
-    virtual std::optional<std::string> ReadField(const ScriptField& field);
+    // Both report their own errors. A field that holds a text reads as a STRING, whatever its characters.
+    virtual std::optional<ScriptValue> ReadField(const ScriptField& field);
     virtual void WriteField(const ScriptField& field, std::string_view text);
 
     // Looks whether the line that the run depends on is still up.

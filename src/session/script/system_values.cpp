@@ -6,6 +6,7 @@
 #include "foundation/util/numbers.h"
 #include "foundation/util/screen.h"
 #include "session/script/box_script.h"
+#include "session/script/variables.h"
 #include "session/session.h"
 #include "session/shutdown.h"
 
@@ -63,9 +64,13 @@ Flag* SessionFlagOf(SessionRec& record, SystemValue value) {
     }
 }
 
-}  // namespace
+// What the caller typed and the names of files and menus stay texts, even of digits.
+bool HoldsText(SystemValue value) {
+    return value == SystemValue::UserName || value == SystemValue::InputLine || value == SystemValue::LastKey ||
+           value == SystemValue::WindowCache || value == SystemValue::Menu;
+}
 
-std::optional<std::string> Script_GetSystemValue(BoxScript& run, int number) {
+std::optional<std::string> SystemValueText(BoxScript& run, int number) {
     Session& session = run.session;
     Terminal& terminal = session.terminal();
     const auto value = static_cast<SystemValue>(number);
@@ -112,6 +117,14 @@ std::optional<std::string> Script_GetSystemValue(BoxScript& run, int number) {
         default:
             return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<ScriptValue> Script_GetSystemValue(BoxScript& run, int number) {
+    const std::optional<std::string> text = SystemValueText(run, number);
+    if (!text) return std::nullopt;
+    return HoldsText(static_cast<SystemValue>(number)) ? ScriptValue(*text) : Script_ValueOfFieldText(*text);
 }
 
 bool Script_SetSystemValue(BoxScript& run, int number, std::string_view text) {

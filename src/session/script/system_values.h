@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "session/script/value.h"
+
 namespace vlm {
 
 class BoxScript;
 
 // Nothing for a number that is no system value.
-std::optional<std::string> Script_GetSystemValue(BoxScript& run, int number);
+std::optional<ScriptValue> Script_GetSystemValue(BoxScript& run, int number);
 // False for a number that is none, or one that cannot be set.
 bool Script_SetSystemValue(BoxScript& run, int number, std::string_view text);
 

@@ -56,23 +56,10 @@ std::optional<ScriptField> FindField(ScriptFile& run, const std::string& key, st
     return ScriptField{*number, std::max(*index, 1), shown};
 }
 
-// These fields hold what a caller typed, or digits whose leading zeros matter.
-bool StaysString(int number) {
-    const int inRecord = number % 10000;
-    return number == 9002 || number == 9006 || number == 9007 || inRecord == 2003 ||
-           (inRecord >= 3058 && inRecord <= 3068) || inRecord == 3107;
-}
-
 std::optional<ScriptValue> Script_GetField(ScriptFile& run, const VariableName& name) {
     const std::string shown = name.ToText();
     const std::optional<ScriptField> field = FindField(run, name.key, shown);
-    const std::optional<std::string> text = field ? run.ReadField(*field) : std::nullopt;
-    if (!text) return std::nullopt;
-
-    if (StaysString(field->number)) return ScriptValue(*text);
-    if (*text == "TRUE" || *text == "FALSE") return ScriptValue(*text == "TRUE");
-    if (const std::optional<std::int32_t> number = Script_ParseDigits(*text)) return ScriptValue(*number);
-    return ScriptValue(*text);
+    return field ? run.ReadField(*field) : std::nullopt;
 }
 
 void Script_SetField(ScriptFile& run, const VariableName& name, const ScriptValue& value) {
@@ -94,6 +81,12 @@ void DeclareElements(ScriptFile& run, const std::string& prefix, std::span<const
 }
 
 }  // namespace
+
+ScriptValue Script_ValueOfFieldText(std::string_view text) {
+    if (text == "TRUE" || text == "FALSE") return ScriptValue(text == "TRUE");
+    if (const std::optional<std::int32_t> number = Script_ParseDigits(text)) return ScriptValue(*number);
+    return ScriptValue(text);
+}
 
 VariableName Script_ReadVarName(ScriptFile& run, ScriptToken sign) {
     VariableName name{sign == ScriptToken::Percent, Str_Upper(Script_NextToken(run).text)};

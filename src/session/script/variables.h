@@ -26,6 +26,10 @@ ScriptVariable* Script_FindOwnVar(ScriptFile& run, const VariableName& name);
 // Stores nothing once the run is aborted.
 void Script_SetVar(ScriptFile& run, const VariableName& name, const ScriptValue& value);
 
+// The value of a field that holds a number or a flag, from its text: "TRUE" and "FALSE" are a BOOL, decimal
+// digits an INTEGER, and anything else a STRING.
+ScriptValue Script_ValueOfFieldText(std::string_view text);
+
 // The VAR statement.
 void Script_Declare(ScriptFile& run);
 
