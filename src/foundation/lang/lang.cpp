@@ -70,11 +70,11 @@ std::string_view Fetch(const LanguageFile& file, TextId id) {
 
 // What the start-up says where VELMORA.REZ cannot be found, so that its refusals still read as sentences.
 const TextList& StartupTexts() {
-    static const auto* const texts = [] {
+    static platform::NeverDestroyed<TextList> texts([] {
         TextCompiler compiler;
         static_cast<void>(compiler.Add("startup.txt", Lang_StartupTextSource()));
-        return new TextList(Resource_Decode(compiler.SystemFile()).texts);
-    }();
+        return Resource_Decode(compiler.SystemFile()).texts;
+    }());
     return *texts;
 }
 
