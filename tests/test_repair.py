@@ -94,6 +94,8 @@ MANY = [f"X-{n}: " + "x" * 3 * n for n in range(120)]
     (M(LEN=1, extra=["LEN: 33"]), "1 mehrfache LEN würde(n) entfernt", M()),
     (M(LEN=None, extra=[*MANY, "LEN: 1", "LEN: 33"]), "1 mehrfache LEN würde(n) entfernt",
      M(LEN=None, extra=[*MANY[:94], "LEN: 33", *MANY[94:]])),
+    (M(LEN=5, body=b"X-A: y\r\n" * 249 + M(9, body=b"") + b"tail\r\n"), "Nachricht würde vergrößert",
+     M(body=b"X-A: y\r\n" * 249) + M(9, body=b"tail\r\n")),
     (M(BET=None), "BET würde ergänzt", M(BET=None, extra=["BET: (BFX: Betreff fehlt)"])),
     (M(extra=["EB: a@b.c"]), "EB würde aus AM entfernt", M()),
     (M(EMP="a@b.c", extra=["DISKUSSION-IN: /X"]), "DISKUSSION-IN würde aus PM entfernt", M(EMP="a@b.c")),
@@ -106,7 +108,7 @@ MANY = [f"X-{n}: " + "x" * 3 * n for n in range(120)]
     (M(ABS="me@box.zer  (Me)"), "Leerzeichen würde aus ABS entfernt", M(ABS="me@box.zer (Me)")),
     (M(TELEFON="V+49-1Q 030"), "Warnung: TELEFON: falsches Format", M(TELEFON="V+49-1Q 030")),
     (b"noise\r\n\r\nmore" + M(BET=None, extra=["BET: x"]), "headerloser Text würde entfernt", M(BET=None, extra=["BET: x"])),
-], ids=range(19))
+], ids=range(20))
 def test_bfx_reports_and_repairs(tmp_path, message, report, repaired):
     source = tmp_path / "Puffer"
     source.write_bytes(message + NEXT)

@@ -105,7 +105,9 @@ enum class Found { Nothing, WithRepeats, Whole };
 
 Found WholeHeaderAt(Source& source, std::int64_t offset, BfxHeader& header) {
     constexpr std::size_t kEnough = kMandatoryKinds.size() - 1;
-    if (!Bfx_ReadHeader(source, offset, kEnough, header) || !header.isWhole ||
+    // Longer ones do not occur; the search must not read a long body once for each of its lines.
+    constexpr std::size_t kLongestSought = 2 * kExaminedLines + 50;
+    if (!Bfx_ReadHeader(source, offset, kEnough, header, kEndless, kLongestSought) || !header.isWhole ||
         header.lines.front().kind == Kind::Unknown) {
         return Found::Nothing;
     }
@@ -116,6 +118,9 @@ struct Candidate {
     std::int64_t place = 0;
     Found found = Found::Nothing;
     Stretch header;
+    // Nothing before this can begin a whole header either: the line that made the reading from the line's start
+    // invalid, or the last one in it with an odd name.
+    std::int64_t hopeless = 0;
 };
 
 // A name inside the value of a header line, or at the end of a body, may begin a header that lacks the line that
@@ -126,10 +131,11 @@ Candidate BestIn(Source& source, Stretch line) {
     BfxHeader header;
     for (const std::int64_t place : PlacesIn(source, line)) {
         const Found found = WholeHeaderAt(source, place, header);
+        if (place == line.begin) best.hopeless = std::max(header.ended ? 0 : header.place.end, header.lastOddName);
         const std::size_t mandatory = MandatoryCount(header);
         if (found == Found::Nothing || found < best.found || (found == best.found && mandatory <= mostMandatory))
             continue;
-        best = {place, found, header.place};
+        best = {place, found, header.place, best.hopeless};
         mostMandatory = mandatory;
     }
     return best;
@@ -191,21 +197,29 @@ void BfxHeader::SetLength(std::int64_t bodyLength) {
 }
 
 bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandatory, BfxHeader& header,
-                    std::int64_t limit) {
+                    std::int64_t limit, std::size_t mostLines) {
     header.lines.clear();
     header = {.place = {offset, offset}, .lines = std::move(header.lines)};
-    bool namesAreSound = true;
-    while (header.place.end < std::min(limit, source.size())) {
+    for (std::size_t count = 0; header.place.end < std::min(limit, source.size()); ++count) {
         const RawLine raw = LineAt(source, header.place.end);
         header.place.end = raw.next;
         header.hasLoneSeparator |= raw.loneSeparator;
         if (raw.place.begin == raw.place.end) {
-            header.isWhole = namesAreSound;
+            header.ended = true;
+            header.isWhole = header.lastOddName < 0;
             break;
         }
         HeaderLine line;
-        if (!raw.ended || !Load(source, raw.place, line)) return false;
-        namesAreSound = namesAreSound && IsHeaderName(std::string_view(line.text).substr(0, line.text.find(':')));
+        if (count == mostLines) {
+            header.place.end = offset;
+            return false;
+        }
+        if (!raw.ended || !Load(source, raw.place, line)) {
+            header.place.end = raw.place.begin;
+            return false;
+        }
+        if (!IsHeaderName(std::string_view(line.text).substr(0, line.text.find(':'))))
+            header.lastOddName = raw.place.begin;
 
         const bool examined = header.lines.size() < kExaminedLines;
         if (!examined)
@@ -231,11 +245,12 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header) {
 std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& header) {
     // One with a repeated line may have a line of the body in front: a later one within it is better.
     std::optional<Candidate> repeating;
-    for (; offset < source.size() && (!repeating || offset < repeating->header.end);
-         offset = LineAt(source, offset).next) {
-        const Candidate best = BestIn(source, LineAt(source, offset).place);
+    while (offset < source.size() && (!repeating || offset < repeating->header.end)) {
+        const RawLine line = LineAt(source, offset);
+        const Candidate best = BestIn(source, line.place);
         if (best.found == Found::Whole || (best.found == Found::WithRepeats && !repeating)) repeating = best;
         if (best.found == Found::Whole) break;
+        offset = std::max(line.next, best.hopeless);
     }
     if (!repeating) return source.size();
     static_cast<void>(Bfx_ReadHeader(source, repeating->place, 0, header));

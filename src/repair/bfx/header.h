@@ -97,6 +97,8 @@ struct BfxHeader {
     std::vector<HeaderLine> lines;
     Stretch unexamined;
     bool hasLoneSeparator = false;
+    bool ended = false;             // by its empty line
+    std::int64_t lastOddName = -1;  // where the last line begins whose name no writer makes
     // Every line has a header name, and the empty line ends it: no text of a body that merely looks so.
     bool isWhole = false;
     std::int64_t length = 0;  // of the body, as the last LEN line has it
@@ -111,10 +113,12 @@ struct BfxHeader {
 };
 
 // True when a header stands there that has a LEN line and that many of the mandatory kinds.
-// Either way, its place tells how far it was read.
-// Reads no line that begins at `limit` or behind it.
+// Either way, its place tells how far it was read; up to the line that makes it invalid, if one does.
+// Reads no line that begins at `limit` or behind it, and gives up beyond `mostLines`, having read nothing then.
+inline constexpr std::int64_t kEndless = std::numeric_limits<std::int64_t>::max();
 [[nodiscard]] bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandatory, BfxHeader& header,
-                                  std::int64_t limit = std::numeric_limits<std::int64_t>::max());
+                                  std::int64_t limit = kEndless,
+                                  std::size_t mostLines = std::numeric_limits<std::size_t>::max());
 
 // A header with a repeated line that holds a whole header from one of its later lines on has lost its empty line:
 // it ends before that line, and what clings to the front of the inner header is its body. Its separators are then
