@@ -65,7 +65,7 @@ void Store(HeaderLine line, BfxHeader& header) {
     header.lines.push_back(std::move(line));
 }
 
-// Capitals, digits and dashes, as every writer of the format puts them.
+// Capitals, digits, dashes and underscores, as every writer of the format puts them.
 bool IsHeaderName(std::string_view name) {
     return !name.empty() && std::ranges::all_of(name, [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
