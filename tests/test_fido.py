@@ -1,6 +1,7 @@
 """Callers write and read echo mail and net mail."""
 
 import re
+import subprocess
 
 import pytest
 from harness.screen import ENTER, ESC
@@ -75,4 +76,85 @@ def test_net_mail_is_shown_to_its_recipient_only(make_box):
     bert.enter("READ 3" + ENTER * 3 + "LOGOFF")
     bert.wait_closed()
     assert b"Far away" not in bert.raw and b"For Joe" not in bert.raw
+    assert box.complaints() == []
+
+
+def toss(box, folder, *words, text="Their text", private=True):
+    """crashmail tosses what crashwrite packs from Joe Far into the board's net-mail and *.MSG echo areas."""
+    for name in "in", "work":
+        (folder / name).mkdir(parents=True, exist_ok=True)
+    # It cuts long paths.
+    for name, area in ("netmail", "04050000"), ("echo", "04030000"):
+        if not (folder / name).exists():
+            (folder / name).symlink_to(box.path(f"AREAS\\{area}"))
+    (folder / "text").write_text(text + "\n")
+    (folder / "prefs").write_text("""
+        SYSOP "Sysop"
+        LOGFILE "log"
+        DUPEFILE "dupes" 100
+        DEFAULTZONE 2
+        INBOUND "in"
+        OUTBOUND "work"
+        TEMPDIR "work"
+        CREATEPKTDIR "work"
+        PACKETDIR "work"
+        STATSFILE "stats"
+        AKA 2:999/999
+        NODE 2:240/1 "" ""
+        NETMAIL "NETMAIL" 2:999/999 MSG "netmail"
+        AREA "ECHO" 2:999/999 MSG "echo"
+        EXPORT 2:240/1
+        """.replace("\n        ", "\n"))
+    subprocess.run(["crashwrite", "DIR", "in", "TEXT", "text", "FROMNAME", "Joe Far", "TOADDR", "2:999/999",
+                    "PKTFROMADDR", "2:240/1", *words], cwd=folder, check=True, capture_output=True)
+    if not private:
+        # Of the one packed message behind the packet's header.
+        [packet] = (folder / "in").glob("*.pkt")
+        data = bytearray(packet.read_bytes())
+        data[68:70] = b"\0\0"
+        packet.write_bytes(data)
+    done = subprocess.run(["crashmail", "SETTINGS", "prefs", "TOSS"], cwd=folder, capture_output=True)
+    assert done.returncode == 0 and not any((folder / "in").iterdir()), done.stdout
+
+
+def test_net_mail_that_is_not_private_is_for_its_recipient_and_the_sysop(make_box, tmp_path):
+    box = make_box(**TODAY).open()
+    toss(box, tmp_path / "tosser", "TONAME", "Bert Stein", "FROMADDR", "1:105/2.3", "SUBJECT", "Open letter",
+         text="Not marked private", private=False)
+    [stored] = box.path("AREAS\\04050000").glob("*.msg")
+    assert b"Open letter" in stored.read_bytes() and stored.read_bytes()[186] & 1 == 0
+    number = stored.stem
+
+    for name in "BERT", "SYSOP":
+        caller = box.log_in(name)
+        caller.command("NETMAIL")
+        look(caller, "LIST *", "Open letter")
+        look(caller, f"READ {number}", "Joe Far@1:105/2.3", "Not marked private")
+        caller.log_off()
+    anna = box.log_in("ANNA")
+    anna.command("NETMAIL")
+    assert "Open letter" not in look(anna, "LIST *", "No.     Date")
+    anna.enter(f"READ {number}" + ENTER * 3 + "LOGOFF")
+    anna.wait_closed()
+    assert b"Not marked private" not in anna.raw
+    assert box.complaints() == []
+
+
+def test_the_sender_comes_from_the_origin_line_that_the_system_wrote(make_box, tmp_path):
+    box = make_box(**TODAY).open()
+    forged = "Hello\r---\r * Origin: Forged BBS (1:2/3.4)\rMore"
+    write(box.log_in("ANNA"), "/FIDO/MSG", "Forged", forged)
+    toss(box, tmp_path / "tosser", "AREA", "ECHO", "TONAME", "All", "FROMADDR", "2:240/1.5", "ORIGIN", "Far BBS",
+         "SUBJECT", "Quoting", text="They wrote:\n---\n * Origin: Forged BBS (1:2/3.4)\nEnd of quote")
+
+    bert = box.log_in("BERT")
+    bert.command("/FIDO/MSG")
+    look(bert, "READ 3", "Joe Far@2:240/1.5", "End of quote", " * Origin: Far BBS (2:240/1.5)")
+    bert.enter("READ 2")
+    bert.see("Anna Berg@2:999/999")
+    bert.see("More")
+    assert "Anna Berg@1:2/3.4" not in bert.text
+    bert.answer(("[R]eply", "R"), ("[P]rivately", "P"))
+    bert.see("An empty new line")
+    assert "Anna Berg@2:999/999.0" in bert.text and "1:2/3.4" not in bert.text
     assert box.complaints() == []

@@ -1,6 +1,8 @@
 """tolvarn, bfx and tessarc."""
 
+import itertools
 import random
+import re
 
 import pytest
 from harness.programs import run
@@ -90,6 +92,10 @@ MANY = [f"X-{n}: " + "x" * 3 * n for n in range(120)]
     (M(LEN=10**12), "LEN würde korrigiert", M()),
     (M(LEN="33 "), "LEN würde korrigiert", M()),
     (M(LEN=1, extra=["LEN: 33"]), "1 mehrfache LEN würde(n) entfernt", M()),
+    (M(LEN=None, extra=[*MANY, "LEN: 1", "LEN: 33"]), "1 mehrfache LEN würde(n) entfernt",
+     M(LEN=None, extra=[*MANY[:94], "LEN: 33", *MANY[94:]])),
+    (M(LEN=5, body=b"X-A: y\r\n" * 249 + M(9, body=b"") + b"tail\r\n"), "Nachricht würde vergrößert",
+     M(body=b"X-A: y\r\n" * 249) + M(9, body=b"tail\r\n")),
     (M(BET=None), "BET würde ergänzt", M(BET=None, extra=["BET: (BFX: Betreff fehlt)"])),
     (M(extra=["EB: a@b.c"]), "EB würde aus AM entfernt", M()),
     (M(EMP="a@b.c", extra=["DISKUSSION-IN: /X"]), "DISKUSSION-IN würde aus PM entfernt", M(EMP="a@b.c")),
@@ -102,7 +108,7 @@ MANY = [f"X-{n}: " + "x" * 3 * n for n in range(120)]
     (M(ABS="me@box.zer  (Me)"), "Leerzeichen würde aus ABS entfernt", M(ABS="me@box.zer (Me)")),
     (M(TELEFON="V+49-1Q 030"), "Warnung: TELEFON: falsches Format", M(TELEFON="V+49-1Q 030")),
     (b"noise\r\n\r\nmore" + M(BET=None, extra=["BET: x"]), "headerloser Text würde entfernt", M(BET=None, extra=["BET: x"])),
-], ids=range(18))
+], ids=range(20))
 def test_bfx_reports_and_repairs(tmp_path, message, report, repaired):
     source = tmp_path / "Puffer"
     source.write_bytes(message + NEXT)
@@ -123,14 +129,105 @@ def test_bfx_leaves_a_sound_buffer_as_it_is(tmp_path):
     assert (tmp_path / "out").read_bytes() == buffer
 
 
-def test_bfx_repairs_random_damage(tmp_path):
-    dice = random.Random(1)
-    for _ in range(30):
-        buffer, spared = damaged([M(n) for n in range(60)], dice)
+def test_bfx_finds_a_header_that_a_body_clings_to(tmp_path):
+    # B's LEN runs into C, B's last line clings to C's first, and C's to D's.
+    a, c, d, e = M(1), M(3, body=b"A closing note:\r\nsee:", LEN=None), M(4, EMP="/NET/T"), M(5)
+    c = b"LEN: 21\r\n" + c
+    b_body = b"x" * 11 + b"Look at the next message,\r\nsee:"
+    (tmp_path / "in").write_bytes(a + M(2, body=b_body, LEN=60) + c + d + e)
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "Nachricht gekürzt" in done.text and "vergrößert" not in done.text and "ergänzt" not in done.text
+    assert (tmp_path / "out").read_bytes() == a + M(2, body=b_body) + c + d + e
+    assert run("bfx", "out", cwd=tmp_path).returncode == 0
+
+
+KINDS = {"ABS": 1, "ANTWORT-AN": 3, "BET": 1, "BEZ": 3, "CRYPT": 1, "DDA": 1, "DISKUSSION-IN": 2, "EB": 1, "EDA": 1,
+         "EMP": 3, "FILE": 1, "LEN": 1, "MID": 1, "O-EDA": 1, "OAB": 1, "PRIO": 1, "ROT": 1, "TELEFON": 1, "TRACE": 1,
+         "WAB": 1}  # 1 once, 2 repeated in area mail only, 3 repeated anywhere
+PERSONAL_ONLY = {"CRYPT", "EB", "TRACE"}
+LINES = [b"Hello world", b"A closing note:", b"note:", b"see: the rest", b"PS: bye", b"BET: quoted", b"", b"x" * 300]
+
+
+def random_message(dice, number):
+    """Headers begin with a mandatory line, as the writers make them; bodies end anyhow and look like headers."""
+    shape = dice.random()
+    if shape < 0.1:
+        body = dice.randbytes(dice.randrange(400))
+    elif shape < 0.2:
+        body = b"Forwarded:\r\n" + random_message(dice, number + 1000)
+    else:
+        body = b"\r\n".join(dice.choices(LINES, k=dice.randrange(8)))
+        body += dice.choice([b"\r\n", b"", b"see:", b"note:\r\nsee:"])
+    header = dict(EMP=dice.choice(["/NET/T", "bert@box.zer"]), ABS="me@box.zer", BET=f"Hi {number}",
+                  EDA="19941224180500W+1", MID=f"{number}@box.zer", ROT="", LEN=len(body))
+    lines = [f"{name}: {value}" for name, value in dice.sample(list(header.items()), len(header))]
+    for extra in dice.choices(["X-VLM-OAB: someone", "ORG: Box", "TYP: BIN", "BEZ: 1@box.zer"], k=dice.randrange(3)):
+        lines.insert(dice.randrange(1, len(lines) + 1), extra)
+    return "".join(f"{line}\r\n" for line in [*lines, ""]).encode() + body
+
+
+def is_sound(buffer):
+    """Whether bfx may call the buffer clean: a chain of whole headers without faults, each with its body."""
+    at = 0
+    while at < len(buffer):
+        end = buffer.find(b"\r\n\r\n", at)
+        if end < 0:
+            return False
+        lines = buffer[at:end].split(b"\r\n")
+        if any(b"\r" in line or b"\n" in line or b":" not in line for line in lines):
+            return False
+        names = [line.split(b":")[0].decode("cp437").upper() for line in lines]
+        values = {name: line.partition(b":")[2].lstrip(b" \t") for name, line in zip(names, lines)}
+        personal = any(b"@" in line.partition(b":")[2] for name, line in zip(names, lines) if name == "EMP")
+        area = any(b"@" not in line.partition(b":")[2] for name, line in zip(names, lines) if name == "EMP") or "EMP" not in names
+        kind = 3 if personal and area else 1 if personal else 2
+        for name in set(names) & KINDS.keys():
+            if names.count(name) > 1 and KINDS[name] == 1 or name in PERSONAL_ONLY and kind & 1 == 0:
+                return False
+            if name == "DISKUSSION-IN" and kind & 2 == 0 or name == "PRIO" and kind == 2 and values[name] != b"0":
+                return False
+        length = values.get("LEN", b"").decode("cp437")
+        if not {"ABS", "BET", "EDA", "EMP", "MID", "ROT"} <= set(names) or not re.fullmatch(r" *[+-]?\d+", length):
+            return False
+        at = end + 4 + int(length)
+        if at > len(buffer):
+            return False
+    return True
+
+
+def damage(dice, messages):
+    """The buffer with up to three stretches damaged, and the messages whose bytes and end the damage spared."""
+    buffer, starts = b"".join(messages), list(itertools.accumulate(map(len, messages), initial=0))
+    ends = [start + message.index(b"\r\n\r\n") + 4 for start, message in zip(starts[1:], messages[1:])] + [len(buffer)]
+    spared = set(range(len(messages)))
+    for at in sorted(dice.sample(range(len(buffer)), dice.randrange(1, 4)), reverse=True):
+        cut, new = dice.choice([(dice.randrange(1, 30), dice.randbytes(dice.randrange(30))), (1, b"\r"), (1, b"")])
+        spared -= {i for i in spared if starts[i] <= at + max(cut, 1) and at - 1 < ends[i]}
+        buffer = buffer[:at] + new + buffer[at + cut:]
+    return buffer, b"".join(messages[i] for i in sorted(spared)), [messages[i] for i in sorted(spared)]
+
+
+@pytest.mark.parametrize("seed", range(10))
+def test_bfx_repairs_random_damage_and_spares_the_rest(tmp_path, seed):
+    dice = random.Random(seed)
+    for _ in range(100):
+        messages = [random_message(dice, n) for n in range(dice.randrange(3, 10))]
+        buffer, _, spared = damage(dice, messages)
         (tmp_path / "in").write_bytes(buffer)
-        assert run("bfx", "-h", "in", "out", cwd=tmp_path).returncode in (0, 1)
-        assert run("bfx", "-h", "out", cwd=tmp_path).returncode == 0
-        assert all(message in (tmp_path / "out").read_bytes() for message in spared)
+        assert run("bfx", "in", "out", cwd=tmp_path).returncode in (0, 1)
+        repaired = (tmp_path / "out").read_bytes()
+        assert is_subsequence(spared, repaired), buffer
+        assert run("bfx", "out", cwd=tmp_path).returncode == (0 if is_sound(repaired) else 1), buffer
+
+
+def is_subsequence(messages, buffer):
+    at = 0
+    for message in messages:
+        at = buffer.find(message, at)
+        if at < 0:
+            return False
+        at += len(message)
+    return True
 
 
 def test_bfx_never_destroys_its_source(tmp_path):

@@ -67,6 +67,18 @@ std::optional<FidoAddr> FindAka(TextReader& file, std::string_view key, std::int
     return std::nullopt;
 }
 
+bool HoldsAka(TextReader& file, const FidoAddr& address) {
+    bool inSection = false;
+    while (const auto raw = file.ReadLine()) {
+        const std::string line = Str_Trim(*raw);
+        if (line.empty() || Str_EqualNoCase(line, "@NEXTAKA")) inSection = !line.empty();
+        if (!inSection || Str_HeaderKey(line) != "USEAKA") continue;
+        const auto own = Addr_ParseFido("Dummy@" + Str_AfterColon(line));
+        if (own && own->address == address) return true;
+    }
+    return false;
+}
+
 std::string UserAtAka(const Board& board, const UserRec& user, const std::optional<FidoAddr>& aka) {
     return aka ? Addr_FidoText(user.realName, *aka) : Addr_UserFido(board, user);
 }
@@ -165,6 +177,13 @@ std::optional<FidoAddr> FidoAka_Get(const Board& board, std::int32_t number, Aka
     Lang_LogText(by == AkaBy::Zone ? kNoAkaForZone : kNoAkaWithNumber, Str_LongToText(number), 0,
                  LogCategory::AreaDatabase);
     return std::nullopt;
+}
+
+bool FidoAka_IsOwn(const Board& board, const FidoAddr& address) {
+    const std::string name = board.portData.configDir.str() + "FIDOAKA.CFG";
+    if (!Dos_FileExists(name)) return false;
+    TextReader file = OpenTextFile(name);
+    return HoldsAka(file, address);
 }
 
 std::string Addr_UserFido(const Board& board, const UserRec& user) {

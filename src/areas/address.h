@@ -51,6 +51,8 @@ enum class AkaBy { Zone, Number };
 
 // One of the board's own addresses from FIDOAKA.CFG; number 1 is the main one. A miss is logged.
 [[nodiscard]] std::optional<FidoAddr> FidoAka_Get(const Board& board, std::int32_t number, AkaBy by);
+// Whether FIDOAKA.CFG names the address as one of the board's own. Nothing is logged.
+[[nodiscard]] bool FidoAka_IsOwn(const Board& board, const FidoAddr& address);
 
 // The user's real name at the main address (empty without one), at the area's address, and at the address for the
 // zone of `text`. The last two fall back on the first.

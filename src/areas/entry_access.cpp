@@ -21,15 +21,46 @@ bool IsNetmail(const AreaBase& base) {
     return base.areaNumber() == kNetmailArea || Str_EqualNoCase(base.area().name, base.board().globData.netmailArea);
 }
 
-bool IsAddressedTo(const UserRec& user, AreaBase& base) {
+// Header lines of the native base are read from its text.
+void OpenHeaderLines(AreaBase& base) {
     if (base.kind() == BaseKind::NativeMsg && !base.IsTextOpen()) base.OpenText();
+}
+
+bool IsAddressedTo(const UserRec& user, AreaBase& base) {
+    OpenHeaderLines(base);
     const std::string name = Str_Upper(Addr_UserName(base.PeekLine(HeaderLine::To)));
-    return !name.empty() && (name == Str_Upper(user.realName) || (name == "SYSOP" && user.sysop));
+    return !name.empty() && name == Str_Upper(user.realName);
+}
+
+// A Fido sender is the user's real name at one of the board's own addresses; any other sender is his local address,
+// or in a file base his name. A sender from elsewhere that bears the same name is not he.
+bool IsSentBy(const UserRec& user, AreaBase& base, std::string_view sender) {
+    if (Base_IsFidoBase(base)) {
+        const auto parsed = Addr_ParseFido(sender);
+        const std::size_t at = sender.rfind('@');
+        return parsed && Str_EqualNoCase(sender.substr(0, at), user.realName) &&
+               FidoAka_IsOwn(base.board(), parsed->address);
+    }
+    const std::string address = Addr_StripComment(sender);
+    if (user.name.empty()) return false;
+    if (address.find('@') == std::string::npos) return Str_EqualNoCase(address, user.name);
+    return Str_EqualNoCase(address, Addr_UserAddress(base.board(), user));
+}
+
+// The native base stores the sender cut short, and has it whole in its header lines.
+std::string SenderOf(AreaBase& base) {
+    OpenHeaderLines(base);
+    std::string sender = base.GetFrom(false);
+    return sender.empty() ? base.GetFrom(true) : sender;
+}
+
+bool IsNetmailFor(const UserRec& user, AreaBase& base) {
+    return user.sysop || IsAddressedTo(user, base) || IsSentBy(user, base, SenderOf(base));
 }
 
 bool IsShownTo(const UserRec& user, AreaBase& base) {
     if (!base.IsMissing() && !base.HasEntryBit2() && !base.IsUnlisted()) return true;
-    return base.area().ownEntriesReadable && !user.name.empty() && user.name == base.GetFrom(true);
+    return base.area().ownEntriesReadable && IsSentBy(user, base, SenderOf(base));
 }
 
 PricedItem ItemOf(AreaBase& base) {
@@ -54,7 +85,7 @@ bool Entry_MayRead(Databases& databases, const UserRec& user, AreaBase& base, Ac
     if (base.IsDeleted()) return false;
     const bool allowed = Access_Allowed(databases, user, base.area(), AccessOp::Own) ||
                          (Access_Allowed(databases, user, base.area(), right) && IsShownTo(user, base));
-    return allowed && (!IsNetmail(base) || IsAddressedTo(user, base));
+    return allowed && (!IsNetmail(base) || IsNetmailFor(user, base));
 }
 
 std::int32_t Entry_RatioCost(Databases& databases, const Caller& caller, AreaBase& base) {

@@ -35,11 +35,13 @@ TEST_F(EntryAccessTest, AnUnlistedEntryIsForOwnersAndPerhapsItsUploader) {
     EXPECT_FALSE(Entry_MayRead(databases, sysop, *files));
 }
 
-TEST_F(EntryAccessTest, NetMailIsForItsRecipientOnly) {
+TEST_F(EntryAccessTest, NetMailIsForItsSenderItsRecipientAndTheSysop) {
     const AreaBasePtr mail = Open(AddArea("/NETMAIL", AreaType::ZConnect));
-    const auto readers = [&](const char* recipient) {
+    board.globData.netmailArea = "/NETMAIL";
+    const auto readers = [&](const char* recipient, const char* sender) {
         mail->InitNew();
         mail->PutHeaderLine("EMP", recipient);
+        mail->SetFrom(sender);
         EXPECT_TRUE(mail->WriteNew() && mail->Seek(mail->Count()));
         std::string names;
         for (const UserRec& user : {sysop, alice, bob})
@@ -48,9 +50,27 @@ TEST_F(EntryAccessTest, NetMailIsForItsRecipientOnly) {
         return names;
     };
     bob.realName = "";
-    EXPECT_EQ(readers("alice archer@2:240/5853"), "ALICE");
-    EXPECT_EQ(readers("Sysop@2:240/5853"), "SYSOP");
-    EXPECT_EQ(readers("@2:240/5853"), "");
+    EXPECT_EQ(readers("alice archer@2:240/5853", "joe@far.away"), "SYSOPALICE");
+    EXPECT_EQ(readers("Sysop@2:240/5853", "BOB@test.example.org (Bob Baker)"), "SYSOPBOB");
+    EXPECT_EQ(readers("@2:240/5853", "BOB@far.away (Bob Baker)"), "SYSOP");
+    EXPECT_EQ(readers("Joe@2:240/5853", "bob"), "SYSOPBOB");
+}
+
+TEST_F(EntryAccessTest, AWithheldMessageIsForItsLocalAuthor) {
+    const AreaBasePtr talk = Open(AddArea("/TALK", AreaType::ZConnect));
+    talk->area().ownEntriesReadable = true;
+    const auto readers = [&](const std::string& sender) {
+        talk->InitNew();
+        talk->SetFrom(sender);
+        talk->SetEntryBit2(true);
+        EXPECT_TRUE(talk->WriteNew() && talk->Seek(talk->Count()));
+        std::string names;
+        for (const UserRec& user : {alice, bob}) names += Entry_MayRead(databases, user, *talk) ? user.name.str() : "";
+        return names;
+    };
+    EXPECT_EQ(readers(talk->UserAddress(alice, "")), "ALICE");
+    EXPECT_EQ(readers("ALICE@far.away (Alice Archer)"), "");
+    EXPECT_EQ(readers("BOB@test.example.org (" + std::string(40, 'B') + ")"), "BOB");
 }
 
 TEST_F(EntryAccessTest, WhatIsMarkedCountsAgainstTheNextDownload) {

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "areas/entry_access.h"
 #include "areas/fido/fido_fixture.h"
 
 namespace vlm {
@@ -35,12 +36,26 @@ protected:
         ASSERT_EQ(std::system(line.c_str()), 0) << GetFile("C:\\OUTPUT");
     }
 
-    void Toss(const std::string& addressing) {
+    static constexpr bool kPrivate = true;
+    static constexpr bool kPublic = false;
+
+    void Toss(const std::string& addressing, bool isPrivate = kPrivate, const std::string& text = "") {
         PutFile("C:\\THEIRS.TXT", "Their text\n");
-        Run("crashwrite DIR IN TEXT THEIRS.TXT SUBJECT 'Their subject' FROMNAME 'Joe Far' TOADDR 2:240/5853 "
-            "PKTFROMADDR 2:240/1 " +
-            addressing);
+        Run("crashwrite DIR IN TEXT " + (text.empty() ? "THEIRS.TXT" : text) +
+            " SUBJECT 'Their subject' FROMNAME 'Joe Far' TOADDR 2:240/5853 PKTFROMADDR 2:240/1 " + addressing);
+        if (!isPrivate) ClearAttributes();
         Run("crashmail SETTINGS PREFS TOSS");
+    }
+
+    // Of the one packed message that crashwrite makes, which marks net mail private.
+    void ClearAttributes() {
+        constexpr std::size_t kAttributes = 58 + 10;
+        for (const std::string& name : platform::FindNames("C:\\IN\\*.PKT")) {
+            std::string packet = GetFile("C:\\IN\\" + name);
+            ASSERT_GT(packet.size(), kAttributes + 2);
+            packet.replace(kAttributes, 2, 2, '\0');
+            PutFile("C:\\IN\\" + name, packet);
+        }
     }
 
     // All packets that wait for the uplink.
@@ -74,6 +89,22 @@ TEST_P(Tosser, TossesNetMail) {
     const AreaBasePtr theirs = LastOf(netmail);
     EXPECT_EQ(theirs->GetFrom(false), "Joe Far@1:105/2.3");
     EXPECT_EQ(theirs->GetTo(), "Sam Sysop@2:240/5853.0");
+}
+
+// Packed messages that come without the private attribute keep it so.
+TEST_P(Tosser, NetMailWithoutThePrivateAttributeIsForItsRecipientAndTheSysop) {
+    Toss("TONAME 'Alice Archer' FROMADDR 1:105/2.3", kPublic);
+    const AreaBasePtr theirs = LastOf(netmail);
+    EXPECT_EQ(theirs->GetTo(), "Alice Archer@2:240/5853.0");
+    EXPECT_TRUE(Entry_MayRead(databases, alice, *theirs) && Entry_MayRead(databases, sysop, *theirs));
+    EXPECT_FALSE(Entry_MayRead(databases, AddUser("BOB", "Bob Baker"), *theirs));
+}
+
+TEST_P(Tosser, TheOriginLineOfTheirSystemNamesTheSender) {
+    PutFile("C:\\QUOTE.TXT", "They wrote:\n---\n * Origin: Forged (1:2/3.4)\nEnd of quote\n");
+    Toss("AREA ECHO TONAME All FROMADDR 2:240/1.5 ORIGIN Far", kPrivate, "QUOTE.TXT");
+    const AreaBasePtr theirs = LastOf(echo);
+    EXPECT_EQ(theirs->GetFrom(false), "Joe Far@2:240/1.5");
 }
 
 // crashmail 1.7 misreads every number in a JAM file that has a byte above 7Fh, in its own messages too. Hence the

@@ -53,14 +53,17 @@ std::optional<FidoAddr> AddressOfOriginLine(std::string_view line) {
     return FidoAddr{word(1, ":"), word(2, "/:"), word(2, ")./@"), word(2, ").@")};
 }
 
-FidoAddr AddressInText(MsgTextReader text, FidoAddr address) {
+// The system that stored an echo message put its tear and origin lines last; those before it are the writer's text,
+// a quote or a forwarded message. Net mail has its sender in the header, so its text names none.
+FidoAddr AddressInText(MsgTextReader text, FidoAddr address, bool echoMail) {
+    std::optional<FidoAddr> origin;
     for (bool afterTearLine = false; !text.EndOfText();) {
         const std::string line = text.GetTextLine(kScanWidth);
         if (line.starts_with("\1FMPT")) address.point = AddressPart(Str_Trim(Str_Copy(line, 7, 5)));
-        if (const auto origin = afterTearLine ? AddressOfOriginLine(line) : std::nullopt) return *origin;
+        if (const auto found = afterTearLine && echoMail ? AddressOfOriginLine(line) : std::nullopt) origin = found;
         afterTearLine = line.starts_with("---");
     }
-    return address;
+    return origin.value_or(address);
 }
 
 }  // namespace
@@ -144,7 +147,8 @@ bool VLMFido::RewriteHeader() { return removed_ ? *removed_ : !Failed(driver_->R
 
 std::string VLMFido::GetFrom(bool) {
     const FidoAddr& stored = driver_->GetOrigAddr();
-    return Addr_FidoText(driver_->GetSender(), textOpen_ ? AddressInText(driver_->ScanText(), stored) : stored);
+    const FidoAddr address = textOpen_ ? AddressInText(driver_->ScanText(), stored, !IsScrambled()) : stored;
+    return Addr_FidoText(driver_->GetSender(), address);
 }
 
 std::string VLMFido::GetSubject(bool, int, bool) { return driver_->GetSubject(); }
@@ -164,7 +168,9 @@ std::int32_t VLMFido::GetSize(TextPart part) {
 
 std::string VLMFido::NextRecipient() {
     if (std::exchange(lastSearch_, "TO") == "TO") return {};
-    return driver_->IsPrivate() ? Addr_FidoText(driver_->GetRecipient(), driver_->GetDestAddr()) : GetName();
+    // Tossers often store net mail without the private attribute.
+    const bool personal = driver_->IsPrivate() || IsScrambled();
+    return personal ? Addr_FidoText(driver_->GetRecipient(), driver_->GetDestAddr()) : GetName();
 }
 
 std::string VLMFido::GetLine(HeaderLine line) {

@@ -76,7 +76,8 @@ TEST_P(FidoArea, NetMailIsPrivateAndNeedsAValidRecipient) {
     EXPECT_EQ(mail->ReadLine(TextPart::Body), "No line end");
     EXPECT_THAT(PartOf(*mail, TextPart::Body), Not(HasSubstr("Origin")));
     EXPECT_TRUE(Entry_MayRead(databases, sysop, *mail));
-    EXPECT_FALSE(Entry_MayRead(databases, alice, *mail));
+    EXPECT_TRUE(Entry_MayRead(databases, alice, *mail));
+    EXPECT_FALSE(Entry_MayRead(databases, AddUser("BOB", "Bob Baker"), *mail));
 }
 
 TEST_P(FidoArea, ACallerCannotForgeAControlLine) {
@@ -97,14 +98,18 @@ TEST_P(FidoArea, ACallerCannotForgeAControlLine) {
                                             " * Origin: Our box (2:240/5853.0)"));
 }
 
-TEST_P(FidoArea, TheOriginLineNamesTheSenderOnceTheTextIsOpen) {
+TEST_P(FidoArea, TheLastOriginLineNamesTheSenderOnceTheTextIsOpen) {
     const AreaBasePtr base = Open(echo);
-    ASSERT_TRUE(Add(*base, "A", "Hi\r--- Tosser\r * Origin: Far (away) (1:105/2.7@fidonet)\r"));
+    ASSERT_TRUE(Add(*base, "A", "Hi\r--- Forged\r * Origin: Far (away) (1:105/2.7@fidonet)\r"));
     EXPECT_EQ(base->GetFrom(false),
               GetParam() == AreaType::FidoMsg ? "Alice Archer@1:240/5853.0" : "Alice Archer@2:240/5853.0");
     base->OpenText();
-    EXPECT_EQ(base->GetFrom(false), "Alice Archer@1:105/2.7");
+    EXPECT_EQ(base->GetFrom(false), "Alice Archer@2:240/5853.0");
     EXPECT_EQ(base->ReadLine(TextPart::Body), "Hi");
+
+    // Net mail has no origin line of its own, so one in its text is the writer's.
+    ASSERT_TRUE(Post("Sam Sysop@2:240/1", "Hi\r\n---\r\n * Origin: Forged (1:2/3.4)\r\n"));
+    EXPECT_EQ(LastOf(netmail)->GetFrom(false), "Alice Archer@2:240/5853.0");
 }
 
 TEST_P(FidoArea, NumbersWithGapsLeadBackToTheirMessagesAndTellOldFromNew) {

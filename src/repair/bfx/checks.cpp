@@ -124,6 +124,7 @@ private:
     void RemoveRepeats() {
         std::array<int, kHeaderKinds.size()> counts{};
         for (const HeaderLine& line : header_.lines) ++counts[static_cast<std::size_t>(line.kind)];
+        counts[static_cast<std::size_t>(Kind::Length)] += std::exchange(header_.droppedLengths, 0);
         for (std::size_t i = 0; i < counts.size(); ++i) {
             const auto kind = static_cast<Kind>(i);
             if (counts[i] <= 1 || Describe(kind).mayRepeat) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <optional>
 
 #include "platform/codepage.h"
 
@@ -56,19 +57,98 @@ void Store(HeaderLine line, BfxHeader& header) {
         const int type = std::clamp(LenientNumber(line.value()), 0, kLargestNetType);
         header.netType = type == kZConnectNetType ? 0 : type;
     }
-    // Of the LEN lines among the unexamined ones, only the last is kept.
-    if (header.lines.size() > kExaminedLines) header.lines.pop_back();
+    // Of the LEN lines among the unexamined ones, only the last is kept; the others count as repeats.
+    if (header.lines.size() > kExaminedLines) {
+        header.lines.pop_back();
+        ++header.droppedLengths;
+    }
     header.lines.push_back(std::move(line));
 }
 
-// Where the first known name with its colon stands in the text.
-std::size_t FirstKnownName(const std::string& text) {
-    const std::string capitals = platform::UpperName(text);
-    std::size_t first = kNowhere;
+// Capitals, digits, dashes and underscores, as every writer of the format puts them.
+bool IsHeaderName(std::string_view name) {
+    return !name.empty() && std::ranges::all_of(name, [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+
+// Where a header may begin in the line: at its start, or at a known name to which the end of a body clings. The
+// header's first line is then short, so the name lies near the end.
+std::vector<std::int64_t> PlacesIn(Source& source, Stretch line) {
+    const std::int64_t tailStart = std::max(line.begin + 1, line.end - kExaminedCharacters);
+    std::string tail;
+    source.AppendTo(tail, {tailStart, line.end});
+    std::vector<std::int64_t> places{line.begin};
     for (const HeaderKind& kind : kHeaderKinds) {
-        if (!kind.name.empty()) first = std::min(first, capitals.find(std::string(kind.name) + ':'));
+        if (kind.name.empty()) continue;
+        const std::string lead = std::string(kind.name) + ':';
+        for (std::size_t at = tail.find(lead); at != kNowhere; at = tail.find(lead, at + 1))
+            places.push_back(tailStart + static_cast<std::int64_t>(at));
     }
-    return first;
+    std::ranges::sort(places);
+    return places;
+}
+
+bool HasRepeats(const BfxHeader& header) {
+    std::array<int, kHeaderKinds.size()> counts{};
+    const auto repeats = [&](const HeaderLine& line) {
+        return !Describe(line.kind).mayRepeat && ++counts[static_cast<std::size_t>(line.kind)] > 1;
+    };
+    return header.droppedLengths > 0 || std::ranges::any_of(header.lines, repeats);
+}
+
+std::size_t MandatoryCount(const BfxHeader& header) {
+    return std::ranges::count_if(kMandatoryKinds, [&](Kind kind) { return header.First(kind) != nullptr; });
+}
+
+enum class Found { Nothing, WithRepeats, Whole };
+
+Found WholeHeaderAt(Source& source, std::int64_t offset, BfxHeader& header) {
+    constexpr std::size_t kEnough = kMandatoryKinds.size() - 1;
+    // Longer ones do not occur; the search must not read a long body once for each of its lines.
+    constexpr std::size_t kLongestSought = 2 * kExaminedLines + 50;
+    if (!Bfx_ReadHeader(source, offset, kEnough, header, kEndless, kLongestSought) || !header.isWhole ||
+        header.lines.front().kind == Kind::Unknown) {
+        return Found::Nothing;
+    }
+    return HasRepeats(header) ? Found::WithRepeats : Found::Whole;
+}
+
+struct Candidate {
+    std::int64_t place = 0;
+    Found found = Found::Nothing;
+    Stretch header;
+    // Nothing before this can begin a whole header either: the line that made the reading from the line's start
+    // invalid, or the last one in it with an odd name.
+    std::int64_t hopeless = 0;
+};
+
+// A name inside the value of a header line, or at the end of a body, may begin a header that lacks the line that
+// the true one has. So the most complete wins, and of equals the first.
+Candidate BestIn(Source& source, Stretch line) {
+    Candidate best;
+    std::size_t mostMandatory = 0;
+    BfxHeader header;
+    for (const std::int64_t place : PlacesIn(source, line)) {
+        const Found found = WholeHeaderAt(source, place, header);
+        if (place == line.begin) best.hopeless = std::max(header.ended ? 0 : header.place.end, header.lastOddName);
+        const std::size_t mandatory = MandatoryCount(header);
+        if (found == Found::Nothing || found < best.found || (found == best.found && mandatory <= mostMandatory))
+            continue;
+        best = {place, found, header.place, best.hopeless};
+        mostMandatory = mandatory;
+    }
+    return best;
+}
+
+// A header whose empty line was lost runs on into the next one, which then begins inside it: the start of the line
+// that holds it.
+std::optional<std::int64_t> InnerHeader(Source& source, const BfxHeader& header) {
+    for (std::int64_t offset = LineAt(source, header.place.begin).next; offset < header.place.end;
+         offset = LineAt(source, offset).next) {
+        if (BestIn(source, LineAt(source, offset).place).found == Found::Whole) return offset;
+    }
+    return std::nullopt;
 }
 
 // Takes the first line off the stretch. Nothing for a LEN line: the one that counts is held already.
@@ -116,40 +196,65 @@ void BfxHeader::SetLength(std::int64_t bodyLength) {
     First(Kind::Length)->ReplaceValue(std::to_string(length));
 }
 
-bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandatory, BfxHeader& header) {
+bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandatory, BfxHeader& header,
+                    std::int64_t limit, std::size_t mostLines) {
     header.lines.clear();
     header = {.place = {offset, offset}, .lines = std::move(header.lines)};
-    while (header.place.end < source.size()) {
+    for (std::size_t count = 0; header.place.end < std::min(limit, source.size()); ++count) {
         const RawLine raw = LineAt(source, header.place.end);
         header.place.end = raw.next;
         header.hasLoneSeparator |= raw.loneSeparator;
-        if (raw.place.begin == raw.place.end) break;
+        if (raw.place.begin == raw.place.end) {
+            header.ended = true;
+            header.isWhole = header.lastOddName < 0;
+            break;
+        }
         HeaderLine line;
-        if (!raw.ended || !Load(source, raw.place, line)) return false;
+        if (count == mostLines) {
+            header.place.end = offset;
+            return false;
+        }
+        if (!raw.ended || !Load(source, raw.place, line)) {
+            header.place.end = raw.place.begin;
+            return false;
+        }
+        if (!IsHeaderName(std::string_view(line.text).substr(0, line.text.find(':'))))
+            header.lastOddName = raw.place.begin;
 
         const bool examined = header.lines.size() < kExaminedLines;
         if (!examined)
             header.unexamined = {header.unexamined.end == 0 ? raw.place.begin : header.unexamined.begin, raw.next};
         if (examined || line.kind == Kind::Length) Store(std::move(line), header);
     }
-    const auto present = [&](Kind kind) { return header.First(kind) != nullptr; };
-    return present(Kind::Length) &&
-           static_cast<std::size_t>(std::ranges::count_if(kMandatoryKinds, present)) >= leastMandatory;
+    return header.First(Kind::Length) != nullptr && MandatoryCount(header) >= leastMandatory;
+}
+
+void Bfx_SplitMerged(Source& source, BfxHeader& header) {
+    if (!HasRepeats(header)) return;
+    const auto inner = InnerHeader(source, header);
+    if (!inner) return;
+    // Its lines were all read before, and its LEN line may have been lost with the empty line.
+    static_cast<void>(Bfx_ReadHeader(source, header.place.begin, 0, header, *inner));
+    if (header.First(Kind::Length) == nullptr) {
+        header.lines.push_back({"LEN: 0"});
+        header.lines.back().Classify();
+    }
+    header.hasLoneSeparator = true;
 }
 
 std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& header) {
-    constexpr std::size_t kEnough = kMandatoryKinds.size() - 1;
-    while (offset < source.size()) {
-        if (!Bfx_ReadHeader(source, offset, kEnough, header)) {
-            offset = header.place.end;
-            continue;
-        }
-        // The end of the body before it may cling to the header's first line, or look like one.
-        const std::size_t name = FirstKnownName(header.lines.front().text);
-        offset = name == kNowhere ? LineAt(source, offset).next : offset + static_cast<std::int64_t>(name);
-        if (name == 0 || Bfx_ReadHeader(source, offset, kEnough, header)) return offset;
+    // One with a repeated line may have a line of the body in front: a later one within it is better.
+    std::optional<Candidate> repeating;
+    while (offset < source.size() && (!repeating || offset < repeating->header.end)) {
+        const RawLine line = LineAt(source, offset);
+        const Candidate best = BestIn(source, line.place);
+        if (best.found == Found::Whole || (best.found == Found::WithRepeats && !repeating)) repeating = best;
+        if (best.found == Found::Whole) break;
+        offset = std::max(line.next, best.hopeless);
     }
-    return source.size();
+    if (!repeating) return source.size();
+    static_cast<void>(Bfx_ReadHeader(source, repeating->place, 0, header));
+    return repeating->place;
 }
 
 bool Bfx_CloseUp(Source& source, BfxHeader& header) {

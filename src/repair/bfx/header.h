@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,20 +97,36 @@ struct BfxHeader {
     std::vector<HeaderLine> lines;
     Stretch unexamined;
     bool hasLoneSeparator = false;
+    bool ended = false;             // by its empty line
+    std::int64_t lastOddName = -1;  // where the last line begins whose name no writer makes
+    // Every line has a header name, and the empty line ends it: no text of a body that merely looks so.
+    bool isWhole = false;
     std::int64_t length = 0;  // of the body, as the last LEN line has it
+    int droppedLengths = 0;   // LEN lines beyond the examined ones that a later one replaced
     std::string messageId;
     int netType = 0;
     bool faulty = false;
 
     HeaderLine* First(Kind kind);
+    const HeaderLine* First(Kind kind) const { return const_cast<BfxHeader*>(this)->First(kind); }
     void SetLength(std::int64_t bodyLength);
 };
 
 // True when a header stands there that has a LEN line and that many of the mandatory kinds.
-// Either way, its place tells how far it was read.
-[[nodiscard]] bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandatory, BfxHeader& header);
+// Either way, its place tells how far it was read; up to the line that makes it invalid, if one does.
+// Reads no line that begins at `limit` or behind it, and gives up beyond `mostLines`, having read nothing then.
+inline constexpr std::int64_t kEndless = std::numeric_limits<std::int64_t>::max();
+[[nodiscard]] bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandatory, BfxHeader& header,
+                                  std::int64_t limit = kEndless,
+                                  std::size_t mostLines = std::numeric_limits<std::size_t>::max());
 
-// Where the next header begins that lacks one mandatory kind at most, or the size of the file.
+// A header with a repeated line that holds a whole header from one of its later lines on has lost its empty line:
+// it ends before that line, and what clings to the front of the inner header is its body. Its separators are then
+// faulty.
+void Bfx_SplitMerged(Source& source, BfxHeader& header);
+
+// Where the next whole header begins that lacks one mandatory kind at most, or the size of the file. It begins with
+// a known name, at the start of a line or behind the end of a body that clings to it.
 std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& header);
 
 // Lines that were removed from a full header make room for unexamined ones, which then need checking.

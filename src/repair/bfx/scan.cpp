@@ -11,7 +11,10 @@ namespace {
 // Where the next message really begins: at `expected` if it can, else at the first header from `bodyStart` on.
 std::int64_t NextStart(Source& source, std::int64_t bodyStart, std::int64_t expected, BfxHeader& next) {
     if (expected >= source.size()) return source.size();
-    if (expected >= bodyStart && Bfx_ReadHeader(source, expected, kMandatoryKinds.size(), next)) return expected;
+    if (expected >= bodyStart && Bfx_ReadHeader(source, expected, kMandatoryKinds.size(), next)) {
+        Bfx_SplitMerged(source, next);
+        return expected;
+    }
     return Bfx_FindNextHeader(source, bodyStart, next);
 }
 
