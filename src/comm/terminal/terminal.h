@@ -222,8 +222,8 @@ public:
     // Forgets the last key and the command input line.
     void ClearInputState();
 
-    // Fields: field_editor.cpp (AskChoice3: screen_lines.cpp). Column 0 and row 0 mean the cursor's. An end key is kKeyUp, kKeyEsc or, for all others, kKeyDown.
-    // A text comes back empty when the session ends.
+    // Fields: field_editor.cpp (AskChoice3: screen_lines.cpp). Column 0 and row 0 mean the cursor's. An end key is
+    // kKeyUp, kKeyEsc or, for all others, kKeyDown. A text comes back empty when the session ends.
 
     KeyCode EditText(int column, int row, std::string& text, int maxLength, LetterCase letters);
     std::string InputText(int column, int row, int maxLength, std::string_view preset, LetterCase letters);
