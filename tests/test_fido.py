@@ -4,6 +4,7 @@ import re
 import subprocess
 
 import pytest
+from harness import crashmail
 from harness.screen import ENTER, ESC
 
 SAVE = "\x1a"
@@ -88,23 +89,6 @@ def toss(box, folder, *words, text="Their text", private=True):
         if not (folder / name).exists():
             (folder / name).symlink_to(box.path(f"AREAS\\{area}"))
     (folder / "text").write_text(text + "\n")
-    (folder / "prefs").write_text("""
-        SYSOP "Sysop"
-        LOGFILE "log"
-        DUPEFILE "dupes" 100
-        DEFAULTZONE 2
-        INBOUND "in"
-        OUTBOUND "work"
-        TEMPDIR "work"
-        CREATEPKTDIR "work"
-        PACKETDIR "work"
-        STATSFILE "stats"
-        AKA 2:999/999
-        NODE 2:240/1 "" ""
-        NETMAIL "NETMAIL" 2:999/999 MSG "netmail"
-        AREA "ECHO" 2:999/999 MSG "echo"
-        EXPORT 2:240/1
-        """.replace("\n        ", "\n"))
     subprocess.run(["crashwrite", "DIR", "in", "TEXT", "text", "FROMNAME", "Joe Far", "TOADDR", "2:999/999",
                     "PKTFROMADDR", "2:240/1", *words], cwd=folder, check=True, capture_output=True)
     if not private:
@@ -113,7 +97,8 @@ def toss(box, folder, *words, text="Their text", private=True):
         data = bytearray(packet.read_bytes())
         data[68:70] = b"\0\0"
         packet.write_bytes(data)
-    done = subprocess.run(["crashmail", "SETTINGS", "prefs", "TOSS"], cwd=folder, capture_output=True)
+    done = crashmail.toss(folder, "2:999/999", '2:240/1 "" ""', ['NETMAIL "NETMAIL" 2:999/999 MSG "netmail"',
+                                                                 'AREA "ECHO" 2:999/999 MSG "echo"', "EXPORT 2:240/1"])
     assert done.returncode == 0 and not any((folder / "in").iterdir()), done.stdout
 
 

@@ -6,6 +6,7 @@ import subprocess
 
 import pytest
 
+from harness import crashmail
 from harness.modem import Softmodem
 from harness.netcall import NUMBER, PUBLIC_AREA, Link, unzipped
 from harness.programs import PATIENCE, free_port, stop, wait_until
@@ -141,26 +142,12 @@ def test_requests_are_served_up_to_the_limit_with_a_report_that_a_tosser_reads(t
 
 def toss(folder, packet):
     """The one message that crashmail imports from the packet. It cuts long paths, so they are relative."""
-    for name in "in", "netmail", "bad", "work":
+    for name in "netmail", "bad":
         (folder / name).mkdir(parents=True)
+    (folder / "in").mkdir()
     (folder / "in" / "00000001.pkt").write_bytes(packet.read_bytes())
-    (folder / "prefs").write_text("""
-        SYSOP "Sysop"
-        LOGFILE "log"
-        DUPEFILE "dupes" 100
-        DEFAULTZONE 2
-        INBOUND "in"
-        OUTBOUND "work"
-        TEMPDIR "work"
-        CREATEPKTDIR "work"
-        PACKETDIR "work"
-        STATSFILE "stats"
-        AKA 2:240/1
-        NODE 2:240/2 "" "Sesame"
-        NETMAIL "NETMAIL" 2:240/1 MSG "netmail"
-        AREA "BAD" 2:240/1 MSG "bad"
-        """.replace("\n        ", "\n"))
-    done = subprocess.run(["crashmail", "SETTINGS", "prefs", "TOSS"], cwd=folder, capture_output=True, timeout=PATIENCE)
+    done = crashmail.toss(folder, "2:240/1", '2:240/2 "" "Sesame"', ['NETMAIL "NETMAIL" 2:240/1 MSG "netmail"',
+                                                                     'AREA "BAD" 2:240/1 MSG "bad"'])
     messages = list((folder / "netmail").glob("*.msg"))
     assert len(messages) == 1, done.stdout
     return messages[0].read_bytes()
