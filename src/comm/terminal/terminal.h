@@ -110,7 +110,9 @@ public:
     [[nodiscard]] RipDisplay* rip() const { return rip_.get(); }
     [[nodiscard]] bool drawsLocalRip() const { return rip_ && settings_.localRip; }
     // Outside text made safe for this caller's terminal (Term_Harmless): write nothing from outside without it.
-    [[nodiscard]] std::string Harmless(std::string_view text) const { return Term_Harmless(text, emulation_); }
+    [[nodiscard]] std::string Harmless(std::string_view text) const {
+        return Term_Harmless(text, emulation_, settings_.outputTable);
+    }
     // Set while codes are replayed on the local copy only.
     [[nodiscard]] bool outputSuppressed() const { return outputSuppressed_; }
 
@@ -222,8 +224,8 @@ public:
     // Forgets the last key and the command input line.
     void ClearInputState();
 
-    // Fields: field_editor.cpp (AskChoice3: screen_lines.cpp). Column 0 and row 0 mean the cursor's. An end key is kKeyUp, kKeyEsc or, for all others, kKeyDown.
-    // A text comes back empty when the session ends.
+    // Fields: field_editor.cpp (AskChoice3: screen_lines.cpp). Column 0 and row 0 mean the cursor's. An end key is
+    // kKeyUp, kKeyEsc or, for all others, kKeyDown. A text comes back empty when the session ends.
 
     KeyCode EditText(int column, int row, std::string& text, int maxLength, LetterCase letters);
     std::string InputText(int column, int row, int maxLength, std::string_view preset, LetterCase letters);
