@@ -77,6 +77,9 @@ TEST_F(ComposeTest, TargetsAreNormalisedOrRefused) {
         {"carl", "Carl Away@2:240/1"},
         {"carl ", AddressOf("CARL")},
         {"nobody", "There is no user nobody on this board."},
+        {"no\x1B[2J\x07"
+         "body",
+         "There is no user no?[2J?body on this board."},
         {"/lo/ta", "/LOCAL/TALK"},
         {"1010000", "/LOCAL/TALK"},
         {"/SECRET", "You may not write in that area."},
@@ -98,6 +101,7 @@ TEST_F(ComposeTest, TargetsAreNormalisedOrRefused) {
     EXPECT_THAT(Checked("X@2:240/1"), HasSubstr("cannot send"));
     record.user.mayWriteNetMail = false;
     EXPECT_THAT(Checked("x@box.de"), HasSubstr("may not send net mail"));
+    EXPECT_THAT(Checked("x\x1B[2J@box.de"), HasSubstr("x?[2J@box.de"));
 }
 
 TEST_F(ComposeTest, DomainsSetPriorityLimitAndCost) {
