@@ -158,13 +158,17 @@ TEST_F(ComposeTest, NothingIsSentThatTheAccountCannotPay) {
 
 TEST_F(ComposeTest, APrivateAnswerOffersTheAddressesOfTheHeader) {
     UserRec bert = User("BERT");
-    bert.redirect = "bert@elsewhere.org";
+    bert.redirect = "bert\x1B[2J@elsewhere.org";
     ASSERT_TRUE(databases.users->WriteByKey(bert));
     Post(kTalk, "Hello");
     Type("OFR\r\r\rE\x1aNY");
+    static_cast<void>(Sent());
     Msg_Compose(ui, {ComposeMode::PrivateAnswer, {std::string(kTalk), 1}});
     EXPECT_TRUE(TookAllKeys());
-    EXPECT_THAT(BoxLog(), HasSubstr("Message to bert@elsewhere.org"));
+    EXPECT_THAT(BoxLog(), HasSubstr("Message to bert\x1B[2J@elsewhere.org"));
+    const std::string sent = Sent();
+    EXPECT_THAT(sent, HasSubstr("[R]eply address: bert?[2J@elsewhere.org"));
+    EXPECT_THAT(sent, Not(HasSubstr("bert\x1B")));
 }
 
 TEST_F(ComposeTest, ExtrasGoIntoTheHeaderAndSteerThePublicAnswer) {
