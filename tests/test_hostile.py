@@ -356,20 +356,35 @@ def test_a_false_netcall_gets_no_mail_and_leaves_the_port_in_service(make_box):
 
 
 # Outside text that would drive a terminal: ANSI clearing, a bell, an AVATAR colour and repeat, and a RIP command
-# where a line starts. Each control stands behind a letter that the board's own screens never put before it.
-DRIVING = "!|Q\x1b[2JZ\x07X\x16\x01AJ\x19QZ"
+# where a line starts, also in glyphs that a character set may turn into one. Each control stands behind a letter that
+# the board's own screens never put before it.
+DRIVING = "!|Q\x1b[2JZ\x07X\x16\x01AJ\x19QZ \u00a1|R"
 LEAKS = [b"Q\x1b[2J", b"Z\x07", b"X\x16", b"J\x19"]
-# A caller cannot choose a terminal without any codes; ANSI without colour is the plainest that he can.
-EMULATIONS = {"mono": "ANSI mono", "ansi": "ANSI", "avatar": "AVATAR", "rip": "RIP"}
+RIP_LEAKS = [b"!|Q", b"!|R"]
+# A caller cannot choose a terminal without any codes; ANSI without colour is the plainest that he can, and the plain
+# character set, which has no glyphs beyond ASCII, is what a terminal that knows no code page takes.
+TERMINALS = {"mono": ("ANSI mono", 1), "ansi": ("ANSI", 1), "avatar": ("AVATAR", 1), "rip": ("RIP", 1),
+             "plain": ("ANSI mono", 2), "rip-plain": ("RIP", 2)}
 
 
-def shown(emulation):
+def plain_table():
+    """The output table of the board's plain character set."""
+    charset = (ROOT / "board/records/global.txt").read_text().split("[charset 2]")[1]
+    return bytes.fromhex(re.search(r"^output = (.*)$", charset, re.M)[1])
+
+
+def shown(terminal):
     """What a caller's screen gets of DRIVING: each control a question mark, and for RIP no command."""
+    emulation, charset = TERMINALS[terminal]
     text = re.sub(r"[\x00-\x1f]", "?", DRIVING).encode("cp437")
-    return text.replace(b"!|", b"!\xb3") if emulation == "rip" else text
+    if charset == 2:
+        text = text.translate(plain_table())
+    # The bar becomes the glyph of a line, or where the character set turns that back into the bar, a question mark.
+    return text.replace(b"!|", b"!?" if charset == 2 else b"!\xb3") if emulation == "RIP" else text
 
 
-def driving_board(make_box, emulation):
+def driving_board(make_box, terminal):
+    emulation, charset = TERMINALS[terminal]
     box = make_box(ports=2, records=f"""
 [user VERA]
 realName = Vera Reader
@@ -377,7 +392,8 @@ passwordCheck = secret
 readLevel = 50
 writeLevel = 50
 userLevel = 50
-emulation = {EMULATIONS[emulation]}
+emulation = {emulation}
+charset = {charset}
 
 [user MALLORY]
 realName = Mallory
@@ -395,7 +411,7 @@ level = 99
                    "/FILEPATH:C:\\IN\\LETTER.TXT").returncode == 0
     area = box.path("AREAS\\03020000")
     with zipfile.ZipFile(area / "DIZ.ZIP", "w") as archive:
-        archive.writestr("FILE_ID.DIZ", f"From the archive\r\n{DRIVING}\r\n")
+        archive.writestr("FILE_ID.DIZ", f"From the archive\r\n{DRIVING}\r\n".encode("cp437"))
     (area / "PLAIN.TXT").write_text("plain")
     (area / "FILES.BBS").write_bytes(f"DIZ.ZIP {DRIVING}\r\nPLAIN.TXT {DRIVING}\r\n".encode("cp437"))
     box.write("TIC.CFG", "@NEXTTIC\nTicArea: ECHO\nTicToBrtNr: 03010000\n")
@@ -408,8 +424,8 @@ level = 99
 class Reader:
     """A caller whose terminal may be no ANSI one: he goes by the bytes that come, and on ANSI by the screen too."""
 
-    def __init__(self, box, emulation):
-        self.emulation, self.views = emulation, 0
+    def __init__(self, box, terminal):
+        self.terminal, self.views = terminal, 0
         self.caller = box.call()
         self.caller.answer(("Username:", "VERA" + ENTER), ("Passwort:", "secret" + ENTER))
         self.mark = 0
@@ -436,17 +452,17 @@ class Reader:
 
     def sees(self, *texts):
         """What came since the last command shows DRIVING as text, and on ANSI the screen shows the texts beside it."""
-        self.caller.wait(lambda: shown(self.emulation) in self.since(), f"DRIVING shown beside {texts}")
-        if self.emulation == "ansi":
-            for text in (*texts, shown(self.emulation).decode("cp437")):
+        self.caller.wait(lambda: shown(self.terminal) in self.since(), f"DRIVING shown beside {texts}")
+        if self.terminal == "ansi":
+            for text in (*texts, shown(self.terminal).decode("cp437")):
                 self.caller.see(text)
         self.views += 1
 
 
-@pytest.mark.parametrize("emulation", EMULATIONS)
-def test_outside_text_is_shown_and_drives_no_terminal(make_box, emulation):
-    box = driving_board(make_box, emulation)
-    vera = Reader(box, emulation)
+@pytest.mark.parametrize("terminal", TERMINALS)
+def test_outside_text_is_shown_and_drives_no_terminal(make_box, terminal):
+    box = driving_board(make_box, terminal)
+    vera = Reader(box, terminal)
     vera.enter("/LOCAL/TALK")
     vera.prompt()
     vera.enter("LIST *")
@@ -487,8 +503,8 @@ def test_outside_text_is_shown_and_drives_no_terminal(make_box, emulation):
 
     assert vera.views == 10
     assert [leak for leak in LEAKS if leak in vera.caller.raw] == []
-    if emulation == "rip":
-        assert b"!|Q" not in vera.caller.raw
+    if TERMINALS[terminal][0] == "RIP":
+        assert [leak for leak in RIP_LEAKS if leak in vera.caller.raw] == []
     assert box.complaints() == []
 
 

@@ -56,7 +56,7 @@ bool Arc_ListFile(UiContext& ui, std::string_view path) {
     }
     const std::string listName = ui.TempFile("ARCLIST.TMP");
     if (!WriteListing(Arc_Open(path, type), listName)) return false;
-    Pager_ShowTextFile(ui.terminal, listName);
+    Pager_ShowTextFile(ui.terminal, listName, PagedText::Outside);
     return true;
 }
 

@@ -45,17 +45,20 @@ private:
     std::string rest_;
 };
 
-void ShowPage(Terminal& terminal, RowReader& text) {
+void ShowPage(Terminal& terminal, RowReader& text, PagedText kind) {
     const int lastRow = std::max(terminal.callerRows() - 1, kFirstRow);
     terminal.UseColors(ColorRole::Normal);
     int row = kFirstRow;
-    for (; row <= lastRow && !text.AtEnd(); ++row) terminal.WriteLineAt(1, row, text.NextRow());
+    for (; row <= lastRow && !text.AtEnd(); ++row) {
+        const std::string shown = text.NextRow();
+        terminal.WriteLineAt(1, row, kind == PagedText::Outside ? terminal.Harmless(shown) : shown);
+    }
     if (row <= lastRow) terminal.ClearLines(row, lastRow);
 }
 
 }  // namespace
 
-void Pager_ShowTextFile(Terminal& terminal, std::string_view path) {
+void Pager_ShowTextFile(Terminal& terminal, std::string_view path, PagedText kind) {
     RowReader text;
     if (!text.Open(path)) return;
 
@@ -66,7 +69,7 @@ void Pager_ShowTextFile(Terminal& terminal, std::string_view path) {
         {.title = kMenuTitle, .items = {kGoOn, kStartOver}, .defaultItem = kDefaultItem, .row = terminal.callerRows()});
     KeyCode answer = kKeyNone;
     do {
-        ShowPage(terminal, text);
+        ShowPage(terminal, text, kind);
         answer = menu.Run();
         if (answer == kKeyStartOver) text.Rewind();
     } while (answer != kKeyEsc && !text.AtEnd() && terminal.Online());

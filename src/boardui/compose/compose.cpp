@@ -249,7 +249,7 @@ private:
         if (Confirmed(kAskEditUpload, {}, Answer::No) && !EditText()) return false;
         if (Confirmed(kAskShowUpload, {}, Answer::No)) {
             const LocalMaskScope mask(terminal_, IsPrivate());
-            Pager_ShowTextFile(terminal_, textFile_);
+            Pager_ShowTextFile(terminal_, textFile_, PagedText::Outside);
         }
         return true;
     }

@@ -77,6 +77,9 @@ TEST_F(ComposeTest, TargetsAreNormalisedOrRefused) {
         {"carl", "Carl Away@2:240/1"},
         {"carl ", AddressOf("CARL")},
         {"nobody", "There is no user nobody on this board."},
+        {"no\x1B[2J\x07"
+         "body",
+         "There is no user no?[2J?body on this board."},
         {"/lo/ta", "/LOCAL/TALK"},
         {"1010000", "/LOCAL/TALK"},
         {"/SECRET", "You may not write in that area."},
@@ -98,6 +101,7 @@ TEST_F(ComposeTest, TargetsAreNormalisedOrRefused) {
     EXPECT_THAT(Checked("X@2:240/1"), HasSubstr("cannot send"));
     record.user.mayWriteNetMail = false;
     EXPECT_THAT(Checked("x@box.de"), HasSubstr("may not send net mail"));
+    EXPECT_THAT(Checked("x\x1B[2J@box.de"), HasSubstr("x?[2J@box.de"));
 }
 
 TEST_F(ComposeTest, DomainsSetPriorityLimitAndCost) {
@@ -154,13 +158,17 @@ TEST_F(ComposeTest, NothingIsSentThatTheAccountCannotPay) {
 
 TEST_F(ComposeTest, APrivateAnswerOffersTheAddressesOfTheHeader) {
     UserRec bert = User("BERT");
-    bert.redirect = "bert@elsewhere.org";
+    bert.redirect = "bert\x1B[2J@elsewhere.org";
     ASSERT_TRUE(databases.users->WriteByKey(bert));
     Post(kTalk, "Hello");
     Type("OFR\r\r\rE\x1aNY");
+    static_cast<void>(Sent());
     Msg_Compose(ui, {ComposeMode::PrivateAnswer, {std::string(kTalk), 1}});
     EXPECT_TRUE(TookAllKeys());
-    EXPECT_THAT(BoxLog(), HasSubstr("Message to bert@elsewhere.org"));
+    EXPECT_THAT(BoxLog(), HasSubstr("Message to bert\x1B[2J@elsewhere.org"));
+    const std::string sent = Sent();
+    EXPECT_THAT(sent, HasSubstr("[R]eply address: bert?[2J@elsewhere.org"));
+    EXPECT_THAT(sent, Not(HasSubstr("bert\x1B")));
 }
 
 TEST_F(ComposeTest, ExtrasGoIntoTheHeaderAndSteerThePublicAnswer) {

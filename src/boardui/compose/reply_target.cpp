@@ -65,7 +65,8 @@ const Offer* AskOffer(Terminal& terminal, const std::vector<Offer>& offers) {
     const auto add = [&](const std::string& text, KeyCode id) {
         menu.AddItem(menu.count() + 1, 1, kFirstItemRow + menu.count(), Str_Left(text, kTerminalColumns - 2), id);
     };
-    for (const Offer& offer : offers) add(Lang_Text(offer.text, {std::string_view(offer.value)}), idOf(offer));
+    // The addresses come from the entry's header.
+    for (const Offer& offer : offers) add(Lang_Text(offer.text, {terminal.Harmless(offer.value)}), idOf(offer));
     add(Lang_Text(kEscItem), kKeyEsc);
     menu.Show({.separator = false, .horizontal = false, .clearLine = false});
 

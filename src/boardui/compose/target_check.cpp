@@ -5,6 +5,7 @@
 #include "boardui/compose/domain_db.h"
 #include "boardui/compose/targets.h"
 #include "boardui/context.h"
+#include "comm/terminal/harmless.h"
 #include "comm/terminal/input_error.h"
 #include "foundation/log/log.h"
 #include "foundation/records/databases.h"
@@ -30,8 +31,9 @@ constexpr auto kAreaLocked = TextId{21112};
 
 constexpr std::int32_t kKilobyte = 1024;
 
+// The target may be the sender of the entry that the caller answers, and the refusal goes to his screen.
 Checked Refuse(TextId reason, std::string_view target = {}) {
-    Inp_SetErrorMsg(reason, target.empty() ? "" : Log_Group(target));
+    Inp_SetErrorMsg(reason, target.empty() ? "" : Log_Group(Term_Harmless(target)));
     return std::nullopt;
 }
 

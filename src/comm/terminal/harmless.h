@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "comm/terminal/emulation.h"
+#include "foundation/util/strings.h"
 
 namespace vlm {
 
@@ -19,5 +20,9 @@ inline constexpr char kControlShownAs = '?';
 [[nodiscard]] std::string Term_Harmless(std::string_view text, Emulation emulation);
 // For every kind at once: for a list that any caller may read later.
 [[nodiscard]] std::string Term_Harmless(std::string_view text);
+// For a caller whose bytes go through the output table of his character set on their way: what the table makes of
+// the text is harmless too. A set for plain terminals turns glyphs into ASCII, the line glyph into "|" and an
+// inverted "!" into "!"; such a glyph is shown as "?" wherever the table would make it a control or a RIP command.
+[[nodiscard]] std::string Term_Harmless(std::string_view text, Emulation emulation, const CharTable& output);
 
 }  // namespace vlm

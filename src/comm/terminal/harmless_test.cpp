@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "comm/terminal/terminal.h"
+
 namespace vlm {
 namespace {
 
@@ -23,6 +25,29 @@ TEST(Harmless, ShowsWhatATerminalWouldObey) {
     };
     for (const auto& [text, emulation, shown] : cases) EXPECT_EQ(Term_Harmless(text, emulation), shown) << text;
     EXPECT_EQ(Term_Harmless(std::string_view("!|\0", 3)), "!\xB3?");
+}
+
+// A character set for plain terminals makes ASCII of the glyphs; one may even make a control of one.
+TEST(Harmless, ShowsWhatATerminalWouldObeyAfterTheCharacterSet) {
+    CharTable output = Term_IdentityTable();
+    output[0xB3] = '|';
+    output[0xAD] = '!';
+    output[0x9B] = '\x1B';
+    const struct {
+        std::string_view text;
+        Emulation emulation;
+        std::string_view shown;
+    } cases[] = {
+        {"!|L0 \xAD|L0 \xAD\xB3L0 a!", Emulation::Rip, "!?L0 \xAD?L0 \xAD?L0 a!"},
+        {"!|L0 \xAD\xB3", Emulation::Ansi, "!|L0 \xAD\xB3"},
+        {"\x9B"
+         "2J\x1B[2J",
+         Emulation::Ansi, "?2J?[2J"},
+        {"|!|", Emulation::Rip, "|!?"},
+    };
+    for (const auto& [text, emulation, shown] : cases) {
+        EXPECT_EQ(Term_Harmless(text, emulation, output), shown) << text;
+    }
 }
 
 }  // namespace

@@ -110,7 +110,9 @@ public:
     [[nodiscard]] RipDisplay* rip() const { return rip_.get(); }
     [[nodiscard]] bool drawsLocalRip() const { return rip_ && settings_.localRip; }
     // Outside text made safe for this caller's terminal (Term_Harmless): write nothing from outside without it.
-    [[nodiscard]] std::string Harmless(std::string_view text) const { return Term_Harmless(text, emulation_); }
+    [[nodiscard]] std::string Harmless(std::string_view text) const {
+        return Term_Harmless(text, emulation_, settings_.outputTable);
+    }
     // Set while codes are replayed on the local copy only.
     [[nodiscard]] bool outputSuppressed() const { return outputSuppressed_; }
 
