@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     using namespace vlm;
     Board& board = Init_InitUnit();
     const auto arguments = platform::Arguments(argc, argv);
+    platform::HideArgumentValues(argc, argv, kSecretUtilOptions);
     if (Init_HelpWanted(arguments)) {
         Util_ShowHelp();
         return 0;
