@@ -48,12 +48,31 @@ function(velmora_room name)
   endforeach()
 endfunction()
 
-# velmora_program(<name> <main.cpp> <room>) links bin/<name>.
+# velmora_program(<name> <main.cpp> <room> [TEXTS <file>]) links bin/<name>. With TEXTS, the program carries the
+# texts of board/texts/<file> as vlm::Program_OwnTexts() (foundation/lang/own_texts.h).
 function(velmora_program name main room)
+  cmake_parse_arguments(arg "" "TEXTS" "" ${ARGN})
   add_executable(${name} ${main})
   target_link_libraries(${name} PRIVATE ${room})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
   install(TARGETS ${name})
+  if(arg_TEXTS)
+    velmora_embed_texts(${name} ${arg_TEXTS} Program_OwnTexts)
+  endif()
+endfunction()
+
+# velmora_embed_texts(<target> <file> <function>) builds the source of board/texts/<file> into the target, as the
+# bytes that vlm::<function>() gives.
+function(velmora_embed_texts target file function)
+  set(input ${PROJECT_SOURCE_DIR}/board/texts/${file})
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_${function}.cpp)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DFUNCTION=${function}
+            -P ${PROJECT_SOURCE_DIR}/cmake/embed_text.cmake
+    DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/embed_text.cmake
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
 endfunction()
 
 # Tests learn VLM_SOURCE_DIR and VLM_BIN_DIR from one small object, so that no other object

@@ -48,6 +48,11 @@ def test_a_start_without_the_boards_settings_says_what_is_missing(board, tmp_pat
         assert board.run(program, env={"MB_DATA": "C:\\BOX"}).text == no_backslash
         assert board.run(program, env={"MB_PORT": ""}).text == no_port
         assert board.run(program, env={"MB_PORT": 9}).text == 'This port is not set up: "C:\\BOX\\PORTDATA.09" does not exist\n'
+    # Each program's help reads as sentences too, where no VELMORA.REZ is found.
+    for program, option in (("vlm", "/NOMODEM"), ("vlmutil", "/FLST:"), ("vlmcall", "/CALLER"), ("vlmpack", "/PACKSPOOL"),
+                            ("vlmarea", "/BLEN:")):
+        shown = run(program, "/?", cwd=tmp_path).text
+        assert option in shown and "not init" not in shown, shown
 
 
 def test_the_box_starts_cleanly_on_a_new_board_and_rebuilds_lost_indexes(make_box):

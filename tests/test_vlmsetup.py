@@ -77,6 +77,8 @@ def test_the_password_comes_before_everything_and_is_never_shown(make_board):
     with Setup(board, "/pwd:SESAME", language=False) as setup:
         setup.desktop().menu("ha", "/PWD:***")
         assert b"SESAME" not in setup.raw
+        shown = subprocess.run(["ps", "-o", "args=", "-p", str(setup.process.pid)], capture_output=True, text=True)
+        assert shown.stdout.split() == ["vlmsetup", "/pwd:******"]
 
 
 TABLES = {"ba": "Archiver", "bp": "Transfer protocol", "bd": "Door", "bl": "Language", "oi": "ISDN rule",

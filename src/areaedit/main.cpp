@@ -8,6 +8,7 @@
 #include "areaedit/table_view.h"
 #include "foundation/isam/matrices.h"
 #include "foundation/lang/lang.h"
+#include "foundation/lang/own_texts.h"
 #include "foundation/log/log.h"
 #include "foundation/records/databases.h"
 #include "foundation/startup/startup.h"
@@ -34,6 +35,7 @@ int NameWidthOption(std::span<const std::string> arguments) {
 
 int main(int argc, char** argv) {
     using namespace vlm;
+    Lang_AddBuiltInTexts(Program_OwnTexts());
     Board& board = Init_InitUnit();
     const auto arguments = platform::Arguments(argc, argv);
     if (Init_HelpWanted(arguments)) {

@@ -6,6 +6,7 @@
 #include "comm/modem/line_port.h"
 #include "foundation/io/port_status.h"
 #include "foundation/lang/lang.h"
+#include "foundation/lang/own_texts.h"
 #include "foundation/records/board.h"
 #include "foundation/records/databases.h"
 #include "foundation/records/db_file.h"
@@ -70,4 +71,7 @@ int Mailer_Main(const std::vector<std::string>& arguments) {
 }  // namespace
 }  // namespace vlm
 
-int main(int argc, char** argv) { return vlm::Mailer_Main(vlm::platform::Arguments(argc, argv)); }
+int main(int argc, char** argv) {
+    vlm::Lang_AddBuiltInTexts(vlm::Program_OwnTexts());
+    return vlm::Mailer_Main(vlm::platform::Arguments(argc, argv));
+}

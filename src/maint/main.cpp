@@ -1,6 +1,7 @@
 // vlmutil: the board's maintenance jobs, for batch files, events and cron. Its exit code is 0 whatever they did.
 
 #include "foundation/lang/lang.h"
+#include "foundation/lang/own_texts.h"
 #include "foundation/log/log.h"
 #include "foundation/log/log_panels.h"
 #include "foundation/records/databases.h"
@@ -30,8 +31,10 @@ void Util_Banner() {
 
 int main(int argc, char** argv) {
     using namespace vlm;
+    Lang_AddBuiltInTexts(Program_OwnTexts());
     Board& board = Init_InitUnit();
     const auto arguments = platform::Arguments(argc, argv);
+    platform::HideArgumentValues(argc, argv, kSecretUtilOptions);
     if (Init_HelpWanted(arguments)) {
         Util_ShowHelp();
         return 0;

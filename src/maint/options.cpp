@@ -20,7 +20,7 @@ namespace {
 
 constexpr auto kBadCdNumberText = TextId{31198};
 
-constexpr std::string_view kAccessWordOption = "/PWD:";
+constexpr std::string_view kAccessWordOption = kSecretUtilOptions[0];
 constexpr int kLongestPath = 80;
 constexpr int kLongestAreaName = 64;
 constexpr int kLongestUserName = 40;

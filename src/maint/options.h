@@ -1,13 +1,18 @@
 // What the command line asks of the maintenance utility. All values are in capitals.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "maint/command_message.h"
 #include "maint/file_list.h"
 
 namespace vlm {
+
+// The option whose value is a secret: it is masked in the log and in the list of processes.
+inline constexpr std::array<std::string_view, 1> kSecretUtilOptions{"/PWD:"};
 
 struct UtilOptions {
     std::string commandText;  // for the log: without the access word

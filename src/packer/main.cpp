@@ -7,6 +7,7 @@
 #include "foundation/io/dos_names.h"
 #include "foundation/io/port_status.h"
 #include "foundation/lang/lang.h"
+#include "foundation/lang/own_texts.h"
 #include "foundation/log/log_panels.h"
 #include "foundation/records/board.h"
 #include "foundation/records/databases.h"
@@ -112,4 +113,7 @@ int Packer_Main(const std::vector<std::string>& arguments) {
 }  // namespace
 }  // namespace vlm
 
-int main(int argc, char** argv) { return vlm::Packer_Main(vlm::platform::Arguments(argc, argv)); }
+int main(int argc, char** argv) {
+    vlm::Lang_AddBuiltInTexts(vlm::Program_OwnTexts());
+    return vlm::Packer_Main(vlm::platform::Arguments(argc, argv));
+}

@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     Log_SetHooks({Log_Discard, Log_Discard});
 
     const auto arguments = platform::Arguments(argc, argv);
+    platform::HideArgumentValues(argc, argv, kSecretSetupOptions);
     SetupOptions options = Setup_ReadOptions(arguments);
     if (Init_HelpWanted(arguments)) {
         ShowUsage();

@@ -17,7 +17,7 @@ constexpr int kFewestLines = 23;
 constexpr int kMostLines = 60;
 constexpr int kHighestLanguage = 255;
 constexpr int kLanguageDigits = 12;
-constexpr std::string_view kPasswordKey = "/PWD:";
+constexpr std::string_view kPasswordKey = kSecretSetupOptions[0];
 
 // The value stands where it would if the key began the argument.
 std::optional<std::string> ValueOf(std::string_view argument, std::string_view key, int length) {

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "setup/backdrop.h"
 
 namespace vlm {
+
+// The options whose values are secrets: they are masked in the command line that the program keeps and in the
+// list of processes.
+inline constexpr std::array<std::string_view, 1> kSecretSetupOptions{"/PWD:"};
 
 struct SetupOptions {
     bool installMode = false;

@@ -22,7 +22,7 @@ protected:
 TEST(FilesBbsList, ReadsAndWritesLines) {
     const std::pair<const char*, const char*> cases[] = {
         {"b.zip [007] one\r\n   two\r\n; note\r\n more\r\nA.ZIP [1]x\n",
-         "A.ZIP        [001] x\r\nB.ZIP        [007] one\r\n                   two\r\n"},
+         "A.ZIP        [001] x\r\nB.ZIP        [007] one two\r\n"},
         {"A.ZIP [12345] no counter\r\n", "A.ZIP        [12345] no counter\r\n"},
         {"A.ZIP first\r\nLONELY.ZIP\r\nA.ZIP later\r\n\x1AZ.ZIP gone", "A.ZIP        later\r\n"},
         {"..\\USER.DAT x\r\n*.* y\r\nC:A z\r\n", ""},
@@ -77,9 +77,9 @@ TEST_F(FileBasesTest, ADescriptionComesInItsOwnLinesCutAtBlanks) {
     ASSERT_TRUE(base->RewriteHeader());
     ASSERT_TRUE(base->Seek(2));
     EXPECT_THAT(pieces(10), ElementsAre("Unbreakabl", "e-word-tha", "t-is-long", ""));
+    // Written back, an entry keeps to one line, as other programs that read the file expect.
     EXPECT_EQ(GetFile("C:\\LIST\\FILES.BBS"),
-              "A.ZIP        [04] the first line of words\r\n"
-              "                  second line\r\n"
+              "A.ZIP        [04] the first line of words second line\r\n"
               "B.ZIP        [00] Unbreakable-word-that-is-long\r\n");
 }
 

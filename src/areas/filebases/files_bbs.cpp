@@ -111,12 +111,8 @@ std::string FilesBbsList::LineOf(const FilesBbsEntry& entry) const {
         const std::string counter = Str_LongToText(std::clamp(entry.downloads, 0, kHighestCounter));
         line += "[" + Str_PadLeftChar(counter, '0', counterWidth_) + "] ";
     }
-    // The continuation lines stand under the first one.
-    const std::string indent(line.size(), ' ');
-    std::string lines;
-    for (const std::string& text : Str_Split(entry.description, '\n'))
-        lines += (lines.empty() ? line : indent) + text + "\r\n";
-    return lines.empty() ? line + "\r\n" : lines;
+    // One line for each entry, as other programs that read the file expect: the description's own lines are joined.
+    return line + Str_ReplaceAll(entry.description, "\n", " ") + "\r\n";
 }
 
 std::string FilesBbsList::Text() const {

@@ -1,4 +1,5 @@
-// The text of a FILES.BBS: "NAME.EXT [12] description", continued on lines that start with a blank.
+// The text of a FILES.BBS: "NAME.EXT [12] description", continued on lines that start with a blank. It is
+// written back with each entry on one line.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,7 @@ struct FilesBbsEntry {
 
     std::string name;  // in capitals
     std::int32_t downloads = 0;
-    std::string description;  // its continuation lines follow after "\n"
+    std::string description;  // as read, its continuation lines follow after "\n"
 
     // Not part of the text.
     std::int32_t date = 0;

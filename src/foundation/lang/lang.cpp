@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "foundation/io/dos_files.h"
 #include "foundation/io/dos_names.h"
@@ -68,14 +69,26 @@ std::string_view Fetch(const LanguageFile& file, TextId id) {
     return {};
 }
 
-// What the start-up says where VELMORA.REZ cannot be found, so that its refusals still read as sentences.
-const TextList& StartupTexts() {
-    static platform::NeverDestroyed<TextList> texts([] {
+// The system texts that a program carries for where VELMORA.REZ cannot be found: the start-up's, so that its
+// refusals still read as sentences, and those that the program adds, such as its help. Compiled when first needed.
+struct BuiltInTexts {
+    std::vector<std::string_view> sources{Lang_StartupTextSource()};
+    std::optional<TextList> texts;
+};
+
+BuiltInTexts& BuiltIn() {
+    static platform::NeverDestroyed<BuiltInTexts> builtIn;
+    return *builtIn;
+}
+
+const TextList& BuiltInSystemTexts() {
+    auto& builtIn = BuiltIn();
+    if (!builtIn.texts) {
         TextCompiler compiler;
-        static_cast<void>(compiler.Add("startup.txt", Lang_StartupTextSource()));
-        return Resource_Decode(compiler.SystemFile()).texts;
-    }());
-    return *texts;
+        for (const std::string_view source : builtIn.sources) static_cast<void>(compiler.Add("", source));
+        builtIn.texts = Resource_Decode(compiler.SystemFile()).texts;
+    }
+    return *builtIn.texts;
 }
 
 std::string CallerText(TextId id) {
@@ -103,6 +116,11 @@ bool Lang_OpenSystem() {
 }
 
 void Lang_SetBuiltInSystem(std::string (*resourceFile)()) { Languages().builtInSystem = resourceFile; }
+
+void Lang_AddBuiltInTexts(std::string_view source) {
+    BuiltIn().sources.push_back(source);
+    BuiltIn().texts.reset();
+}
 
 bool Lang_Open(const Board& board, int number) {
     Lang_Close();
@@ -134,8 +152,8 @@ void Lang_MapPaths(const Board& board, LanguageRec& language) {
 
 std::string Lang_SysText(TextId id) {
     if (const auto& file = Languages().system) return Log_InsertArgs(Fetch(*file, id), "");
-    const auto builtIn = StartupTexts().find(id);
-    if (builtIn != StartupTexts().end()) return builtIn->second;
+    const TextList& builtIn = BuiltInSystemTexts();
+    if (const auto found = builtIn.find(id); found != builtIn.end()) return found->second;
     return std::string(kSystemFileName) + " not init " + NumberText(id);
 }
 

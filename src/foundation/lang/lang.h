@@ -14,8 +14,13 @@ struct Board;
 struct LanguageRec;
 
 // Opens VELMORA.REZ in the directory that MB_DATA names, or else beside the program. A program may
-// go on without it: the start-up's texts are built in, and every other system text then names its number.
+// go on without it: the start-up's texts are built in, with those that it adds, and every other system text
+// then names its number.
 bool Lang_OpenSystem();
+
+// Adds the source of numbered texts (as in board/texts) that the program carries, so that its help reads as
+// sentences where VELMORA.REZ cannot be found. The source must outlive the program.
+void Lang_AddBuiltInTexts(std::string_view source);
 
 // For a program that also runs where there is no board yet: gives the bytes that stand in for a missing VELMORA.REZ.
 void Lang_SetBuiltInSystem(std::string (*resourceFile)());

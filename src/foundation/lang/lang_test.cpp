@@ -32,11 +32,14 @@ TEST_F(LangTest, SystemTextsAreSoughtInTheDataDirectoryThenBesideTheProgram) {
     EXPECT_THAT(LogText(), HasSubstr("Language-File: \"C:\\EMPTY\\VELMORA.REZ\" not found [Language]"));
     EXPECT_EQ(Lang_SysText(TextId{30001}), "VELMORA.REZ not init 30001");
     EXPECT_THAT(Lang_SysText(TextId{35263}), HasSubstr("No data directory: set MB_DATA"));
+    Lang_AddBuiltInTexts("30004 \"The program's own help.\"\n");
+    EXPECT_EQ(Lang_SysText(TextId{30004}), "The program's own help.");
 
     PutFile("C:\\BIN\\VELMORA.REZ", Resource_Encode({{TextId{30001}, "a%Sb%S"}}));
     EXPECT_TRUE(Lang_OpenSystem());
     Lang_Close();
     EXPECT_EQ(Lang_SysText(TextId{30001}), "ab%S");
+    EXPECT_EQ(Lang_SysText(TextId{30004}), "") << "the file's texts count where there is one";
     EXPECT_EQ(Lang_Text(TextId{7}), "Lang-DB not init 7");
 }
 

@@ -236,6 +236,11 @@ TEST_F(ScriptTest, Files) {
         {"$B := OPENFILE(1, 'C:\\A.TXT', RESET) AND OPENFILE(1, 'C:\\A.TXT', REWRITE)", "19028"},
         {"$B := OPENFILE(1, 'C:\\A.TXT', READ)", "19037"},
         {"CLEARDIR('C:\\' + $NOSUCH, FALSE)", "19000"},
+        // CHANGEDIR goes to the directory part of its path.
+        {"MAKEDIR('C:\\TD\\SUB'); IF CHANGEDIR('C:\\TD\\SUB') THEN $RESULT := CURRENTDIR ENDIF", "C:\\TD"},
+        {"IF CHANGEDIR('C:\\TD\\SUB\\') THEN $RESULT := CURRENTDIR ENDIF", "C:\\TD\\SUB"},
+        {"IF CHANGEDIR('C:\\NOPE') THEN $RESULT := CURRENTDIR ENDIF", "C:\\"},
+        {"IF NOT CHANGEDIR('C:\\NOPE\\X') THEN $RESULT := CURRENTDIR ENDIF", "C:\\"},
     });
     EXPECT_EQ(GetFile("C:\\A.TXT"), "one\r\ntwo\r\n");
 }
