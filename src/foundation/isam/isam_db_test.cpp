@@ -258,7 +258,8 @@ TEST_F(IsamDbTest, AReorgThatCannotRenameKeepsTheOldFiles) {
 }
 
 TEST_F(IsamDbTest, AFatalErrorAtOpenEndsTheProgram) {
-    ASSERT_TRUE(Isam_MakeFile(db.name(), {sizeof(Member) + 1, 2, {{{20}, {20}}}}));
+    ASSERT_TRUE(Isam_MakeFile(db.name(), {sizeof(Member), 2, {{{20}, {20}}}}));
+    PutFile("C:\\DB\\MEMBER.DAT", std::string(10, '\0'));
     const pid_t child = Spawn([&] {
         Log_SetHooks({.status = Log_Discard, .echo = [&](std::string_view text) { PutFile("LOG", logged += text); }});
         static_cast<void>(db.OpenFile());
@@ -268,6 +269,48 @@ TEST_F(IsamDbTest, AFatalErrorAtOpenEndsTheProgram) {
     waitpid(child, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_THAT(GetFile("LOG"), HasSubstr("OpenFile: Fatal isam-error 4 HALT programm"));
+}
+
+TEST_F(IsamDbTest, DamagedHeadersAndStationFilesAreRebuiltWithEveryRecord) {
+    const struct {
+        const char* damage;
+        std::function<void()> inflict;
+    } cases[] = {
+        {"record length", [] { Poke("C:\\DB\\MEMBER.DAT", 12, Le32{100}); }},
+        {"key count", [] { Poke("C:\\DB\\MEMBER.DAT", 16, Byte{3}); }},
+        {"page size", [] { Poke("C:\\DB\\MEMBER.IX", 12, Le32{425}); }},
+        {"station file", [] { PutFile("C:\\DB\\MEMBER.DIA", std::string(40, '\x5A')); }},
+    };
+    const Credits expected = Fill(30);
+    for (const auto& [damage, inflict] : cases) {
+        SCOPED_TRACE(damage);
+        db.CloseFile();
+        inflict();
+        logged.clear();
+        ASSERT_TRUE(db.OpenFile());
+        EXPECT_EQ(Contents(), expected);
+        EXPECT_THAT(logged, HasSubstr("OpenFile"));
+        ASSERT_TRUE(db.Rec_WriteNew(Numbered(31)) && db.DeleteByKey(Numbered(31)));
+    }
+    EXPECT_THAT(logged, Not(HasSubstr("HALT")));
+}
+
+TEST_F(IsamDbTest, ABrokenFreeChainIsCutOffAndRecordsAreAddedAgain) {
+    Credits expected = Fill(10);
+    for (const int number : {3, 5}) {
+        ASSERT_TRUE(db.DeleteByKey(Numbered(number)));
+        expected.erase(Key(number));
+    }
+    db.CloseFile();
+    Poke("C:\\DB\\MEMBER.DAT", 0, Le32{9999});
+    ASSERT_TRUE(db.OpenFile());
+    ASSERT_TRUE(db.Rec_WriteNew(Numbered(11, 11)));
+    expected[Key(11)] = 11;
+    EXPECT_THAT(logged, HasSubstr("IsamError:10170"));
+    EXPECT_THAT(logged, HasSubstr("Free chain damaged"));
+    EXPECT_EQ(Contents(), expected);
+    ASSERT_TRUE(db.Reorg());
+    EXPECT_EQ(Contents(), expected);
 }
 
 TEST_F(IsamDbTest, AReorgThatFailsOrIsKilledAtAnyWriteLosesNothing) {
