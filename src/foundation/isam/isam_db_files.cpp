@@ -212,9 +212,12 @@ bool IsamDb::OpenFile(IsamAccess access) {
     access_ = access;
     bool opened = OpenBlock();
     if (!opened && IsamError() == IsamCode::RebuildNeeded) {
-        // Two ports that both held on to the semaphore would wait for each other.
+        // Two ports that both held on to the semaphore would wait for each other. The request comes first, so
+        // that no port that keeps the database open takes the rebuild for its own meanwhile.
+        (void)Semaphore_Set(board_, RequestOf(name_), SemaphoreMode::Shared);
         ReleaseSemaphore(board_, name_);
         const std::optional<bool> rebuilt = Exclusively([&] { return Damaged(); }, &IsamDb::Rebuild);
+        (void)Semaphore_Set(board_, RequestOf(name_), SemaphoreMode::Release);
         if (!announce()) return Refused();
         opened = OpenBlock();
         // Ports that keep the database open may outlast the wait: then the rebuild comes at a later open.
@@ -255,7 +258,8 @@ bool IsamDb::KeepOpen() {
         if (Isam_ReadLockFile(block_)) (void)Isam_UnlockFile(block_);
         const bool damaged = Isam_IsDamaged(block_);
         Isam_ClearStatus();
-        if (!damaged) return true;
+        // With other holders it waits: the next port to open the database rebuilds it, and asks them to let go.
+        if (!damaged || Semaphore_HeldBy(board_, SemaphoreOf(name_))) return true;
         isam::LogError("A port died while it changed the database, which is rebuilt: " + Dos_ExtractName(name_));
     }
     CloseFile();

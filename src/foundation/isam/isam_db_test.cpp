@@ -391,6 +391,28 @@ TEST_F(IsamDbTest, ASurvivorDoesNotCoverUpADeadWriter) {
     EXPECT_TRUE(db.Rec_WriteNew(Numbered(4)));
 }
 
+// Letting go for another port's rebuild is seen with the real programs: forked stations share their files.
+TEST_F(IsamDbTest, APortThatKeepsTheDatabaseOpenHealsItWhenNoOtherPortHasIt) {
+    Credits expected = Fill(4);
+    const Board second = Port(2);
+    ASSERT_EQ(Await(Spawn([&] {
+                  MemberDb other(second);
+                  return other.OpenFile() && other.FileLockGlob() && other.DeleteByKey(Numbered(4)) &&
+                         raise(SIGKILL) == 0;
+              })),
+              End::Killed);
+    expected.erase(Key(4));
+
+    // While another port has the database too, here the dead one, the rebuild waits for the next port that opens it.
+    ASSERT_TRUE(db.KeepOpen());
+    EXPECT_FALSE(db.Rec_WriteNew(Numbered(5)));
+    Semaphore_SetPortNone(second);
+    ASSERT_TRUE(db.KeepOpen());
+    EXPECT_THAT(logged, HasSubstr("A port died while it changed the database, which is rebuilt: MEMBER"));
+    EXPECT_EQ(Contents(), expected);
+    EXPECT_TRUE(db.Rec_WriteNew(Numbered(5)));
+}
+
 TEST_F(IsamDbTest, FourProcessesAgreeWithAModel) {
     constexpr int kPorts = 4;
     constexpr int kRounds = 1200;
