@@ -15,8 +15,13 @@ EVENTS = 60
 DAY = "1994-12-24"
 
 
+def at(number):
+    """Each event has a minute of its own."""
+    return f"{1 + number // 60:02}:{number % 60:02}"
+
+
 def once(number):
-    return (f"[event ONCE{number:02}]\nstart = 01:{number:02}\nkind = Dos\ncommand = C:\\BOX\\RAN.BAT ONCE{number:02}\n"
+    return (f"[event ONCE{number:02}]\nstart = {at(number)}\nkind = Dos\ncommand = C:\\BOX\\RAN.BAT ONCE{number:02}\n"
             "port = 1\nactive = yes\ndays = XXXXXXX\nonce = yes\n")
 
 
@@ -36,7 +41,7 @@ def test_a_box_killed_at_any_write_of_an_event_change_comes_back_and_the_event_r
 
     def port_one(number, **env):
         """Runs port 1 at the event's time until it has run the event, or has waited a while without it."""
-        clock = {"VLM_CLOCK_START": f"{DAY} 01:{number:02}:30", "VLM_CLOCK_SPEED": "1", **env}
+        clock = {"VLM_CLOCK_START": f"{DAY} {at(number)}:30", "VLM_CLOCK_SPEED": "1", **env}
         process = box.start("vlm", port=1, stdout=subprocess.DEVNULL, env=clock)
         deadline = time.monotonic() + 20
         while process.poll() is None and f"ONCE{number:02}" not in runs() and time.monotonic() < deadline:
