@@ -413,6 +413,40 @@ TEST_F(IsamDbTest, APortThatKeepsTheDatabaseOpenHealsItWhenNoOtherPortHasIt) {
     EXPECT_TRUE(db.Rec_WriteNew(Numbered(5)));
 }
 
+TEST_F(IsamDbTest, TwentyNinePortsReadAndWriteAtOnceAndNoneIsRefused) {
+    constexpr int kPorts = 29;
+    UseRealClock();
+    Credits expected = Fill(1);
+    db.CloseFile();
+    PutFile("GO", "");
+
+    // All but one have the database open, and all of them read under a lock for a while, as a listing does, while
+    // the last one opens and reads. Eight have no station number.
+    std::vector<pid_t> children;
+    for (int port = 2; port <= kPorts; ++port) {
+        children.push_back(Spawn([&] {
+            const Board own = Port(port);
+            MemberDb shared(own);
+            if (!shared.OpenFile()) return false;
+            while (GetFile("GO").empty()) platform::Sleep(std::chrono::milliseconds(10));
+            if (!shared.FileLockGlob(IsamLockKind::Read) || !shared.Rec_Search(Key(1))) return false;
+            platform::Sleep(std::chrono::seconds(2));
+            return shared.FileUnlockGlob() && shared.Rec_WriteNew(Numbered(port + 1000, port)) &&
+                   shared.Update(Key(1), [](Member& all) { ++all.credit; }).has_value();
+        }));
+        expected[Key(port + 1000)] = port;
+    }
+    platform::Sleep(std::chrono::seconds(1));
+    PutFile("GO", "1");
+    platform::Sleep(std::chrono::milliseconds(500));
+    ASSERT_TRUE(db.OpenFile());
+    EXPECT_TRUE(db.FileLockGlob(IsamLockKind::Read) && db.Rec_Search(Key(1)) && db.FileUnlockGlob());
+    for (const pid_t child : children) EXPECT_EQ(Await(child), End::Succeeded);
+    expected[Key(1)] += kPorts - 1;
+    EXPECT_EQ(Contents(), expected);
+    EXPECT_THAT(logged, Not(HasSubstr("IsamError")));
+}
+
 TEST_F(IsamDbTest, FourProcessesAgreeWithAModel) {
     constexpr int kPorts = 4;
     constexpr int kRounds = 1200;
