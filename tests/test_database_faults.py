@@ -1,6 +1,7 @@
 """The databases that waiting boxes keep open, when a box dies in the middle of a change or a file is damaged: the board
 heals without anyone stopping its ports. Without VLM_EVERY_FAULT=1 only some of the writes are struck."""
 
+import fcntl
 import os
 import signal
 import subprocess
@@ -81,3 +82,22 @@ def test_a_waiting_port_lets_go_of_the_events_for_a_port_that_rebuilds_them(make
     for port in 1, 2:
         stop(box.processes.pop(port))
     assert box.path("RAN.TXT").read_text() == "ONCE01\n"
+
+
+def test_a_caller_is_told_when_a_port_that_died_holds_a_database(make_box):
+    box = make_box(ports=1).open()
+    dead_port = 3
+    with next(box.directory.rglob("SEMAPHOR.DAT")).open("r+b") as file:
+        fcntl.lockf(file, fcntl.LOCK_EX)
+        table = bytearray(file.read())
+        slot = next(slot for slot in range(49) if table[11 * slot] == 0)
+        table[11 * slot:11 * slot + 7] = b"\x06I-USER"
+        table[539 + 29 * slot + dead_port - 1] = 2
+        file.seek(0)
+        file.write(table)
+
+    caller = box.call()
+    caller.expect("The board is being repaired. Please call again in a few minutes.")
+    caller.wait_closed()
+    assert "port 3 makes or rebuilds the database: USER" in box.log()
+    assert "A caller is turned away" in box.log()
