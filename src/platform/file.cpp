@@ -243,17 +243,21 @@ DosError File::SetTime(std::int64_t localSeconds) {
     return ::futimens(fd_.get(), times.data()) == 0 ? DosError::None : DosError::AccessDenied;
 }
 
-DosError File::Lock(std::int64_t offset, std::int64_t length) {
+DosError File::Lock(std::int64_t offset, std::int64_t length) { return LockAs(offset, length, writable_); }
+
+DosError File::LockShared(std::int64_t offset, std::int64_t length) { return LockAs(offset, length, false); }
+
+DosError File::LockAs(std::int64_t offset, std::int64_t length, bool exclusive) {
     if (!fd_) return DosError::InvalidHandle;
     if (length == 0) return DosError::None;
     // The kernel would merge two locks of one handle, and the first Unlock would drop both.
     const auto overlaps = [&](Range own) { return own.offset < offset + length && offset < own.offset + own.length; };
     if (offset < 0 || length < 0 || std::ranges::any_of(locks_, overlaps) ||
-        !SetLock(fd_.get(), F_OFD_SETLK, Region(writable_ ? F_WRLCK : F_RDLCK, offset, length))) {
+        !SetLock(fd_.get(), F_OFD_SETLK, Region(exclusive ? F_WRLCK : F_RDLCK, offset, length))) {
         return DosError::LockViolation;
     }
     locks_.push_back({offset, length});
-    if (writable_) Transit::AwaitAll(fd_.get(), offset, length);
+    if (exclusive) Transit::AwaitAll(fd_.get(), offset, length);
     return DosError::None;
 }
 

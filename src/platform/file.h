@@ -70,6 +70,8 @@ public:
     // reading only do not lock each other out.
     DosError Lock(std::int64_t offset, std::int64_t length);
     DosError Unlock(std::int64_t offset, std::int64_t length);
+    // A lock that other shared ones do not refuse, for ranges that are never read or written.
+    DosError LockShared(std::int64_t offset, std::int64_t length);
 
     // Saves a system call on every transfer, for files on which nobody ever takes a lock.
     void IgnoreLocks() { heedLocks_ = false; }
@@ -84,6 +86,7 @@ private:
         bool operator==(const Range&) const = default;
     };
     DosError CheckAccess(Range range) const;
+    DosError LockAs(std::int64_t offset, std::int64_t length, bool exclusive);
 
     Descriptor fd_;
     std::string path_;

@@ -26,6 +26,9 @@ namespace vlm {
 namespace {
 
 constexpr int kExitBreak = 255;
+constexpr int kSendSeconds = 5;
+constexpr auto kCallLater = TextId{24130};
+constexpr auto kNoDatabases = TextId{37150};
 
 class Box {
 public:
@@ -90,9 +93,12 @@ private:
 
     void RunSession(LinePort& line) {
         Databases databases(board_);
-        if (!User_Open(databases) || !Sys_Open(databases) || !Area_Open(databases) || !CmdDb_Open(databases)) return;
+        if (!User_Open(databases) || !Sys_Open(databases) || !Area_Open(databases) || !CmdDb_Open(databases)) {
+            TurnAway(line);
+            return;
+        }
         const auto subscriptions = UserNews_Open(board_);
-        if (!subscriptions) return;
+        if (!subscriptions) return TurnAway(line);
 
         BoxServices services;
         Session session(board_, databases, line, services);
@@ -106,6 +112,13 @@ private:
             Script_RunStr(session, "VLM.VBB", Box_ScriptArguments(options_), CarrierCheck::Off);
         }
         Session_Close(session);
+    }
+
+    // The databases' own lines in the log say why. The next wait hangs up.
+    static void TurnAway(LinePort& line) {
+        Log_Write(Lang_SysText(kNoDatabases), 0, LogCategory::Error);
+        static_cast<void>(
+            line.port().WriteAll("\r\n" + Lang_Text(kCallLater) + "\r\n", Timer_SecsToTicks(kSendSeconds)));
     }
 
     // Without one, the texts name their numbers.

@@ -170,6 +170,21 @@ bool Semaphore_Wait(const Board& board, std::string_view name, SemaphoreMode mod
     return true;
 }
 
+std::optional<int> Semaphore_HeldBy(const Board& board, std::string_view name) {
+    std::optional<int> holder;
+    // Answering false leaves the file as it is; closing it releases the lock.
+    (void)ChangeTable(board, [&](const SemaphoreTable& table, std::size_t port) {
+        const std::size_t slot = table.SlotOf(name.substr(0, SemaphoreName::kCapacity));
+        if (slot == kSlotCount || name.empty()) return false;
+        const PortModes& modes = table.modes.at(slot);
+        for (std::size_t other = 0; other < modes.size() && !holder; ++other) {
+            if (other != port && modes.at(other) != Release) holder = static_cast<int>(other + 1);
+        }
+        return false;
+    });
+    return holder;
+}
+
 bool Semaphore_SetPortNone(const Board& board) {
     const bool released = ChangeTable(board, [](SemaphoreTable& table, std::size_t port) {
         for (std::size_t slot = 0; slot < kSlotCount; ++slot) {

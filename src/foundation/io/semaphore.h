@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ inline constexpr std::string_view kFidoInboundSemaphore = "%FINBOUND";
 // Tries once a second, with a countdown on the console; a local key gives up.
 [[nodiscard]] bool Semaphore_Wait(const Board& board, std::string_view name, SemaphoreMode mode,
                                   std::chrono::seconds patience);
+
+// Another port that holds the name in any mode, without changing anything.
+[[nodiscard]] std::optional<int> Semaphore_HeldBy(const Board& board, std::string_view name);
 
 // Releases all that the port holds, but for its persistent semaphores.
 bool Semaphore_SetPortNone(const Board& board);

@@ -190,6 +190,22 @@ bool Isam_MarkModified(IsamFileBlock* block) {
     return Call(block, {Lock::Write}, [&] { return isam::MarkModified(*block); });
 }
 
+bool Isam_IsDamaged(IsamFileBlock* block) {
+    return Call(block, {}, [&] { return block->damaged; });
+}
+
+bool Isam_CutFreeChains(IsamFileBlock* block) {
+    return Call(block, {Lock::Write}, [&] {
+        if (!isam::MarkModified(*block)) return false;
+        for (int part = kDataPart; part <= block->keyCount(); ++part) {
+            block->pool(part).freeHead = isam::kChainEnd;
+            block->pool(part).freeCount = 0;
+            if (part != kDataPart) block->key(part).headerChanged = true;
+        }
+        return true;
+    });
+}
+
 bool Isam_GetRec(IsamFileBlock* block, RecNum number, std::span<char> record, IsamLocking locking) {
     return Call(block, {locking == IsamLocking::Checked ? Lock::Read : Lock::None},
                 [&] { return ReadRecord(*block, block->dataFile, number, record); });

@@ -44,6 +44,11 @@ bool Isam_CloseFile(IsamFileBlock*& block);
 // Begins a change early: from here to the release of the lock, a crash leads to a rebuild.
 [[nodiscard]] bool Isam_MarkModified(IsamFileBlock* block);
 
+// Whether a station stopped halfway through a change, as this one learnt at its last lock: only a rebuild helps.
+[[nodiscard]] bool Isam_IsDamaged(IsamFileBlock* block);
+// Empties every free chain, under the write lock. What lay on them stays unused until the next rebuild.
+[[nodiscard]] bool Isam_CutFreeChains(IsamFileBlock* block);
+
 enum class IsamLocking : std::uint8_t { Checked, Unchecked };
 
 // `record` must have room for the record length.

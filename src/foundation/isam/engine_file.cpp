@@ -100,10 +100,11 @@ bool EngineFile::Truncate(std::int64_t size) { return Check(DosCall::Write, file
 
 bool EngineFile::Commit() { return Check(DosCall::Commit, file_.Sync()) || Isam_Fail(IsamCode::FlushFailed); }
 
-bool EngineFile::Lock(Region region, Millis wait) {
+bool EngineFile::Lock(Region region, Millis wait, bool shared) {
     if (region.length == 0) return true;
     for (Millis pause = kFirstLockPause;; pause = std::min(2 * pause, kLongestLockPause)) {
-        const DosError error = file_.Lock(region.offset, region.length);
+        const DosError error =
+            shared ? file_.LockShared(region.offset, region.length) : file_.Lock(region.offset, region.length);
         if (error != DosError::LockViolation || wait <= Millis::zero()) return Check(DosCall::Lock, error);
         platform::Sleep(std::min(pause, wait));
         wait -= pause;

@@ -36,7 +36,7 @@ public:
     [[nodiscard]] bool Commit();
 
     // Tries until `wait` is over; a refusal is IsamCode::DosError. An empty region is always granted.
-    [[nodiscard]] bool Lock(Region region, platform::Millis wait = {});
+    [[nodiscard]] bool Lock(Region region, platform::Millis wait = {}, bool shared = false);
     bool Unlock(Region region);
 
 private:

@@ -202,9 +202,17 @@ bool IsamDb::Rec_WriteNew(RecordBytes record) {
     return lock && AddRecord(record) && lock.Release();
 }
 
+bool IsamDb::AddRecord(RecordBytes record) {
+    if (AddRecordOnce(record)) return true;
+    if (IsamError() != IsamCode::FreeChainDamaged) return false;
+    // Only free records and pages lie on a chain, so cutting it off loses nothing but room.
+    isam::LogError("Free chain damaged, cut off until the next rebuild: " + Dos_ExtractName(name_));
+    return Checked(Isam_CutFreeChains(block_), "Rec_WriteNew_AddRec") && AddRecordOnce(record);
+}
+
 // The record counts as deleted until it has all its keys. Otherwise a rebuild after a crash could
 // prefer it to the record whose key it was about to be refused for.
-bool IsamDb::AddRecord(RecordBytes record) {
+bool IsamDb::AddRecordOnce(RecordBytes record) {
     const std::vector<std::string> keys = KeysOf(*this, record);
     const std::optional<RecNum> number = Isam_AddRec(block_, MarkedDeleted(record));
     if (!Checked(number.has_value(), "Rec_WriteNew_AddRec")) return false;

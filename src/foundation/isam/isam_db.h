@@ -51,6 +51,13 @@ public:
     [[nodiscard]] bool OpenFile(IsamAccess access = IsamAccess::ReadWrite);
     void CloseFile();
     void Done() { CloseFile(); }
+    // Whether the last OpenFile failed because another port had the database, to make or rebuild it.
+    bool busy() const { return busy_; }
+
+    // For a program that keeps the database open while it waits for something else, every second or so. It
+    // lets go of the database while another port waits to rebuild it and opens it again afterwards, and
+    // has it rebuilt when a port that died left it damaged. True while it is open.
+    [[nodiscard]] bool KeepOpen();
 
     // Makes new, empty files in place of any that exist. The database must be closed.
     [[nodiscard]] bool MakeDatabase();
@@ -136,7 +143,10 @@ private:
 
     virtual std::string KeyOf(RecordBytes record, int keyNumber) const = 0;
 
-    bool Exclusively(const std::function<bool()>& stillNeeded, bool (IsamDb::*work)());
+    // Empty when the turn did not come.
+    std::optional<bool> Exclusively(const std::function<bool()>& stillNeeded, bool (IsamDb::*work)());
+    bool Refused();
+    IsamFileBlock* OpenProbe(IsamOpenMode mode, bool report) const;
     bool Create();
     bool CreateOrRebuild();
     bool Rebuild();
@@ -147,6 +157,7 @@ private:
     bool Checked(bool succeeded, std::string_view operation) const;
     bool Lock(IsamLockKind kind);
     bool AddRecord(RecordBytes record);
+    bool AddRecordOnce(RecordBytes record);
     bool DeleteRecord(RecordBytes record, RecNum number);
     std::optional<RecNum> MoveCursor(std::optional<IsamEntry> entry, std::string_view operation);
     template <typename Search>
@@ -163,6 +174,7 @@ private:
     int lockDepth_ = 0;
     bool globalLock_ = false;
     bool open_ = false;
+    bool busy_ = false;
 };
 
 // Holds the lock of a database for a scope. Test it before relying on it.

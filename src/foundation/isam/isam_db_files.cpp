@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "foundation/io/dos_names.h"
@@ -27,6 +28,17 @@ constexpr std::string_view kTemporaryName = "PACK_TMP";
 constexpr int kFatalExitCode = 1;
 
 std::string SemaphoreOf(std::string_view name) { return "I-" + Dos_ExtractName(name); }
+// Held while a port waits to make or rebuild a database, and until it is done.
+std::string RequestOf(std::string_view name) { return "R-" + Dos_ExtractName(name); }
+
+std::string PortText(std::optional<int> port) { return port ? std::to_string(*port) : "?"; }
+
+// Damage to the headers or the station file, which a rebuild from the records mends.
+bool RebuildMends(IsamCode code) {
+    using enum IsamCode;
+    return code == RebuildNeeded || code == RecordTooShort || code == TooManyKeysInFile || code == BadPageSize ||
+           code == BadKeyLengthInFile || code == JournalUnreadable;
+}
 
 void ReleaseSemaphore(const Board& board, std::string_view name) {
     if (!Semaphore_Set(board, SemaphoreOf(name), SemaphoreMode::Release)) {
@@ -93,16 +105,22 @@ private:
 
 // Ports that want to make or rebuild files queue at the semaphore of the temporary files. One that finds
 // the work done when its turn comes need not wait for the database, which may stay open for hours.
-bool IsamDb::Exclusively(const std::function<bool()>& stillNeeded, bool (IsamDb::*work)()) {
+std::optional<bool> IsamDb::Exclusively(const std::function<bool()>& stillNeeded, bool (IsamDb::*work)()) {
     const std::string turn = SemaphoreOf(kTemporaryName);
     if (!Semaphore_New(board_) || (!Semaphore_Set(board_, turn, SemaphoreMode::Exclusive) &&
                                    !Semaphore_Wait(board_, turn, SemaphoreMode::Exclusive, kSemaphorePatience))) {
-        return false;
+        return std::nullopt;
     }
-    bool done = !stillNeeded();
-    if (!done && Semaphore_Wait(board_, SemaphoreOf(name_), SemaphoreMode::Exclusive, kSemaphorePatience)) {
-        done = (this->*work)();
-        ReleaseSemaphore(board_, name_);
+    std::optional<bool> done = !stillNeeded();
+    if (!*done) {
+        // Programs that keep the database open while they wait let go of it when they see this (KeepOpen).
+        const SemaphoreGuard request(board_, RequestOf(name_), SemaphoreMode::Shared);
+        if (Semaphore_Wait(board_, SemaphoreOf(name_), SemaphoreMode::Exclusive, kSemaphorePatience)) {
+            done = (this->*work)();
+            ReleaseSemaphore(board_, name_);
+        } else {
+            done.reset();
+        }
     }
     ReleaseSemaphore(board_, kTemporaryName);
     return done;
@@ -111,7 +129,7 @@ bool IsamDb::Exclusively(const std::function<bool()>& stillNeeded, bool (IsamDb:
 bool IsamDb::Init() {
     const FileNames names(name_);
     const auto incomplete = [&] { return !Exists(names.data) || (layout_.keyCount > 0 && !Exists(names.index)); };
-    return open_ || !incomplete() || Exclusively(incomplete, &IsamDb::CreateOrRebuild);
+    return open_ || !incomplete() || Exclusively(incomplete, &IsamDb::CreateOrRebuild).value_or(false);
 }
 
 bool IsamDb::CreateOrRebuild() {
@@ -121,7 +139,7 @@ bool IsamDb::CreateOrRebuild() {
 }
 
 bool IsamDb::MakeDatabase() {
-    return !open_ && Exclusively([] { return true; }, &IsamDb::Create);
+    return !open_ && Exclusively([] { return true; }, &IsamDb::Create).value_or(false);
 }
 
 bool IsamDb::Create() {
@@ -129,15 +147,34 @@ bool IsamDb::Create() {
     return Checked(Isam_MakeFile(name_, layout_), "Create");
 }
 
+// Damage that a rebuild mends is reported as RebuildNeeded, and logged when `report` is set.
+IsamFileBlock* IsamDb::OpenProbe(IsamOpenMode mode, bool report) const {
+    IsamFileBlock* block = OpenForPort(name_, mode);
+    if (block == nullptr) {
+        if (IsamError() == IsamCode::RebuildNeeded || !RebuildMends(IsamError())) return nullptr;
+        if (report) Isam_ReportError("OpenFile", *this);
+        Isam_Fail(IsamCode::RebuildNeeded);
+        return nullptr;
+    }
+    const std::size_t length = Isam_RecLenQuiet(block);
+    const int keys = Isam_KeyCountQuiet(block);
+    if (length == recordLength() && keys == layout_.keyCount) return block;
+    if (report) {
+        isam::LogError("OpenFile: the header of " + FileNames(name_).data + " names records of " +
+                       std::to_string(length) + " bytes and " + std::to_string(keys) + " keys, in place of " +
+                       std::to_string(recordLength()) + " and " + std::to_string(layout_.keyCount));
+    }
+    Isam_CloseFile(block);
+    Isam_Fail(IsamCode::RebuildNeeded);
+    return nullptr;
+}
+
 bool IsamDb::OpenBlock() {
     const IsamOpenMode mode{.readOnly = access_ == IsamAccess::ReadOnly};
-    block_ = OpenForPort(name_, mode);
+    block_ = OpenProbe(mode, true);
     // A reader cannot make the station file of a new database; an open for writing does.
-    if (IsamError() == IsamCode::StationFileUnusable && !Damaged()) block_ = OpenForPort(name_, mode);
-    if (block_ == nullptr) return false;
-    if (Isam_RecLenQuiet(block_) == recordLength() && Isam_KeyCountQuiet(block_) == layout_.keyCount) return true;
-    Isam_CloseFile(block_);
-    return Isam_Fail(IsamCode::RecordTooShort);
+    if (IsamError() == IsamCode::StationFileUnusable && !Damaged()) block_ = OpenProbe(mode, true);
+    return block_ != nullptr;
 }
 
 bool IsamDb::CloseBlock() {
@@ -151,26 +188,47 @@ bool IsamDb::CloseBlock() {
 }
 
 bool IsamDb::Damaged() const {
-    IsamFileBlock* probe = OpenForPort(name_, {});
+    IsamFileBlock* probe = OpenProbe({}, false);
     if (probe != nullptr) Isam_CloseFile(probe);
     return IsamError() == IsamCode::RebuildNeeded;
 }
 
+// Another port makes or rebuilds the database, or died while it did so.
+bool IsamDb::Refused() {
+    busy_ = true;
+    isam::LogError("OpenFile: port " + PortText(Semaphore_HeldBy(board_, SemaphoreOf(name_))) +
+                   " makes or rebuilds the database: " + Dos_ExtractName(name_));
+    return false;
+}
+
 bool IsamDb::OpenFile(IsamAccess access) {
     if (open_) return false;
+    busy_ = false;
     // Whatever Init could not put right, the open reports.
     (void)Init();
     const auto announce = [&] { return Semaphore_Set(board_, SemaphoreOf(name_), SemaphoreMode::Shared); };
-    if (!Semaphore_New(board_) || !announce()) return false;
+    if (!Semaphore_New(board_)) return false;
+    if (!announce()) return Refused();
 
     access_ = access;
     bool opened = OpenBlock();
     if (!opened && IsamError() == IsamCode::RebuildNeeded) {
-        // Two ports that both held on to the semaphore would wait for each other.
+        // Two ports that both held on to the semaphore would wait for each other. The request comes first, so
+        // that no port that keeps the database open takes the rebuild for its own meanwhile.
+        (void)Semaphore_Set(board_, RequestOf(name_), SemaphoreMode::Shared);
         ReleaseSemaphore(board_, name_);
-        Exclusively([&] { return Damaged(); }, &IsamDb::Rebuild);
-        if (!announce()) return false;
+        const std::optional<bool> rebuilt = Exclusively([&] { return Damaged(); }, &IsamDb::Rebuild);
+        (void)Semaphore_Set(board_, RequestOf(name_), SemaphoreMode::Release);
+        if (!announce()) return Refused();
         opened = OpenBlock();
+        // Ports that keep the database open may outlast the wait: then the rebuild comes at a later open.
+        if (!opened && !rebuilt && IsamError() == IsamCode::RebuildNeeded) {
+            Isam_ReportError("OpenFile", *this);
+            isam::LogError("OpenFile: other ports still have the database that needs a rebuild: " +
+                           Dos_ExtractName(name_));
+            busy_ = open_ = true;
+            return false;
+        }
     }
     if (!Checked(opened, "OpenFile") && IsamErrorClass() > IsamClass::Busy) {
         isam::LogError("OpenFile: Fatal isam-error 4 HALT programm");
@@ -187,10 +245,34 @@ void IsamDb::CloseFile() {
     open_ = false;
 }
 
+bool IsamDb::KeepOpen() {
+    if (lockDepth_ > 0 || globalLock_) return true;
+    if (const std::optional<int> asker = Semaphore_HeldBy(board_, RequestOf(name_))) {
+        if (open_) {
+            isam::LogError("Closed for port " + PortText(asker) + ", which rebuilds it: " + Dos_ExtractName(name_));
+            CloseFile();
+        }
+        return false;
+    }
+    if (block_ != nullptr) {
+        // A lock learns what the other stations have changed, and whether one of them died in the middle of it.
+        if (Isam_ReadLockFile(block_)) (void)Isam_UnlockFile(block_);
+        const bool damaged = Isam_IsDamaged(block_);
+        Isam_ClearStatus();
+        // With other holders it waits: the next port to open the database rebuilds it, and asks them to let go.
+        if (!damaged || Semaphore_HeldBy(board_, SemaphoreOf(name_))) return true;
+        isam::LogError("A port died while it changed the database, which is rebuilt: " + Dos_ExtractName(name_));
+    }
+    CloseFile();
+    if (OpenFile(access_)) return true;
+    CloseFile();
+    return false;
+}
+
 bool IsamDb::Reorg() {
     const bool wasOpen = open_;
     CloseFile();
-    const bool rebuilt = Exclusively([] { return true; }, &IsamDb::Rebuild);
+    const bool rebuilt = Exclusively([] { return true; }, &IsamDb::Rebuild).value_or(false);
     return (!wasOpen || OpenFile(access_)) && rebuilt;
 }
 
@@ -214,12 +296,12 @@ bool IsamDb::CopyRecordsTo(IsamDb& target) const {
     if (!Checked(file.Open(FileNames(name_).data, platform::OpenMode::Read), "Reorg")) return false;
     const std::int64_t last = file.Size() / length - 1;
 
-    // Records of another length would be copied as rubbish.
+    // The layout is the database's own; a header that names another one is damaged.
     isam::DataHeader header;
-    if (last >= 0 && !Checked(file.Read(0, BytesOf(header)) &&
-                                  (header.records.unitSize == length || Isam_Fail(IsamCode::RecordTooShort)),
-                              "Reorg")) {
-        return false;
+    if (last >= 0 && !Checked(file.Read(0, BytesOf(header)), "Reorg")) return false;
+    if (last >= 0 && header.records.unitSize != length) {
+        isam::LogError("Reorg: records of " + std::to_string(length) + " bytes read, the header said " +
+                       std::to_string(header.records.unitSize.get()) + ", database: " + name_);
     }
 
     std::string batch;

@@ -258,7 +258,8 @@ TEST_F(IsamDbTest, AReorgThatCannotRenameKeepsTheOldFiles) {
 }
 
 TEST_F(IsamDbTest, AFatalErrorAtOpenEndsTheProgram) {
-    ASSERT_TRUE(Isam_MakeFile(db.name(), {sizeof(Member) + 1, 2, {{{20}, {20}}}}));
+    ASSERT_TRUE(Isam_MakeFile(db.name(), {sizeof(Member), 2, {{{20}, {20}}}}));
+    PutFile("C:\\DB\\MEMBER.DAT", std::string(10, '\0'));
     const pid_t child = Spawn([&] {
         Log_SetHooks({.status = Log_Discard, .echo = [&](std::string_view text) { PutFile("LOG", logged += text); }});
         static_cast<void>(db.OpenFile());
@@ -268,6 +269,48 @@ TEST_F(IsamDbTest, AFatalErrorAtOpenEndsTheProgram) {
     waitpid(child, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_THAT(GetFile("LOG"), HasSubstr("OpenFile: Fatal isam-error 4 HALT programm"));
+}
+
+TEST_F(IsamDbTest, DamagedHeadersAndStationFilesAreRebuiltWithEveryRecord) {
+    const struct {
+        const char* damage;
+        std::function<void()> inflict;
+    } cases[] = {
+        {"record length", [] { Poke("C:\\DB\\MEMBER.DAT", 12, Le32{100}); }},
+        {"key count", [] { Poke("C:\\DB\\MEMBER.DAT", 16, Byte{3}); }},
+        {"page size", [] { Poke("C:\\DB\\MEMBER.IX", 12, Le32{425}); }},
+        {"station file", [] { PutFile("C:\\DB\\MEMBER.DIA", std::string(40, '\x5A')); }},
+    };
+    const Credits expected = Fill(30);
+    for (const auto& [damage, inflict] : cases) {
+        SCOPED_TRACE(damage);
+        db.CloseFile();
+        inflict();
+        logged.clear();
+        ASSERT_TRUE(db.OpenFile());
+        EXPECT_EQ(Contents(), expected);
+        EXPECT_THAT(logged, HasSubstr("OpenFile"));
+        ASSERT_TRUE(db.Rec_WriteNew(Numbered(31)) && db.DeleteByKey(Numbered(31)));
+    }
+    EXPECT_THAT(logged, Not(HasSubstr("HALT")));
+}
+
+TEST_F(IsamDbTest, ABrokenFreeChainIsCutOffAndRecordsAreAddedAgain) {
+    Credits expected = Fill(10);
+    for (const int number : {3, 5}) {
+        ASSERT_TRUE(db.DeleteByKey(Numbered(number)));
+        expected.erase(Key(number));
+    }
+    db.CloseFile();
+    Poke("C:\\DB\\MEMBER.DAT", 0, Le32{9999});
+    ASSERT_TRUE(db.OpenFile());
+    ASSERT_TRUE(db.Rec_WriteNew(Numbered(11, 11)));
+    expected[Key(11)] = 11;
+    EXPECT_THAT(logged, HasSubstr("IsamError:10170"));
+    EXPECT_THAT(logged, HasSubstr("Free chain damaged"));
+    EXPECT_EQ(Contents(), expected);
+    ASSERT_TRUE(db.Reorg());
+    EXPECT_EQ(Contents(), expected);
 }
 
 TEST_F(IsamDbTest, AReorgThatFailsOrIsKilledAtAnyWriteLosesNothing) {
@@ -346,6 +389,62 @@ TEST_F(IsamDbTest, ASurvivorDoesNotCoverUpADeadWriter) {
     Restart();
     EXPECT_EQ(Contents(), expected);
     EXPECT_TRUE(db.Rec_WriteNew(Numbered(4)));
+}
+
+// Letting go for another port's rebuild is seen with the real programs: forked stations share their files.
+TEST_F(IsamDbTest, APortThatKeepsTheDatabaseOpenHealsItWhenNoOtherPortHasIt) {
+    Credits expected = Fill(4);
+    const Board second = Port(2);
+    ASSERT_EQ(Await(Spawn([&] {
+                  MemberDb other(second);
+                  return other.OpenFile() && other.FileLockGlob() && other.DeleteByKey(Numbered(4)) &&
+                         raise(SIGKILL) == 0;
+              })),
+              End::Killed);
+    expected.erase(Key(4));
+
+    // While another port has the database too, here the dead one, the rebuild waits for the next port that opens it.
+    ASSERT_TRUE(db.KeepOpen());
+    EXPECT_FALSE(db.Rec_WriteNew(Numbered(5)));
+    Semaphore_SetPortNone(second);
+    ASSERT_TRUE(db.KeepOpen());
+    EXPECT_THAT(logged, HasSubstr("A port died while it changed the database, which is rebuilt: MEMBER"));
+    EXPECT_EQ(Contents(), expected);
+    EXPECT_TRUE(db.Rec_WriteNew(Numbered(5)));
+}
+
+TEST_F(IsamDbTest, TwentyNinePortsReadAndWriteAtOnceAndNoneIsRefused) {
+    constexpr int kPorts = 29;
+    UseRealClock();
+    Credits expected = Fill(1);
+    db.CloseFile();
+    PutFile("GO", "");
+
+    // All but one have the database open, and all of them read under a lock for a while, as a listing does, while
+    // the last one opens and reads. Eight have no station number.
+    std::vector<pid_t> children;
+    for (int port = 2; port <= kPorts; ++port) {
+        children.push_back(Spawn([&] {
+            const Board own = Port(port);
+            MemberDb shared(own);
+            if (!shared.OpenFile()) return false;
+            while (GetFile("GO").empty()) platform::Sleep(std::chrono::milliseconds(10));
+            if (!shared.FileLockGlob(IsamLockKind::Read) || !shared.Rec_Search(Key(1))) return false;
+            platform::Sleep(std::chrono::seconds(2));
+            return shared.FileUnlockGlob() && shared.Rec_WriteNew(Numbered(port + 1000, port)) &&
+                   shared.Update(Key(1), [](Member& all) { ++all.credit; }).has_value();
+        }));
+        expected[Key(port + 1000)] = port;
+    }
+    platform::Sleep(std::chrono::seconds(1));
+    PutFile("GO", "1");
+    platform::Sleep(std::chrono::milliseconds(500));
+    ASSERT_TRUE(db.OpenFile());
+    EXPECT_TRUE(db.FileLockGlob(IsamLockKind::Read) && db.Rec_Search(Key(1)) && db.FileUnlockGlob());
+    for (const pid_t child : children) EXPECT_EQ(Await(child), End::Succeeded);
+    expected[Key(1)] += kPorts - 1;
+    EXPECT_EQ(Contents(), expected);
+    EXPECT_THAT(logged, Not(HasSubstr("IsamError")));
 }
 
 TEST_F(IsamDbTest, FourProcessesAgreeWithAModel) {

@@ -22,6 +22,9 @@ constexpr int kNoStationNumber = 0;
 
 // It lies inside the table, so nobody opens the database while another station writes.
 constexpr Region kOpenLock{kSlotsOffset, 1};
+// Stations without a number read under a shared lock of this byte, which the writer takes as well. Slot 0 would
+// be the open lock, and would let them read only one at a time.
+constexpr Region kReaderGate{platform::kMaxFileSize - kMaxStations - 1, 1};
 
 enum class TableState { Missing, Fresh, InOrder, Damaged };
 
@@ -38,9 +41,12 @@ Region StationNumberLock(int station) { return {platform::kMaxFileSize - station
 
 bool UsesLocks(const IsamFileBlock& block) { return block.locking() && !block.mode.unlockedRead; }
 
-bool Lock(IsamFileBlock& block, Region region, Millis wait = {}) {
-    return !UsesLocks(block) || block.stationFile.Lock(region, wait);
+bool Lock(IsamFileBlock& block, Region region, Millis wait = {}, bool shared = false) {
+    return !UsesLocks(block) || block.stationFile.Lock(region, wait, shared);
 }
+
+bool Numbered(const IsamFileBlock& block) { return block.net->station != kNoStationNumber; }
+Region ReadRegion(const IsamFileBlock& block) { return Numbered(block) ? OwnSlot(block) : kReaderGate; }
 
 bool Unlock(IsamFileBlock& block, Region region) { return !UsesLocks(block) || block.stationFile.Unlock(region); }
 
@@ -69,6 +75,8 @@ bool Recover(IsamFileBlock& block) {
 }
 
 bool RecoverAsReader(IsamFileBlock& block) {
+    // Others may read beside it; a station with a number undoes the journal.
+    if (!Numbered(block)) return Isam_Fail(IsamCode::WriteLockRefused);
     const Region below = Slots(0, block.net->station - 1);
     const Region above = Slots(block.net->station + 1, kMaxStations);
     if (!Lock(block, below)) return Isam_Fail(IsamCode::WriteLockRefused);
@@ -102,7 +110,8 @@ bool ReleaseWriteLock(IsamFileBlock& block) {
     // The journal of a change that could not be undone stays for the next station to try.
     const bool keepsJournal = block.damaged && block.journal.end != kJournalStart;
     const bool written = block.mode.saveMode ? keepsJournal || WriteTable(block, kAllChanged) : block.WriteBack();
-    if (!Unlock(block, WholeTable())) return Isam_Fail(IsamCode::UnlockFailed);
+    const bool gateReleased = Unlock(block, kReaderGate);
+    if (!Unlock(block, WholeTable()) || !gateReleased) return Isam_Fail(IsamCode::UnlockFailed);
     block.net->writeLock = false;
     return written;
 }
@@ -193,9 +202,9 @@ bool OpenStation(IsamFileBlock& block, const FileNames& names, IsamWhenFull when
 bool TakeReadLock(IsamFileBlock& block) {
     if (!block.net || block.mode.unlockedRead || block.net->readLock) return true;
     if (!ReleaseLock(block)) return false;
-    if (Lock(block, OwnSlot(block), kSlotWait)) {
+    if (Lock(block, ReadRegion(block), kSlotWait, !Numbered(block))) {
         block.net->readLock = CatchUp(block, RecoverAsReader);
-        if (!block.net->readLock) Unlock(block, OwnSlot(block));
+        if (!block.net->readLock) Unlock(block, ReadRegion(block));
     }
     return block.net->readLock || Isam_ReplaceError(IsamCode::DosError, IsamCode::ReadLockRefused);
 }
@@ -204,15 +213,22 @@ bool TakeWriteLock(IsamFileBlock& block) {
     if (!block.net || block.mode.unlockedRead || block.net->writeLock) return true;
     if (!ReleaseLock(block)) return false;
     if (!Lock(block, WholeTable(), kTableWait)) return Isam_Fail(IsamCode::WriteLockRefused);
+    if (!Lock(block, kReaderGate, kTableWait)) {
+        Unlock(block, WholeTable());
+        return Isam_Fail(IsamCode::WriteLockRefused);
+    }
     block.net->writeLock = CatchUp(block, Recover) && (!block.mode.saveMode || TruncateJournal(block));
-    if (!block.net->writeLock) Unlock(block, WholeTable());
+    if (!block.net->writeLock) {
+        Unlock(block, kReaderGate);
+        Unlock(block, WholeTable());
+    }
     return block.net->writeLock;
 }
 
 bool ReleaseLock(IsamFileBlock& block) {
     if (!block.net) return true;
     if (block.net->writeLock) return ReleaseWriteLock(block);
-    if (block.net->readLock && !Unlock(block, OwnSlot(block))) return Isam_Fail(IsamCode::UnlockFailed);
+    if (block.net->readLock && !Unlock(block, ReadRegion(block))) return Isam_Fail(IsamCode::UnlockFailed);
     block.net->readLock = false;
     return true;
 }

@@ -56,14 +56,22 @@ std::optional<EventRec> Event_Read(EventDb& db, std::string_view name) { return 
 
 bool Event_Delete(EventDb& db, const EventRec& event) { return db.DeleteByKey(event); }
 
-bool Event_MarkDone(EventDb& db, std::string_view name) {
+namespace {
+
+bool MarkDone(EventDb& db, std::string_view name, bool deleteOnce) {
     IsamLock lock(db);
     auto event = lock ? Event_Read(db, name) : std::nullopt;
     if (!event) return false;
     event->lastDone = Date_Now();
     event->done = true;
-    return (event->once ? db.DeleteByKey(*event) : db.WriteByKey(*event)) && lock.Release();
+    return (event->once && deleteOnce ? db.DeleteByKey(*event) : db.WriteByKey(*event)) && lock.Release();
 }
+
+}  // namespace
+
+bool Event_MarkDone(EventDb& db, std::string_view name) { return MarkDone(db, name, true); }
+
+bool Event_MarkStarted(EventDb& db, std::string_view name) { return MarkDone(db, name, false); }
 
 bool Event_Reset(EventDb& db, std::string_view name) {
     db.KeyNum_Set(EventDb::kByName);
@@ -80,6 +88,10 @@ bool Event_ResetPort(EventDb& db, int port) {
     bool allWritten = true;
     for (auto event = db.SearchKey(EventDb::kByStart, KeyOfStart(0)); event; event = db.Rec_Next()) {
         if (event->port != port) continue;
+        if (event->once && event->done) {
+            allWritten &= db.RecNum_Del(*event, db.lastRecord());
+            continue;
+        }
         event->done = event->skip = false;
         allWritten &= db.RecNum_Write(*event, db.lastRecord());
     }

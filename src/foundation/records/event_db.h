@@ -36,8 +36,12 @@ bool Event_Delete(EventDb& db, const EventRec& event);
 
 // Deletes an event that runs only once.
 bool Event_MarkDone(EventDb& db, std::string_view name);
+// Marks the event done but keeps it, also one that runs only once: that is deleted after it has run, so that a
+// crash in between neither loses its run nor repeats it.
+bool Event_MarkStarted(EventDb& db, std::string_view name);
 bool Event_Reset(EventDb& db, std::string_view name);
-// Arms all events of the port again; they keep the time they were last done.
+// Arms all events of the port again; they keep the time they were last done. One that runs only once and is
+// done was left behind by a crash after its run, and is deleted.
 bool Event_ResetPort(EventDb& db, int port);
 
 }  // namespace vlm

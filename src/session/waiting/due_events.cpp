@@ -17,10 +17,25 @@ constexpr auto kEventStarts = TextId{37132};
 constexpr auto kMailEvent = TextId{37135};
 
 constexpr int kScanSeconds = 60;
+constexpr int kKeepOpenSeconds = 1;
 
 }  // namespace
 
+// Other ports may have to rebuild the events, which every waiting port keeps open.
+bool WaitBox::KeepEventsOpen() {
+    const bool wasOpen = events_.fileBlock() != nullptr;
+    if (!Timer_Expired(keepOpenTimer_)) return wasOpen;
+    Timer_StartSeconds(keepOpenTimer_, kKeepOpenSeconds);
+    const bool open = events_.KeepOpen();
+    if (open == wasOpen) return open;
+    dueEvent_.reset();
+    rescan_ = true;
+    eventWindow_.Refresh();
+    return open;
+}
+
 void WaitBox::Wait_RunDueEvents() {
+    if (!KeepEventsOpen()) return;
     CheckDailyReset();
     if (std::exchange(rescan_, false) || (!dueEvent_ && Timer_Expired(eventTimer_))) {
         dueEvent_ = Event_FindDue(events_);
@@ -69,15 +84,14 @@ void WaitBox::RunEvent() {
     StopSaver();
     Log_Write(Lang_SysText(kEventStarts) + event->name.str(), 0, LogCategory::Mailer);
     // An event that cannot be marked would run again and again, so it waits for the next scan.
-    rescan_ = Event_MarkDone(events_, event->name);
+    rescan_ = Event_MarkStarted(events_, event->name);
     if (!rescan_) return;
-    if (Event_IsMailKind(event->kind)) {
-        Log_ShowLine(Lang_SysText(kMailEvent));
-        eventWindow_.Refresh();
-        return;
-    }
+    const bool mail = Event_IsMailKind(event->kind);
+    if (mail) Log_ShowLine(Lang_SysText(kMailEvent));
     if (event->kind == EventKind::Dos) Swap_RunCommand(board_, &line_, CommandLine(event->command));
-    Wait_Redraw();
+    // One that is left done by a crash goes at the next daily reset.
+    if (event->once) (void)Event_MarkDone(events_, event->name);
+    mail ? eventWindow_.Refresh() : Wait_Redraw();
 }
 
 }  // namespace vlm

@@ -39,10 +39,15 @@ TextId StateOf(const Board& board, const EventRec& event, bool isNext) {
 }  // namespace
 
 void EventWindow::Load() {
-    const auto next = Event_FindDue(db_);
-    nextName_ = next ? next->name.str() : "";
     events_.clear();
-    for (auto event = db_.SearchKey(EventDb::kByStart, "0"); event; event = db_.Rec_Next()) events_.push_back(*event);
+    nextName_.clear();
+    // While another port rebuilds the events, the list stays empty.
+    if (db_.fileBlock() != nullptr) {
+        const auto next = Event_FindDue(db_);
+        nextName_ = next ? next->name.str() : "";
+        for (auto event = db_.SearchKey(EventDb::kByStart, "0"); event; event = db_.Rec_Next())
+            events_.push_back(*event);
+    }
     top_ = std::clamp(top_, 0, std::max(count() - rect_.height(), 0));
 }
 

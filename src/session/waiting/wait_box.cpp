@@ -71,7 +71,8 @@ WaitBox::WaitBox(Board& board, LinePort& line, const MailerRec& mailer)
 WaitBox::~WaitBox() { line_.FreeModem(); }
 
 bool WaitBox::Wait_Prepare() {
-    if (!events_.OpenFile()) return false;
+    // The events may be rebuilt by another port: then they come later.
+    if (!events_.OpenFile() && !events_.busy()) return false;
     HookLine();
     if (!line_.LoadModem(false)) return false;
     if (line_.port().Carrier()) line_.HangUp();

@@ -63,6 +63,7 @@ private:
     Verdict Greet(bool refuse);
     void TurnAway(TextId reason, std::string_view notice, std::string_view file);
 
+    bool KeepEventsOpen();
     void Wait_RunDueEvents();
     void CheckDailyReset();
     void RunEvent();
@@ -77,6 +78,7 @@ private:
     TimerRec statusTimer_;
     TimerRec portListTimer_;
     TimerRec eventTimer_;
+    TimerRec keepOpenTimer_;
     std::optional<EventRec> dueEvent_;
     bool rescan_ = true;
     NextEvent next_;

@@ -1,0 +1,103 @@
+"""The databases that waiting boxes keep open, when a box dies in the middle of a change or a file is damaged: the board
+heals without anyone stopping its ports. Without VLM_EVERY_FAULT=1 only some of the writes are struck."""
+
+import fcntl
+import os
+import signal
+import subprocess
+import time
+
+from harness.box import WAITING
+from harness.programs import stop, wait_until
+
+EVERY_FAULT = bool(os.environ.get("VLM_EVERY_FAULT"))
+KILLED = -signal.SIGKILL
+EVENTS = 60
+DAY = "1994-12-24"
+
+
+def at(number):
+    """Each event has a minute of its own."""
+    return f"{1 + number // 60:02}:{number % 60:02}"
+
+
+def once(number):
+    return (f"[event ONCE{number:02}]\nstart = {at(number)}\nkind = Dos\ncommand = C:\\BOX\\RAN.BAT ONCE{number:02}\n"
+            "port = 1\nactive = yes\ndays = XXXXXXX\nonce = yes\n")
+
+
+def waiting_boxes(box, *ports):
+    for port in ports:
+        box.processes[port] = box.start("vlm", port=port, stdout=subprocess.DEVNULL, env={"VLM_CLOCK_SPEED": "1"})
+    for port in ports:
+        box.wait_for(WAITING, port)
+
+
+def test_a_box_killed_at_any_write_of_an_event_change_comes_back_and_the_event_runs_once(make_box):
+    box = make_box(ports=3, records="".join(once(number) for number in range(1, EVENTS + 1)))
+    box.write("RAN.BAT", f'#!/bin/sh\necho "$1" >> "{box.path("RAN.TXT")}"\n')
+    box.open(start=False)
+    waiting_boxes(box, 2, 3)
+    runs = lambda: box.path("RAN.TXT").read_text().split() if box.path("RAN.TXT").exists() else []
+
+    def port_one(number, **env):
+        """Runs port 1 at the event's time until it has run the event, or has waited a while without it."""
+        clock = {"VLM_CLOCK_START": f"{DAY} {at(number)}:30", "VLM_CLOCK_SPEED": "1", **env}
+        process = box.start("vlm", port=1, stdout=subprocess.DEVNULL, env=clock)
+        deadline = time.monotonic() + 20
+        while process.poll() is None and f"ONCE{number:02}" not in runs() and time.monotonic() < deadline:
+            time.sleep(0.1)
+        time.sleep(1)
+        if process.poll() is None:
+            process.send_signal(signal.SIGTERM)
+        return process.wait(60)
+
+    step = 1 if EVERY_FAULT else 3
+    for number, write in enumerate(range(1, EVENTS * step, step), 1):
+        code = port_one(number, VLM_FAULT=f"kill:{write}")
+        if code == KILLED:
+            assert port_one(number) == 255, write
+        assert runs().count(f"ONCE{number:02}") == 1, (write, runs())
+        assert all(box.processes[port].poll() is None for port in (2, 3)), write
+        if code != KILLED:
+            break
+    assert number > 5 and runs() == [f"ONCE{n:02}" for n in range(1, number + 1)]
+    assert "HALT" not in box.log() and "Fatal" not in box.log()
+
+
+def test_a_waiting_port_lets_go_of_the_events_for_a_port_that_rebuilds_them(make_box):
+    box = make_box(ports=3, records=once(1))
+    box.write("RAN.BAT", f'#!/bin/sh\necho "$1" >> "{box.path("RAN.TXT")}"\n')
+    box.open(start=False)
+    waiting_boxes(box, 2)
+    events = next(box.directory.rglob("EVENT.DAT"))
+    with events.open("r+b") as file:
+        file.seek(20)
+        file.write(b"\x01")
+
+    waiting_boxes(box, 1)
+    assert "Closed for port 1, which rebuilds it: EVENT" in box.log()
+    wait_until(lambda: box.path("RAN.TXT").exists(), "the event")
+    assert box.processes[2].poll() is None
+    for port in 1, 2:
+        stop(box.processes.pop(port))
+    assert box.path("RAN.TXT").read_text() == "ONCE01\n"
+
+
+def test_a_caller_is_told_when_a_port_that_died_holds_a_database(make_box):
+    box = make_box(ports=1).open()
+    dead_port = 3
+    with next(box.directory.rglob("SEMAPHOR.DAT")).open("r+b") as file:
+        fcntl.lockf(file, fcntl.LOCK_EX)
+        table = bytearray(file.read())
+        slot = next(slot for slot in range(49) if table[11 * slot] == 0)
+        table[11 * slot:11 * slot + 7] = b"\x06I-USER"
+        table[539 + 29 * slot + dead_port - 1] = 2
+        file.seek(0)
+        file.write(table)
+
+    caller = box.call()
+    caller.expect("The board is being repaired. Please call again in a few minutes.")
+    caller.wait_closed()
+    assert "port 3 makes or rebuilds the database: USER" in box.log()
+    assert "A caller is turned away" in box.log()
