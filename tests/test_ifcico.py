@@ -9,7 +9,6 @@ import pytest
 
 from harness.board import Board
 from harness.modem import Softmodem
-from harness.netcall import PUBLIC_AREA
 from harness.programs import PATIENCE, free_port, start, stop, wait_until
 
 IFCICO = "/usr/lib/ifmail/ifcico"
@@ -17,6 +16,8 @@ NUMBER = "5551234"
 OUR_NODE, THEIR_NODE = 1, 2  # of net 2:240
 # A brace, a bracket and a control byte, which EMSI_DAT must carry escaped.
 PASSWORDS = ["AB}CD", "X]Y", "Q\x01Z"]
+# The directory of the starter board's area /FILES/LIST, which allows requests.
+LISTED_FILES = "C:\\BOX\\AREAS\\03020000\\"
 
 
 def listening(port, process):
@@ -94,8 +95,8 @@ class Ifcico:
 
 @pytest.fixture
 def link(tmp_path, request):
-    """Our board as mkboard makes it, with the link's system record and addresses, and a public file; both
-    sides have mail and a file for the other and ask for one of the other's files."""
+    """Our board as mkboard makes it, with the link's system record and addresses, and a file in its FILES.BBS
+    area; both sides have mail and a file for the other and ask for one of the other's files."""
     password, records = request.param if isinstance(request.param, tuple) else (request.param, "")
     board = Board(tmp_path / "velmora", ports=1, records=f"""
         [mailer]
@@ -108,11 +109,10 @@ def link(tmp_path, request):
         netcallsAllowed = yes
         mayRequestFiles = yes
         phones.number[1] = {NUMBER}
-        {PUBLIC_AREA}
         {records}
         """)
-    board.write("C:\\PUBLIC\\SHARED.TXT", "Shared by Velmora\n")
-    board.write("C:\\PUBLIC\\FILES.BBS", "SHARED.TXT A file to request\n")
+    board.write(f"{LISTED_FILES}SHARED.TXT", "Shared by Velmora\n")
+    board.write(f"{LISTED_FILES}FILES.BBS", "SHARED.TXT A file to request\n")
     assert board.run("vlmutil", "/FILESEARCH:!").returncode == 0
     outbound = board.path("SYSTEMS\\IFCICO")
     ours = packet(OUR_NODE, THEIR_NODE, password, random.Random(1).randbytes(2000))
@@ -175,20 +175,26 @@ def test_we_call_ifcico(link):
     assert_booked(board)
 
 
-@pytest.mark.parametrize("link", PASSWORDS, indirect=True, ids=["brace", "bracket", "control"])
-def test_ifcico_calls_us(link):
-    board, ifcico, password, ours, theirs, processes = link
+def ifcico_calls(board, ifcico, processes):
+    """ifcico's exit code. We answer as the sysop's guide answers EMSI callers: the mailer on a port of its own,
+    behind socat, which ends it with SIGTERM at the hang-up."""
     port = free_port()
-    # As the sysop's guide answers EMSI callers: the mailer on a port of its own, behind socat.
     answering = listening(port, board.start("socat", f"TCP-LISTEN:{port},bind=127.0.0.1,reuseaddr",
                                             "EXEC:vlmcall /PORT\\:1 /CALLED", env={"VLM_COM1": "-"},
                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
     processes.append(answering)
     caller = ifcico.call(port)
     processes.append(caller)
-    assert caller.wait(2 * PATIENCE) == 0
+    code = caller.wait(2 * PATIENCE)
     answering.wait(PATIENCE)
-    # socat ends at the hang-up and sends our mailer SIGTERM, which waits until the call is booked.
+    return code
+
+
+@pytest.mark.parametrize("link", PASSWORDS, indirect=True, ids=["brace", "bracket", "control"])
+def test_ifcico_calls_us(link):
+    board, ifcico, password, ours, theirs, processes = link
+    assert ifcico_calls(board, ifcico, processes) == 0
+    # The signal waits until the call is booked.
     wait_until(lambda: board.path("LASTCALL.DAT").exists(), "our side books the call")
     assert "successful" in ifcico.log()
     assert_exchanged(board, ifcico, password, ours, theirs)
@@ -197,10 +203,17 @@ def test_ifcico_calls_us(link):
 
 
 @pytest.mark.parametrize("link", [("SESAME", "[transfer 1]\nname = ZMODEM")], indirect=True, ids=["unknown-code"])
-def test_a_partner_without_a_common_protocol_gets_no_transfer(link):
+@pytest.mark.parametrize("we_call", [True, False], ids=["we-call", "it-calls"])
+def test_a_partner_without_a_common_protocol_gets_no_transfer(link, we_call):
     board, ifcico, _, ours, _, processes = link
-    assert call_ifcico(board, ifcico, processes) == 1
-    log = board.log("RIVURIR.LOG")
-    assert "offers none of our protocols" in log and "Starting the transfer" not in log
-    assert "no common protocols" in ifcico.log() and "12345678.PKT" not in ifcico.inbound()
+    if we_call:
+        assert call_ifcico(board, ifcico, processes) == 1
+        assert "refusing remote: no common protocols" in ifcico.log()
+    else:
+        ifcico_calls(board, ifcico, processes)
+        assert "remote refused us: no common protos" in ifcico.log()
+    wait_until(lambda: "offers none of our protocols" in board.log("RIVURIR.LOG"), "our side refuses")
+    assert "Starting the transfer" not in board.log("RIVURIR.LOG")
+    assert "12345678.PKT" not in ifcico.inbound() and not any(board.path("FIDO\\IN").iterdir())
     assert (board.path("SYSTEMS\\IFCICO") / "12345678.PKT").read_bytes() == ours
+    assert not board.path("LASTCALL.DAT").exists()

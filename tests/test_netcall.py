@@ -87,10 +87,11 @@ def test_the_box_hands_a_netcall_over(loaded):
     assert loaded.alpha.waiting() == beta.waiting() == []
 
 
-def test_each_emsi_call_that_socat_hands_over_is_booked(tmp_path):
+@pytest.mark.parametrize("netcall_format", ["Fido", "Janus"], ids=["emsi", "janus"])
+def test_each_call_that_socat_hands_over_is_booked(tmp_path, netcall_format):
     """As docs/netcalls.md answers EMSI. socat ends its child with SIGTERM when the caller has hung up."""
     after = "[port]\nafterAnswerCommand = C:\\SEEN.BAT @U @K\n[system-cost 1]\nperCall = 0.10"
-    with Link(tmp_path, "Fido", beta={"records": after, "system": "logCosts = yes\ncostTable = 1"}) as link:
+    with Link(tmp_path, netcall_format, beta={"records": after, "system": "logCosts = yes\ncostTable = 1"}) as link:
         beta = link.beta
         beta.board.write("C:\\SEEN.BAT", '#!/bin/sh\necho "$@" >> "$VLM_DRIVE_C/SEEN"\n')
         listening = free_port()

@@ -190,6 +190,12 @@ bool AwaitInquiry(Dialogue& dialogue) {
     return false;
 }
 
+// Letter case counts. A caller of our own kind sends the password in capitals, so that spelling of it is the
+// system's password too.
+bool IsLinkPassword(std::string_view received, const SystemRec& system) {
+    return received == system.password.view() || received == Str_Upper(system.password.view());
+}
+
 }  // namespace
 
 bool Emsi_Caller(const Mailer& mailer, Dialogue& dialogue, SystemRec& system, PollKind poll) {
@@ -217,7 +223,7 @@ std::optional<NetCaller> Emsi_Answer(const Mailer& mailer, Dialogue& dialogue, s
     if (!system) return Failed(kTextUnknownCaller, remote->addresses);
     if (!system->unlisted) {
         if (!system->netcallsAllowed) return Failed(kTextMayNotCall, system->shortName);
-        if (!Str_EqualNoCase(remote->password, system->password)) return Failed(kTextWrongPassword, system->shortName);
+        if (!IsLinkPassword(remote->password, *system)) return Failed(kTextWrongPassword, system->shortName);
     }
     const std::string protocol = Emsi_ChooseProtocol(mailer.board, *system, remote->compatibility);
     const std::string packet = Emsi_BuildDat(mailer, *system, remote->pickUp, protocol, Side::Answering);

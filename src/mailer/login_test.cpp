@@ -117,16 +117,19 @@ TEST_F(LoginTest, KnowsACallerByAWholeAddress) {
 }
 
 TEST_F(LoginTest, EmsiAdmitsOnlyAGoodPacketOfAPermittedSystemWithItsPassword) {
-    std::string damaged = Introduction("2:240/77", "sesame");
-    damaged[damaged.find("}{sesame")] = 'x';
-    for (const std::string& refused : {Introduction("2:240/77", "barley"), Introduction("2:240/9", ""), damaged,
-                                       Introduction("9:9/9", ""), Framed("{EMSI}{2:240/77}{sesame}")}) {
+    std::string damaged = Introduction("2:240/77", "Sesame");
+    damaged[damaged.find("}{Sesame")] = 'x';
+    for (const std::string& refused :
+         {Introduction("2:240/77", "barley"), Introduction("2:240/77", "sesame"), Introduction("2:240/9", ""), damaged,
+          Introduction("9:9/9", ""), Framed("{EMSI}{2:240/77}{Sesame}")}) {
         EXPECT_FALSE(AnswerEmsi(refused)) << refused;
         EXPECT_THAT(port->TakeSent(), Not(HasSubstr("EMSI_DAT")));
     }
     platform::TheConsole().Resize(80, 25);
     AcknowledgeOurPacket();
-    const auto caller = AnswerEmsi(Introduction("2:240/77", "sesame", "PPA"));
+    EXPECT_TRUE(AnswerEmsi(Introduction("2:240/77", "SESAME")));
+    AcknowledgeOurPacket();
+    const auto caller = AnswerEmsi(Introduction("2:240/77", "Sesame", "PPA"));
     ASSERT_TRUE(caller);
     EXPECT_EQ(caller->poll, PollKind::SendPrivate);
     EXPECT_THAT(ScreenText(), HasSubstr("{2:240/77}{******}"));
