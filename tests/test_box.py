@@ -289,6 +289,26 @@ def test_a_crash_keeps_the_caller_who_goes_on_from_his_session(make_box, where):
     box.log_in("BERT")
 
 
+def test_a_box_killed_in_a_guest_call_comes_back_by_itself_while_the_other_ports_wait(make_box):
+    box = make_box(ports=3).open(start=False)
+    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
+    for port in 2, 3:
+        box.processes[port] = box.start("vlm", port=port, stdout=subprocess.DEVNULL)
+    for port in 1, 2, 3:
+        box.wait_for(WAITING, port)
+    box.call().log_in_as_guest()
+    assert box.status(1).name == "GUEST-1"
+
+    with open(f"/proc/{script.pid}/task/{script.pid}/children") as children:
+        os.kill(int(children.read()), signal.SIGKILL)
+    box.wait_for(WAITING, 1)
+    guest = box.call().log_in_as_guest()
+    assert box.status(1).name == "GUEST-1"
+    guest.log_off()
+    assert script.poll() is None and all(box.processes[port].poll() is None for port in (2, 3))
+    assert "could not be made" not in box.log() and "Fatal" not in box.log()
+
+
 def event(name, start_time, command, kind="Dos"):
     return f"[event {name}]\nstart = {start_time}\nkind = {kind}\ncommand = {command}\nport = 1\nactive = yes\ndays = XXXXXXX\n"
 

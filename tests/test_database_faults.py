@@ -4,8 +4,11 @@ heals without anyone stopping its ports. Without VLM_EVERY_FAULT=1 only some of 
 import fcntl
 import os
 import signal
+import struct
 import subprocess
 import time
+
+import pytest
 
 from harness.box import WAITING
 from harness.programs import stop, wait_until
@@ -101,3 +104,39 @@ def test_a_caller_is_told_when_a_port_that_died_holds_a_database(make_box):
     caller.wait_closed()
     assert "port 3 makes or rebuilds the database: USER" in box.log()
     assert "A caller is turned away" in box.log()
+
+
+def _wrong_record_length(users):
+    data = bytearray(users.read_bytes())
+    struct.pack_into("<i", data, 12, struct.unpack_from("<i", data, 12)[0] + 4)
+    users.write_bytes(data)
+
+
+def _broken_free_chain(users):
+    data = bytearray(users.read_bytes())
+    struct.pack_into("<ii", data, 0, 99999, 1)
+    users.write_bytes(data)
+
+
+def _rubbish_in_the_locks(users):
+    users.with_suffix(".DIA").write_bytes(b"rubbish" * 300)
+
+
+@pytest.mark.parametrize("damage, logged", [
+    (_wrong_record_length, "names records of 1456 bytes and 2 keys, in place of 1452"),
+    (_broken_free_chain, "Free chain damaged, cut off until the next rebuild: USER"),
+    (_rubbish_in_the_locks, "OpenFile IsamError:10180"),
+], ids=["record length", "free chain", "lock file"])
+def test_a_damaged_user_database_heals_with_every_user(make_box, damage, logged):
+    box = make_box(ports=1)
+    users = next(box.directory.rglob("USER.DAT"))
+    live = lambda: (lambda pool: pool[2] - pool[1])(struct.unpack_from("<iiii", users.read_bytes()))
+    before = live()
+    damage(users)
+    box.open()
+    box.call().log_in_as_guest().log_off()
+    box.wait_for(WAITING)
+    box.log_in("ANNA").log_off()
+    box.wait_for(WAITING)
+    assert logged in box.log() and "could not be made" not in box.log()
+    assert live() == before and box.last_callers() == ["GUEST-1", "ANNA"]

@@ -228,6 +228,9 @@ bool Session_Resume(Session& session) {
         return false;
     }
     session.open_ = true;
+    // The box that resumes took the line over without a CONNECT of its own: the call's speed is the saved one, for
+    // the doors' drop files and the commands' %B as for the booking.
+    if (session.line().connectSpeed() == 0) session.line().SetConnectSpeed(session.record().connectSpeed);
     session.marks_ = NewMarkList(board);
     // A caller who had marked nothing has no file.
     static_cast<void>(session.marks_.Load());

@@ -89,7 +89,9 @@ TEST_F(SessionTest, ASavedSessionIsResumedOnce) {
     PortStat_Set(board, kOwnPort, PortCommand::Down);
 
     session.emplace(board, *databases, line, *this);
+    line.SetConnectSpeed(0);
     ASSERT_TRUE(Session_Resume(*session));
+    EXPECT_EQ(line.connectSpeed(), 14400);
     EXPECT_TRUE(session->marks().IsMarked(7, 3));
     EXPECT_EQ(session->terminal().settings().inputRow, 37);
     const PortStatRec status = PortStat_Read(board, kOwnPort).value();
