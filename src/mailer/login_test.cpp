@@ -168,7 +168,8 @@ TEST_F(LoginTest, APasswordOfAnyBytesIsAdmittedAndNeverLogged) {
     };
     for (const auto& [password, onTheLine] : cases) {
         databases.systems->KeyNum_Set(SystemDb::kByShortName);
-        ASSERT_TRUE(databases.systems->Update("NODE", [&](SystemRec& node) { node.password = password; }));
+        ASSERT_TRUE(
+            databases.systems->Update("NODE", [&stored = password](SystemRec& node) { node.password = stored; }));
         Log_WriteLowerPanel(std::string(80 * 25, ' '));
         AcknowledgeOurPacket();
         ASSERT_TRUE(AnswerEmsi(Introduction("2:240/77", onTheLine))) << onTheLine;
