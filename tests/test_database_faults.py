@@ -231,15 +231,17 @@ def test_setup_killed_at_any_write_of_a_new_area_leaves_a_board_that_heals(make_
     waiting_boxes(box, 1, 2, 3)
 
     def add_area(name, **env):
-        """Gives the setup's exit code."""
+        """Gives the setup's exit code. Without a name it only starts and ends."""
         with Setup(box, env=env) as setup:
-            setup.desktop().menu("an" + ENTER, "New area")
-            setup.fill(Name=name, Title="A new area")
-            setup.send(OK)
-            setup.wait(lambda: "F10 Menu" in setup.text and "New area" not in setup.text
-                       or setup.process.poll() is not None, "the area")
-            if setup.process.poll() is not None:
-                return setup.exit_code()
+            setup.desktop()
+            if name:
+                setup.menu("an" + ENTER, "New area")
+                setup.fill(Name=name, Title="A new area")
+                setup.send(OK)
+                setup.wait(lambda: "F10 Menu" in setup.text and "New area" not in setup.text
+                           or setup.process.poll() is not None, "the area")
+                if setup.process.poll() is not None:
+                    return setup.exit_code()
             setup.quit()
             return 0
 
@@ -248,9 +250,9 @@ def test_setup_killed_at_any_write_of_a_new_area_leaves_a_board_that_heals(make_
         code = add_area(name, VLM_FAULT=f"kill:{write}{IN_THE_ADDITION}")
         assert code in (0, KILLED), write
         check_healed(box, write)
-        # The sysop starts the setup again, and the area that the kill interrupted can be made.
-        if name not in rows(box, AREAS):
-            assert add_area(name) == 0, write
+        # The sysop starts the setup again, which frees what the killed one held, and makes the area if it is missing.
+        if code == KILLED:
+            assert add_area(None if name in rows(box, AREAS) else name) == 0, write
         assert name in rows(box, AREAS), write
         guest = box.call()
         assert guest_reads_news(guest), write
@@ -259,4 +261,5 @@ def test_setup_killed_at_any_write_of_a_new_area_leaves_a_board_that_heals(make_
         check_healed(box, write)
         if code == 0:
             break
+    print(f"struck at {write // STEP} writes")
     assert write > 4
