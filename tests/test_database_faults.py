@@ -2,6 +2,7 @@
 heals without anyone stopping its ports. Without VLM_EVERY_FAULT=1 only some of the writes are struck."""
 
 import fcntl
+import itertools
 import os
 import signal
 import struct
@@ -12,11 +13,19 @@ import pytest
 
 from harness.box import WAITING
 from harness.programs import stop, wait_until
+from harness.screen import ENTER
+from harness.setup import OK, Setup
 
 EVERY_FAULT = bool(os.environ.get("VLM_EVERY_FAULT"))
 KILLED = -signal.SIGKILL
+STEP = 1 if EVERY_FAULT else 3
 EVENTS = 60
 DAY = "1994-12-24"
+# Where a record of USER.DAT and AREAS.DAT keeps its name and its row or column in the subscription matrix.
+USERS = "USER.DAT", 1452, 224, 5
+AREAS = "AREAS.DAT", 815, 41, 9
+# An addition writes the subscription matrix first: a fault plan that counts from there strikes inside it.
+IN_THE_ADDITION = "@USERNEWS"
 
 
 def at(number):
@@ -140,3 +149,117 @@ def test_a_damaged_user_database_heals_with_every_user(make_box, damage, logged)
     box.wait_for(WAITING)
     assert logged in box.log() and "could not be made" not in box.log()
     assert live() == before and box.last_callers() == ["GUEST-1", "ANNA"]
+
+
+def rows(box, database):
+    """The names of the live records of a database, with their rows in the subscription matrix."""
+    name, length, name_at, row_at = database
+    data = next(box.directory.rglob(name)).read_bytes()
+    found = {}
+    for start in range(length, len(data) - length + 1, length):
+        record = data[start:start + length]
+        if not record[4]:
+            found[record[name_at + 1:name_at + 1 + record[name_at]].decode("cp437")] = struct.unpack_from(
+                "<i", record, row_at)[0]
+    return found
+
+
+def guest_reads_news(caller, program=None):
+    """A guest's log-in deletes the port's last guest account and adds a new one. Gives False when the box died first."""
+    died = lambda: program is not None and program.poll() is not None
+    for question, keys in (("Username:", "guest" + ENTER), ("Which language?", "A"), ("Which terminal?", "1"),
+                           ("Which character set?", "1"), ("top row", ENTER), ("telephone", "0123" + ENTER)):
+        caller.wait(lambda: question.encode() in caller.raw[caller._consumed:] or died(), repr(question))
+        if died():
+            return False
+        caller.expect(question)
+        caller.send(keys)
+    caller.wait(lambda: caller._asks() or died(), "the prompt")
+    if program is not None or not caller._asks():
+        return caller._asks()
+    caller.enter("NEWS /A:ALL")
+    caller.escape()
+    return True
+
+
+def check_healed(box, added):
+    """Every record keeps its row, and the waiting ports are up."""
+    assert all(row > 0 for database in (USERS, AREAS) for row in rows(box, database).values()), added
+    assert "points zero" not in box.errors() and "HALT" not in box.log(), added
+    assert all(box.processes[port].poll() is None for port in box.processes), added
+
+
+def test_a_box_killed_at_any_write_of_a_guest_account_comes_back_and_the_account_is_made_again(make_box):
+    box = make_box(ports=3).open(start=False)
+    waiting_boxes(box, 2, 3)
+
+    def port_one_serves_two_guests():
+        """Port 1 makes its guest's account anew, and port 2 that of a guest who calls meanwhile."""
+        box.processes[1] = box.start("vlm", port=1, stdout=subprocess.DEVNULL)
+        box.wait_for(WAITING, 1)
+        first = box.call()
+        assert guest_reads_news(first)
+        second = box.call()
+        assert guest_reads_news(second) and box.status(2).name == "GUEST-2"
+        for caller in first, second:
+            caller.log_off()
+        for port in 1, 2:
+            box.wait_for(WAITING, port)
+        stop(box.processes.pop(1))
+
+    # Each log-in deletes the last guest's account first, so each strike meets the same writes.
+    port_one_serves_two_guests()
+    for write in itertools.count(1, STEP):
+        killed = box.start("vlm", port=1, stdout=subprocess.DEVNULL, env={"VLM_FAULT": f"kill:{write}{IN_THE_ADDITION}"})
+        box.wait_for(WAITING, 1)
+        caller = box.call()
+        if guest_reads_news(caller, killed):
+            break
+        assert killed.wait(60) == KILLED
+        caller.close()
+        check_healed(box, write)
+        port_one_serves_two_guests()
+        check_healed(box, write)
+        assert {"GUEST-1", "GUEST-2"} <= rows(box, USERS).keys()
+    stop(killed)
+    print(f"struck at {write // STEP} writes")
+    assert write > 10
+
+
+def test_setup_killed_at_any_write_of_a_new_area_leaves_a_board_that_heals(make_box):
+    box = make_box(ports=3).open(start=False)
+    waiting_boxes(box, 1, 2, 3)
+
+    def add_area(name, **env):
+        """Gives the setup's exit code. Without a name it only starts and ends."""
+        with Setup(box, env=env) as setup:
+            setup.desktop()
+            if name:
+                setup.menu("an" + ENTER, "New area")
+                setup.fill(Name=name, Title="A new area")
+                setup.send(OK)
+                setup.wait(lambda: "F10 Menu" in setup.text and "New area" not in setup.text
+                           or setup.process.poll() is not None, "the area")
+                if setup.process.poll() is not None:
+                    return setup.exit_code()
+            setup.quit()
+            return 0
+
+    for write in itertools.count(1, STEP):
+        name = f"/LOCAL/A{write}"
+        code = add_area(name, VLM_FAULT=f"kill:{write}{IN_THE_ADDITION}")
+        assert code in (0, KILLED), write
+        check_healed(box, write)
+        # The sysop starts the setup again, which frees what the killed one held, and makes the area if it is missing.
+        if code == KILLED:
+            assert add_area(None if name in rows(box, AREAS) else name) == 0, write
+        assert name in rows(box, AREAS), write
+        guest = box.call()
+        assert guest_reads_news(guest), write
+        guest.log_off()
+        box.wait_for(WAITING, 1)
+        check_healed(box, write)
+        if code == 0:
+            break
+    print(f"struck at {write // STEP} writes")
+    assert write > 4

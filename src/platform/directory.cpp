@@ -106,7 +106,7 @@ DosError Move(std::string_view from, std::string_view to, bool replace) {
     if (::lstat(source->c_str(), &status) != 0) return ErrorAt(*source);
     if (!replace && ::lstat(target->c_str(), &status) == 0) return DosError::AccessDenied;
 
-    NextNameChange();
+    NextNameChange(*source);
     int result = ::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, target->c_str(), replace ? 0 : RENAME_NOREPLACE);
     // NFS lacks the flag; there the test above has to do.
     if (result != 0 && errno == EINVAL && !replace) result = ::rename(source->c_str(), target->c_str());
@@ -167,7 +167,7 @@ DosError DeleteFile(std::string_view path) {
     struct stat status {};
     if (::lstat(host->c_str(), &status) != 0) return ErrorAt(*host);
     if ((status.st_mode & S_IWUSR) == 0) return DosError::AccessDenied;
-    NextNameChange();
+    NextNameChange(*host);
     return Changed(::unlink(host->c_str()), *host);
 }
 

@@ -1,7 +1,9 @@
 #include "platform/faults.h"
 
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace vlm::platform {
@@ -11,7 +13,22 @@ struct Plan {
     Fault fault = Fault::None;
     long writesLeft = 0;
     bool struck = false;
+    std::string armedBy;  // empty: counting from the start
 };
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
+            return false;
+    }
+    return true;
+}
+
+std::string_view FileName(std::string_view path) {
+    const std::size_t separator = path.find_last_of("/\\:");
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
 
 Plan FromEnvironment() {
     const char* const value = std::getenv("VLM_FAULT");
@@ -19,8 +36,10 @@ Plan FromEnvironment() {
     for (const auto& [prefix, fault] : {std::pair<std::string_view, Fault>{"fail:", Fault::FailOnce},
                                         {"full:", Fault::DiskFull},
                                         {"kill:", Fault::Kill}}) {
-        if (std::string_view(value).starts_with(prefix))
-            return {fault, std::strtol(value + prefix.size(), nullptr, 10)};
+        if (!std::string_view(value).starts_with(prefix)) continue;
+        char* end = nullptr;
+        const long count = std::strtol(value + prefix.size(), &end, 10);
+        return {fault, count, false, *end == '@' ? std::string(end + 1) : std::string()};
     }
     return {};
 }
@@ -36,9 +55,14 @@ void InjectFault(Fault fault, long nthWrite) { ThePlan() = {fault, nthWrite}; }
 
 bool FaultStruck() { return ThePlan().struck; }
 
-WriteFate NextWrite() {
+WriteFate NextWrite(std::string_view path) {
     Plan& plan = ThePlan();
-    if (plan.fault == Fault::None || --plan.writesLeft > 0) return WriteFate::Succeeds;
+    if (plan.fault == Fault::None) return WriteFate::Succeeds;
+    if (!plan.armedBy.empty()) {
+        if (!StartsWithNoCase(FileName(path), plan.armedBy)) return WriteFate::Succeeds;
+        plan.armedBy.clear();
+    }
+    if (--plan.writesLeft > 0) return WriteFate::Succeeds;
     plan.struck = true;
     if (plan.fault == Fault::DiskFull) return WriteFate::FailsIfGrowing;
     if (plan.fault == Fault::Kill) std::raise(SIGKILL);
@@ -46,8 +70,8 @@ WriteFate NextWrite() {
     return WriteFate::Fails;
 }
 
-void NextNameChange() {
-    if (ThePlan().fault == Fault::Kill) NextWrite();
+void NextNameChange(std::string_view path) {
+    if (ThePlan().fault == Fault::Kill) NextWrite(path);
 }
 
 }  // namespace vlm::platform

@@ -1,5 +1,9 @@
 // Lets tests break the n-th write of a process. For a whole program: VLM_FAULT=fail:N, full:N or kill:N.
+// With @NAME behind it (kill:3@USERNEWS) the count begins at the first write to a file whose name begins with NAME,
+// so that a test can strike inside one change without counting what the program wrote before it.
 #pragma once
+
+#include <string_view>
 
 namespace vlm::platform {
 
@@ -15,9 +19,9 @@ void InjectFault(Fault fault, long nthWrite = 0);
 // False when the count was never reached: a loop over n can stop.
 bool FaultStruck();
 
-// For the platform layer itself.
+// For the platform layer itself, with the path of the file that is written, renamed or deleted.
 enum class WriteFate { Succeeds, Fails, FailsIfGrowing };
-WriteFate NextWrite();
-void NextNameChange();
+WriteFate NextWrite(std::string_view path);
+void NextNameChange(std::string_view path);
 
 }  // namespace vlm::platform

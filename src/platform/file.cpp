@@ -145,7 +145,7 @@ DosError File::WriteAt(std::int64_t offset, std::span<const char> bytes) {
     if (const DosError error = CheckAccess(range); error != DosError::None) return error;
     if (!writable_) return DosError::AccessDenied;
     const std::int64_t end = offset + std::ssize(bytes);
-    const WriteFate fate = NextWrite();
+    const WriteFate fate = NextWrite(path_);
     if (end > kMaxFileSize || fate == WriteFate::Fails || (fate == WriteFate::FailsIfGrowing && end > Size())) {
         return DosError::WriteFault;
     }
@@ -168,7 +168,7 @@ Result<std::size_t> File::CopyFrom(File& source, std::int64_t length) {
     if (const DosError error = CheckAccess(to); error != DosError::None) return error;
     if (length == 0) return 0;
     if (!writable_) return DosError::AccessDenied;
-    const WriteFate fate = NextWrite();
+    const WriteFate fate = NextWrite(path_);
     if (to.offset + length > kMaxFileSize || fate == WriteFate::Fails ||
         (fate == WriteFate::FailsIfGrowing && to.offset + length > Size())) {
         return DosError::WriteFault;
@@ -231,7 +231,7 @@ DosError File::Truncate(std::int64_t size) {
     const Transit transit(fd_, range, heedLocks_, locks_);
     if (const DosError error = CheckAccess(range); error != DosError::None) return error;
     if (!writable_) return DosError::AccessDenied;
-    NextNameChange();
+    NextNameChange(path_);
     return ::ftruncate(fd_.get(), size) == 0 ? DosError::None : DosError::WriteFault;
 }
 
