@@ -167,3 +167,21 @@ def test_the_key_that_ends_the_screen_saver_changes_nothing(make_board):
 def test_it_ends_without_input(board):
     assert board.run("vlmarea").returncode == 0
     assert "/BLEN:nn" in board.run("vlmarea", "/?").text
+
+
+def test_the_editor_lets_go_of_its_databases_while_another_port_rebuilds_them(make_board):
+    board = make_board(records=records(areas=12, systems=3))
+    with Editor(board) as editor:
+        editor.row("/A/00", "-" * 4)
+        # A writer that died in the middle of a change leaves this mark: the next opener rebuilds the areas.
+        with next(board.directory.rglob("AREAS.DAT")).open("r+b") as areas:
+            areas.seek(20)
+            areas.write(b"\x01")
+        done = board.run("vlmutil", "/FILESEARCH:!", port=1, timeout=30)
+        assert done.returncode == 0, done.text
+        # The editor let go at once: the utility waited no minutes for its turn to rebuild.
+        assert "Reorg: 100.0%" in done.text and "Semaphore wait: 290" not in done.text
+        # The editor has the areas again, and goes on with them.
+        editor.send(DOWN + " ")
+        editor.row("/A/01", "-X--")
+        editor.leave()

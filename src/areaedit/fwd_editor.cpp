@@ -17,6 +17,7 @@
 #include "foundation/util/dates.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
+#include "platform/console.h"
 
 namespace vlm {
 namespace {
@@ -73,6 +74,11 @@ std::string Area_ResolveToName(AreaDb& areas, const std::string& text) {
     return area ? area->name.str() : text;
 }
 
+// How often the editor looks whether another port asks it to let go of its databases, and how long it waits for
+// the rebuild: as long as an opener waits for one.
+constexpr int kKeepOpenSeconds = 1;
+constexpr int kRebuildWaitSeconds = 300;
+
 }  // namespace
 
 FwdEditor::FwdEditor(Databases& databases, ForwardDb& forward, int nameWidth)
@@ -87,14 +93,39 @@ void FwdEditor::Run() {
     table_.LoadRows("");
     for (;;) {
         view_.Draw(table_, checkMode_);
-        const platform::Key key = Window_ReadKey(&saver_);
-        if (EndsEditor(key)) return;
+        const platform::Key key = Window_ReadKey(&saver_, [this] { KeepDatabasesOpen(); });
+        if (lostDatabases_ || EndsEditor(key)) return;
         if (key.ascii == 0) {
             OnExtendedKey(key.scan);
         } else {
             OnCharacter(static_cast<char>(key.ascii));
         }
     }
+}
+
+// While the sysop looks at the table, another port may have to rebuild the areas or the systems: the editor lets
+// go of them for that time, and then reads the table anew, since a rebuild may have moved the records. A rebuild
+// that does not end in the time that any opener waits for one ends the editor.
+void FwdEditor::KeepDatabasesOpen() {
+    if (lostDatabases_ || !Timer_Expired(keepOpenTimer_)) return;
+    Timer_StartSeconds(keepOpenTimer_, kKeepOpenSeconds);
+    for (int waited = 0;; waited += kKeepOpenSeconds) {
+        // Both are asked each time, so that each lets go of its own.
+        const bool areasOpen = areas_.KeepOpen();
+        const bool systemsOpen = systems_.KeepOpen();
+        if (areasOpen && systemsOpen) {
+            if (waited == 0) return;
+            break;
+        }
+        if (waited >= kRebuildWaitSeconds || platform::TheConsole().InputEnded()) {
+            Log_Write("The forwarding editor ends: its databases are being rebuilt", 0, LogCategory::Error);
+            lostDatabases_ = true;
+            return;
+        }
+        Timer_Delay(kKeepOpenSeconds * 1000);
+    }
+    table_.Reload();
+    view_.Draw(table_, checkMode_);
 }
 
 void FwdEditor::OnCharacter(char typed) {

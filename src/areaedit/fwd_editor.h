@@ -10,6 +10,7 @@
 #include "foundation/io/screen_saver.h"
 #include "foundation/lang/text_id.h"
 #include "foundation/records/system_rec.h"
+#include "foundation/util/timer.h"
 
 namespace vlm {
 
@@ -45,6 +46,7 @@ private:
     void ShowArea();
     void ShowSystem();
     std::optional<SystemRec> AskSystem(TextId prompt);
+    void KeepDatabasesOpen();
 
     AreaDb& areas_;
     SystemDb& systems_;
@@ -52,6 +54,8 @@ private:
     TableView view_;
     ForwardTable table_;
     ScreenSaver saver_;
+    TimerRec keepOpenTimer_{};
+    bool lostDatabases_ = false;
     Advance advance_ = Advance::None;
     bool checkMode_ = false;  // "+" and "-" respect the systems' rights
 };

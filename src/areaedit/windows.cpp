@@ -87,12 +87,13 @@ void Window_Texts(const ScreenRect& frame, int row, TextId first, TextId last) {
     for (TextId id = first; id <= last; id = id + kTextStep) Window_Line(frame, row++, Lang_SysText(id));
 }
 
-platform::Key Window_ReadKey(ScreenSaver* saver) {
+platform::Key Window_ReadKey(ScreenSaver* saver, const std::function<void()>& idle) {
     while (!TheConsole().InputEnded()) {
         const auto key = TheConsole().TakeKey();
         const bool covered = saver != nullptr && saver->running();
         if (saver != nullptr) saver->Control(key ? ScreenSaver::Command::Stop : ScreenSaver::Command::Tick);
         if (key && !covered) return *key;
+        if (idle) idle();
         MTask_ReleaseSlice();
     }
     return platform::CharKey(kEscape);

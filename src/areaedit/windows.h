@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,9 @@ void Window_Line(const ScreenRect& frame, int row, std::string_view text);
 // The system texts from `first` to `last` in steps of three, one on each row.
 void Window_Texts(const ScreenRect& frame, int row, TextId first, TextId last);
 
-// Esc when no key can ever come. The key that ends a running screen saver does nothing else.
-[[nodiscard]] platform::Key Window_ReadKey(ScreenSaver* saver = nullptr);
+// Esc when no key can ever come. The key that ends a running screen saver does nothing else. `idle` is called
+// between the looks for a key.
+[[nodiscard]] platform::Key Window_ReadKey(ScreenSaver* saver = nullptr, const std::function<void()>& idle = {});
 
 // The answer in capitals; empty after Esc.
 [[nodiscard]] std::string InputBox(std::string_view prompt, std::string answer = {});
