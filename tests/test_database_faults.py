@@ -13,7 +13,7 @@ import pytest
 
 from harness.box import WAITING
 from harness.programs import stop, wait_until
-from harness.screen import ENTER
+from harness.screen import ENTER, alt
 from harness.setup import OK, Setup
 
 EVERY_FAULT = bool(os.environ.get("VLM_EVERY_FAULT"))
@@ -242,8 +242,11 @@ def test_setup_killed_at_any_write_of_a_new_area_leaves_a_board_that_heals(make_
                            or setup.process.poll() is not None, "the area")
                 if setup.process.poll() is not None:
                     return setup.exit_code()
-            setup.quit()
-            return 0
+            # The strike may also land on a write after the area is stored, as the setup ends.
+            setup.send(alt("x"))
+            code = setup.exit_code()
+            assert code == KILLED or setup.is_restored()
+            return code
 
     for write in itertools.count(1, STEP):
         name = f"/LOCAL/A{write}"
