@@ -103,7 +103,8 @@ def test_space_and_alt_c_change_one_field_each(make_board):
 
 def test_patterns_respect_the_rights_only_in_check_mode(make_board):
     board = make_board(records=records() + "[area /A/10]\nreadLevel = 10\n[area /A/11]\nsystemsMayAdd = no\n"
-                                           "[system S02]\nreadLevel = 50\nforward = /A/01\n")
+                                           "[system S02]\nreadLevel = 50\nforward = /A/01\n"
+                                           "[system LONER]\nnetName = LONER\nformat = ZConnect\n")
     with Editor(board) as editor:
         editor.send(INSERT + "+/a/1*\rs02\r")
         editor.see(re.compile("no access: /A/10.*\n.*may not change this: /A/11"))
@@ -112,6 +113,8 @@ def test_patterns_respect_the_rights_only_in_check_mode(make_board):
         editor.see(re.compile("Done: /A/01.*\n.*Done: /A/10.*\n.*Done: /A/11"))
         editor.send("-/a/10\rs02\r" + "+/q*\rs02\r" + "+*\rnone\r")
         editor.see(re.compile(r"No area matches /Q\*.*\n.*no system NONE"))
+        editor.send("+*\rloner\r")
+        editor.see("The system LONER takes no part in forwarding, so it has no column")
         editor.send("+*\r")
         editor.see(" System: ")
         editor.send(ESC)

@@ -45,6 +45,7 @@ constexpr Complaint kAreaNotDeleted{TextId{30180}, TextId{30183}};
 constexpr Complaint kSystemNotDeleted{TextId{30189}, TextId{30192}};
 constexpr Complaint kUnknownFormat{TextId{30204}, TextId{30207}};
 constexpr Complaint kNoSystem{TextId{30210}, TextId{30213}};
+constexpr Complaint kNotForwarding{TextId{30231}, TextId{30234}};
 
 constexpr char kCtrlA = '\x01';
 constexpr char kCtrlS = '\x13';
@@ -209,7 +210,9 @@ void FwdEditor::AskAddDel(bool add) {
 void FwdEditor::AddDelForSpec(const std::string& systemName, const std::string& pattern, bool add) {
     const auto system = Sys_Read(systems_, systemName);
     if (!system) return Complain(kNoSystemForSpec, systemName);
+    // A system that takes no part in forwarding has no column, so no area could store it.
     const int column = forward_.FindSystem(system->shortName);
+    if (column <= 0) return Complain(kNotForwarding, system->shortName.str());
     const bool matched = Pattern_ForEach(areas_, AreaDb::kByName, pattern, [&](const AreaRec& area) {
         if (Forward_IsNetArea(area))
             Log_ShowLine(Lang_SysText(AddDelArea(*system, column, area, add)) + area.name.str());
@@ -221,7 +224,6 @@ void FwdEditor::AddDelForSpec(const std::string& systemName, const std::string& 
 TextId FwdEditor::AddDelArea(const SystemRec& system, int column, const AreaRec& area, bool add) {
     if (checkMode_ && !Access_CheckLevels(system, area, AccessOp::Read)) return kNoAccessText;
     if (checkMode_ && !(add ? area.systemsMayAdd : area.systemsMayRemove)) return kNotAllowedText;
-    if (column <= 0) return kFailedText;
     const bool isSo = forward_.B_Set(area.forwardRow, column, add) ||
                       (forward_.B_ReadXBitMask(area.forwardRow) && forward_.B_IfOnXBitMask(column) == add);
     return isSo ? kDoneText : kFailedText;
