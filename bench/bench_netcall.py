@@ -1,13 +1,17 @@
-"""How the packer and the request server scale, and what a netcall costs over bare ZMODEM."""
+"""How the packer and the request server scale, what a netcall costs over bare ZMODEM, and how long a small one takes
+against ifcico."""
 
 import random
 import shutil
+import subprocess
+import time
 
 from harness.board import Board
-from harness.modem import Computer
+from harness.modem import Computer, Softmodem
 from harness.netcall import NUMBER, PUBLIC_AREA, Link
-from harness.programs import start
+from harness.programs import PATIENCE, free_port, start, stop, wait_until
 from measure import Row, seconds
+from test_ifcico import IFCICO, Ifcico, listening, packet
 
 MEGABYTES = 20
 RUNS = 3
@@ -83,6 +87,63 @@ def transfer_rates(folder):
         return [MEGABYTES / min(column) for column in zip(*times)]
 
 
+def fido_node(folder, name, own, partner, partner_node):
+    """A starter board at 2:240/`own` that knows `partner` at 2:240/`partner_node`, as docs/netcalls.md sets one up."""
+    return Board(folder / name, ports=1, records=f"""
+        [mailer]
+        fidoAddress = 2:240/{own}
+        [system {partner}]
+        netName = {partner}
+        addresses = 2:240/{partner_node}
+        password = SESAME
+        format = FidoFTS
+        netcallsAllowed = yes
+        phones.number[1] = {NUMBER}
+        """)
+
+
+def small_netcall_seconds(folder):
+    """One small packet each way over EMSI, to a board that answers as docs/netcalls.md says: called by our mailer
+    through the software modems, and by ifcico straight over TCP. Each from the caller's start to its end."""
+    called = fido_node(folder, "called", 1, "NODE2", 2)
+    caller = fido_node(folder, "caller", 2, "NODE1", 1)
+    ifcico = Ifcico(folder / "ifcico", "SESAME")
+    port = free_port()
+    answering = listening(port, called.start("socat", f"TCP-LISTEN:{port},bind=127.0.0.1,reuseaddr,fork",
+                                             "EXEC:vlmcall /PORT\\:1 /CALLED", env={"VLM_COM1": "-"},
+                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    modem = Softmodem(caller.line(1), phone_book={NUMBER: port})
+    answered = called.path("FIDO\\IN")
+
+    def exchange(call, outbound):
+        """Times one call, then waits until the called board has put away what came."""
+        (called.path("SYSTEMS\\NODE2") / "11111111.PKT").write_bytes(packet(1, 2, "SESAME", b"to the caller"))
+        outbound.write_bytes(packet(2, 1, "SESAME", b"to the called board"))
+        began = time.perf_counter()
+        assert call().wait(PATIENCE) == 0
+        took = time.perf_counter() - began
+        wait_until(lambda: any(answered.iterdir()) and not any(called.path("SYSTEMS\\NODE2").iterdir()),
+                   "the called board's mail")
+        for path in answered.iterdir():
+            path.unlink()
+        return took
+
+    def ours():
+        return exchange(lambda: caller.start("vlmcall", "/CALLER", "/SYSTEM:NODE1", "/TRYS:1", port=1,
+                                             stdout=subprocess.DEVNULL), caller.path("SYSTEMS\\NODE1\\22222222.PKT"))
+
+    def theirs():
+        return exchange(lambda: start(IFCICO, "-I", ifcico.config, "-a", f"127.0.0.1:{port}", "f1.n240.z2",
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL),
+                        ifcico.directory / "outbound" / "00f00001.out")
+
+    try:
+        return min(ours() for _ in range(RUNS)), min(theirs() for _ in range(RUNS))
+    finally:
+        modem.close()
+        stop(answering)
+
+
 def measure(folder):
     few, many = (packing_seconds(folder / f"pack{files}", files) for files in (1000, 4000))
     yield Row("packing 4,000 spool files", many, "1,000 files", few, most=5)
@@ -90,3 +151,5 @@ def measure(folder):
     yield Row("100 requests in 100,000 lines", hundred, "one request", one, most=10)
     ours, bare = transfer_rates(folder / "transfer")
     yield Row("20 MB netcall", ours, "sz to rz", bare, least=0.9, unit="MB/s")
+    ours, theirs = small_netcall_seconds(folder / "small")
+    yield Row("small EMSI netcall", ours, "ifcico calling", theirs, most=4)

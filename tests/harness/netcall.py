@@ -19,7 +19,7 @@ PUBLIC_AREA = """
 
 
 class Node:
-    """One board, with its record of the other. It does not listen for a ring before it dials."""
+    """One board, with its record of the other."""
 
     def __init__(self, directory, name, partner, netcall_format, system="", records="", clock_speed=3):
         self.name, self.partner = name, partner
@@ -29,8 +29,6 @@ class Node:
         self.board = Board(directory / name, ports=1, records=f"""
             [global]
             boxName = {name}
-            [modem]
-            ringBeforeDial = Off
             [mailer]
             fidoAddress = {FIDO_ADDRESSES[name]}
             [system {partner}]

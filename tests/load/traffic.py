@@ -31,8 +31,6 @@ GUEST_SHARE = 0.2
 RECORDS = f"""
 [global]
 boxName = ALPHA
-[modem]
-ringBeforeDial = Off
 [user-cost 1]
 perLogin = {LOGIN_FEE / MONEY_UNIT}
 """ + "".join(f"""
