@@ -1,6 +1,7 @@
 """Netcalls between two boards, through their modems and with the real ZMODEM programs."""
 
 import random
+import shutil
 import struct
 import subprocess
 
@@ -238,6 +239,30 @@ def test_a_full_spool_loses_nothing(loaded):
     for filler in fillers:
         filler.unlink()
     assert_next_call_delivers(loaded)
+
+
+@pytest.fixture
+def small_disk(tmp_path):
+    """An empty directory on a file system of 40 MB of its own, which root may mount."""
+    disk = tmp_path / "BETA"
+    disk.mkdir()
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=40m", "tmpfs", disk], stderr=subprocess.DEVNULL).returncode:
+        pytest.skip("mounting a small disk needs root")
+    yield disk
+    subprocess.run(["umount", "-l", disk], check=True)
+
+
+def test_a_netcall_on_a_full_disk_names_the_disk(tmp_path, small_disk):
+    with Link(tmp_path) as link:
+        link.alpha.post("BRT", NEWS)
+        link.beta.post("PRV", REPLY)
+        filler = small_disk / "FILLER"
+        filler.write_bytes(bytes(shutil.disk_usage(small_disk).free - 100_000))
+        assert link.call() == (1, 1)
+        errors = link.beta.board.errors()
+        assert "The disk is nearly full: C: has .0 MB free, for C:\\BOX\\PORT01\\RECEIVE\\" in errors
+        filler.unlink()
+        assert_next_call_delivers(link)
 
 
 def test_a_command_that_ends_the_mailer_keeps_the_outcome(tmp_path):

@@ -116,6 +116,7 @@ bool Exchange::Transfer(std::int32_t protocol) {
         Timer_Delay(kAfterSuccessMs);
     } else {
         Mailer_Log(kTextFailed, 0, LogCategory::Called);
+        Mailer_NoteFullDisk(mailer_.board.portData.receiveDir);
     }
     if (side_ == Side::Answering) {
         Timer_Delay(kBeforeHangUpMs);

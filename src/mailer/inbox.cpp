@@ -136,17 +136,23 @@ bool Inbox::NoteBegun(const SystemRec& system, std::int32_t protocol) {
 
 void Inbox::NoteCompleted(const SystemRec& system) { WriteNote(system, 0, true); }
 
+std::string Inbox::DirectoryOf(Destination destination) const {
+    const PortDataRec& port = mailer_.board.portData;
+    if (destination == Destination::FidoInbound) return port.fidoInboundDir.str();
+    return (port.multiPort ? port.spoolDir : port.singleSpoolDir).str();
+}
+
 bool Inbox::Deliver(const std::string& file, const std::string& name, Destination destination) {
     const PortDataRec& port = mailer_.board.portData;
     const bool isBuffer = destination == Destination::Spool;
     if (isBuffer) Dos_SetFileTime(file, Date_Now());
-    if (isBuffer && !port.multiPort) return MoveInto(port.singleSpoolDir.str(), file, name, true);
+    if (isBuffer && !port.multiPort) return MoveInto(DirectoryOf(destination), file, name, true);
     if (busy_.contains(destination)) return false;
 
     SemaphoreGuard guard(mailer_.board, isBuffer ? kQueueSemaphore : kFidoInboundSemaphore, kPatience,
                          SemaphoreMode::Writer);
     if (!guard) busy_.insert(destination);
-    const bool moved = guard && MoveInto((isBuffer ? port.spoolDir : port.fidoInboundDir).str(), file, name, isBuffer);
+    const bool moved = guard && MoveInto(DirectoryOf(destination), file, name, isBuffer);
     if (!guard.Release()) Mailer_Complain(isBuffer ? kTextQueueRelease : kTextInboundRelease);
     return moved;
 }
@@ -172,6 +178,7 @@ bool Inbox::Settle(const SystemRec& system, const Transferred& received) {
         if (Deliver(file, name, destination)) continue;
 
         Mailer_Complain(kTextKept, entry.name);
+        Mailer_NoteFullDisk(DirectoryOf(destination));
         allDelivered = false;
         allOut &= MakeDir(KeptDir(destination)) && MoveInto(KeptDir(destination), file, name, isBuffer);
     }

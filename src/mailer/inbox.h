@@ -47,6 +47,7 @@ private:
     void RecoverKilled();
     void SetAsideDoubtful();
     std::string KeptDir(Destination destination) const;
+    std::string DirectoryOf(Destination destination) const;
     bool Deliver(const std::string& file, const std::string& name, Destination destination);
 
     const Mailer& mailer_;

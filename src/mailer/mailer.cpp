@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
+#include "foundation/io/dos_files.h"
 #include "foundation/io/text_file.h"
 #include "foundation/lang/lang.h"
 #include "foundation/records/board.h"
 #include "foundation/records/system_rec.h"
+#include "foundation/startup/startup.h"
 #include "foundation/util/strings.h"
 
 namespace vlm {
 namespace {
 
 constexpr int kMaxSerialNumber = 12;
+constexpr auto kTextDiskFull = TextId{35850};
+// Less room than a netcall's buffers commonly take.
+constexpr std::int32_t kNearlyFullBytes = 1'000'000;
 
 std::string Setting(const Board& board, std::string_view key) {
     return Str_Trim(Cfg_ReadKey(board.portData.configDir.str() + "MAILER.CFG", key));
@@ -45,6 +50,13 @@ void Mailer_Complain(TextId text, std::string_view detail) { Mailer_Log(text, 0,
 
 void Mailer_Log(TextId text, int level, LogCategory category, std::string_view detail) {
     Lang_LogSysText(text, Mailer_Printable(detail), level, category);
+}
+
+void Mailer_NoteFullDisk(std::string_view path) {
+    const std::string drive = Str_Left(path, 1);
+    const std::int32_t free = Dos_DiskFree(drive);
+    if (free < 0 || free >= kNearlyFullBytes) return;
+    Mailer_Complain(kTextDiskFull, drive + ": has " + Init_MegabyteText(free) + " MB free, for " + std::string(path));
 }
 
 }  // namespace vlm

@@ -45,4 +45,8 @@ void Mailer_Note(TextId text, std::string_view detail = {});
 void Mailer_Complain(TextId text, std::string_view detail = {});
 void Mailer_Log(TextId text, int level, LogCategory category, std::string_view detail = {});
 
+// After a step that failed: a transfer program or an archiver says nothing of the disk that had no room for it, so
+// the drive of `path` is named when it is nearly full.
+void Mailer_NoteFullDisk(std::string_view path);
+
 }  // namespace vlm

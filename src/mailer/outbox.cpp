@@ -58,6 +58,7 @@ void Zer_DovOzu(const Board& board, const SystemRec& system, BufferClass mail) {
         Mailer_Note(kTextPacking, name);
         if (!Buffer_PackCopy(board, nullptr, system, directory + name, PackerTable::OfPort)) {
             Mailer_Complain(kTextNotReady, directory + name);
+            Mailer_NoteFullDisk(directory);
         }
     }
 }
