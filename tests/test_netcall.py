@@ -162,6 +162,16 @@ def test_a_transfer_that_logs_nothing_sent_keeps_the_buffers(tmp_path):
         assert (beta.received(), alpha.waiting()) == ([NEWS, NEWS], [])
 
 
+def test_the_text_protocol_carries_no_netcall(tmp_path):
+    with Link(tmp_path, "JanusPlus", alpha={"system": "phones.protocol[1] = 2"}) as link:
+        link.alpha.post("BRT", NEWS)
+        link.beta.post("PRV", REPLY)
+        assert link.call() == (1, 1)
+        assert "No netcall by a protocol that carries only text" in link.alpha.log()
+        assert link.alpha.received() == link.beta.received() == []
+        assert link.alpha.waiting() and link.beta.waiting()
+
+
 def test_a_refused_emsi_caller_learns_it_at_once(tmp_path):
     with Link(tmp_path, "Fido", alpha={"system": "password = Barley"}) as link:
         link.alpha.post("BRT", NEWS)
