@@ -179,7 +179,7 @@ def test_a_refused_emsi_caller_learns_it_at_once(tmp_path):
         caller, called = link.connect()
         assert caller.wait(PATIENCE) == 1
         called.wait(PATIENCE)
-        assert "refuses our EMSI_DAT, for a wrong password" in link.alpha.log()
+        assert "refuses our EMSI_DAT, for our password" in link.alpha.log()
         assert "Wrong password from ALPHA" in link.beta.log() and "Netzzugriff" not in link.alpha.log()
         assert link.alpha.received() == link.beta.received() == []
         assert link.alpha.waiting() and link.beta.waiting()

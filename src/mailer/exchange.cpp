@@ -108,15 +108,14 @@ bool Exchange::RunProtocol() {
 bool Exchange::SentWhole() const {
     const std::vector<std::string> names = platform::FindNames(sendMask_);
     const Inbox::DurableLog log(inbox_);
-    const XferLog sent = Xfer_ParseLog(mailer_.board, protocol_, XferDirection::Sent);
-    const auto unsent =
-        std::ranges::count_if(names, [&](const std::string& name) { return !sent.list.contains(name); });
+    const Transferred sent{.named = Xfer_ParseLog(mailer_.board, protocol_, XferDirection::Sent).list};
+    const auto unsent = std::ranges::count_if(names, [&](const std::string& name) { return !sent.Has(name); });
     if (!names.empty() && std::cmp_equal(unsent, names.size())) {
         Log(kTextNothingSentWhole, 0);
         return false;
     }
     for (const std::string& name : names) {
-        if (!sent.list.contains(name)) Log(kTextNotSentWhole, 0, name);
+        if (!sent.Has(name)) Log(kTextNotSentWhole, 0, name);
     }
     return true;
 }

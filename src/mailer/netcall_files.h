@@ -24,7 +24,8 @@ struct Transferred {
     bool complete = false;  // the call went well, and the send lists are done with
     XferLogList named;
 
-    [[nodiscard]] bool Has(std::string_view name) const { return all || named.contains(name); }
+    // A protocol's log names the files in capitals.
+    [[nodiscard]] bool Has(std::string_view name) const;
 };
 
 }  // namespace vlm
