@@ -145,6 +145,24 @@ def test_a_board_that_names_its_protocol_zmodem_exchanges_mail_over_emsi(tmp_pat
             assert not any(node.board.path("FIDO\\IN").iterdir())
 
 
+def test_a_buffer_that_the_log_does_not_name_as_sent_stays(tmp_path):
+    with Link(tmp_path, "Fido") as link:
+        alpha, beta = link.alpha, link.beta
+        alpha.post("BRT", NEWS)
+        alpha.post("PRV", PRIVATE)
+        beta.post("PRV", REPLY)
+        # Both buffers go through, but ZMODEM's log forgets the private one.
+        forget = 'log=$VLM_DRIVE_C/$(printf %s "${DSZLOG:3}" | tr "\\\\" /); sed -i "/PP000000/d" "$log"'
+        undo = alpha.wrap_protocol(after=f"[ $2 = SEND ] && {{ {forget}; }}")
+        assert link.call() == (0, 0)
+        assert "Not sent whole, stays for the next netcall: PP000000.ZIP" in alpha.log()
+        assert "PP000000" in alpha.waiting() and not any(name.startswith("NP") for name in alpha.waiting())
+        assert beta.received() == [NEWS, PRIVATE]
+        undo()
+        assert link.call() == (0, 0)
+        assert (beta.received(), alpha.waiting()) == ([NEWS, PRIVATE, PRIVATE], [])
+
+
 def test_a_transfer_that_logs_nothing_sent_keeps_the_buffers(tmp_path):
     with Link(tmp_path, "Fido") as link:
         alpha, beta = link.alpha, link.beta
