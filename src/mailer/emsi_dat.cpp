@@ -145,14 +145,15 @@ std::string ProtocolName(const Board& board, std::int32_t number) {
 // Boards name their protocols as they like, and many by the protocol's full name; on the line each that has an EMSI
 // code goes by that code.
 std::string EmsiCode(std::string_view name) {
-    static constexpr std::pair<std::string_view, std::string_view> kCodes[] = {
-        {"ZMODEM", "ZMO"}, {"ZEDZAP", "ZAP"}, {"DIRECTZAP", "DZA"},
-        {"JANUS", "JAN"},  {"KERMIT", "KER"}, {"HYDRA", "HYD"},
+    struct Code {
+        std::string_view name;
+        std::string_view code;
     };
+    static constexpr Code kCodes[] = {{"ZMODEM", "ZMO"}, {"ZEDZAP", "ZAP"}, {"DIRECTZAP", "DZA"},
+                                      {"JANUS", "JAN"},  {"KERMIT", "KER"}, {"HYDRA", "HYD"}};
     const std::string bare = Str_Upper(Str_Trim(UpTo(';', name)));
-    const auto* known =
-        std::ranges::find(kCodes, std::string_view(bare), &std::pair<std::string_view, std::string_view>::first);
-    return known == std::end(kCodes) ? bare : std::string(known->second);
+    const auto* known = std::ranges::find(kCodes, std::string_view(bare), &Code::name);
+    return known == std::end(kCodes) ? bare : std::string(known->code);
 }
 
 // The code of a protocol that can carry our mail; empty for the others and for a record without a name.
