@@ -202,7 +202,7 @@ def test_ifcico_calls_us(link):
     assert_booked(board)
 
 
-@pytest.mark.parametrize("link", [("SESAME", "[transfer 1]\nname = ZMODEM")], indirect=True, ids=["unknown-code"])
+@pytest.mark.parametrize("link", [("SESAME", "[transfer 1]\nname = XMODEM")], indirect=True, ids=["unknown-code"])
 @pytest.mark.parametrize("we_call", [True, False], ids=["we-call", "it-calls"])
 def test_a_partner_without_a_common_protocol_gets_no_transfer(link, we_call):
     board, ifcico, _, ours, _, processes = link

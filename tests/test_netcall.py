@@ -88,18 +88,24 @@ def test_the_box_hands_a_netcall_over(loaded):
     assert loaded.alpha.waiting() == beta.waiting() == []
 
 
+def answer_by_socat(link):
+    """BETA answers as docs/netcalls.md has it for EMSI. socat ends its child with SIGTERM when the caller has hung up."""
+    beta = link.beta
+    listening = free_port()
+    socat = beta.board.start("socat", f"TCP-LISTEN:{listening},bind=127.0.0.1,reuseaddr,fork,max-children=1",
+                             "EXEC:vlmcall /CALLED", port=1, env={**beta.env, "VLM_COM1": "-"})
+    link.calling_modem.close()
+    link.calling_modem = Softmodem(link.alpha.board.line(1), phone_book={NUMBER: listening})
+    return socat
+
+
 @pytest.mark.parametrize("netcall_format", ["Fido", "Janus"], ids=["emsi", "janus"])
 def test_each_call_that_socat_hands_over_is_booked(tmp_path, netcall_format):
-    """As docs/netcalls.md answers EMSI. socat ends its child with SIGTERM when the caller has hung up."""
     after = "[port]\nafterAnswerCommand = C:\\SEEN.BAT @U @K\n[system-cost 1]\nperCall = 0.10"
     with Link(tmp_path, netcall_format, beta={"records": after, "system": "logCosts = yes\ncostTable = 1"}) as link:
         beta = link.beta
         beta.board.write("C:\\SEEN.BAT", '#!/bin/sh\necho "$@" >> "$VLM_DRIVE_C/SEEN"\n')
-        listening = free_port()
-        socat = beta.board.start("socat", f"TCP-LISTEN:{listening},bind=127.0.0.1,reuseaddr,fork,max-children=1",
-                                 "EXEC:vlmcall /CALLED", port=1, env={**beta.env, "VLM_COM1": "-"})
-        link.calling_modem.close()
-        link.calling_modem = Softmodem(link.alpha.board.line(1), phone_book={NUMBER: listening})
+        socat = answer_by_socat(link)
         try:
             for calls in range(1, 4):
                 link.alpha.post("BRT", NEWS)
@@ -113,6 +119,89 @@ def test_each_call_that_socat_hands_over_is_booked(tmp_path, netcall_format):
         totals = [line.split()[4] for line in (beta.outbound / "SYSCOST.LOG").read_bytes().splitlines()]
         assert totals == [b"-0.1000", b"-0.2000", b"-0.3000"]
         assert beta.received() == [NEWS] * 3
+
+
+@pytest.mark.parametrize("older", ["alpha", "beta"], ids=["older-calls", "older-answers"])
+def test_a_board_that_names_its_protocol_zmodem_exchanges_mail_over_emsi(tmp_path, older):
+    """Boards made by an older release name the first protocol ZMODEM, and offer ASCII as well."""
+    records = {"system": "preArc = yes"}
+    older_records = {**records, "records": "[transfer 1]\nname = ZMODEM\n[transfer 2]\nname = ASCII"}
+    with Link(tmp_path, "Fido", **{older: older_records, ({"alpha", "beta"} - {older}).pop(): records}) as link:
+        alpha, beta = link.alpha, link.beta
+        alpha.post("BRT", NEWS)
+        beta.post("PRV", REPLY)
+        [(_, sent)] = [(path.name, path.read_bytes()) for path in alpha.outbound.iterdir()]
+        [(_, reply)] = [(path.name, path.read_bytes()) for path in beta.outbound.iterdir()]
+        socat = answer_by_socat(link)
+        try:
+            assert link.dial().wait(PATIENCE) == 0
+            wait_until(lambda: beta.board.path("LASTCALL.DAT").exists(), "the netcall's record")
+        finally:
+            stop(socat)
+        assert beta.spool.joinpath("ALPHA.000").read_bytes() == sent
+        assert alpha.spool.joinpath("BETA.000").read_bytes() == reply
+        assert alpha.waiting() == beta.waiting() == []
+        for node in alpha, beta:
+            assert "{ZMO,ARC,XMA,FNC}" in node.log() and "ASCII" not in node.log()
+            assert not any(node.board.path("FIDO\\IN").iterdir())
+
+
+def test_a_buffer_that_the_log_does_not_name_as_sent_stays(tmp_path):
+    with Link(tmp_path, "Fido") as link:
+        alpha, beta = link.alpha, link.beta
+        alpha.post("BRT", NEWS)
+        alpha.post("PRV", PRIVATE)
+        beta.post("PRV", REPLY)
+        # Both buffers go through, but ZMODEM's log forgets the private one.
+        forget = 'log=$VLM_DRIVE_C/$(printf %s "${DSZLOG:3}" | tr "\\\\" /); sed -i "/PP000000/d" "$log"'
+        undo = alpha.wrap_protocol(after=f"[ $2 = SEND ] && {{ {forget}; }}")
+        assert link.call() == (0, 0)
+        assert "Not sent whole, stays for the next netcall: PP000000.ZIP" in alpha.log()
+        assert "PP000000" in alpha.waiting() and not any(name.startswith("NP") for name in alpha.waiting())
+        assert beta.received() == [NEWS, PRIVATE]
+        undo()
+        assert link.call() == (0, 0)
+        assert (beta.received(), alpha.waiting()) == ([NEWS, PRIVATE, PRIVATE], [])
+
+
+def test_a_transfer_that_logs_nothing_sent_keeps_the_buffers(tmp_path):
+    with Link(tmp_path, "Fido") as link:
+        alpha, beta = link.alpha, link.beta
+        alpha.post("BRT", NEWS)
+        beta.post("PRV", REPLY)
+        # ALPHA's ZMODEM sends all, but writes no log of it.
+        undo = alpha.wrap_protocol(before="[ $2 = SEND ] && unset DSZLOG")
+        assert link.call() == (1, 0)
+        assert "sent nothing whole: every buffer stays" in alpha.log()
+        assert "NP000000" in alpha.waiting() and not alpha.board.path("LASTCALL.DAT").exists()
+        # BETA has its own buffer's arrival in its log, and lets it go.
+        assert (beta.received(), alpha.received(), beta.waiting()) == ([NEWS], [REPLY], [])
+        undo()
+        assert link.call() == (0, 0)
+        assert (beta.received(), alpha.waiting()) == ([NEWS, NEWS], [])
+
+
+def test_the_text_protocol_carries_no_netcall(tmp_path):
+    with Link(tmp_path, "JanusPlus", alpha={"system": "phones.protocol[1] = 2"}) as link:
+        link.alpha.post("BRT", NEWS)
+        link.beta.post("PRV", REPLY)
+        assert link.call() == (1, 1)
+        assert "No netcall by a protocol that carries only text" in link.alpha.log()
+        assert link.alpha.received() == link.beta.received() == []
+        assert link.alpha.waiting() and link.beta.waiting()
+
+
+def test_a_refused_emsi_caller_learns_it_at_once(tmp_path):
+    with Link(tmp_path, "Fido", alpha={"system": "password = Barley"}) as link:
+        link.alpha.post("BRT", NEWS)
+        link.beta.post("PRV", REPLY)
+        caller, called = link.connect()
+        assert caller.wait(PATIENCE) == 1
+        called.wait(PATIENCE)
+        assert "refuses our EMSI_DAT, for our password" in link.alpha.log()
+        assert "Wrong password from ALPHA" in link.beta.log() and "Netzzugriff" not in link.alpha.log()
+        assert link.alpha.received() == link.beta.received() == []
+        assert link.alpha.waiting() and link.beta.waiting()
 
 
 def test_requests_are_served_up_to_the_limit_with_a_report_that_a_tosser_reads(tmp_path):

@@ -142,6 +142,25 @@ std::string ProtocolName(const Board& board, std::int32_t number) {
     return protocol ? protocol->name.str() : "";
 }
 
+// Boards name their protocols as they like, and many by the protocol's full name; on the line each that has an EMSI
+// code goes by that code.
+std::string EmsiCode(std::string_view name) {
+    struct Code {
+        std::string_view name;
+        std::string_view code;
+    };
+    static constexpr Code kCodes[] = {{"ZMODEM", "ZMO"}, {"ZEDZAP", "ZAP"}, {"DIRECTZAP", "DZA"},
+                                      {"JANUS", "JAN"},  {"KERMIT", "KER"}, {"HYDRA", "HYD"}};
+    const std::string bare = Str_Upper(Str_Trim(UpTo(';', name)));
+    const auto* known = std::ranges::find(kCodes, std::string_view(bare), &Code::name);
+    return known == std::end(kCodes) ? bare : std::string(known->code);
+}
+
+// The code of a protocol that can carry our mail; empty for the others and for a record without a name.
+std::string MailProtocolCode(const Board& board, std::int32_t number) {
+    return Xfer_CarriesBinary(board, number, ProtocolFile::Port) ? EmsiCode(ProtocolName(board, number)) : "";
+}
+
 }  // namespace
 
 std::uint16_t Emsi_Crc16(std::string_view bytes) {
@@ -262,39 +281,43 @@ std::string Emsi_ProtocolList(const Board& board, const SystemRec& system) {
     std::string unranked;
     const std::int32_t count = Xfer_ProtocolCount(board);
     for (std::int32_t number = 1; number <= count; ++number) {
+        const std::string code = MailProtocolCode(board, number);
+        if (number == own || code.empty()) continue;
         const std::string name = ProtocolName(board, number);
-        const std::string bare = UpTo(';', name);
-        if (number == own || bare.empty()) continue;
-        const int rank = bare == name ? 0 : Str_TextToLong(name.substr(bare.size() + 1));
+        const std::size_t mark = name.find(';');
+        const int rank = mark == std::string::npos ? 0 : Str_TextToLong(name.substr(mark + 1));
         if (rank >= 1 && rank <= kHighestRank) {
-            ranked[rank] = Str_Left(bare, 10);
+            ranked[rank] = Str_Left(code, 10);
         } else {
-            unranked += bare + ',';
+            unranked += code + ',';
         }
     }
-    std::string list = UpTo(';', ProtocolName(board, own));
+    std::string list = MailProtocolCode(board, own);
     if (!list.empty()) list += ',';
-    for (const auto& [rank, name] : ranked) list += name + ',';
+    for (const auto& [rank, code] : ranked) list += code + ',';
     list += unranked;
     return list.empty() ? std::string(kNoCommonProtocol) : list;
 }
 
 std::string Emsi_ChooseProtocol(const Board& board, SystemRec& system, std::string_view compatibility) {
-    const bool refused = std::ranges::count(Str_Split(compatibility, ','), kNoCommonProtocol) > 0;
-    if (refused) return std::string(kNoCommonProtocol);
+    // Whole codes, so that ZMO is not found in ZMODEM; and a peer's full names as their codes.
+    std::vector<std::string> offered = Str_Split(compatibility, ',');
+    std::ranges::transform(offered, offered.begin(), EmsiCode);
+    if (std::ranges::count(offered, kNoCommonProtocol) > 0) return std::string(kNoCommonProtocol);
     Le32& protocol = system.phones.front().protocol;
-    const std::string own = UpTo(';', ProtocolName(board, protocol));
-    if (!own.empty() && Str_Search(compatibility, own)) return own + ',';
+    const std::string own = MailProtocolCode(board, protocol);
+    if (!own.empty() && std::ranges::count(offered, own) > 0) return own + ',';
 
     protocol = 0;
     std::string chosen(kNoCommonProtocol);
-    std::size_t earliest = std::string_view::npos;
+    auto earliest = offered.end();
     const std::int32_t count = Xfer_ProtocolCount(board);
     for (std::int32_t number = 1; number <= count; ++number) {
-        const std::string name = UpTo(';', ProtocolName(board, number));
-        if (const auto position = Str_Search(compatibility, name); position && *position < earliest) {
-            earliest = *position;
-            chosen = name;
+        const std::string code = MailProtocolCode(board, number);
+        if (code.empty()) continue;
+        if (const auto position = std::ranges::find(offered, code); position < earliest) {
+            earliest = position;
+            chosen = code;
             protocol = number;
         }
     }

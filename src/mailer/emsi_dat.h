@@ -47,10 +47,12 @@ enum class EmsiPart { Field, IdentItem };
 // The caller's record, or one made from the template for unlisted systems.
 [[nodiscard]] std::optional<SystemRec> Emsi_IdentifyRemote(const Mailer& mailer, const EmsiRemoteRec& remote);
 
-// The protocols that this side offers, the preferred first.
+// The protocols that this side offers, the preferred first, each by its EMSI code where it has one (ZMO for a record
+// named ZMODEM). A protocol for text alone carries no mail, and is left out.
 [[nodiscard]] std::string Emsi_ProtocolList(const Board& board, const SystemRec& system);
-// The system's own protocol when the other side offers it, else the one of ours that the other side names first,
-// which the record then keeps. "NCP" when the other side names none of ours, or "NCP" itself.
+// The code of the system's own protocol when the other side offers it, else of the one of ours that the other side
+// names first, which the record then keeps. Codes are compared whole. "NCP" when the other side names none of ours,
+// or "NCP" itself.
 [[nodiscard]] std::string Emsi_ChooseProtocol(const Board& board, SystemRec& system, std::string_view compatibility);
 
 }  // namespace vlm

@@ -31,6 +31,7 @@ constexpr auto kTextAnswerNoProtocol = TextId{36048};
 constexpr auto kTextWrongPassword = TextId{36051};
 constexpr auto kTextUnknownCaller = TextId{36054};
 constexpr auto kTextNoInquiry = TextId{36057};
+constexpr auto kTextPacketRefused = TextId{36060};
 constexpr auto kTextMayNotCall = TextId{35775};
 
 using Sequence = std::string_view;
@@ -43,6 +44,8 @@ constexpr Sequence kHeartbeat = "**EMSI_HBTEAEE";
 constexpr Sequence kDat = "**EMSI_DAT";
 constexpr Sequence kTwoEscapes = "\x1B\x1B";
 constexpr Sequence kCancel = "\x18";
+// An answering side that has refused our packet goes on to ask for a log-in by name.
+constexpr Sequence kUserNamePrompt = "SERNAME:";
 
 constexpr int kDatTries = 6;
 constexpr int kExchangeSeconds = 60;
@@ -144,8 +147,14 @@ std::optional<EmsiRemoteRec> Emsi_ReceiveDat(Dialogue& dialogue, Side side) {
         if (tries > 1) Emsi_SendSequence(dialogue, kNak);
         Sequence came = kHeartbeat;
         while (came == kHeartbeat || came == kAck) {
-            came = Emsi_WaitSequence(dialogue, {kAck, kNak, kHeartbeat, kDat},
-                                     std::min(kTrySeconds * kTicksPerSecond, Timer_TicksLeft(overall)));
+            const std::int32_t ticks = std::min(kTrySeconds * kTicksPerSecond, Timer_TicksLeft(overall));
+            came = side == Side::Calling
+                       ? Emsi_WaitSequence(dialogue, {kAck, kNak, kHeartbeat, kDat, kUserNamePrompt}, ticks)
+                       : Emsi_WaitSequence(dialogue, {kAck, kNak, kHeartbeat, kDat}, ticks);
+        }
+        if (came == kUserNamePrompt) {
+            Mailer_Log(kTextPacketRefused, 0, LogCategory::Caller);
+            return std::nullopt;
         }
         if (came != kDat) continue;
         if (auto remote = ReadDat(dialogue, side)) {

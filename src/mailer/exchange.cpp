@@ -1,6 +1,8 @@
 #include "mailer/exchange.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "comm/modem/line_port.h"
 #include "foundation/io/dos_files.h"
@@ -28,6 +30,9 @@ constexpr auto kTextFailed = TextId{35436};
 constexpr auto kTextSorting = TextId{35487};
 constexpr auto kTextNothingWent = TextId{35490};
 constexpr auto kTextDirsUnusable = TextId{35580};
+constexpr auto kTextTextOnly = TextId{36063};
+constexpr auto kTextNothingSentWhole = TextId{36066};
+constexpr auto kTextNotSentWhole = TextId{36069};
 
 constexpr int kAfterSuccessMs = 2000;
 constexpr int kBeforeHangUpMs = 3000;
@@ -99,16 +104,39 @@ bool Exchange::RunProtocol() {
     return side_ == Side::Calling ? Send() && connected() && Receive() : Receive() && connected() && Send();
 }
 
+// The protocol's exit code speaks for the whole run; only its log tells which files went through.
+bool Exchange::SentWhole() const {
+    const std::vector<std::string> names = platform::FindNames(sendMask_);
+    const Inbox::DurableLog log(inbox_);
+    const Transferred sent{.named = Xfer_ParseLog(mailer_.board, protocol_, XferDirection::Sent).list};
+    const auto unsent = std::ranges::count_if(names, [&](const std::string& name) { return !sent.Has(name); });
+    if (!names.empty() && std::cmp_equal(unsent, names.size())) {
+        Log(kTextNothingSentWhole, 0);
+        return false;
+    }
+    for (const std::string& name : names) {
+        if (!sent.Has(name)) Log(kTextNotSentWhole, 0, name);
+    }
+    return true;
+}
+
 bool Exchange::Transfer(std::int32_t protocol) {
     // The files of a failed try would be in the way of those that come again.
     if (outcome_ == Outcome::Failed) allDelivered_ &= inbox_.Settle(system_, WhatWent(XferDirection::Received));
     outcome_ = Outcome::NoTransfer;
+    ranToEnd_ = false;
     protocol_ = protocol;
-    if (side_ == Side::Calling) SendArgument();
-    Log(kTextStarting, 0, Str_LongToText(BytesToSend()) + " bytes to send");
 
-    const bool succeeded = RunProtocol();
-    outcome_ = succeeded ? Outcome::Succeeded : Outcome::Failed;
+    bool succeeded = false;
+    if (Xfer_CarriesBinary(mailer_.board, protocol_, ProtocolFile::Port)) {
+        if (side_ == Side::Calling) SendArgument();
+        Log(kTextStarting, 0, Str_LongToText(BytesToSend()) + " bytes to send");
+        ranToEnd_ = RunProtocol();
+        succeeded = ranToEnd_ && SentWhole();
+        outcome_ = succeeded ? Outcome::Succeeded : Outcome::Failed;
+    } else {
+        Log(kTextTextOnly, 0, Str_LongToText(protocol_));
+    }
     if (succeeded) {
         complete_.emplace();
         inbox_.NoteCompleted(system_);
@@ -131,8 +159,10 @@ void Exchange::NoteExternalSuccess() {
     inbox_.NoteCompleted(system_);
 }
 
-// A call can fail on one side alone, when its closing bytes are lost. The other side then deletes what it has sent.
+// A call can fail on one side alone, when its closing bytes are lost, or when the protocol ended well but logged
+// nothing of ours as sent. The other side then deletes what it has sent.
 bool Exchange::MayLookDoneToPeer() const {
+    if (ranToEnd_) return true;
     const XferLog sent = Xfer_ParseLog(mailer_.board, protocol_, XferDirection::Sent);
     return !sent.brokenOff && sent.files > 0 &&
            std::ranges::all_of(platform::FindNames(sendMask_),
@@ -140,9 +170,13 @@ bool Exchange::MayLookDoneToPeer() const {
 }
 
 Transferred Exchange::WhatWent(XferDirection direction) const {
-    if (outcome_ == Outcome::NoTransfer || outcome_ == Outcome::Succeeded)
-        return {.all = outcome_ == Outcome::Succeeded};
+    if (outcome_ == Outcome::NoTransfer) return {};
+    // The protocol leaves only whole files in the receive directory, but a buffer that is sent goes only by its line.
+    if (outcome_ == Outcome::Succeeded && direction == XferDirection::Received) return {.all = true};
     const Inbox::DurableLog log(inbox_);
+    if (outcome_ == Outcome::Succeeded) {
+        return {.complete = true, .named = Xfer_ParseLog(mailer_.board, protocol_, XferDirection::Sent).list};
+    }
     const bool byLog = (outcome_ == Outcome::Failed && system_.evaluateLog) ||
                        (direction == XferDirection::Received && MayLookDoneToPeer());
     return byLog ? Transferred{.named = Xfer_ParseLog(mailer_.board, protocol_, direction).list} : Transferred{};

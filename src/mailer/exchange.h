@@ -40,6 +40,7 @@ private:
     bool RunProtocol();
     bool Send();
     bool Receive();
+    bool SentWhole() const;
     bool HasFlag(ProtocolFlag flag) const;
     const std::string& SendArgument();
     bool MayLookDoneToPeer() const;
@@ -56,6 +57,7 @@ private:
     std::int32_t protocol_ = 0;
     std::optional<std::string> sendArgument_;  // kept for further tries, as the send lists are gone by then
     bool allDelivered_ = true;
+    bool ranToEnd_ = false;  // every run of the protocol in this try ended well
     std::optional<platform::TerminationHold> complete_;
 };
 

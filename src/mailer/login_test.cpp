@@ -37,6 +37,8 @@ protected:
             [transfer 3]
             name = HYDRA;9
             [transfer 4]
+            [transfer 5]
+            name = Ascii;7
         )") {
         Log_InitPanels();
         port->SetCharHook(LineEcho());
@@ -83,20 +85,28 @@ TEST_F(LoginTest, BuildsTheIntroduction) {
                 HasSubstr("{VELMORA.EXAMPLE.ORG}{SESAME}{8N1,PPA}{NRQ,ARC"));
 }
 
-TEST_F(LoginTest, OffersAndChoosesProtocols) {
+TEST_F(LoginTest, OffersAndChoosesProtocolsByTheirWholeCodes) {
     SystemRec system;
     system.phones[0].protocol = 1;
-    EXPECT_EQ(Emsi_ProtocolList(board, system), "ZMODEM,HYDRA,XMODEM,");
-    EXPECT_EQ(Emsi_ChooseProtocol(board, system, "XMA,ZMODEM"), "ZMODEM,");
-    EXPECT_EQ(Emsi_ChooseProtocol(board, system, "NCP,ZMODEM"), "NCP");
-    EXPECT_EQ(Emsi_ChooseProtocol(board, system, "HYDRA"), "HYDRA");
+    EXPECT_EQ(Emsi_ProtocolList(board, system), "ZMO,HYD,XMODEM,");
+    EXPECT_EQ(Emsi_ChooseProtocol(board, system, "XMA,ZMODEM"), "ZMO,");
+    EXPECT_EQ(Emsi_ChooseProtocol(board, system, "NCP,ZMO"), "NCP");
+    EXPECT_EQ(Emsi_ChooseProtocol(board, system, "HYDRA"), "HYD");
     EXPECT_EQ(system.phones[0].protocol, 3);
     system.phones[0].protocol = 4;
-    EXPECT_EQ(Emsi_ProtocolList(board, system), "HYDRA,ZMODEM,XMODEM,");
-    EXPECT_EQ(Emsi_ChooseProtocol(board, system, "KER,HYDRA,ZMODEM"), "HYDRA");
+    EXPECT_EQ(Emsi_ProtocolList(board, system), "HYD,ZMO,XMODEM,");
+    EXPECT_EQ(Emsi_ChooseProtocol(board, system, "KER,HYD,ZMO"), "HYD");
     EXPECT_EQ(system.phones[0].protocol, 3);
-    system.phones[0].protocol = 4;
-    EXPECT_EQ(Emsi_ChooseProtocol(board, system, "KER"), "NCP");
+    // Neither a code that merely begins like one of ours nor the text protocol will do.
+    for (const char* offered : {"KER", "ZMOX,HYDRA2", "ZM", "ASCII"}) {
+        system.phones[0].protocol = 4;
+        EXPECT_EQ(Emsi_ChooseProtocol(board, system, offered), "NCP") << offered;
+        EXPECT_EQ(system.phones[0].protocol, 0) << offered;
+    }
+    system.phones[0].protocol = 5;
+    EXPECT_EQ(Emsi_ProtocolList(board, system), "HYD,ZMO,XMODEM,");
+    EXPECT_EQ(Emsi_ChooseProtocol(board, system, "ASCII,XMODEM,ZMO"), "XMODEM");
+    EXPECT_EQ(system.phones[0].protocol, 2);
 }
 
 TEST_F(LoginTest, KnowsACallerByAWholeAddress) {

@@ -56,4 +56,6 @@ void Netcall_KeepCopy(const Board& board, const SystemRec& system, const std::st
     if (copy) static_cast<void>(Dos_Copy(file, *copy));  // a failure is logged
 }
 
+bool Transferred::Has(std::string_view name) const { return all || named.contains(Str_Upper(name)); }
+
 }  // namespace vlm

@@ -21,9 +21,11 @@ void Netcall_KeepCopy(const Board& board, const SystemRec& system, const std::st
 // Which files of one direction went through.
 struct Transferred {
     bool all = false;
+    bool complete = false;  // the call went well, and the send lists are done with
     XferLogList named;
 
-    [[nodiscard]] bool Has(std::string_view name) const { return all || named.contains(name); }
+    // A protocol's log names the files in capitals.
+    [[nodiscard]] bool Has(std::string_view name) const;
 };
 
 }  // namespace vlm

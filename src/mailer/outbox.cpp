@@ -162,7 +162,7 @@ void Outbox::Settle(const Transferred& sent) {
     for (const auto& [name, original] : originals_) {
         // The copy of a send list goes when the list is resolved; any other copy is still there if it was sent.
         const bool present = Dos_FileExists(sendDir_ + name);
-        if (IsSendList(name) ? sent.all && !present : sent.Has(name) && present) DeleteSent(original);
+        if (IsSendList(name) ? sent.complete && !present : sent.Has(name) && present) DeleteSent(original);
     }
 }
 

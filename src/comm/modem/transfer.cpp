@@ -116,6 +116,13 @@ std::int32_t Xfer_FindProtocol(const Board& board, std::string_view name, Protoc
     return 0;
 }
 
+bool Xfer_CarriesBinary(const Board& board, std::int32_t number, ProtocolFile file) {
+    const auto protocol = Xfer_ReadProtocol(board, number, file);
+    if (!protocol) return false;
+    const std::string_view name = protocol->name.view();
+    return !Str_EqualNoCase(Str_Trim(name.substr(0, name.find(';'))), kTextProtocol);
+}
+
 bool Xfer_ProtocolAllowed(const Board& board, std::int32_t number, ProtocolFile file) {
     if (number < 1 || number > DbFile_RecCount(board, TransferRec::kFile, SubNumber(board, file))) return false;
     const auto protocol = Xfer_ReadProtocol(board, number, file);

@@ -53,6 +53,11 @@ std::int32_t Xfer_FindProtocol(const Board& board, std::string_view name, Protoc
 // Whether callers may choose it.
 bool Xfer_ProtocolAllowed(const Board& board, std::int32_t number, ProtocolFile file);
 bool Xfer_ProtocolFlag(const Board& board, std::int32_t number, ProtocolFile file, ProtocolFlag flag);
+// The protocol by which message entry takes a text upload carries text only, and stops at the first Ctrl-Z.
+inline constexpr std::string_view kTextProtocol = "ASCII";
+// Whether the protocol can be read and can carry any file: false for the text protocol, by name in any case and
+// with or without its ";" and rank.
+bool Xfer_CarriesBinary(const Board& board, std::int32_t number, ProtocolFile file);
 
 // Runs the protocol on the line; true when it ended with exit code 0. `files` is a file, a mask, a
 // directory or "@" and a list file. It and `directory` are DOS paths, and are never read as markers.
