@@ -158,7 +158,8 @@ def test_an_uploaded_text_keeps_every_line_whole(make_box):
     anna.answer(("Look at the text?", "N"), ("Send the message?", "Y"))
     anna.prompt()
     # Ten words and their blanks are 79 characters.
-    broken = ["Top", "d" * 80, "d" * 80, "d" * 39 + "!", *(" ".join(edited[first:first + 10]) for first in (0, 10, 20, 30))]
+    broken = ["Top", "d" * 80, "d" * 80, "d" * 39 + "!",
+              *(" ".join(edited[first:first + 10]) for first in range(0, len(edited), 10))]
     assert "\r\n".join(broken).encode() + b"\r\n" in stored_texts(box)
     read(anna, "/LOCAL/TALK", 2, "Edited", "d" * 39 + "!", "word036")
     assert box.complaints() == []
