@@ -137,8 +137,8 @@ def test_the_sender_comes_from_the_origin_line_that_the_system_wrote(make_box, t
     bert = box.log_in("BERT")
     bert.command("/FIDO/MSG")
     # crashmail leaves the address fields of the header empty: the list reads the origin line as the reader does.
-    listed = look(bert, "LIST *", re.compile(r"3 .*Joe Far@2:240/1\.5 +Quoting"))
-    assert re.search(r"2 .*Anna Berg@2:999/999\.0 +Forged", listed)
+    look(bert, "LIST *", re.compile(r"3 .*Joe Far@2:240/1\.5 +Quoting"),
+         re.compile(r"2 .*Anna Berg@2:999/999\.0 +Forged"))
     look(bert, "READ 3", "Joe Far@2:240/1.5", "End of quote", " * Origin: Far BBS (2:240/1.5)")
     bert.enter("READ 2")
     bert.see("Anna Berg@2:999/999")
