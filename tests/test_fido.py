@@ -110,10 +110,12 @@ def test_net_mail_that_is_not_private_is_for_its_recipient_and_the_sysop(make_bo
     assert b"Open letter" in stored.read_bytes() and stored.read_bytes()[186] & 1 == 0
     number = stored.stem
 
-    for name in "BERT", "SYSOP":
+    # The sysop's list holds everybody's mail, and nothing in it is hidden from him.
+    for name, title, hidden in ("BERT", "<Bert Stein@2:999/999.0>", True), ("SYSOP", "</FIDO/NETMAIL>", False):
         caller = box.log_in(name)
         caller.command("NETMAIL")
-        look(caller, "LIST *", "Open letter")
+        shown = look(caller, "LIST *", "Open letter", title)
+        assert ("Hidden from sysop" in shown) == hidden, name
         look(caller, f"READ {number}", "Joe Far@1:105/2.3", "Not marked private")
         caller.log_off()
     anna = box.log_in("ANNA")
@@ -134,6 +136,9 @@ def test_the_sender_comes_from_the_origin_line_that_the_system_wrote(make_box, t
 
     bert = box.log_in("BERT")
     bert.command("/FIDO/MSG")
+    # crashmail leaves the address fields of the header empty: the list reads the origin line as the reader does.
+    look(bert, "LIST *", re.compile(r"3 .*Joe Far@2:240/1\.5 +Quoting"),
+         re.compile(r"2 .*Anna Berg@2:999/999\.0 +Forged"))
     look(bert, "READ 3", "Joe Far@2:240/1.5", "End of quote", " * Origin: Far BBS (2:240/1.5)")
     bert.enter("READ 2")
     bert.see("Anna Berg@2:999/999")

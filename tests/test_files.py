@@ -101,6 +101,28 @@ def test_marked_files_arrive_whole_and_are_booked_once(make_box, tmp_path):
     assert not any(box.path("PORT01\\DOWNLOAD").iterdir()) and box.complaints() == []
 
 
+def test_an_ascii_download_is_the_file_alone(make_box, tmp_path):
+    """Without a protocol, the caller keeps what comes between the screen that the box clears for the text and the
+    next one that it draws."""
+    box = make_box(ports=1).open()
+    text = b"".join(b"Line %d\tof a greeting %s\r\n" % (number, b"!" * number) for number in range(1, 200))
+    (tmp_path / "hello.txt").write_bytes(text)
+    (tmp_path / "files.bbs").write_text("HELLO.TXT A greeting file\r\n")
+    anna = box.log_in("ANNA")
+    upload(anna, tmp_path, "hello.txt", "files.bbs")
+    anna.prompt()
+    anna.command("MARK 1")
+    anna.enter("DOWNLOAD #")
+    anna.answer(("Which transfer protocol?", "A"))
+    shown = len(anna.raw)
+    anna.answer(("Sent to you", ""), ("Files:          1", ""), ("<any key>", " "))
+    anna.prompt()
+    captured = re.search(rb"\x1b\[2J\x1b\[1;1H(.*?)\x1b\[", anna.raw[shown:], re.S)
+    assert captured and captured[1] == text
+    assert b"A greeting file" not in anna.raw[shown:]
+    assert box.log().count("[Download]") == 1 and box.complaints() == []
+
+
 def test_a_script_receives_a_file_and_sends_it_back(make_box, tmp_path):
     box = make_box(ports=1, records="[command ECHO]\nnumber = 2900\nminLength = 4\nactive = yes\nsysopLevel = 99\n"
                                     "userLevel = 99\nkind = Script\naction = %S:ECHO.VBB\n")

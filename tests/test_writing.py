@@ -130,6 +130,41 @@ def test_a_message_may_be_uploaded_as_text_or_as_a_file(make_box, tmp_path):
     assert box.complaints() == []
 
 
+def stored_texts(box):
+    return b"".join(path.read_bytes() for path in box.path("AREAS").rglob("*") if path.is_file())
+
+
+def test_an_uploaded_text_keeps_every_line_whole(make_box):
+    """A terminal program ends the lines it uploads with CR alone, and lines may be longer than any screen."""
+    box = make_box(ports=1, records="[area /LOCAL/TALK]\nmaxMessageSize = 200000\n").open()
+    anna = box.log_in("ANNA")
+    words = [f"word{number:03}" for number in range(125)]
+    lines = ["First line", "a" * 299 + "!", " ".join(words) + "?", "b" * 59999 + "?", "c" * 59999 + "?", "Last line"]
+    start_message(anna, "/local/talk", "Too long to edit", "A")
+    anna.answer(("end a text with Ctrl-Z", "\r".join(lines) + "\r" + ctrl("Z")), ("Look at the text?", "N"),
+                ("Send the message?", "Y"))
+    anna.prompt()
+    assert b"Edit the text?" not in anna.raw
+    stored = stored_texts(box)
+    assert all(f"{line}\r\n".encode() in stored for line in lines)
+
+    # What fits the editor is broken between words for it, and nothing is cut off.
+    start_message(anna, "/local/talk", "Edited", "A")
+    edited = words[:37]
+    anna.answer(("Get ready to send", "\r\n".join(["Top", "d" * 199 + "!", " ".join(edited)]) + ctrl("Z")),
+                ("Edit the text?", "Y"), ("FULLSCREEN EDITOR", ""))
+    anna.see("d" * 39 + "!")
+    anna.send(ctrl("Z"))
+    anna.answer(("Look at the text?", "N"), ("Send the message?", "Y"))
+    anna.prompt()
+    # Ten words and their blanks are 79 characters.
+    broken = ["Top", "d" * 80, "d" * 80, "d" * 39 + "!",
+              *(" ".join(edited[first:first + 10]) for first in range(0, len(edited), 10))]
+    assert "\r\n".join(broken).encode() + b"\r\n" in stored_texts(box)
+    read(anna, "/LOCAL/TALK", 2, "Edited", "d" * 39 + "!", "word036")
+    assert box.complaints() == []
+
+
 def test_the_sysop_moves_a_message_and_crunches_the_area(make_box):
     box = make_box(ports=1).open()
     sysop = box.log_in()

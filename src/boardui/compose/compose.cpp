@@ -203,6 +203,7 @@ private:
 
     bool EditText() {
         message_.dataFile = textFile_;
+        if (!Text_WrapForEditor(textFile_)) return false;
         const LocalMaskScope mask(terminal_, IsPrivate());
         return Edit_TextFile(terminal_, textFile_);
     }
@@ -246,7 +247,8 @@ private:
         Dos_DelFile(file);
         signed_ = false;
 
-        if (Confirmed(kAskEditUpload, {}, Answer::No) && !EditText()) return false;
+        // An uploaded text may be longer than the editor holds, and is then sent as it is.
+        if (Text_FitsEditor(textFile_) && Confirmed(kAskEditUpload, {}, Answer::No) && !EditText()) return false;
         if (Confirmed(kAskShowUpload, {}, Answer::No)) {
             const LocalMaskScope mask(terminal_, IsPrivate());
             Pager_ShowTextFile(terminal_, textFile_, PagedText::Outside);
@@ -292,8 +294,8 @@ private:
                 Send(shipment, terms);
                 break;
             }
-            // The editor would spoil a binary file.
-            if (message_.binary) return Outcome::StartAgain;
+            // The editor would spoil a binary file, and cut a text longer than it holds.
+            if (message_.binary || !Text_FitsEditor(textFile_)) return Outcome::StartAgain;
         } while (EditText());
         return Outcome::Ended;
     }

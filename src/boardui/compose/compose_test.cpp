@@ -5,6 +5,7 @@
 #include "boardui/compose/message_text.h"
 #include "boardui/compose/targets.h"
 #include "boardui/dialog_fixture.h"
+#include "boardui/editor/edit_buffer.h"
 #include "foundation/io/file_copy.h"
 #include "foundation/records/db_file.h"
 #include "foundation/util/crc32.h"
@@ -244,6 +245,49 @@ TEST_F(ComposeTest, AnUploadedTextIsTranslatedAndLosesItsTabs) {
     PutFile("C:\\IN", "a\tb\r\n12345678\t{\nlast");
     ASSERT_TRUE(Text_ExpandTabs(table, "C:\\IN", "C:\\OUT"));
     EXPECT_EQ(GetFile("C:\\OUT"), "a       b\r\n12345678        \x84\r\nlast\r\n");
+}
+
+// A terminal program may end lines with CR alone, and a line may be longer than any buffer.
+TEST_F(ComposeTest, AnUploadedTextKeepsEveryLineWhole) {
+    const std::string line300(300, 'x');
+    const std::string line60000 = std::string(29999, 'y') + "\t" + std::string(30000, 'z');
+    const std::string tabbed60000 = std::string(29999, 'y') + " " + std::string(30000, 'z');
+    const struct {
+        std::string sent;
+        std::string kept;
+    } cases[] = {
+        {"First line\r" + line300 + "\rLast line", "First line\r\n" + line300 + "\r\nLast line\r\n"},
+        {"a\n\n" + line60000 + "\n", "a\r\n\r\n" + tabbed60000 + "\r\n"},
+        {"a\r\n\r\nb\r\n", "a\r\n\r\nb\r\n"},
+        {"", ""},
+    };
+    for (const auto& [sent, kept] : cases) {
+        PutFile("C:\\IN", sent);
+        ASSERT_TRUE(Text_ExpandTabs(Term_IdentityTable(), "C:\\IN", "C:\\OUT"));
+        EXPECT_EQ(GetFile("C:\\OUT"), kept) << sent.substr(0, 20);
+    }
+}
+
+// Editing must not cut what the caller uploaded.
+TEST_F(ComposeTest, LongLinesAreBrokenForTheEditorWhenItHoldsThem) {
+    const std::string words = std::string(75, 'a') + " " + std::string(10, 'b') + "  c";
+    const std::string word(170, 'w');
+    PutFile("C:\\TEXT", "short\r\n" + words + "\r\n" + word + "\r\n");
+    ASSERT_TRUE(Text_FitsEditor("C:\\TEXT"));
+    ASSERT_TRUE(Text_WrapForEditor("C:\\TEXT"));
+    EXPECT_EQ(GetFile("C:\\TEXT"), "short\r\n" + std::string(75, 'a') + "\r\n" + std::string(10, 'b') + "  c\r\n" +
+                                       std::string(80, 'w') + "\r\n" + std::string(80, 'w') + "\r\n" +
+                                       std::string(10, 'w') + "\r\n");
+
+    // 800 lines fit; one more line of 81 characters does not, and the text stays as it is.
+    std::string full;
+    for (int number = 1; number < EditBuffer::kCapacity; ++number) full += "line\r\n";
+    PutFile("C:\\TEXT", full + std::string(81, 'x') + "\r\n");
+    EXPECT_FALSE(Text_FitsEditor("C:\\TEXT"));
+    ASSERT_TRUE(Text_WrapForEditor("C:\\TEXT"));
+    EXPECT_EQ(GetFile("C:\\TEXT"), full + std::string(81, 'x') + "\r\n");
+    PutFile("C:\\TEXT", full + std::string(80, 'x') + "\r\n");
+    EXPECT_TRUE(Text_FitsEditor("C:\\TEXT"));
 }
 
 }  // namespace

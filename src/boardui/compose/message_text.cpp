@@ -1,6 +1,8 @@
 #include "boardui/compose/message_text.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string>
 
 #include "areas/entry_access.h"
@@ -8,8 +10,9 @@
 #include "areas/factory.h"
 #include "areas/posting.h"
 #include "boardui/editor/edit_buffer.h"
-#include "foundation/io/cached_file.h"
 #include "foundation/io/dos_files.h"
+#include "foundation/io/file_copy.h"
+#include "foundation/io/shared_file.h"
 #include "foundation/io/text_file.h"
 #include "foundation/records/board.h"
 #include "foundation/records/user_db.h"
@@ -18,6 +21,7 @@ namespace vlm {
 namespace {
 
 constexpr std::size_t kTabWidth = 8;
+constexpr std::size_t kUploadPiece = 4096;
 constexpr std::string_view kQuoteMark = "> ";
 constexpr std::size_t kQuotedWidth = EditBuffer::kColumns - kQuoteMark.size();
 
@@ -33,28 +37,79 @@ void WriteQuoteHead(AreaBase& base, const UserRec& reader, TextWriter& quote) {
     }
 }
 
-// The editor cuts off what is wider than its rows, so a long line is broken, between words if it has any.
-void WriteQuoted(std::string_view line, TextWriter& quote) {
+// The editor cuts off what is wider than its rows, so a long line is broken, between words if it has any. The
+// blanks at a break give way to the line end.
+template <typename Write>
+void ForEachPiece(std::string_view line, std::size_t width, Write write) {
     do {
         std::size_t length = line.size();
-        if (length > kQuotedWidth) length = line.rfind(' ', kQuotedWidth);
-        if (length == 0 || length == std::string_view::npos) length = std::min(line.size(), kQuotedWidth);
-        quote.WriteLine(std::string(kQuoteMark).append(line.substr(0, length)));
+        if (length > width) length = line.rfind(' ', width);
+        if (length == 0 || length == std::string_view::npos) length = std::min(line.size(), width);
+        write(line.substr(0, length));
         line.remove_prefix(std::min(line.find_first_not_of(' ', length), line.size()));
     } while (!line.empty());
 }
 
-std::string WithoutTabs(std::string_view line) {
-    std::string text;
-    for (const char c : line) {
-        if (c == '\t') {
-            text.append(kTabWidth - text.size() % kTabWidth, ' ');
-        } else {
-            text += c;
-        }
-    }
-    return text;
+void WriteQuoted(std::string_view line, TextWriter& quote) {
+    ForEachPiece(line, kQuotedWidth,
+                 [&](std::string_view piece) { quote.WriteLine(std::string(kQuoteMark).append(piece)); });
 }
+
+struct EditorText {
+    std::string text;
+    bool fits = false;    // the editor holds all of its lines
+    bool broken = false;  // a line was broken
+};
+
+EditorText BreakForEditor(std::string_view path) {
+    EditorText result;
+    int lines = 0;
+    for (const std::string& line : ReadAllLines(path)) {
+        result.broken = result.broken || line.size() > EditBuffer::kColumns;
+        ForEachPiece(line, EditBuffer::kColumns, [&](std::string_view piece) {
+            result.text.append(piece).append("\r\n");
+            ++lines;
+        });
+    }
+    result.fits = lines <= EditBuffer::kCapacity;
+    return result;
+}
+
+// An uploaded text in pieces as they are read. Each line stays whole, however long it is, and ends in CR LF,
+// whether the caller's program ended it with CR LF, LF or CR alone.
+class UploadedText {
+public:
+    explicit UploadedText(const CharTable& table) : table_(table) {}
+
+    std::string Convert(std::span<const char> bytes) {
+        std::string text;
+        for (const char c : bytes) {
+            const bool lfOfCrLf = c == '\n' && afterCr_;
+            afterCr_ = c == '\r';
+            if (lfOfCrLf) continue;
+            if (c == '\r' || c == '\n') {
+                text += "\r\n";
+                column_ = 0;
+            } else if (c == '\t') {
+                const std::size_t blanks = kTabWidth - column_ % kTabWidth;
+                text.append(blanks, ' ');
+                column_ += blanks;
+            } else {
+                text += table_[static_cast<unsigned char>(c)];
+                ++column_;
+            }
+        }
+        return text;
+    }
+
+    // The last line ends like the others.
+    std::string End() const { return column_ > 0 ? "\r\n" : ""; }
+
+private:
+    const CharTable& table_;
+    std::size_t column_ = 0;
+    bool afterCr_ = false;
+};
 
 }  // namespace
 
@@ -79,17 +134,24 @@ void Msg_Quote(Databases& databases, const UserRec& reader, const EntryRef& entr
 }
 
 bool Text_ExpandTabs(const CharTable& table, std::string_view source, std::string_view target) {
-    CachedFile input;
-    CachedFile output;
-    if (!Dos_FileExists(source) || !input.Open(source, {.readOnly = true, .acceptBareLf = true}) ||
-        !output.Open(target, {.truncate = true})) {
-        return false;
+    if (!Dos_FileExists(source)) return false;
+    SharedFile input = Dos_Reset(source, FileAccess::ReadOnly);
+    SharedFile output = input ? Dos_Rewrite(target) : SharedFile();
+    if (!output) return false;
+    UploadedText text(table);
+    std::array<char, kUploadPiece> piece{};
+    while (const auto count = Dos_ReadSome(input, piece)) {
+        if (*count == 0) return Dos_Write(output, text.End());
+        if (!Dos_Write(output, text.Convert(std::span(piece).first(*count)))) return false;
     }
-    while (auto line = input.C_ReadLn()) {
-        Str_Translate(table, *line);
-        if (!output.C_WriteLn(WithoutTabs(*line))) return false;
-    }
-    return output.C_Close();
+    return false;
+}
+
+bool Text_FitsEditor(std::string_view path) { return BreakForEditor(path).fits; }
+
+bool Text_WrapForEditor(std::string_view path) {
+    const EditorText text = BreakForEditor(path);
+    return !text.fits || !text.broken || Dos_WriteWholeFile(path, text.text);
 }
 
 }  // namespace vlm

@@ -18,4 +18,10 @@ void Msg_Quote(Databases& databases, const UserRec& reader, const EntryRef& entr
 // Copies an uploaded text through the character table, with blanks for its tabs.
 [[nodiscard]] bool Text_ExpandTabs(const CharTable& table, std::string_view source, std::string_view target);
 
+// Whether the editor holds the whole text once its long lines are broken between words.
+[[nodiscard]] bool Text_FitsEditor(std::string_view path);
+// Breaks the lines that are wider than the editor between words, when the whole text then fits it, so that editing
+// loses none of their text. False when the file could not be rewritten.
+[[nodiscard]] bool Text_WrapForEditor(std::string_view path);
+
 }  // namespace vlm

@@ -1,3 +1,4 @@
+#include <optional>
 #include <set>
 
 #include "boardui/context.h"
@@ -47,19 +48,23 @@ public:
           secondsLeft_(batch.secondsLeft),
           downloadList_(NewFile(batch.listName)) {
         const std::string descriptionName = Str_HexLong(static_cast<std::uint32_t>(Date_NowTimeOfDay())) + ".BBS";
-        descriptions_ = NewFile(directory_ + descriptionName);
         names_ = {descriptionName, std::string(kBatchListName)};
+        // A protocol that does not name the files it sends runs them together, and the descriptions would
+        // become part of the caller's file.
+        if (Xfer_ProtocolFlag(ui.board, batch.protocol, ProtocolFile::Port, ProtocolFlag::NamesFiles)) {
+            descriptions_ = NewFile(directory_ + descriptionName);
+        }
         if (Xfer_ProtocolFlag(ui.board, batch.protocol, ProtocolFile::Port, ProtocolFlag::Batch) &&
             !ui.terminal.isLocal() && ui.terminal.line().hasPort()) {
             batchList_ = NewFile(directory_ + std::string(kBatchListName));
-            batchList_->WriteLine(directory_ + descriptionName);
+            if (descriptions_) batchList_->WriteLine(directory_ + descriptionName);
         }
     }
 
     // Nothing is offered unless the lists are whole: a file that is not in them would not be booked.
     OfferedFiles Offer(MarkList& marks) {
-        const bool listed =
-            Run(marks) && downloadList_.Close() && descriptions_.Close() && (!batchList_ || batchList_->Close());
+        const bool listed = Run(marks) && downloadList_.Close() && (!descriptions_ || descriptions_->Close()) &&
+                            (!batchList_ || batchList_->Close());
         return listed ? offered_ : OfferedFiles{};
     }
 
@@ -77,7 +82,8 @@ private:
         secondsLeft_ -= seconds;
         offered_ = {offered_.count + 1, Saturate32(std::int64_t{offered_.bytes} + size)};
         base.OpenText();
-        descriptions_.WriteLine(Str_PadRight(name, kNameColumnWidth) + " " + base.GetWholeSubject());
+        if (descriptions_)
+            descriptions_->WriteLine(Str_PadRight(name, kNameColumnWidth) + " " + base.GetWholeSubject());
         const MarkValues price = Take(base);
         downloadList_.WriteLine(DownloadList_Line({.area = mark.area,
                                                    .entry = mark.first,
@@ -118,7 +124,7 @@ private:
     std::int32_t speed_;
     std::int32_t secondsLeft_;
     TextWriter downloadList_;
-    TextWriter descriptions_;
+    std::optional<TextWriter> descriptions_;
     std::optional<TextWriter> batchList_;
     std::set<std::string> names_;
     OfferedFiles offered_;

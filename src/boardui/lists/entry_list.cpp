@@ -53,8 +53,9 @@ ListWindow ListWindow::Fit(const Terminal& terminal, int top, int bottom, bool f
     return {top, bottom > 0 ? std::clamp(bottom, top + kFewestRows - 1, lastRow) : lastRow, fullScreen};
 }
 
+// Private mail is hidden from the sysop's screen, unless the sysop is the one who reads it.
 EntryList::PrivacyMask::PrivacyMask(EntryList& list) : terminal_(list.terminal_) {
-    terminal_.SetLocalMask(list.area_ < 0);
+    terminal_.SetLocalMask(list.area_ < 0 && !list.ui_.user().sysop);
 }
 
 EntryList::PrivacyMask::~PrivacyMask() { terminal_.SetLocalMask(false); }
@@ -262,8 +263,10 @@ void EntryList::PrepareScreen() {
     terminal_.SetScreenCleared(false);
     if (!window_.fullScreen) return;
 
+    // The sysop's net-mail list holds everybody's mail, and is named as the area.
+    const bool ownMail = area_ < 0 && !(area_ == kNetmailArea && ui_.user().sysop);
     const std::string title = markSource_ != nullptr ? Lang_Text(kTextMarksTitle)
-                              : area_ < 0            ? Addr_OfAreaId(ui_.board, ui_.user(), area_)
+                              : ownMail              ? Addr_OfAreaId(ui_.board, ui_.user(), area_)
                                                      : base_->area().name.str();
     terminal_.ShowTimeLines(Lang_Text(kTextListTitle), "<" + title + ">");
     maskNoticeShown_ = false;

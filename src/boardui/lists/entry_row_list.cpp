@@ -110,6 +110,9 @@ void EntryRowList::BuildMenu() {
 
 std::string EntryRowList::LineText() {
     const RowTexts& texts = TextsOf(*base_);
+    // A Fido message tells its sender's address in its origin line, where the reader finds it too: tossers leave
+    // the header's address empty.
+    if (Base_IsFidoBase(*base_) && !base_->IsTextOpen()) base_->OpenText();
     const std::string line =
         Entry_FillTemplate(*base_, Lang_Text(ShowsAllAreas() ? texts.mixedRow : texts.row, kKeepPlaceholders),
                            [&](std::string_view value) { return terminal_.Harmless(value); });

@@ -81,6 +81,17 @@ bool RunProtocol(UiContext& ui, std::int32_t protocol, XferKind kind, const std:
     return Xfer_Run(ui.terminal.line(), protocol, kind, ProtocolFile::Port, files, ui.board.portData.uploadDir);
 }
 
+// A protocol that does not name its files sends the bare text, which the caller sees and keeps as it comes: it
+// begins at the start of a line of its own, apart from what the screen showed before.
+void StartPlainText(Terminal& terminal) {
+    terminal.ClearScreen();
+    if (terminal.emulation() == Emulation::Plain) {
+        terminal.NewLine();
+    } else {
+        terminal.GotoXY(1, 1);
+    }
+}
+
 bool SendMarked(UiContext& ui, MarkList& marks, std::int32_t protocol, const DownloadOptions& options) {
     const BatchDownload batch{.directory = ui.board.portData.downloadDir.str(),
                               .listName = options.listName.empty() ? ui.TempFile("DOWNLOAD.LOG") : options.listName,
@@ -96,6 +107,8 @@ bool SendMarked(UiContext& ui, MarkList& marks, std::int32_t protocol, const Dow
     const Seconds end = Saturate32(std::int64_t{Date_Now()} + Xfer_EstimateSeconds(batch.speed, offered.bytes));
     PortStat_SetActivityMsg(ui.board, kSendingActivity,
                             Str_LongToText(offered.bytes / kKilobyte) + " " + Date_SecsToTimeText(end));
+    if (!Xfer_ProtocolFlag(ui.board, protocol, ProtocolFile::Port, ProtocolFlag::NamesFiles))
+        StartPlainText(ui.terminal);
     const bool succeeded =
         Xfer_ProtocolFlag(ui.board, protocol, ProtocolFile::Port, ProtocolFlag::Batch)
             ? RunProtocol(ui, protocol, XferKind::BatchSend, "@" + batch.directory + std::string(kBatchListName))

@@ -73,7 +73,8 @@ TEST_F(TransferTest, TheOfferStopsAtCreditAndTime) {
                 ElementsAre(testing::EndsWith(".BBS"), Entry(kFiles, 1)->GetFullFileName(),
                             Entry(kFiles, 2)->GetFullFileName(), directory + "A~1.ZIP"));
     EXPECT_EQ(offer(kAscii, 19), 12005);
-    EXPECT_THAT(platform::FindNames(directory + "*.*"), ElementsAre(testing::EndsWith(".BBS"), "A.ZIP", "A~1.ZIP"));
+    // The bare text of a protocol without names would run the descriptions into the first file.
+    EXPECT_THAT(platform::FindNames(directory + "*.*"), ElementsAre("A.ZIP", "A~1.ZIP"));
     EXPECT_EQ(Entry(kFiles, 1)->GetDownloads(), 2);
 }
 
