@@ -289,6 +289,30 @@ def test_a_crash_keeps_the_caller_who_goes_on_from_his_session(make_box, where):
     box.log_in("BERT")
 
 
+def test_a_call_that_crashes_twice_goes_on_and_ends_with_its_limit(make_box):
+    box = make_box(ports=1, records="[user-time 4]\nminutesPerCall = 4\n[user ANNA]\ntimeTable = 4", VLM_CLOCK_SPEED=6)
+    box.open(start=False)
+    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
+    box.wait_for(WAITING)
+    anna = box.log_in("ANNA")
+    anna.command("/LOCAL/TALK")
+    in_the_editor(anna)
+
+    minutes_left = re.compile(r"Min. left: +(\d+) ")
+    for crash in 1, 2:
+        crash_the_box(script)
+        anna.expect("Sorry, the board stumbled. Your session goes on.")
+        anna.prompt()
+        assert int(minutes_left.search(anna.text)[1]) <= 4
+    anna.wait_closed(timeout=120)
+
+    wait_until(lambda: box.last_callers() == ["ANNA"])
+    logoff, login = struct.unpack_from("<41xii", box.path("LASTCALL.DAT").read_bytes())
+    assert 4 * 60 <= logoff - login < 5 * 60
+    assert box.log().count("### RUNTIME-ERROR") == 2 and "time is up" not in box.errors()
+    box.wait_for(WAITING)
+
+
 def test_a_box_killed_in_a_guest_call_comes_back_by_itself_while_the_other_ports_wait(make_box):
     box = make_box(ports=3).open(start=False)
     box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
