@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "platform/console.h"
@@ -29,6 +30,9 @@ constexpr std::string_view kProgramDirectory = "C:\\BIN\\";
 constexpr int kWatchMilliseconds = 50;
 // A child that ignores SIGHUP must not hold the port for ever.
 constexpr auto kHangUpGrace = 10s;
+
+// The child that has the line, while the runner waits for it.
+pid_t childOnLine = 0;
 
 bool IsExecutable(const std::string& host) {
     struct stat status {};
@@ -133,7 +137,18 @@ void AwaitGroup(pid_t group, std::chrono::steady_clock::time_point deadline) {
 // Makes this process the parent of its children's orphans, so that it can wait for them.
 void AdoptOrphans(bool on) { ::prctl(PR_SET_CHILD_SUBREAPER, on ? 1 : 0); }
 
+class OnLine {
+public:
+    OnLine(pid_t child, bool hasLine) {
+        if (hasLine) childOnLine = child;
+    }
+    OnLine(const OnLine&) = delete;
+    OnLine& operator=(const OnLine&) = delete;
+    ~OnLine() { childOnLine = 0; }
+};
+
 std::optional<int> Await(pid_t child, const std::optional<ChildLine>& line) {
+    const OnLine onLine(child, line.has_value());
     const Descriptor ended(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
     const pid_t target = line ? -child : child;
     std::optional<std::chrono::steady_clock::time_point> deadline;
@@ -186,6 +201,16 @@ std::optional<int> RunChild(const ChildRequest& request) {
     std::vector<std::string> words{*program};
     for (const std::string& argument : request.arguments) words.push_back(HostArgument(argument));
     return Run(std::move(words), request.directory, request.line);
+}
+
+void EndChildOnLine() {
+    const pid_t child = std::exchange(childOnLine, 0);
+    if (child == 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + kHangUpGrace;
+    AdoptOrphans(true);
+    ::kill(-child, SIGHUP);
+    AwaitGroup(child, deadline);
+    AdoptOrphans(false);
 }
 
 std::optional<int> RunShell() {
