@@ -98,16 +98,16 @@ void WriteReport(RuntimeError error, std::span<const std::size_t> trace) {
     for (const std::string& line : lines) Log_Write("### " + line, 0, LogCategory::Error);
 }
 
-// A program on the line would go on talking to the caller while the next box does.
-void EndTransfer() {
-    platform::EndChildOnLine();
-    if (const std::function<void()> booking = std::exchange(TransferBooking(), {})) booking();
-}
-
 [[noreturn]] void Stop(RuntimeError error, std::span<const std::size_t> trace) {
     WriteReport(error, trace);
-    EndTransfer();
-    const bool inCall = Init_SaveSession();
+    // A program on the line would go on talking to the caller while the next box does.
+    platform::EndChildOnLine();
+    bool inCall = Init_SaveSession();
+    // Saved before and after: should the booking break too, the caller still has his session.
+    if (const std::function<void()> booking = std::exchange(TransferBooking(), {})) {
+        booking();
+        inCall = Init_SaveSession();
+    }
     Program_End(inCall ? ProgramEnd::RuntimeErrorInCall : ProgramEnd::RuntimeError, kExitRuntimeError);
 }
 

@@ -24,8 +24,9 @@ void Crash_InitUnit(const Board& board);
 // Stops the program with the report.
 [[noreturn]] void Init_RuntimeErrorExit(RuntimeError error);
 
-// While one lives, a run-time error ends the transfer program that has the line, as a hang-up would, and then runs
-// the booking, before the session is saved: what the program reports as sent is booked, and no more.
+// While one lives, a run-time error runs the booking once the transfer program that has the line has ended (every
+// run-time error ends it, as a hang-up would), and saves the session again afterwards: what the program reports as
+// sent is booked, and no more.
 class CutTransferBooking {
 public:
     explicit CutTransferBooking(std::function<void()> booking);
