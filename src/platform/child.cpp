@@ -32,7 +32,7 @@ constexpr int kWatchMilliseconds = 50;
 constexpr auto kHangUpGrace = 10s;
 
 // The child that has the line, while the runner waits for it.
-pid_t childOnLine = 0;
+pid_t lineChild = 0;
 
 bool IsExecutable(const std::string& host) {
     struct stat status {};
@@ -137,18 +137,19 @@ void AwaitGroup(pid_t group, std::chrono::steady_clock::time_point deadline) {
 // Makes this process the parent of its children's orphans, so that it can wait for them.
 void AdoptOrphans(bool on) { ::prctl(PR_SET_CHILD_SUBREAPER, on ? 1 : 0); }
 
-class OnLine {
+// Marks the child that has the line for the time of the wait.
+class LineChild {
 public:
-    OnLine(pid_t child, bool hasLine) {
-        if (hasLine) childOnLine = child;
+    LineChild(pid_t child, bool hasLine) {
+        if (hasLine) lineChild = child;
     }
-    OnLine(const OnLine&) = delete;
-    OnLine& operator=(const OnLine&) = delete;
-    ~OnLine() { childOnLine = 0; }
+    LineChild(const LineChild&) = delete;
+    LineChild& operator=(const LineChild&) = delete;
+    ~LineChild() { lineChild = 0; }
 };
 
 std::optional<int> Await(pid_t child, const std::optional<ChildLine>& line) {
-    const OnLine onLine(child, line.has_value());
+    const LineChild lineChildMark(child, line.has_value());
     const Descriptor ended(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
     const pid_t target = line ? -child : child;
     std::optional<std::chrono::steady_clock::time_point> deadline;
@@ -204,7 +205,7 @@ std::optional<int> RunChild(const ChildRequest& request) {
 }
 
 void EndChildOnLine() {
-    const pid_t child = std::exchange(childOnLine, 0);
+    const pid_t child = std::exchange(lineChild, 0);
     if (child == 0) return;
     const auto deadline = std::chrono::steady_clock::now() + kHangUpGrace;
     AdoptOrphans(true);
