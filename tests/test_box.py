@@ -2,10 +2,12 @@
 
 import contextlib
 import os
+import random
 import re
 import signal
 import struct
 import subprocess
+import zipfile
 
 import pytest
 from harness.box import DOWN, ONLINE, WAITING, BoxCaller
@@ -287,6 +289,99 @@ def test_a_crash_keeps_the_caller_who_goes_on_from_his_session(make_box, where):
     assert speed > 0 and box.log().count("### RUNTIME-ERROR") == 1
     box.wait_for(WAITING)
     box.log_in("BERT")
+
+
+def test_a_call_that_crashes_twice_goes_on_and_ends_with_its_limit(make_box):
+    box = make_box(ports=1, records="[user-time 4]\nminutesPerCall = 4\n[user ANNA]\ntimeTable = 4", VLM_CLOCK_SPEED=6)
+    box.open(start=False)
+    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
+    box.wait_for(WAITING)
+    anna = box.log_in("ANNA")
+    anna.command("/LOCAL/TALK")
+    in_the_editor(anna)
+
+    minutes_left = re.compile(r"Min. left: +(\d+) ")
+    for _ in range(2):
+        crash_the_box(script)
+        anna.expect("Sorry, the board stumbled. Your session goes on.")
+        anna.prompt()
+        assert int(minutes_left.search(anna.text)[1]) <= 4
+    anna.wait_closed(timeout=120)
+
+    wait_until(lambda: box.last_callers() == ["ANNA"])
+    logoff, login = struct.unpack_from("<41xii", box.path("LASTCALL.DAT").read_bytes())
+    assert 4 * 60 <= logoff - login < 5 * 60
+    assert box.log().count("### RUNTIME-ERROR") == 2
+    box.wait_for(WAITING)
+
+
+def test_a_call_that_breaks_at_every_resume_is_told_to_call_again_and_hung_up(make_box):
+    box = make_box(ports=1).open(start=False)
+    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    box.wait_for(WAITING)
+    anna = box.log_in("ANNA")
+    for _ in range(2):
+        crash_the_box(script)
+        anna.expect("Sorry, the board stumbled. Your session goes on.")
+        anna.prompt()
+    crash_the_box(script)
+    anna.expect("Please call again in a few minutes.")
+    anna.wait_closed()
+    assert script.wait(60) == 10 and b"fails at every start" in script.stderr.read()
+    assert box.log().count("### RUNTIME-ERROR") == 3 and not box.modem.lines().dtr
+
+
+def senders(box):
+    """The sz processes that send files of this board."""
+    found = []
+    for entry in os.scandir("/proc"):
+        with contextlib.suppress(OSError):
+            words = open(f"/proc/{entry.name}/cmdline", "rb").read().split(b"\0")
+            if os.path.basename(words[0]) == b"sz" and str(box.directory).encode() in b" ".join(words):
+                found.append(int(entry.name))
+    return found
+
+
+def test_a_download_cut_by_a_crash_is_booked_for_what_arrived_and_its_sender_ends_first(make_box, tmp_path):
+    box = make_box(ports=1).open(start=False)
+    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
+    box.wait_for(WAITING)
+    for name, size in ("A.ZIP", 30000), ("B.ZIP", 24 << 20):
+        with zipfile.ZipFile(tmp_path / name, "w") as archive:
+            archive.writestr("INSIDE.BIN", random.randbytes(size))
+    (tmp_path / "files.bbs").write_text("A.ZIP The small one\nB.ZIP The big one\n")
+    anna = box.log_in("ANNA")
+    anna.command("/FILES/UPLOAD")
+    anna.enter("UPLOAD")
+    anna.answer(("Describe your files:", "A"), ("Which transfer protocol?", "Z"))
+    anna.expect("**\x18B01")
+    assert anna.lend("sz", "A.ZIP", "B.ZIP", "files.bbs", cwd=tmp_path) == 0
+    anna.answer(("Files:          3", ""), ("<any key>", " "))
+    anna.prompt()
+    anna.command("MARK *")
+    anna.enter("DOWNLOAD #")
+    anna.answer(("Which transfer protocol?", "Z"))
+    anna.expect("**\x18B00")
+
+    (received := tmp_path / "received").mkdir()
+    receiver = start("rz", "--keep-uppercase", cwd=received, stdin=anna.fd, stdout=anna.fd, stderr=subprocess.DEVNULL)
+    try:
+        # The first file is whole once the second one begins; a receiver that stands still keeps it from ending.
+        wait_until(lambda: (received / "B.ZIP").exists(), "the second file")
+        receiver.send_signal(signal.SIGSTOP)
+        assert senders(box)
+        with open(f"/proc/{script.pid}/task/{script.pid}/children") as children:
+            crashed = int(children.read())
+        crash_the_box(script)
+        wait_until(lambda: box.log().count("### RUNTIME-ERROR") == 1 and not os.path.exists(f"/proc/{crashed}"))
+        assert senders(box) == []
+    finally:
+        stop(receiver)
+    anna.escape()
+    assert re.findall(r"(\w\.ZIP).*\[Download\]", box.log()) == ["A.ZIP"]
+    assert (received / "A.ZIP").read_bytes() == (tmp_path / "A.ZIP").read_bytes()
+    anna.log_off()
+    wait_until(lambda: box.last_callers() == ["ANNA"])
 
 
 def test_a_box_killed_in_a_guest_call_comes_back_by_itself_while_the_other_ports_wait(make_box):

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "platform/console.h"
@@ -29,6 +30,9 @@ constexpr std::string_view kProgramDirectory = "C:\\BIN\\";
 constexpr int kWatchMilliseconds = 50;
 // A child that ignores SIGHUP must not hold the port for ever.
 constexpr auto kHangUpGrace = 10s;
+
+// The child that has the line, while the runner waits for it.
+pid_t lineChild = 0;
 
 bool IsExecutable(const std::string& host) {
     struct stat status {};
@@ -133,7 +137,19 @@ void AwaitGroup(pid_t group, std::chrono::steady_clock::time_point deadline) {
 // Makes this process the parent of its children's orphans, so that it can wait for them.
 void AdoptOrphans(bool on) { ::prctl(PR_SET_CHILD_SUBREAPER, on ? 1 : 0); }
 
+// Marks the child that has the line for the time of the wait.
+class LineChild {
+public:
+    LineChild(pid_t child, bool hasLine) {
+        if (hasLine) lineChild = child;
+    }
+    LineChild(const LineChild&) = delete;
+    LineChild& operator=(const LineChild&) = delete;
+    ~LineChild() { lineChild = 0; }
+};
+
 std::optional<int> Await(pid_t child, const std::optional<ChildLine>& line) {
+    const LineChild lineChildMark(child, line.has_value());
     const Descriptor ended(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
     const pid_t target = line ? -child : child;
     std::optional<std::chrono::steady_clock::time_point> deadline;
@@ -186,6 +202,16 @@ std::optional<int> RunChild(const ChildRequest& request) {
     std::vector<std::string> words{*program};
     for (const std::string& argument : request.arguments) words.push_back(HostArgument(argument));
     return Run(std::move(words), request.directory, request.line);
+}
+
+void EndChildOnLine() {
+    const pid_t child = std::exchange(lineChild, 0);
+    if (child == 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + kHangUpGrace;
+    AdoptOrphans(true);
+    ::kill(-child, SIGHUP);
+    AwaitGroup(child, deadline);
+    AdoptOrphans(false);
 }
 
 std::optional<int> RunShell() {

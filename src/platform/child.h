@@ -31,6 +31,10 @@ std::optional<std::string> FindProgram(std::string_view program);
 // without the line has the console's terminal, if there is one.
 [[nodiscard]] std::optional<int> RunChild(const ChildRequest& request);
 
+// Ends the child that has the line now, if one is running, as a hang-up would end it, and waits for all that it
+// started. For a program that stops while a child works its line: the child must not outlive it.
+void EndChildOnLine();
+
 // The interactive shell that COMSPEC names (a host or a DOS path), at the sysop's terminal. Nothing
 // when there is no terminal.
 [[nodiscard]] std::optional<int> RunShell();

@@ -110,6 +110,9 @@ private:
         if (options_.resume ? Session_Resume(session) : Session_Open(session, {})) {
             // It must outlast the carrier, as it has the call booked.
             Script_RunStr(session, "VLM.VBB", Box_ScriptArguments(options_), CarrierCheck::Off);
+        } else if (options_.resume && line.port().Carrier()) {
+            // The call that broke cannot go on. The line is hung up as the box ends.
+            TellToCallLater(line);
         }
         Session_Close(session);
     }
@@ -117,6 +120,10 @@ private:
     // The databases' own lines in the log say why. The next wait hangs up.
     static void TurnAway(LinePort& line) {
         Log_Write(Lang_SysText(kNoDatabases), 0, LogCategory::Error);
+        TellToCallLater(line);
+    }
+
+    static void TellToCallLater(LinePort& line) {
         static_cast<void>(
             line.port().WriteAll("\r\n" + Lang_Text(kCallLater) + "\r\n", Timer_SecsToTicks(kSendSeconds)));
     }

@@ -207,13 +207,15 @@ bool Session_Open(Session& session, std::string_view name) {
 }
 
 void Session_Close(Session& session) {
-    session.open_ = false;
+    session.open_ = session.boardStoppedTime_ = false;
     session.marks_ = MarkList();
     session.record_ = {.user = InitUserRec(session.board())};
 }
 
 bool Session_Save(Session& session) {
-    const std::span<const char> bytes = BytesOf(session.record());
+    SessionRec saved = session.record();
+    if (session.boardStoppedTime_) saved.timeFrozen = false;
+    const std::span<const char> bytes = BytesOf(saved);
     const bool marksSaved = session.marks().Save();
     return Dos_WriteWholeFile(SavedSessionPath(session.board()), {bytes.data(), bytes.size()}) && marksSaved;
 }

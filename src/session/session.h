@@ -85,7 +85,7 @@ public:
     std::int32_t SecsLeft() override { return User_SecsLeft(*this).seconds; }
     std::int32_t SessionCost() override { return User_SessionCost(*this); }
     void GrantTime(std::int32_t seconds) override;
-    void SetTimeFrozen(bool frozen) override { record_.timeFrozen = frozen; }
+    void SetTimeFrozen(bool frozen) override { record_.timeFrozen = boardStoppedTime_ = frozen; }
     std::int32_t pageCount() const override { return record_.pageCount; }
     void CountPage() override { ++record_.pageCount; }
     bool PollNodeMessages(Terminal&, int row) override { return services_.PollNodeMessages(*this, row); }
@@ -99,6 +99,7 @@ private:
     friend bool Session_Open(Session& session, std::string_view name);
     friend bool Session_Resume(Session& session);
     friend void Session_Close(Session& session);
+    friend bool Session_Save(Session& session);
 
     Board& board_;
     Databases& databases_;
@@ -108,6 +109,9 @@ private:
     MarkList marks_;
     RunningScripts scripts_;
     bool open_ = false;
+    // While the caller writes, uploads or chats. That stop ends with its work, so a saved session has none: it
+    // goes on at the prompt.
+    bool boardStoppedTime_ = false;
     Terminal terminal_;
     UiContext ui_{terminal_, board_, databases_, *this, record_, marks_, *this};
 };

@@ -101,6 +101,28 @@ TEST_F(SessionTest, ASavedSessionIsResumedOnce) {
     EXPECT_FALSE(session->isOpen());
 }
 
+// The resumed caller is back at the prompt: the editor's, an upload's or a chat's stop of his time ended with them,
+// and a stop that a script made at the prompt goes on.
+TEST_F(SessionTest, AResumedSessionHasTheTimeLeftOfThePrompt) {
+    ASSERT_TRUE(DbFile_Write(board, UserTimeRec{.minutesPerCall = 4}));
+    const struct {
+        bool byScript;
+        bool byBoard;
+        Seconds left;
+    } cases[] = {{false, true, 3 * 60}, {true, true, 3 * 60}, {true, false, 99 * 60}, {false, false, 3 * 60}};
+    for (const auto& [byScript, byBoard, left] : cases) {
+        ASSERT_TRUE(Session_Open(*session, "ANNA"));
+        session->record().timeFrozen = byScript;
+        clock.Advance(std::chrono::minutes(1));
+        if (byBoard) session->SetTimeFrozen(true);
+        ASSERT_TRUE(Session_Save(*session));
+
+        session.emplace(board, *databases, line, *this);
+        ASSERT_TRUE(Session_Resume(*session));
+        EXPECT_EQ(session->SecsLeft(), left) << byScript << byBoard;
+    }
+}
+
 TEST_F(SessionTest, TheLoginCommandGetsTheNameAsOneLiteralArgument) {
     PutScript("C:\\BOX\\HELLO.BAT", "printf '[%s]' \"$@\" > " + driveC.path() + "/SEEN");
     board.portData.loginCommand = "C:\\BOX\\HELLO.BAT @U @CS @C";

@@ -17,6 +17,7 @@
 #include "foundation/records/account.h"
 #include "foundation/records/caller.h"
 #include "foundation/records/databases.h"
+#include "foundation/startup/crash_report.h"
 #include "platform/directory.h"
 
 namespace vlm {
@@ -109,10 +110,12 @@ bool SendMarked(UiContext& ui, MarkList& marks, std::int32_t protocol, const Dow
                             Str_LongToText(offered.bytes / kKilobyte) + " " + Date_SecsToTimeText(end));
     if (!Xfer_ProtocolFlag(ui.board, protocol, ProtocolFile::Port, ProtocolFlag::NamesFiles))
         StartPlainText(ui.terminal);
-    const bool succeeded =
-        Xfer_ProtocolFlag(ui.board, protocol, ProtocolFile::Port, ProtocolFlag::Batch)
-            ? RunProtocol(ui, protocol, XferKind::BatchSend, "@" + batch.directory + std::string(kBatchListName))
-            : RunProtocol(ui, protocol, XferKind::Send, batch.directory);
+    const bool succeeded = [&] {
+        const CutTransferBooking cut([&] { Xfer_BookDownloads(ui, protocol, batch.listName, false); });
+        return Xfer_ProtocolFlag(ui.board, protocol, ProtocolFile::Port, ProtocolFlag::Batch)
+                   ? RunProtocol(ui, protocol, XferKind::BatchSend, "@" + batch.directory + std::string(kBatchListName))
+                   : RunProtocol(ui, protocol, XferKind::Send, batch.directory);
+    }();
 
     Xfer_BookDownloads(ui, protocol, batch.listName, succeeded);
     if (options.showReceived) {

@@ -17,6 +17,7 @@
 #include "foundation/startup/system_info.h"
 #include "foundation/util/dates.h"
 #include "foundation/util/numbers.h"
+#include "platform/child.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/never_destroyed.h"
@@ -35,6 +36,11 @@ bool reporting = false;
 std::function<void()>& SessionSaver() {
     static platform::NeverDestroyed<std::function<void()>> saver;
     return *saver;
+}
+
+std::function<void()>& TransferBooking() {
+    static platform::NeverDestroyed<std::function<void()>> booking;
+    return *booking;
 }
 
 // Without its colon, this is what addr2line takes.
@@ -94,7 +100,14 @@ void WriteReport(RuntimeError error, std::span<const std::size_t> trace) {
 
 [[noreturn]] void Stop(RuntimeError error, std::span<const std::size_t> trace) {
     WriteReport(error, trace);
-    const bool inCall = Init_SaveSession();
+    // A program on the line would go on talking to the caller while the next box does.
+    platform::EndChildOnLine();
+    bool inCall = Init_SaveSession();
+    // Saved before and after: should the booking break too, the caller still has his session.
+    if (const std::function<void()> booking = std::exchange(TransferBooking(), {})) {
+        booking();
+        inCall = Init_SaveSession();
+    }
     Program_End(inCall ? ProgramEnd::RuntimeErrorInCall : ProgramEnd::RuntimeError, kExitRuntimeError);
 }
 
@@ -127,6 +140,10 @@ void Crash_InitUnit(const Board& board) {
     const std::vector<std::size_t> trace = platform::Backtrace();
     Stop(error, std::span(trace).subspan(trace.empty() ? 0 : 1));
 }
+
+CutTransferBooking::CutTransferBooking(std::function<void()> booking) { TransferBooking() = std::move(booking); }
+
+CutTransferBooking::~CutTransferBooking() { TransferBooking() = {}; }
 
 void Init_SetSessionSaver(std::function<void()> saver) { SessionSaver() = std::move(saver); }
 

@@ -24,6 +24,17 @@ void Crash_InitUnit(const Board& board);
 // Stops the program with the report.
 [[noreturn]] void Init_RuntimeErrorExit(RuntimeError error);
 
+// While one lives, a run-time error runs the booking once the transfer program that has the line has ended (every
+// run-time error ends it, as a hang-up would), and saves the session again afterwards: what the program reports as
+// sent is booked, and no more.
+class CutTransferBooking {
+public:
+    explicit CutTransferBooking(std::function<void()> booking);
+    CutTransferBooking(const CutTransferBooking&) = delete;
+    CutTransferBooking& operator=(const CutTransferBooking&) = delete;
+    ~CutTransferBooking();
+};
+
 // The box sets this for the length of a session: it writes what a restarted box needs to take the caller over.
 void Init_SetSessionSaver(std::function<void()> saver);
 // Runs that hook, if one is set, and says whether it did.

@@ -8,7 +8,7 @@
 //                       session is closed, not booked.
 //   RuntimeError        exit code 10. The line is hung up; not in a call, so there is no session.
 //   RuntimeErrorInCall  exit code 10. The line is kept up (DTR held, nothing flushed); the session is saved in
-//                       EXECDATA.TMP.
+//                       EXECDATA.TMP, once a transfer program on the line has ended.
 //   (a signal)          exit code 128 + the signal. The line is hung up; the box books its caller first.
 //
 // A signal is not a way of its own: SIGTERM, SIGHUP or SIGINT end a program that does not catch them as if it had
