@@ -173,6 +173,10 @@ def test_we_call_ifcico(link):
     assert inbound["HELLO.TXT"] == b"Hello from ifcico\n"
     assert "remote gave correct password" in ifcico.log() and "maxrc=0" in ifcico.log()
     assert_booked(board)
+    # The packet, the file that a send list attached, and the request.
+    sent = len(ours) + len(b"From Velmora\r\n") + len(b"HELLO.TXT\r\n")
+    assert f"Starting the transfer, {sent} bytes to send [Caller]" in board.log("RIVURIR.LOG")
+    assert "CONNECT 38400 with 38400 BPS on COM:1 [Caller]" in board.log("RIVURIR.LOG")
 
 
 def ifcico_calls(board, ifcico, processes):
