@@ -91,3 +91,16 @@ def test_no_log_holds_a_control_byte_from_a_ticket_a_caller_or_a_peer(make_box, 
                 stop(process)
     assert "EMSI_DAT" in box.log("RIVURIR.LOG")
     assert_harmless_logs(box.directory)
+
+
+def test_the_box_logs_its_start_and_an_area_by_its_whole_number(make_box):
+    box = make_box(ports=1)
+    box.write("C:\\IN\\LETTER.TXT", "Hello\n")
+    assert box.run("vlmutil", "/FROM:SYSOP", "/TO:/LOCAL/TALK", "/SUBJ:Hello", "/FILEPATH:C:\\IN\\LETTER.TXT").returncode == 0
+    sysop = box.open().log_in()
+    sysop.command("/LOCAL/TALK")
+    sysop.command("COUNTER 1 7 /MODE:ALL")
+    sysop.log_off()
+    box.wait_for(WAITING)
+    assert "Command: C:\\BIN\\VLM.EXE [BBS]" in box.log()
+    assert "Counter set to 7 in area 01010000, entry 1 [BBS]" in box.log()
