@@ -204,6 +204,9 @@ def test_ifcico_calls_us(link):
     assert_exchanged(board, ifcico, password, ours, theirs)
     assert b"Shared by Velmora\r\n" in ifcico.inbound().values()
     assert_booked(board)
+    # What the answering side knows before the requests come: the packet and the file that a send list attached.
+    sent = len(ours) + len(b"From Velmora\r\n")
+    assert f"Starting the transfer, {sent} bytes to send [Called]" in board.log("RIVURIR.LOG")
 
 
 @pytest.mark.parametrize("link", [("SESAME", "[transfer 1]\nname = ZMODEM")], indirect=True, ids=["unknown-code"])
