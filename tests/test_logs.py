@@ -75,7 +75,9 @@ def test_no_log_holds_a_control_byte_from_a_ticket_a_caller_or_a_peer(make_box, 
     ifcico = Ifcico(tmp_path / "ifcico", "Sesame")
     ifcico.config.write_bytes(ifcico.config.read_bytes().replace(b"Ifcico on loopback", HOSTILE.encode("latin-1"))
                               .replace(b"Other Sysop", f"Sys{HOSTILE}op".encode("latin-1")))
-    ifcico.queue(f"F{HOSTILE}.TXT", packet(THEIR_NODE, OUR_NODE, "Sesame", HOSTILE.encode("latin-1")))
+    names = b"\0".join(f"{field}{HOSTILE}".encode("latin-1") for field in ("To", "From", "Subject")) + b"\0"
+    mail = packet(THEIR_NODE, OUR_NODE, "Sesame", HOSTILE.encode("latin-1"))
+    ifcico.queue(f"F{HOSTILE}.TXT", mail.replace(b"Sysop\0Velmora test\0Hello\0", names))
     port = free_port()
     answering = box.start("socat", f"TCP-LISTEN:{port},bind=127.0.0.1,reuseaddr", "EXEC:vlmcall /PORT\\:1 /CALLED",
                           env={"VLM_COM1": "-"}, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
