@@ -28,7 +28,8 @@ CONTROL = re.compile(rb"[\x00-\x09\x0b\x0c\x0e-\x1f\x7f]")
 
 def assert_harmless_logs(directory):
     """No file of the log directory, and no other log, holds a control byte but its line ends, nor a bare CR or LF."""
-    logs = [path for path in directory.rglob("*") if path.is_file() and (path.parent.name == "LOG" or path.suffix == ".LOG")]
+    logs = [path for path in directory.rglob("*")
+            if path.is_file() and (path.parent.name == "LOG" or path.suffix == ".LOG")]
     assert logs
     for path in logs:
         data = path.read_bytes()
@@ -98,7 +99,8 @@ def test_no_log_holds_a_control_byte_from_a_ticket_a_caller_or_a_peer(make_box, 
 def test_the_box_logs_its_start_and_an_area_by_its_whole_number(make_box):
     box = make_box(ports=1)
     box.write("C:\\IN\\LETTER.TXT", "Hello\n")
-    assert box.run("vlmutil", "/FROM:SYSOP", "/TO:/LOCAL/TALK", "/SUBJ:Hello", "/FILEPATH:C:\\IN\\LETTER.TXT").returncode == 0
+    posted = box.run("vlmutil", "/FROM:SYSOP", "/TO:/LOCAL/TALK", "/SUBJ:Hello", "/FILEPATH:C:\\IN\\LETTER.TXT")
+    assert posted.returncode == 0
     sysop = box.open().log_in()
     sysop.command("/LOCAL/TALK")
     sysop.command("COUNTER 1 7 /MODE:ALL")
