@@ -3,7 +3,6 @@
 import re
 import subprocess
 
-from harness.board import Board
 from harness.box import WAITING
 from harness.programs import PATIENCE, free_port, stop
 from harness.screen import ENTER
