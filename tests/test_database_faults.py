@@ -88,7 +88,9 @@ def test_a_waiting_port_lets_go_of_the_events_for_a_port_that_rebuilds_them(make
         file.write(b"\x01")
 
     waiting_boxes(box, 1)
-    assert "Closed for port 1, which rebuilds it: EVENT" in box.log()
+    # The board heals itself: that is no error.
+    assert "Closed for port 1, which rebuilds it: EVENT [System]" in box.log()
+    assert "rebuilds it" not in box.errors()
     wait_until(lambda: box.path("RAN.TXT").exists(), "the event")
     assert box.processes[2].poll() is None
     for port in 1, 2:

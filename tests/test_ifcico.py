@@ -173,6 +173,10 @@ def test_we_call_ifcico(link):
     assert inbound["HELLO.TXT"] == b"Hello from ifcico\n"
     assert "remote gave correct password" in ifcico.log() and "maxrc=0" in ifcico.log()
     assert_booked(board)
+    # The packet, the file that a send list attached, and the request.
+    sent = len(ours) + len(b"From Velmora\r\n") + len(b"HELLO.TXT\r\n")
+    assert f"Starting the transfer, {sent} bytes to send [Caller]" in board.log("RIVURIR.LOG")
+    assert "CONNECT 38400 with 38400 BPS on COM:1 [Caller]" in board.log("RIVURIR.LOG")
 
 
 def ifcico_calls(board, ifcico, processes):
@@ -200,6 +204,9 @@ def test_ifcico_calls_us(link):
     assert_exchanged(board, ifcico, password, ours, theirs)
     assert b"Shared by Velmora\r\n" in ifcico.inbound().values()
     assert_booked(board)
+    # What the answering side knows before the requests come: the packet and the file that a send list attached.
+    sent = len(ours) + len(b"From Velmora\r\n")
+    assert f"Starting the transfer, {sent} bytes to send [Called]" in board.log("RIVURIR.LOG")
 
 
 @pytest.mark.parametrize("link", [("SESAME", "[transfer 1]\nname = XMODEM")], indirect=True, ids=["unknown-code"])

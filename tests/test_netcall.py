@@ -292,6 +292,7 @@ def test_a_call_that_fails_at_its_very_end_on_one_side_loses_nothing(loaded, sid
     node = (loaded.alpha, loaded.beta)[side]
     node.wrap_protocol(after=ending)
     assert loaded.call()[side] != 0 and node.waiting()
+    assert f"The transfer failed [{('Caller', 'Called')[side]}]" in node.log()
     assert (loaded.beta.received(), loaded.alpha.received()) == ([NEWS], [REPLY])
 
 

@@ -7,6 +7,7 @@
 #include "comm/modem/line_port.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/io/dos_names.h"
+#include "foundation/io/text_file.h"
 #include "foundation/lang/lang.h"
 #include "foundation/records/board.h"
 #include "foundation/records/system_rec.h"
@@ -47,7 +48,17 @@ Exchange::Exchange(const Mailer& mailer, const SystemRec& system, Side side)
       inbox_(mailer),
       outbox_(mailer, system, side) {}
 
-std::int32_t Exchange::BytesToSend() const { return Dos_FilesSize(sendMask_); }
+// A batch list names the sysop's attached files where they lie, and the send directory's files as well. Before the send
+// lists are resolved, they count for what they name.
+std::int32_t Exchange::BytesToSend() const {
+    if (!sendArgument_) return Freq_BytesToSend(mailer_.board);
+    if (!sendArgument_->starts_with('@')) return Dos_FilesSize(sendMask_);
+    std::int64_t sum = 0;
+    for (const std::string& path : ReadAllLines(sendArgument_->substr(1))) {
+        if (const auto file = platform::Stat(path)) sum += file->size;
+    }
+    return Saturate32(sum);
+}
 
 std::int32_t Exchange::BytesReceived() const { return Dos_FilesSize(mailer_.board.portData.receiveDir.str() + "*.*"); }
 
@@ -143,7 +154,7 @@ bool Exchange::Transfer(std::int32_t protocol) {
         Log(kTextDone, 0, Str_LongToText(BytesReceived()) + Lang_SysText(kTextDoneEnd));
         Timer_Delay(kAfterSuccessMs);
     } else {
-        Mailer_Log(kTextFailed, 0, LogCategory::Called);
+        Log(kTextFailed, 0);
         Mailer_NoteFullDisk(mailer_.board.portData.receiveDir);
     }
     if (side_ == Side::Answering) {

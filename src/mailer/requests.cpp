@@ -179,12 +179,17 @@ bool SendReport(const Mailer& mailer, const SystemRec& system, const std::string
     return packed;
 }
 
+// The path that a line of a send list names, which may hold wildcards; empty for a line without one.
+std::string ListedPath(const Board& board, std::string_view line) {
+    std::string path = Str_ExtractWord(1, line, " \t");
+    return path.empty() || Dos_FileExists(path) ? path : Dos_MapDrive(board, path);
+}
+
 void ResolveSendList(const Board& board, const std::string& list, Attachments& attachments) {
     Note(kTextSendList, Dos_ExtractName(list));
     for (const std::string& line : ReadAllLines(list)) {
-        std::string path = Str_ExtractWord(1, line, " \t");
+        const std::string path = ListedPath(board, line);
         if (path.empty()) continue;
-        if (!Dos_FileExists(path)) path = Dos_MapDrive(board, path);
         const std::vector<std::string> names = platform::FindNames(path);
         if (names.empty()) Mailer_Complain(kTextCannotSend, path);
         for (const std::string& name : names) {
@@ -200,6 +205,17 @@ void ResolveSendList(const Board& board, const std::string& list, Attachments& a
 }
 
 }  // namespace
+
+std::int32_t Freq_BytesToSend(const Board& board) {
+    const std::string sendDir = board.portData.sendDir.str();
+    std::int64_t sum = std::int64_t{Dos_FilesSize(sendDir + "*.*")} - Dos_FilesSize(sendDir + "*.TRA");
+    for (const std::string& list : platform::FindNames(sendDir + "*.TRA")) {
+        for (const std::string& line : ReadAllLines(sendDir + list)) {
+            if (const std::string path = ListedPath(board, line); !path.empty()) sum += Dos_FilesSize(path);
+        }
+    }
+    return Saturate32(sum);
+}
 
 std::optional<std::string> Freq_Serve(const Mailer& mailer, const SystemRec& system, std::int32_t protocol, Side side) {
     const Board& board = mailer.board;

@@ -7,6 +7,7 @@
 #include "comm/terminal/terminal.h"
 #include "foundation/lang/lang.h"
 #include "foundation/records/access.h"
+#include "foundation/records/area_db.h"
 #include "foundation/util/numbers.h"
 
 namespace vlm {
@@ -65,7 +66,7 @@ private:
         }
         const auto value = Apply(base);
         if (!value || !base.RewriteHeader()) return false;
-        LogEntry(kLogEdited, {Str_Trim(Lang_Text(function_.name)), *value, Str_LongToText(mark.area), number});
+        LogEntry(kLogEdited, {Str_Trim(Lang_Text(function_.name)), *value, Area_NumberText(mark.area), number});
         return true;
     }
 

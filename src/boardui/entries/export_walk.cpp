@@ -1,4 +1,5 @@
 #include "boardui/entries/area_walker.h"
+#include "foundation/records/area_db.h"
 #include "foundation/util/numbers.h"
 
 namespace vlm {
@@ -20,7 +21,7 @@ private:
         ShowNumber(mark.first);
         if (!base.Export(output_, options_)) return false;
         if (sendsFile) Take(base);
-        LogEntry(kLogExported, {Str_LongToText(mark.area), Str_LongToText(mark.first)});
+        LogEntry(kLogExported, {Area_NumberText(mark.area), Str_LongToText(mark.first)});
         return true;
     }
 

@@ -9,6 +9,7 @@
 #include "boardui/context.h"
 #include "boardui/entries/area_walker.h"
 #include "comm/terminal/terminal.h"
+#include "foundation/records/area_db.h"
 #include "foundation/records/databases.h"
 #include "foundation/util/numbers.h"
 
@@ -113,7 +114,7 @@ private:
             (stored ? entry.stored : entry.missed) = true;
             if (!stored) continue;
             tookAny = true;
-            LogEntry(kLogForwarded, {Str_LongToText(entry.mark.area), Str_LongToText(entry.mark.first),
+            LogEntry(kLogForwarded, {Area_NumberText(entry.mark.area), Str_LongToText(entry.mark.first),
                                      index == kBufferIndex ? target->area().name.str() : targets.GetAt(index)});
         }
         return tookAny;

@@ -15,6 +15,7 @@
 #include "foundation/io/text_file.h"
 #include "foundation/lang/lang.h"
 #include "foundation/records/account.h"
+#include "foundation/records/area_db.h"
 #include "foundation/records/caller.h"
 #include "foundation/records/databases.h"
 #include "foundation/startup/crash_report.h"
@@ -135,7 +136,7 @@ void BookDownload(UiContext& ui, const DownloadItem& item) {
     Account_Charge(*ui.databases.users, ui.user(), ui.caller.prices(),
                    {booking::kFileDownload, Negated32(item.cost), item.size, item.name});
     Lang_LogText(kLogDownload,
-                 {Str_LongToText(item.area), Str_LongToText(item.entry), item.name, Str_LongToText(item.size),
+                 {Area_NumberText(item.area), Str_LongToText(item.entry), item.name, Str_LongToText(item.size),
                   Str_LongToText(change.credit), Str_FixedToText(Negated32(item.cost))},
                  0, LogCategory::Download);
     User_ChangeOwn(ui, [&](UserRec& user) {

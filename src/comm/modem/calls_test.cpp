@@ -5,9 +5,9 @@
 
 #include "comm/modem/line_fixture.h"
 #include "comm/modem/transfer.h"
-#include "platform/softmodem_fixture.h"
 #include "foundation/util/timer.h"
 #include "install/board_fixture.h"
+#include "platform/softmodem_fixture.h"
 
 namespace vlm {
 namespace {
@@ -105,7 +105,7 @@ TEST_P(CallTest, AnswersNoticesTheLossAndAnswersAgain) {
     Peer first = AnswerCall();
     EXPECT_EQ(line.connectText(), "CONNECT 38400");
     EXPECT_EQ(line.connectSpeed(), 38400);
-    EXPECT_THAT(BoxLog(), testing::HasSubstr("CONNECT 38400 with 38400 BPS on COM:"));
+    EXPECT_THAT(BoxLog(), testing::HasSubstr("CONNECT 38400 with 38400 BPS on COM:1 [Caller]"));
     ExpectWorkingLine(first);
     first.HangUp();
     EXPECT_TRUE(Eventually([&] { return !line.port().Carrier(); }));

@@ -340,7 +340,9 @@ bool LinePort::EvalConnect() {
 }
 
 void LinePort::LogConnect(LogCategory category) const {
-    Log_Write(modem_->LastResult() + " with " + Str_LongToText(port_->speed()) + " BPS on COM:", 0, category);
+    Log_Write(modem_->LastResult() + " with " + Str_LongToText(port_->speed()) +
+                  " BPS on COM:" + Str_LongToText(settings_.comNumber),
+              0, category);
 }
 
 bool LinePort::ApplyConnectText() {

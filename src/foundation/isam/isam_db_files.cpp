@@ -249,7 +249,7 @@ bool IsamDb::KeepOpen() {
     if (lockDepth_ > 0 || globalLock_) return true;
     if (const std::optional<int> asker = Semaphore_HeldBy(board_, RequestOf(name_))) {
         if (open_) {
-            isam::LogError("Closed for port " + PortText(asker) + ", which rebuilds it: " + Dos_ExtractName(name_));
+            isam::LogNote("Closed for port " + PortText(asker) + ", which rebuilds it: " + Dos_ExtractName(name_));
             CloseFile();
         }
         return false;

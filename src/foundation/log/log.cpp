@@ -198,7 +198,7 @@ void Log_WriteFile(std::string_view unit, std::string_view text, std::string_vie
     std::string line = Date_TodayText() + " " + TimePrefix() + log.port + " ";
     if (!unit.empty()) line.append(unit.substr(0, kMaxUnit)).append(": ");
     line.append(Str_Trim(FilledText(text, arguments))).append(kCategoryTags.at(static_cast<std::size_t>(category)));
-    line = line.substr(0, kMaxLine) + "\r\n";
+    line = Log_Harmless(line).substr(0, kMaxLine) + "\r\n";
 
     if (log.sharedName.empty()) {
         AppendLine(log.portFile, line);
@@ -214,6 +214,22 @@ void Log_ShowLine(std::string_view text) {
 }
 
 void Log_Show(std::string_view text) { State().hooks.status(StatusPrefix() + std::string(text)); }
+
+std::string Log_Harmless(std::string_view text) {
+    constexpr auto kDelete = '\x7F';
+    constexpr char kCaretOffset = 0x40;
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < ' ' || c == kDelete) {
+            shown.push_back('^');
+            shown.push_back(static_cast<char>(c ^ kCaretOffset));
+        } else {
+            shown.push_back(c);
+        }
+    }
+    return shown;
+}
 
 std::string Log_InsertArgs(std::string_view text, std::string_view arguments) {
     if (arguments == kKeepPlaceholders) return std::string(text);

@@ -74,7 +74,8 @@ void Log_UpdateLevel(const Board& board);
 void Log_Exit();
 
 // Level 0 is the most important; a line is written if its level is not above the configured one. The text is
-// written as it stands: it may hold a file name, a caller's words or a script's, and a "%S" in it is theirs.
+// written as it stands, but for its control bytes (Log_Harmless): it may hold a file name, a caller's words or a
+// script's, and a "%S" in it is theirs.
 void Log_Write(std::string_view text, int level, LogCategory category);
 void Log_WriteUnit(std::string_view unit, std::string_view text, std::string_view arguments, int level,
                    LogCategory category);
@@ -91,6 +92,11 @@ void Log_WriteFile(std::string_view unit, std::string_view text, std::string_vie
 // Status output for the console only, with and without a line end.
 void Log_ShowLine(std::string_view text);
 void Log_Show(std::string_view text);
+
+// What a log file holds of a text from anywhere: every control byte (below 20h, and 7Fh) as a caret and the
+// character 40h above it, ESC as "^[", BEL as "^G", DEL as "^?". The sysop reads his logs on a terminal, which must
+// not obey what a caller or a peer wrote. Glyphs from 80h up stay.
+std::string Log_Harmless(std::string_view text);
 
 // The argument list that leaves all placeholders in the text.
 inline constexpr std::string_view kKeepPlaceholders = "<no>";

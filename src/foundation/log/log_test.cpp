@@ -42,6 +42,25 @@ TEST_F(LogTest, LinesAreEchoedAlwaysAndWrittenByLevel) {
     EXPECT_EQ(shown, "18:05  plain %S\r\n18:05 UNIT: lost X.DAT\r\n18:05 chatty\r\n18:05 closed\r\n");
 }
 
+TEST(LogHarmless, ShowsControlBytesAsCarets) {
+    const std::vector<std::array<std::string_view, 2>> cases = {
+        {"HOS\x1B[2J\x1B]0;PWNED\aTILE", "HOS^[[2J^[]0;PWNED^GTILE"},
+        {std::string_view("a\0b\tc\r\nd\x7F\x1F", 10), "a^@b^Ic^M^Jd^?^_"},
+        {"gr\x81\xE1 \xFE \x9B ^ plain", "gr\x81\xE1 \xFE \x9B ^ plain"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(Log_Harmless(text), shown);
+}
+
+// The same whichever way a line comes in: its arguments, its unit, and the error file.
+TEST_F(LogTest, NoLineHoldsAControlByteButItsEnd) {
+    Log_WriteUnit("\x1B]0;T\a", "File %S\r\nforged line", "A\x1B[2J.ZIP", 0, LogCategory::Error);
+    Log_Write("Tic-Area: HOS\x1B[2J\x9B\aTILE", 0, LogCategory::Tic);
+
+    const std::string error = "24.12.1994 18:05 01 ^[]0;T^G: File A^[[2J.ZIP^M^Jforged line [Error]\r\n";
+    EXPECT_EQ(LogText(), error + "24.12.1994 18:05 01 Tic-Area: HOS^[[2J\x9B^GTILE [Tic]\r\n");
+    EXPECT_EQ(ErrorLogText(), error);
+}
+
 TEST_F(LogTest, APortMayHaveALogOfItsOwn) {
     board.globData.mailerLogPerPort = true;
     Log_Open(OnPort(7), LogKind::Rivurir);

@@ -5,6 +5,7 @@
 
 #include "foundation/io/text_file.h"
 #include "foundation/lang/lang.h"
+#include "foundation/log/log.h"
 #include "foundation/records/user_db.h"
 #include "foundation/records/user_table_recs.h"
 #include "foundation/util/dates.h"
@@ -73,7 +74,7 @@ bool Account_ChargeAndLog(const Board& board, UserRec& user, const UserCostRec& 
                                        Account_AmountColumn(user.accountBalance),
                                        Str_PadRight(user.name, 20),
                                        entry.text};
-        log.WriteLine(Str_Join(columns, " "));
+        log.WriteLine(Log_Harmless(Str_Join(columns, " ")));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // The AREAS database. Look-ups take names in any case and numbers without their leading zeros, and log nothing.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,5 +59,9 @@ bool Area_TouchParents(AreaDb& db, std::string_view nameOrNumber);
 [[nodiscard]] std::string Area_DirPath(const Board& board, const AreaRec& area);
 // Gives an area without a directory the name of one.
 void Area_MakeDirName(const Board& board, AreaRec& area);
+
+// An area's number as its record holds it, "01010000"; the caller's mail and net mail, which have no number, by
+// their ids.
+[[nodiscard]] std::string Area_NumberText(std::int32_t id);
 
 }  // namespace vlm

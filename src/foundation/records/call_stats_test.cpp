@@ -43,7 +43,7 @@ TEST_F(CallStatsTest, ChargesLowerTheBalanceOfAUserWithAnAccount) {
                                 {booking::kOnlineTime, 0, 30},
                                 {booking::kMinimum},
                                 {booking::kMinimum},
-                                {booking::kFileUpload, 500, 9, "A.ZIP"}}) {
+                                {booking::kFileUpload, 500, 9, "A\x1B]0;X\a.ZIP"}}) {
         EXPECT_TRUE(Account_ChargeAndLog(board, user, prices, what));
     }
     EXPECT_EQ(std::tuple(user.accountCosts, user.loginCharges, user.timeCharges, user.transferCharges),
@@ -52,7 +52,7 @@ TEST_F(CallStatsTest, ChargesLowerTheBalanceOfAUserWithAnAccount) {
               "24.12.1994 18:05:00 Gold    -1.5000     8.5000 ANNA                 Log-in\r\n"
               "24.12.1994 18:05:00 Gold    -3.0000     5.5000 ANNA                 30 minutes online\r\n"
               "24.12.1994 18:05:00 Gold    -0.5000     5.0000 ANNA                 Minimum charge -00000.5000\r\n"
-              "24.12.1994 18:05:00 Gold     0.0500     5.0500 ANNA                 Upload, 9 bytes: A.ZIP\r\n");
+              "24.12.1994 18:05:00 Gold     0.0500     5.0500 ANNA                 Upload, 9 bytes: A^[]0;X^G.ZIP\r\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "foundation/io/text_file.h"
 #include "foundation/lang/lang.h"
+#include "foundation/log/log.h"
 #include "foundation/records/db_file.h"
 #include "foundation/records/mail_recs.h"
 #include "foundation/records/system_db.h"
@@ -82,9 +83,9 @@ bool SysCost_AppendLog(const Board& board, SystemRec& system, const SysCostRec& 
     Raise(system.balance, amount);
     Raise(system.costs, charge);
     if (amount == 0) return true;
-    log.WriteLine(Date_TodayText() + ' ' + Date_NowTimeText() + ' ' + prices.name.str() + ' ' +
-                  Account_AmountColumn(amount) + ' ' + Account_AmountColumn(system.balance) + ' ' +
-                  Str_PadRight(system.shortName, 8) + ' ' + TextOf(booking, amount));
+    log.WriteLine(Log_Harmless(Date_TodayText() + ' ' + Date_NowTimeText() + ' ' + prices.name.str() + ' ' +
+                               Account_AmountColumn(amount) + ' ' + Account_AmountColumn(system.balance) + ' ' +
+                               Str_PadRight(system.shortName, 8) + ' ' + TextOf(booking, amount)));
     return true;
 }
 
