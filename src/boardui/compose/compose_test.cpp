@@ -166,7 +166,7 @@ TEST_F(ComposeTest, APrivateAnswerOffersTheAddressesOfTheHeader) {
     static_cast<void>(Sent());
     Msg_Compose(ui, {ComposeMode::PrivateAnswer, {std::string(kTalk), 1}});
     EXPECT_TRUE(TookAllKeys());
-    EXPECT_THAT(BoxLog(), HasSubstr("Message to bert\x1B[2J@elsewhere.org"));
+    EXPECT_THAT(BoxLog(), HasSubstr("Message to bert^[[2J@elsewhere.org"));
     const std::string sent = Sent();
     EXPECT_THAT(sent, HasSubstr("[R]eply address: bert?[2J@elsewhere.org"));
     EXPECT_THAT(sent, Not(HasSubstr("bert\x1B")));
