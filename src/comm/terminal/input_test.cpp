@@ -261,5 +261,4 @@ TEST_F(InputTest, AConsoleKeyWithoutAMeaningTypesNothingAtAnyPrompt) {
     EXPECT_EQ(session.call.state.granted, 300);
 }
 
-
 }  // namespace vlm
