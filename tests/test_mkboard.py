@@ -17,6 +17,11 @@ def test_refusals_leave_the_directory_as_it_was(board, tmp_path):
                                 ([], {}, b""), ([], {}, b"one\nother\n"), ([], {}, b"\n\n")]:
         assert run("mkboard", *options, new, env=env, input=typed).returncode == 1
         assert not new.exists()
+    for options, wrong in [(["--bogus", new], "unknown option --bogus"), (["--ports"], "--ports needs a number"),
+                           ([new, "other"], "one directory only, not also other"), ([], "no directory given")]:
+        refused = run("mkboard", *options, env=PASSWORD)
+        assert (refused.returncode, refused.text.splitlines()[0]) == (2, "mkboard: " + wrong)
+        assert not new.exists()
 
 
 def test_a_typed_password_is_not_kept_in_the_clear(tmp_path):
