@@ -51,7 +51,7 @@ TEST_F(SettingsTest, OnlyValidValuesAreStored) {
     // A choice that is not there says so.
     Type(" ");
     EXPECT_FALSE(UserCmd_SetValue(ui, 490, "XYZ", 24));
-    EXPECT_THAT(Sent(), HasSubstr("There is no choice XYZ; the command alone shows them. Nothing was changed."));
+    EXPECT_THAT(Sent(), HasSubstr("XYZ is not one of the choices; the command alone lists them."));
 
     EXPECT_TRUE(Set(510, "50") && Set(500, "3") && Set(560, "anna@box.de") && Set(450, "2"));
     EXPECT_EQ(terminal.settings().messageRow, 48);
