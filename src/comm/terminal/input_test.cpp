@@ -228,7 +228,6 @@ TEST_F(InputTest, CommandLineTakesTheKeysThatAreItsOwn) {
     EXPECT_EQ(terminal.inputLine(), "W");
 }
 
-}  // namespace
 // Read as characters, the scan codes of Alt-X, F7 and F8 would be "-", "A" and "B".
 TEST_F(InputTest, AConsoleKeyWithoutAMeaningTypesNothingAtAnyPrompt) {
     ChoiceMenu menu(terminal);
@@ -260,5 +259,7 @@ TEST_F(InputTest, AConsoleKeyWithoutAMeaningTypesNothingAtAnyPrompt) {
     EXPECT_EQ(terminal.InputText(1, 1, 20, "joe", LetterCase::AsTyped), "jo");
     EXPECT_EQ(session.call.state.granted, 300);
 }
+
+}  // namespace
 
 }  // namespace vlm
