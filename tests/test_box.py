@@ -525,6 +525,20 @@ def test_a_script_error_names_its_place(make_box):
     assert [bool(re.search(r"File:\S+OOPS.VBB ,Line:2 ,Pos:\d+ ", line)) for line in box.complaints()] == [True]
 
 
+def test_the_example_of_the_script_guide_greets_the_caller(make_box):
+    example = re.search(r"```\n(.*?)```", (ROOT / "docs/script-language.md").read_text(), re.S)[1]
+    greet = "[command GREET]\nkind = Script\naction = %S:GREET.VBB\nactive = yes\nminLength = 5\nuserLevel = 99\n"
+    box = make_box(ports=1, records=greet)
+    box.write("SCRIPTS\\GREET.VBB", example)
+    anna = box.open().log_in("ANNA")
+    anna.enter("GREET")
+    anna.expect("<any key>")
+    assert anna.lines[:3] == [f"Hello ANNA, for time number {number}" for number in (1, 2, 3)]
+    anna.send(" ")
+    anna.prompt().see("Main menu")
+    assert box.complaints() == []
+
+
 def test_run_makes_a_board_takes_telnet_calls_and_stops_cleanly(tmp_path):
     port = free_port()
     env = {"VLM_BUILD": BUILD, "VLM_BOARD": tmp_path / "board", "VLM_SYSOP_PASSWORD": "secret", "VLM_CLOCK_SPEED": 5}

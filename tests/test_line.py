@@ -6,7 +6,7 @@ import time
 import pytest
 
 from harness.box import WAITING
-from harness.screen import ESC, function_key
+from harness.screen import ENTER, ESC, alt, function_key
 
 XON, XOFF = "\x11", "\x13"
 each_driver = pytest.mark.parametrize("driver", ["UART", "FOSSIL"])
@@ -72,6 +72,42 @@ def test_the_sysop_breaks_in_for_a_chat_and_opens_a_shell_that_the_caller_never_
     console.expect("42unseen")
     assert "no such command" in anna.prompt().command("xyzzy")
     assert b"unseen" not in anna.raw and box.complaints() == []
+
+
+def test_a_console_key_without_a_meaning_types_nothing_at_the_callers_prompts(make_box):
+    box = make_box(ports=1).open(start=False)
+    console = box.console(port=1)
+    box.wait_for(WAITING)
+    rounds = iter(range(10))
+
+    def keys_without_a_meaning():
+        """Alt-X, F7 and F8, whose scan codes read as "-", "A" and "B"; then F5 or F6 shows that they were taken."""
+        minutes = ("+5", "-5")[next(rounds) % 2]
+        console.send(alt("x") + function_key(7) + function_key(8) + function_key(5 if minutes == "+5" else 6))
+        console.see(f"User-Time: {minutes} Min.")
+
+    anna = box.call()
+    anna.expect("Username:")
+    keys_without_a_meaning()
+    anna.send("anna" + ENTER)
+    anna.expect("Passwort:")
+    keys_without_a_meaning()
+    anna.enter("secret")
+    anna.prompt()
+
+    anna.enter("WRITE")
+    anna.answer(("An empty new line", "/local/talk" + ENTER + ENTER), ("Subject: ", "Shopping" + ENTER),
+                ("[E]ditor", "E"), ("FULLSCREEN EDITOR", "Milk\x1a"), ("Send the message?", "Y"))
+    anna.prompt().command("/LOCAL/TALK")
+    anna.enter("READ 1")
+    anna.answer(("[R]eply", "R"))
+    anna.expect("In the [a]rea")
+    keys_without_a_meaning()
+    anna.send("P")
+    anna.see("To: users")
+    anna.see("ANNA@")
+    assert "/LOCAL/TALK" not in "\n".join(anna.lines[2:-1])
+    assert "Wrong password" not in box.log() and box.complaints() == []
 
 
 @pytest.mark.parametrize("command", ["", "%T"])

@@ -37,6 +37,7 @@ constexpr auto kAskFreeText = TextId{24434};
 constexpr auto kAskNewSince = TextId{24435};
 constexpr auto kSaved = TextId{24436};
 constexpr auto kAskKeepPassword = TextId{24445};
+constexpr auto kNoSuchChoice = TextId{24447};
 constexpr auto kActivity = TextId{24924};
 
 constexpr int kListRow = 5;
@@ -207,7 +208,10 @@ private:
 
     bool SetFromList(const ListSetting& setting) {
         const Chosen number = value_.empty() ? ChooseFrom(setting) : Str_ParseLong(value_);
-        if (!number || (!value_.empty() && (*number < 1 || !setting.isValid(ui_.board, *number)))) return false;
+        if (!value_.empty() && (!number || *number < 1 || !setting.isValid(ui_.board, *number))) {
+            return Refuse(kNoSuchChoice, terminal_.Harmless(value_));
+        }
+        if (!number) return false;
         return Store([&](UserRec& user) { user.*setting.field = *number; });
     }
 

@@ -21,6 +21,7 @@
 #include "foundation/util/screen.h"
 #include "foundation/util/strings.h"
 #include "platform/console.h"
+#include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/never_destroyed.h"
 #include "platform/process.h"
@@ -45,6 +46,7 @@ constexpr auto kNoEngineText = TextId{35272};
 constexpr auto kBadTransferLogText = TextId{35281};
 constexpr auto kCheckTransferLogText = TextId{35284};
 constexpr auto kDataDirEndText = TextId{35287};
+constexpr auto kDosDataDirText = TextId{35290};
 constexpr int kTextStep = 3;
 
 constexpr int kHighestPort = 99;
@@ -93,24 +95,31 @@ bool Require(bool condition, TextId refusal, std::string_view detail = {}) {
     return condition;
 }
 
-// The data directory is a prefix of file names, so the commonest slip is to leave out its final backslash.
+// The data directory is a DOS path, and a prefix of file names. A sysop is likely to give the host's name of the
+// directory, and to leave out its final backslash.
 std::string PortDataMissing(const Board& board, const std::string& portData) {
     std::string detail = portData + "\" does not exist";
-    if (!board.dataDir.ends_with('\\')) detail += Lang_SysText(kDataDirEndText) + board.dataDir + '\\';
+    const std::string& dataDir = board.dataDir;
+    if (dataDir.starts_with('/')) {
+        std::string onDrive = platform::DosPath(dataDir).value_or("C:\\BOX");
+        if (!onDrive.ends_with('\\')) onDrive += '\\';
+        return detail + Lang_SysText(kDosDataDirText) + onDrive;
+    }
+    if (!dataDir.ends_with('\\') && !dataDir.ends_with('/')) detail += Lang_SysText(kDataDirEndText) + dataDir + '\\';
     return detail;
 }
 
+// A port outside the range has no file to look for.
 bool CheckPort(const Board& board, bool checkPortData) {
-    const bool inRange = Require(board.port >= 1 && board.port <= kHighestPort, kBadPortText);
+    if (!Require(board.port >= 1 && board.port <= kHighestPort, kBadPortText)) return false;
     const std::string portData = board.dataDir + "PORTDATA." + Str_LongToZeroText(board.port, kPortDigits);
-    return Require(!checkPortData || Dos_FileExists(portData), kNoPortDataText, PortDataMissing(board, portData)) &&
-           inRange;
+    return !checkPortData || Require(Dos_FileExists(portData), kNoPortDataText, PortDataMissing(board, portData));
 }
 
 void EmptyTransferLog() {
     const std::string name = platform::GetEnv("DSZLOG");
     if (name.empty() || platform::File::Open(name, platform::OpenMode::Create)) return;
-    platform::TheConsole().Print(Lang_SysText(kBadTransferLogText) + Lang_SysText(kCheckTransferLogText));
+    Init_ShowLine(Lang_SysText(kBadTransferLogText) + Lang_SysText(kCheckTransferLogText));
     Program_End(ProgramEnd::Refused, EXIT_FAILURE);
 }
 
@@ -197,8 +206,9 @@ bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, 
     board.dataDir = options.dataDir;
     const bool hasPort = Require(!options.port.empty(), kNoPortText);
     const bool hasDataDir = Require(!options.dataDir.empty(), kNoDataDirText);
+    // A start that is refused already needs no transfer log, and the port's directories may well be missing too.
     const bool ok = hasPort && hasDataDir && CheckPort(board, checkPortData);
-    EmptyTransferLog();
+    if (ok) EmptyTransferLog();
     return ok;
 }
 
