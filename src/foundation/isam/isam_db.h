@@ -45,9 +45,9 @@ public:
     // Makes the files when they are missing and rebuilds a lost index. OpenFile begins with this.
     [[nodiscard]] bool Init();
 
-    // False when the database is open already or busy. A database that was left in the middle of a change
-    // is rebuilt first; a fatal engine error ends the program with exit code 1. After an engine failure the
-    // database counts as open until CloseFile.
+    // False when the database is open already or busy, or cannot be opened. A database that was left in the
+    // middle of a change is rebuilt first; damage that no rebuild mends is logged with what the sysop must
+    // do. After an engine failure the database counts as open until CloseFile.
     [[nodiscard]] bool OpenFile(IsamAccess access = IsamAccess::ReadWrite);
     void CloseFile();
     void Done() { CloseFile(); }

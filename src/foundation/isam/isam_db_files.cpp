@@ -13,7 +13,6 @@
 #include "foundation/isam/isam_db.h"
 #include "foundation/isam/layer_support.h"
 #include "foundation/log/log.h"
-#include "foundation/startup/program_end.h"
 #include "foundation/util/numbers.h"
 #include "platform/directory.h"
 
@@ -25,7 +24,6 @@ using platform::DosError;
 
 constexpr std::chrono::seconds kSemaphorePatience{300};
 constexpr std::string_view kTemporaryName = "PACK_TMP";
-constexpr int kFatalExitCode = 1;
 
 std::string SemaphoreOf(std::string_view name) { return "I-" + Dos_ExtractName(name); }
 // Held while a port waits to make or rebuild a database, and until it is done.
@@ -80,6 +78,21 @@ bool SwapIn(const std::string& temporary, const std::string& name, bool hasIndex
         (void)platform::DeleteFile(leftover);
     return (!hasIndex || platform::RenameFile(from.index, to.index) == DosError::None) &&
            platform::ReplaceFile(from.stations, to.stations) == DosError::None;
+}
+
+// For the sysop, after an open failed for good.
+std::string WhatToDo(IsamCode code, std::string_view name) {
+    const FileNames files(name);
+    switch (code) {
+        case IsamCode::ReadBeyondEnd:
+            return files.data + " is shorter than its header and holds no whole record: copy it back from a backup " +
+                   "and delete " + files.index + ", or delete it with " + files.index + " and " + files.stations +
+                   " to begin empty";
+        case IsamCode::DiskFull:
+            return "the disk of " + files.data + " is full: make room";
+        default:
+            return "see its IsamError above; " + files.data + " may have to be copied back from a backup";
+    }
 }
 
 // A board has more ports than a database has station numbers.
@@ -224,16 +237,15 @@ bool IsamDb::OpenFile(IsamAccess access) {
         // Ports that keep the database open may outlast the wait: then the rebuild comes at a later open.
         if (!opened && !rebuilt && IsamError() == IsamCode::RebuildNeeded) {
             Isam_ReportError("OpenFile", *this);
-            isam::LogError("OpenFile: other ports still have the database that needs a rebuild: " +
-                           Dos_ExtractName(name_));
+            isam::LogError("OpenFile: port " + PortText(Semaphore_HeldBy(board_, SemaphoreOf(name_))) +
+                           " still has the database that needs a rebuild: " + Dos_ExtractName(name_));
             busy_ = open_ = true;
             return false;
         }
     }
     if (!Checked(opened, "OpenFile") && IsamErrorClass() > IsamClass::Busy) {
-        isam::LogError("OpenFile: Fatal isam-error 4 HALT programm");
-        ReleaseSemaphore(board_, name_);
-        Program_End(ProgramEnd::Refused, kFatalExitCode);
+        isam::LogError("OpenFile: " + Dos_ExtractName(name_) + " cannot be opened until it is mended: " +
+                       WhatToDo(IsamError(), name_));
     }
     open_ = true;
     return opened;
