@@ -4,6 +4,7 @@ heals without anyone stopping its ports. Without VLM_EVERY_FAULT=1 only some of 
 import fcntl
 import itertools
 import os
+import re
 import signal
 import struct
 import subprocess
@@ -266,3 +267,30 @@ def test_setup_killed_at_any_write_of_a_new_area_leaves_a_board_that_heals(make_
             break
     print(f"struck at {write // STEP} writes")
     assert write > 4
+
+
+# A modem command that reached a caller as text: what the box says to its modem begins with AT and ends with CR.
+MODEM_COMMAND = re.compile(rb"(?:^|[\r\n])AT[A-Z&+\\%][^\r\n]*\r")
+
+
+def test_a_user_database_that_holds_nothing_turns_callers_away_and_every_port_waits_again(make_box):
+    box = make_box(ports=2).open(start=False)
+    next(box.directory.rglob("USER.DAT")).write_bytes(b"")
+    scripts = {port: box.start_port(port, env=box.extra_env, stdout=subprocess.DEVNULL) for port in (1, 2)}
+    box.processes.update(scripts)
+    for port in 1, 2:
+        box.wait_for(WAITING, port)
+
+    for _ in range(2):
+        callers = [box.call(), box.call()]
+        for caller in callers:
+            caller.expect("The board is being repaired. Please call again in a few minutes.")
+            caller.wait_closed()
+            assert not MODEM_COMMAND.search(caller.raw), caller.raw
+        for port in 1, 2:
+            box.wait_for(WAITING, port)
+    assert all(script.poll() is None for script in scripts.values())
+    assert "OpenFile: C:\\BOX\\USERDB\\USER.DAT holds no whole record, so USER cannot be opened" in box.log()
+    assert ("OpenFile: copy USER.DAT back from a backup and delete USER.IX, or delete USER.DAT, .IX and .DIA to "
+            "begin empty") in box.log()
+    assert "HALT" not in box.log()

@@ -80,18 +80,22 @@ bool SwapIn(const std::string& temporary, const std::string& name, bool hasIndex
            platform::ReplaceFile(from.stations, to.stations) == DosError::None;
 }
 
-// For the sysop, after an open failed for good.
-std::string WhatToDo(IsamCode code, std::string_view name) {
+// For the sysop, after an open failed for good: which file, and what mends it.
+void LogWhatToDo(IsamCode code, std::string_view name) {
     const FileNames files(name);
+    const std::string base = Dos_ExtractName(name);
     switch (code) {
         case IsamCode::ReadBeyondEnd:
-            return files.data + " is shorter than its header and holds no whole record: copy it back from a backup " +
-                   "and delete " + files.index + ", or delete it with " + files.index + " and " + files.stations +
-                   " to begin empty";
+            isam::LogError("OpenFile: " + files.data + " holds no whole record, so " + base + " cannot be opened");
+            isam::LogError("OpenFile: copy " + base + ".DAT back from a backup and delete " + base +
+                           ".IX, or delete " + base + ".DAT, .IX and .DIA to begin empty");
+            return;
         case IsamCode::DiskFull:
-            return "the disk of " + files.data + " is full: make room";
+            isam::LogError("OpenFile: the disk of " + files.data + " is full: make room");
+            return;
         default:
-            return "see its IsamError above; " + files.data + " may have to be copied back from a backup";
+            isam::LogError("OpenFile: " + files.data + " cannot be opened; it may have to be copied back from a backup");
+            return;
     }
 }
 
@@ -244,8 +248,7 @@ bool IsamDb::OpenFile(IsamAccess access) {
         }
     }
     if (!Checked(opened, "OpenFile") && IsamErrorClass() > IsamClass::Busy) {
-        isam::LogError("OpenFile: " + Dos_ExtractName(name_) + " cannot be opened until it is mended: " +
-                       WhatToDo(IsamError(), name_));
+        LogWhatToDo(IsamError(), name_);
     }
     open_ = true;
     return opened;

@@ -265,8 +265,8 @@ TEST_F(IsamDbTest, ADataFileThatHoldsNothingIsRefusedWithWhatToDoAndTheProgramGo
         EXPECT_FALSE(db.OpenFile()) << size;
         EXPECT_FALSE(db.busy());
         EXPECT_THAT(logged, HasSubstr("OpenFile IsamError:10070"));
-        EXPECT_THAT(logged, HasSubstr("MEMBER cannot be opened until it is mended: C:\\DB\\MEMBER.DAT is shorter "
-                                      "than its header and holds no whole record: copy it back from a backup"));
+        EXPECT_THAT(logged, HasSubstr("C:\\DB\\MEMBER.DAT holds no whole record, so MEMBER cannot be opened"));
+        EXPECT_THAT(logged, HasSubstr("copy MEMBER.DAT back from a backup and delete MEMBER.IX"));
         db.CloseFile();
         // Nothing is held for it, and nothing was made in its place.
         EXPECT_TRUE(Semaphore_Set(Port(2), "I-MEMBER", SemaphoreMode::Exclusive));
