@@ -254,19 +254,21 @@ def test_setup_killed_at_any_write_of_a_new_area_leaves_a_board_that_heals(make_
         code = add_area(name, VLM_FAULT=f"kill:{write}{IN_THE_ADDITION}")
         assert code in (0, KILLED), write
         check_healed(box, write)
-        # The sysop starts the setup again, which frees what the killed one held, and makes the area if it is missing.
-        if code == KILLED:
-            assert add_area(None if name in rows(box, AREAS) else name) == 0, write
-        assert name in rows(box, AREAS), write
+        # Nobody need start the setup again: the next caller's box frees what the dead one held.
         guest = box.call()
         assert guest_reads_news(guest), write
         guest.log_off()
         box.wait_for(WAITING, 1)
         check_healed(box, write)
+        # The sysop makes the area if it is missing.
+        if code == KILLED and name not in rows(box, AREAS):
+            assert add_area(name) == 0, write
+        assert name in rows(box, AREAS), write
         if code == 0:
             break
     print(f"struck at {write // STEP} writes")
-    assert write > 4
+    assert write > 4 and f"port {box.tools_port} runs no program, freed what it held: I-AREAS" in box.log()
+    assert "still has the database" not in box.log() and "turned away" not in box.log()
 
 
 # A modem command that reached a caller as text: what the box says to its modem begins with AT and ends with CR.
@@ -294,3 +296,34 @@ def test_a_user_database_that_holds_nothing_turns_callers_away_and_every_port_wa
     assert ("OpenFile: copy USER.DAT back from a backup and delete USER.IX, or delete USER.DAT, .IX and .DIA to "
             "begin empty") in box.log()
     assert "HALT" not in box.log()
+
+
+def test_a_setup_killed_at_any_write_of_a_new_user_holds_up_no_port_and_nobody_has_to_start_it_again(make_box):
+    box = make_box(ports=2).open(start=False)
+    waiting_boxes(box, 1, 2)
+
+    for write in itertools.count(1, STEP):
+        name = f"CARLA{write}"
+        with Setup(box, env={"VLM_FAULT": f"kill:{write}{IN_THE_ADDITION}"}) as setup:
+            setup.desktop()
+            setup.menu("un" + ENTER, "New user")
+            setup.fill(User_name=name, Real_name=f"Carla Dunn {write}")
+            setup.send(OK)
+            setup.wait(lambda: "New user" not in setup.text or setup.process.poll() is not None, "the user")
+            if setup.process.poll() is None:
+                setup.desktop()
+                setup.send(alt("x"))
+            code = setup.exit_code()
+        assert code in (0, KILLED), write
+        # The next caller's box frees what the dead setup held, and rebuilds what it left in the middle of a change.
+        guest = box.call()
+        assert guest_reads_news(guest), write
+        guest.log_off()
+        box.wait_for(WAITING, 1)
+        check_healed(box, write)
+        if code == 0:
+            break
+    print(f"struck at {write // STEP} writes")
+    assert write > 4 and name in rows(box, USERS)
+    assert f"port {box.tools_port} runs no program, freed what it held: I-USER" in box.log()
+    assert "still has the database" not in box.log() and "turned away" not in box.log()
