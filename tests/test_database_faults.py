@@ -327,3 +327,40 @@ def test_a_setup_killed_at_any_write_of_a_new_user_holds_up_no_port_and_nobody_h
     assert write > 4 and name in rows(box, USERS)
     assert f"port {box.tools_port} runs no program, freed what it held: I-USER" in box.log()
     assert "still has the database" not in box.log() and "turned away" not in box.log()
+
+
+def patch_user(box, name, **fields):
+    """Writes 32-bit fields, by their offsets, into a user's record: `at608=0`."""
+    users = next(box.directory.rglob("USER.DAT"))
+    data = bytearray(users.read_bytes())
+    length, name_at = USERS[1], USERS[2]
+    start = next(start for start in range(length, len(data), length)
+                 if data[start + name_at + 1:start + name_at + 1 + data[start + name_at]] == name.encode())
+    for field, value in fields.items():
+        struct.pack_into("<i", data, start + int(field[2:]), value)
+    users.write_bytes(data)
+
+
+@pytest.mark.parametrize("row", [0, 999999], ids=["row lost", "row past the end"])
+def test_damaged_fields_of_a_user_record_are_mended_at_log_in_and_his_subscriptions_stay(make_box, row):
+    box = make_box(ports=1)
+    own_row = rows(box, USERS)["ANNA"]
+    patch_user(box, "ANNA", at5=row, at608=0, at596=77, at604=-3)
+    box.open()
+
+    anna = box.log_in("ANNA")
+    anna.command("NEWS /A:ALL")
+    anna.escape()
+    anna.log_off()
+    box.wait_for(WAITING)
+    assert b"\x1b[-" not in anna.raw
+    assert rows(box, USERS)["ANNA"] == own_row
+    users = next(box.directory.rglob("USER.DAT")).read_bytes()
+    start = next(start for start in range(USERS[1], len(users), USERS[1])
+                 if users[start + 225:start + 229] == b"ANNA")
+    assert struct.unpack_from("<iiii", users, start + 596) == (1, 1, 1, 24)
+    for mended in (f"subscription row {row} became {own_row}", "screen lines 0 became 24", "terminal 77 became 1",
+                   "character set -3 became 1"):
+        assert f"Mended in the account of ANNA: {mended}" in box.log()
+    assert "does not fit" not in box.log() + box.errors() and "points zero" not in box.errors()
+    assert box.complaints() == []
