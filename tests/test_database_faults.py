@@ -97,23 +97,36 @@ def test_a_waiting_port_lets_go_of_the_events_for_a_port_that_rebuilds_them(make
     assert box.path("RAN.TXT").read_text() == "ONCE01\n"
 
 
-def test_a_caller_is_told_when_a_port_that_died_holds_a_database(make_box):
+# Where a running program locks the byte of its port in SEMAPHOR.DAT.
+RUNNING_PORTS = 1 << 32
+
+
+def test_a_caller_is_told_while_another_port_rebuilds_a_database_and_served_once_its_program_died(make_box):
     box = make_box(ports=1).open()
-    dead_port = 3
-    with next(box.directory.rglob("SEMAPHOR.DAT")).open("r+b") as file:
-        fcntl.lockf(file, fcntl.LOCK_EX)
-        table = bytearray(file.read())
-        slot = next(slot for slot in range(49) if table[11 * slot] == 0)
-        table[11 * slot:11 * slot + 7] = b"\x06I-USER"
-        table[539 + 29 * slot + dead_port - 1] = 2
-        file.seek(0)
-        file.write(table)
+    other_port = 3
+    semaphores = next(box.directory.rglob("SEMAPHOR.DAT")).open("r+b")
+    # Port 3's program runs, and holds the user database to rebuild it.
+    fcntl.lockf(semaphores, fcntl.LOCK_SH, 1, RUNNING_PORTS + other_port)
+    fcntl.lockf(semaphores, fcntl.LOCK_EX, 1960)
+    table = bytearray(semaphores.read(1960))
+    slot = next(slot for slot in range(49) if table[11 * slot] == 0)
+    table[11 * slot:11 * slot + 7] = b"\x06I-USER"
+    table[539 + 29 * slot + other_port - 1] = 2
+    semaphores.seek(0)
+    semaphores.write(table)
+    semaphores.flush()
+    fcntl.lockf(semaphores, fcntl.LOCK_UN, 1960)
 
     caller = box.call()
     caller.expect("The board is being repaired. Please call again in a few minutes.")
     caller.wait_closed()
     assert "port 3 makes or rebuilds the database: USER" in box.log()
     assert "A caller is turned away" in box.log()
+
+    box.wait_for(WAITING)
+    semaphores.close()
+    box.log_in("ANNA").log_off()
+    assert "port 3 runs no program, freed what it held: I-USER" in box.log()
 
 
 def _wrong_record_length(users):
@@ -364,3 +377,14 @@ def test_damaged_fields_of_a_user_record_are_mended_at_log_in_and_his_subscripti
         assert f"Mended in the account of ANNA: {mended}" in box.log()
     assert "does not fit" not in box.log() + box.errors() and "points zero" not in box.errors()
     assert box.complaints() == []
+
+
+def test_an_event_database_that_holds_nothing_leaves_the_port_waiting_for_callers(make_box):
+    box = make_box(ports=1).open(start=False)
+    next(box.directory.rglob("EVENT.DAT")).write_bytes(b"")
+    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
+    box.wait_for(WAITING)
+    box.log_in("ANNA").log_off()
+    box.wait_for(WAITING)
+    assert script.poll() is None
+    assert "OpenFile: C:\\BOX\\EVENT.DAT holds no whole record, so EVENT cannot be opened" in box.log()

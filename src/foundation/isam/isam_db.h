@@ -51,7 +51,7 @@ public:
     [[nodiscard]] bool OpenFile(IsamAccess access = IsamAccess::ReadWrite);
     void CloseFile();
     void Done() { CloseFile(); }
-    // Whether the last OpenFile failed because another port had the database, to make or rebuild it.
+    // Whether the last OpenFile or KeepOpen failed because another port had the database, to make or rebuild it.
     bool busy() const { return busy_; }
 
     // For a program that keeps the database open while it waits for something else, every second or so. It

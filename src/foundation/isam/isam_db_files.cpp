@@ -267,6 +267,7 @@ bool IsamDb::KeepOpen() {
             isam::LogError("Closed for port " + PortText(asker) + ", which rebuilds it: " + Dos_ExtractName(name_));
             CloseFile();
         }
+        busy_ = true;
         return false;
     }
     if (block_ != nullptr) {
