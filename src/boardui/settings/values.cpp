@@ -13,8 +13,8 @@
 #include "comm/terminal/terminal.h"
 #include "foundation/io/port_status.h"
 #include "foundation/lang/lang.h"
-#include "foundation/records/databases.h"
 #include "foundation/log/log.h"
+#include "foundation/records/databases.h"
 #include "foundation/records/db_file.h"
 #include "foundation/records/defaults.h"
 #include "foundation/records/user_db.h"
@@ -291,8 +291,8 @@ void UserCmd_MendSettings(const Board& board, UserRec& user) {
                           1, LogCategory::Login);
         value = mended;
     };
-    for (const auto& [setting, what] : {std::pair{&kEmulation, "terminal"}, {&kLanguage, "language"},
-                                        {&kCharset, "character set"}}) {
+    for (const auto& [setting, what] :
+         {std::pair{&kEmulation, "terminal"}, {&kLanguage, "language"}, {&kCharset, "character set"}}) {
         Le32& value = user.*setting->field;
         if (value < 1 || !setting->isValid(board, value)) mend(value, fresh.*setting->field, what);
     }

@@ -50,7 +50,8 @@ struct SemaphoreTable {
         for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
             const SemaphoreMode held = modes.at(slot).at(port);
             if (held == SemaphoreMode::Persistent) continue;
-            if (held != SemaphoreMode::Release) released.append(released.empty() ? "" : " ").append(names.at(slot).view());
+            if (held != SemaphoreMode::Release)
+                released.append(released.empty() ? "" : " ").append(names.at(slot).view());
             Release(slot, port);
         }
         return released;
@@ -115,8 +116,8 @@ struct PortClaim {
 // Marks the port as running for the rest of the process, and anew when the file was made again.
 bool ClaimPort(const std::string& name, int port) {
     static platform::NeverDestroyed<std::vector<PortClaim>> claims;
-    const auto claim = std::ranges::find_if(
-        *claims, [&](const PortClaim& held) { return held.port == port && held.file == name; });
+    const auto claim =
+        std::ranges::find_if(*claims, [&](const PortClaim& held) { return held.port == port && held.file == name; });
     if (claim != claims->end() && !claim->handle.IsStale()) return true;
     auto handle = platform::File::Open(name, platform::OpenMode::Read);
     if (!handle || handle->LockShared(kRunningPorts + port, 1) != platform::DosError::None) {
@@ -151,9 +152,9 @@ struct LockedTable {
         if (Running(port)) return false;
         const std::string released = table.ReleasePort(port);
         if (!released.empty()) {
-            Report("Semaphore_Set: port " + std::to_string(port + 1) + " runs no program, freed what it held: " +
-                       released,
-                   1);
+            Report(
+                "Semaphore_Set: port " + std::to_string(port + 1) + " runs no program, freed what it held: " + released,
+                1);
         }
         return true;
     }

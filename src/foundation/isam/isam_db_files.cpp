@@ -87,14 +87,15 @@ void LogWhatToDo(IsamCode code, std::string_view name) {
     switch (code) {
         case IsamCode::ReadBeyondEnd:
             isam::LogError("OpenFile: " + files.data + " holds no whole record, so " + base + " cannot be opened");
-            isam::LogError("OpenFile: copy " + base + ".DAT back from a backup and delete " + base +
-                           ".IX, or delete " + base + ".DAT, .IX and .DIA to begin empty");
+            isam::LogError("OpenFile: copy " + base + ".DAT back from a backup and delete " + base + ".IX, or delete " +
+                           base + ".DAT, .IX and .DIA to begin empty");
             return;
         case IsamCode::DiskFull:
             isam::LogError("OpenFile: the disk of " + files.data + " is full: make room");
             return;
         default:
-            isam::LogError("OpenFile: " + files.data + " cannot be opened; it may have to be copied back from a backup");
+            isam::LogError("OpenFile: " + files.data +
+                           " cannot be opened; it may have to be copied back from a backup");
             return;
     }
 }

@@ -105,7 +105,8 @@ void AskScreenLines(Terminal& terminal, UserRec& guest) {
     terminal.WriteMsg(kAskLines);
     const std::int32_t lines = terminal.InputNumber(0, 0, 2, kUsualLines);
     if (lines >= kFewestScreenLines && lines <= kMostScreenLines) guest.screenLines = lines;
-    if (guest.emulation == static_cast<int>(Emulation::Rip) && lines > kMostRipScreenLines) guest.screenLines = kMostRipScreenLines;
+    if (guest.emulation == static_cast<int>(Emulation::Rip) && lines > kMostRipScreenLines)
+        guest.screenLines = kMostRipScreenLines;
 }
 
 // The board's country code takes the place of the leading 0.
