@@ -28,6 +28,9 @@ AREAS = "AREAS.DAT", 815, 41, 9
 # An addition writes the subscription matrix first: a fault plan that counts from there strikes inside it.
 IN_THE_ADDITION = "@USERNEWS"
 
+# A modem command that reached a caller as text: what the box says to its modem begins with AT and ends with CR.
+MODEM_COMMAND = re.compile(rb"(?:^|[\r\n])AT[A-Z&+\\%][^\r\n]*\r")
+
 
 def at(number):
     """Each event has a minute of its own."""
@@ -284,10 +287,6 @@ def test_setup_killed_at_any_write_of_a_new_area_leaves_a_board_that_heals(make_
     assert "still has the database" not in box.log() and "turned away" not in box.log()
 
 
-# A modem command that reached a caller as text: what the box says to its modem begins with AT and ends with CR.
-MODEM_COMMAND = re.compile(rb"(?:^|[\r\n])AT[A-Z&+\\%][^\r\n]*\r")
-
-
 def test_a_user_database_that_holds_nothing_turns_callers_away_and_every_port_waits_again(make_box):
     box = make_box(ports=2).open(start=False)
     next(box.directory.rglob("USER.DAT")).write_bytes(b"")
@@ -331,6 +330,7 @@ def test_a_setup_killed_at_any_write_of_a_new_user_holds_up_no_port_and_nobody_h
         # The next caller's box frees what the dead setup held, and rebuilds what it left in the middle of a change.
         guest = box.call()
         assert guest_reads_news(guest), write
+        assert not MODEM_COMMAND.search(guest.raw), write
         guest.log_off()
         box.wait_for(WAITING, 1)
         check_healed(box, write)
