@@ -18,6 +18,8 @@ constexpr auto kMailEvent = TextId{37135};
 
 constexpr int kScanSeconds = 60;
 constexpr int kKeepOpenSeconds = 1;
+// For events that could not be opened, and not because another port rebuilds them: each try logs why.
+constexpr int kDamagedRetrySeconds = 300;
 
 }  // namespace
 
@@ -25,8 +27,8 @@ constexpr int kKeepOpenSeconds = 1;
 bool WaitBox::KeepEventsOpen() {
     const bool wasOpen = events_.fileBlock() != nullptr;
     if (!Timer_Expired(keepOpenTimer_)) return wasOpen;
-    Timer_StartSeconds(keepOpenTimer_, kKeepOpenSeconds);
     const bool open = events_.KeepOpen();
+    Timer_StartSeconds(keepOpenTimer_, open || events_.busy() ? kKeepOpenSeconds : kDamagedRetrySeconds);
     if (open == wasOpen) return open;
     dueEvent_.reset();
     rescan_ = true;

@@ -71,11 +71,14 @@ WaitBox::WaitBox(Board& board, LinePort& line, const MailerRec& mailer)
 WaitBox::~WaitBox() { line_.FreeModem(); }
 
 bool WaitBox::Wait_Prepare() {
-    // The events may be rebuilt by another port: then they come later.
-    if (!events_.OpenFile() && !events_.busy()) return false;
+    // The events may be rebuilt by another port, or damaged until the sysop mends them: then they come later, and
+    // meanwhile the box answers calls.
+    static_cast<void>(events_.OpenFile());
     HookLine();
+    // A caller who is still on the line must not read what is meant for the modem: the line is hung up first,
+    // as long as the modem's profile says.
+    if (line_.port().Carrier() && line_.LoadModem(true)) line_.HangUp();
     if (!line_.LoadModem(false)) return false;
-    if (line_.port().Carrier()) line_.HangUp();
     line_.InitModem();
     return true;
 }
