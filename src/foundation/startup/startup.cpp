@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -16,10 +17,12 @@
 #include "foundation/records/board.h"
 #include "foundation/records/db_file.h"
 #include "foundation/startup/crash_report.h"
+#include "foundation/startup/port_lock.h"
 #include "foundation/startup/program_end.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/screen.h"
 #include "foundation/util/strings.h"
+#include "platform/codepage.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/never_destroyed.h"
@@ -173,7 +176,13 @@ void Init_ShowHelp() {
     Init_ShowLine();
 }
 
-void Init_ShowLine(std::string_view text) { platform::TheConsole().Print(std::string(text) + '\n'); }
+void Init_ShowLine(std::string_view text) {
+    const std::string line = std::string(text) + '\n';
+    platform::Console& console = platform::TheConsole();
+    // With a caller on the standard streams, who started the program reads it on the error stream.
+    if (console.isSilent()) std::fputs(platform::Cp437ToUtf8(line).c_str(), stderr);
+    console.Print(line);
+}
 
 void Init_ShowTexts(TextId first, TextId last) {
     for (TextId id = first; id <= last; id = id + kTextStep) Init_ShowLine(Lang_SysText(id));
@@ -198,6 +207,7 @@ bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, 
     const bool hasPort = Require(!options.port.empty(), kNoPortText);
     const bool hasDataDir = Require(!options.dataDir.empty(), kNoDataDirText);
     const bool ok = hasPort && hasDataDir && CheckPort(board, checkPortData);
+    if (ok) Init_TakePort(board);
     EmptyTransferLog();
     return ok;
 }
