@@ -296,12 +296,15 @@ def test_a_box_killed_in_a_guest_call_comes_back_by_itself_while_the_other_ports
         box.processes[port] = box.start("vlm", port=port, stdout=subprocess.DEVNULL)
     for port in 1, 2, 3:
         box.wait_for(WAITING, port)
-    box.call().log_in_as_guest()
+    first = box.call().log_in_as_guest()
     assert box.status(1).name == "GUEST-1"
 
     with open(f"/proc/{script.pid}/task/{script.pid}/children") as children:
         os.kill(int(children.read()), signal.SIGKILL)
     box.wait_for(WAITING, 1)
+    # The box that comes back hangs up before it speaks to its modem.
+    first.wait_closed()
+    assert not re.search(rb"AT[A-Z&]", first.raw.split(b"Main menu")[-1])
     guest = box.call().log_in_as_guest()
     assert box.status(1).name == "GUEST-1"
     guest.log_off()
