@@ -3,13 +3,12 @@
 import random
 import struct
 import subprocess
-from pathlib import Path
 
 import pytest
 
 from harness.board import Board
 from harness.modem import Softmodem
-from harness.programs import PATIENCE, free_port, start, stop, wait_until
+from harness.programs import PATIENCE, free_port, listening, start, stop, wait_until
 
 IFCICO = "/usr/lib/ifmail/ifcico"
 NUMBER = "5551234"
@@ -18,14 +17,6 @@ OUR_NODE, THEIR_NODE = 1, 2  # of net 2:240
 PASSWORDS = ["AB}CD", "X]Y", "Q\x01Z"]
 # The directory of the starter board's area /FILES/LIST, which allows requests.
 LISTED_FILES = "C:\\BOX\\AREAS\\03020000\\"
-
-
-def listening(port, process):
-    """The process, once something listens on the loopback port."""
-    wanted = f"0100007F:{port:04X} 00000000:0000 0A"
-    wait_until(lambda: wanted in Path("/proc/net/tcp").read_text() or process.poll() is not None, "the listener")
-    assert process.poll() is None
-    return process
 
 
 def packet(origin, destination, password, text):
