@@ -31,6 +31,11 @@ platform::File& HeldPort() {
     return *held;
 }
 
+bool& InAnothersTurn() {
+    static bool lent = false;
+    return lent;
+}
+
 bool TryToTake(platform::File& file) { return file.Lock(0, 1) == platform::DosError::None; }
 
 std::string PortText(const Board& board, TextId text) { return Lang_SysText(text) + Str_LongToText(board.port); }
@@ -45,7 +50,8 @@ void Init_TakePort(const Board& board) {
     if (HeldPort() && HeldPort().id() == file->id()) return;
 
     bool taken = TryToTake(*file);
-    if (!taken && platform::GetEnv(kHeldVariable) == Str_LongToText(board.port)) return;
+    InAnothersTurn() = !taken && platform::GetEnv(kHeldVariable) == Str_LongToText(board.port);
+    if (InAnothersTurn()) return;
     if (!taken) Init_ShowLine(PortText(board, kPortBusyText));
     for (int second = 0; !taken && second < kPatienceSeconds; ++second) {
         Timer_Delay(kTryMillis);
@@ -58,5 +64,7 @@ void Init_TakePort(const Board& board) {
     HeldPort() = std::move(*file);
     platform::SetEnv(kHeldVariable, Str_LongToText(board.port));
 }
+
+bool Init_WorksInAnothersTurn() { return InAnothersTurn(); }
 
 }  // namespace vlm

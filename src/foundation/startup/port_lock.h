@@ -12,4 +12,8 @@ struct Board;
 // the port; after that the program ends with exit code 1 and a line that says so.
 void Init_TakePort(const Board& board);
 
+// Whether the program works in the turn of the program that runs it, and so must leave that one's semaphores and port
+// status alone.
+[[nodiscard]] bool Init_WorksInAnothersTurn();
+
 }  // namespace vlm

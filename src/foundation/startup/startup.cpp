@@ -217,11 +217,13 @@ bool Init_LoadConfig(Board& board, bool raiseHandles) {
         !ReadConfigRecord(board, GlobDataRec::kFile, BytesOf(board.globData))) {
         return false;
     }
-    // A program whose name ends in "OR" runs beside the port's owner, whose semaphores must stay.
-    const bool ownsPort = !Str_Contains(platform::ProgramPath(), "OR.E");
+    // A program whose name ends in "OR" runs beside the port's owner, whose semaphores must stay; so does one that the
+    // owner runs on its port, which also leaves the port's status to the owner.
+    const bool inTurn = Init_WorksInAnothersTurn();
+    const bool ownsPort = !Str_Contains(platform::ProgramPath(), "OR.E") && !inTurn;
     if (Semaphore_New(board) && ownsPort) Semaphore_SetPortNone(board);
     PortStat_EnsureFile(board);
-    PortStat_Set(board, kOwnPort, PortCommand::Down, {}, true);
+    if (!inTurn) PortStat_Set(board, kOwnPort, PortCommand::Down, {}, true);
     if (raiseHandles) Dos_SetHandleCount(board.portData.handleCount);
     return true;
 }
