@@ -133,13 +133,13 @@ def test_the_sysop_gives_and_takes_minutes_and_a_chat_costs_none(make_box, who, 
 
 
 def test_callers_in_a_row_under_socat_each_have_the_port_to_themselves_and_leave_no_box_behind(make_box):
-    """As docs/lines.md runs a port for callers who are connected already: socat ends each box with SIGTERM at the
-    hang-up, and takes the next call while that box still books the last one."""
+    """As the guide runs a port for callers who are connected already: socat takes the next call while the box of
+    the last one still books it."""
     box = make_box(ports=1)
     port = free_port()
     recipe = lambda *options: listening(port, box.start(
         "socat", f"TCP-LISTEN:{port},bind=127.0.0.1,reuseaddr,fork,max-children=1",
-        "EXEC:vlm /PORT\\:1" + "".join(" " + option for option in options), port=1, env={"VLM_COM1": "-"},
+        f"EXEC:{box.directory}/start 1" + "".join(" " + option for option in options), env={"VLM_COM1": "-"},
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
 
     def call():
@@ -158,7 +158,7 @@ def test_callers_in_a_row_under_socat_each_have_the_port_to_themselves_and_leave
         assert len(processes_of("vlm", box)) == 1
     stop(socat)
     wait_until(lambda: not processes_of("vlm", box), "the boxes to end")
-    assert box.log().count("Command: C:\\BIN\\VLM.EXE /PORT:1 /ONLINE") == 10
+    assert box.log().count("Command: C:\\BIN\\VLM.EXE /ONLINE") == 10
 
     # Without /ONLINE the box hangs up its only call before it speaks to a modem, and ends.
     socat = recipe()
