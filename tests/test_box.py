@@ -470,7 +470,8 @@ def test_a_second_program_on_a_busy_port_waits_for_it_or_ends_and_touches_none_o
     assert transfer_log.read_text() == "the box's\n" and box.status(1).state == WAITING
 
     waiting = box.start("vlmutil", "/FILESEARCH:!", port=1, env={"VLM_CLOCK_SPEED": 1}, stdout=subprocess.PIPE)
-    wait_until(lambda: b"let go of port 1" in waiting.stdout.read1(), "the second program to wait")
+    shown = bytearray()
+    wait_until(lambda: shown.extend(waiting.stdout.read1()) or b"let go of port 1" in shown, "the second one to wait")
     box.processes[1].terminate()
     assert box.processes[1].wait(PATIENCE) == 255 and waiting.wait(PATIENCE) == 0
     assert transfer_log.read_text() == ""
