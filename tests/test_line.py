@@ -1,11 +1,14 @@
 """The box on each of its drivers, from the modem's first answer to the sysop's keys."""
 
 import re
+import socket
+import subprocess
 import time
 
 import pytest
 
 from harness.box import WAITING
+from harness.programs import PATIENCE, free_port, listening, processes_of, stop, wait_until
 from harness.screen import ENTER, ESC, alt, function_key
 
 XON, XOFF = "\x11", "\x13"
@@ -163,3 +166,39 @@ def test_the_sysop_gives_and_takes_minutes_and_a_chat_costs_none(make_box, who, 
     caller.see("Main menu")
     caller.wait(lambda: minutes_left(caller) in (before, before - 1), "the minutes of before the chat")
     assert box.complaints() == []
+
+
+def test_callers_in_a_row_under_socat_each_have_the_port_to_themselves_and_leave_no_box_behind(make_box):
+    """As the guide runs a port for callers who are connected already: socat takes the next call while the box of
+    the last one still books it."""
+    box = make_box(ports=1)
+    port = free_port()
+    recipe = lambda *options: listening(port, box.start(
+        "socat", f"TCP-LISTEN:{port},bind=127.0.0.1,reuseaddr,fork,max-children=1",
+        f"EXEC:{box.directory}/start 1" + "".join(" " + option for option in options), env={"VLM_COM1": "-"},
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+
+    def call():
+        with socket.create_connection(("127.0.0.1", port)) as line:
+            line.settimeout(PATIENCE)
+            heard = b""
+            while b"Username:" not in heard and (more := line.recv(4096)):
+                heard += more
+            return heard
+
+    socat = recipe("/ONLINE")
+    for _ in range(10):
+        heard = call()
+        assert b"Username:" in heard and not re.search(rb"AT[A-Z&]", heard)
+        # The box that asks has waited for the last one to end.
+        assert len(processes_of("vlm", box)) == 1
+    stop(socat)
+    wait_until(lambda: not processes_of("vlm", box), "the boxes to end")
+    assert box.log().count("Command: C:\\BIN\\VLM.EXE /ONLINE") == 10
+
+    # Without /ONLINE the box hangs up its only call before it speaks to a modem, and ends.
+    socat = recipe()
+    assert call() == b""
+    wait_until(lambda: "The line's only call has ended" in box.log(), "the box to give up its line")
+    wait_until(lambda: not processes_of("vlm", box), "the box to end")
+    stop(socat)

@@ -324,6 +324,7 @@ private:
 
     Emulation emulation_ = Emulation::Ansi;
     bool sessionEnded_ = false;
+    bool carrierLost_ = false;
     bool outputSuppressed_ = false;
     bool screenCleared_ = false;
     int keptColumn_ = 1;

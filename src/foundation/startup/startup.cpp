@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -16,10 +17,12 @@
 #include "foundation/records/board.h"
 #include "foundation/records/db_file.h"
 #include "foundation/startup/crash_report.h"
+#include "foundation/startup/port_lock.h"
 #include "foundation/startup/program_end.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/screen.h"
 #include "foundation/util/strings.h"
+#include "platform/codepage.h"
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/file.h"
@@ -182,7 +185,13 @@ void Init_ShowHelp() {
     Init_ShowLine();
 }
 
-void Init_ShowLine(std::string_view text) { platform::TheConsole().Print(std::string(text) + '\n'); }
+void Init_ShowLine(std::string_view text) {
+    const std::string line = std::string(text) + '\n';
+    platform::Console& console = platform::TheConsole();
+    // With a caller on the standard streams, who started the program reads it on the error stream.
+    if (console.isSilent()) std::fputs(platform::Cp437ToUtf8(line).c_str(), stderr);
+    console.Print(line);
+}
 
 void Init_ShowTexts(TextId first, TextId last) {
     for (TextId id = first; id <= last; id = id + kTextStep) Init_ShowLine(Lang_SysText(id));
@@ -208,7 +217,10 @@ bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, 
     const bool hasDataDir = Require(!options.dataDir.empty(), kNoDataDirText);
     // A start that is refused already needs no transfer log, and the port's directories may well be missing too.
     const bool ok = hasPort && hasDataDir && CheckPort(board, checkPortData);
-    if (ok) EmptyTransferLog();
+    if (ok) {
+        Init_TakePort(board);
+        EmptyTransferLog();
+    }
     return ok;
 }
 
@@ -217,11 +229,13 @@ bool Init_LoadConfig(Board& board, bool raiseHandles) {
         !ReadConfigRecord(board, GlobDataRec::kFile, BytesOf(board.globData))) {
         return false;
     }
-    // A program whose name ends in "OR" runs beside the port's owner, whose semaphores must stay.
-    const bool ownsPort = !Str_Contains(platform::ProgramPath(), "OR.E");
+    // A program whose name ends in "OR" runs beside the port's owner, whose semaphores must stay; so does one that the
+    // owner runs on its port, which also leaves the port's status to the owner.
+    const bool inTurn = Init_WorksInAnothersTurn();
+    const bool ownsPort = !Str_Contains(platform::ProgramPath(), "OR.E") && !inTurn;
     if (Semaphore_New(board) && ownsPort) Semaphore_SetPortNone(board);
     PortStat_EnsureFile(board);
-    PortStat_Set(board, kOwnPort, PortCommand::Down, {}, true);
+    if (!inTurn) PortStat_Set(board, kOwnPort, PortCommand::Down, {}, true);
     if (raiseHandles) Dos_SetHandleCount(board.portData.handleCount);
     return true;
 }

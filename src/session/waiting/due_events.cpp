@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "comm/modem/line_port.h"
+#include "foundation/io/port_status.h"
 #include "foundation/lang/lang.h"
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
@@ -90,7 +91,11 @@ void WaitBox::RunEvent() {
     if (!rescan_) return;
     const bool mail = Event_IsMailKind(event->kind);
     if (mail) Log_ShowLine(Lang_SysText(kMailEvent));
-    if (event->kind == EventKind::Dos) Swap_RunCommand(board_, &line_, CommandLine(event->command));
+    if (event->kind == EventKind::Dos) {
+        Swap_RunCommand(board_, &line_, CommandLine(event->command));
+        // A program of the board that ran on this port, such as the mailer, has marked it down as it ended.
+        PortStat_Set(board_, kOwnPort, PortCommand::Wait);
+    }
     // One that is left done by a crash goes at the next daily reset.
     if (event->once) (void)Event_MarkDone(events_, event->name);
     mail ? eventWindow_.Refresh() : Wait_Redraw();

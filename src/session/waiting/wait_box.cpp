@@ -18,6 +18,7 @@ namespace {
 
 constexpr auto kFreeHandles = TextId{37138};
 constexpr auto kEndedBySysop = TextId{37144};
+constexpr auto kLineGone = TextId{37153};
 
 constexpr int kPortListSeconds = 30;
 constexpr char kCtrlC = '\x03';
@@ -75,10 +76,12 @@ bool WaitBox::Wait_Prepare() {
     // meanwhile the box answers calls.
     static_cast<void>(events_.OpenFile());
     HookLine();
-    // A caller who is still on the line must not read what is meant for the modem: the line is hung up first,
-    // as long as the modem's profile says.
-    if (line_.port().Carrier() && line_.LoadModem(true)) line_.HangUp();
     if (!line_.LoadModem(false)) return false;
+    // A caller without a modem, under socat or sshd, is the line's only call, and it has been hung up or has left.
+    if (line_.IsGone()) {
+        Log_Write(Lang_SysText(kLineGone), 0, LogCategory::Mailer);
+        return false;
+    }
     line_.InitModem();
     return true;
 }
