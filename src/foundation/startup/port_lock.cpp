@@ -17,8 +17,8 @@
 namespace vlm {
 namespace {
 
-constexpr auto kPortBusyText = TextId{35290};
-constexpr auto kPortStillBusyText = TextId{35293};
+constexpr auto kPortBusyText = TextId{35296};
+constexpr auto kPortStillBusyText = TextId{35299};
 constexpr int kPatienceSeconds = 60;
 constexpr int kTryMillis = 1000;
 constexpr int kPortDigits = 2;
