@@ -234,7 +234,7 @@ std::string Log_Harmless(std::string_view text) {
 
 std::string Log_HarmlessLines(std::string_view text) {
     constexpr char kEndOfText = '\x1A';
-    text = text.substr(0, text.find(kEndOfText));
+    while (text.ends_with(kEndOfText)) text.remove_suffix(1);
     std::string shown;
     shown.reserve(text.size());
     while (!text.empty()) {

@@ -56,7 +56,7 @@ TEST(LogHarmless, KeepsTheLineEndsOfAWholeText) {
     const std::vector<std::array<std::string_view, 2>> cases = {
         {"one\r\ntwo\nthree", "one\r\ntwo\nthree"},
         {"Subj: \x1B]0;X\a\r\nfake\rover\r\n\r\n", "Subj: ^[]0;X^G\r\nfake^Mover\r\n\r\n"},
-        {"last\r\n\x1A\x1B[2J", "last\r\n"},
+        {"a\x1A\x1B[2J\r\nlast\r\n\x1A", "a^Z^[[2J\r\nlast\r\n"},
         {"\r", "^M"},
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(Log_HarmlessLines(text), shown);
