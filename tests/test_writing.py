@@ -165,6 +165,17 @@ def test_an_uploaded_text_keeps_every_line_whole(make_box):
     assert box.complaints() == []
 
 
+def test_a_private_message_is_hidden_from_the_sysop_unless_he_writes_it(make_box):
+    box = make_box(ports=1).open()
+    for name, target, hidden in ("ANNA", "BERT", True), ("SYSOP", "ANNA", False):
+        caller = box.log_in(name)
+        start = len(caller.raw)
+        write(caller, target, "Between us")
+        assert (b"Hidden from sysop" in caller.raw[start:]) == hidden, name
+        caller.log_off()
+    assert box.complaints() == []
+
+
 def test_the_sysop_moves_a_message_and_crunches_the_area(make_box):
     box = make_box(ports=1).open()
     sysop = box.log_in()

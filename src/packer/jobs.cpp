@@ -13,6 +13,7 @@
 #include "foundation/io/semaphore.h"
 #include "foundation/io/text_file.h"
 #include "foundation/lang/lang.h"
+#include "foundation/log/log.h"
 #include "foundation/records/board.h"
 #include "foundation/records/system_db.h"
 #include "foundation/startup/system_info.h"
@@ -163,10 +164,24 @@ void PackClaimed(const PackerState& state, const SystemRec& system, const std::s
     Cache_Flush();
 }
 
+// The spooler logs what it took from the mail, names and subjects from outside among it. The sysop reads his logs on a
+// terminal, which must not obey them.
+bool AppendHarmless(const Board& board, const std::string& file, const std::string& target) {
+    const auto text = Dos_ReadWholeFile(file);
+    if (!text) return false;
+    const std::string shown = Log_HarmlessLines(*text);
+    if (shown == *text) return Dos_AppendFile(file, target);
+    const std::string draft = board.portData.tempDir.str() + "MERGELOG.TMP";
+    if (!Dos_WriteWholeFile(draft, shown)) return false;
+    const bool appended = Dos_AppendFile(draft, target);
+    Dos_DelFile(draft);
+    return appended;
+}
+
 void MergeLog(const PackerState& state, const std::string& name) {
     const std::string file = state.spoolDir + name;
     const auto mergeInto = [&](const std::string& target) {
-        if (Dos_AppendFile(file, target)) Dos_DelFile(file);
+        if (AppendHarmless(state.board, file, target)) Dos_DelFile(file);
     };
     if (name == kNewsLog) return mergeInto(state.board.portData.logDir.str() + name);
     const auto system = SystemOf(state, Dos_ExtractBase(name));

@@ -53,9 +53,9 @@ ListWindow ListWindow::Fit(const Terminal& terminal, int top, int bottom, bool f
     return {top, bottom > 0 ? std::clamp(bottom, top + kFewestRows - 1, lastRow) : lastRow, fullScreen};
 }
 
-// Private mail is hidden from the sysop's screen, unless the sysop is the one who reads it.
+// Private mail is hidden from the sysop's screen.
 EntryList::PrivacyMask::PrivacyMask(EntryList& list) : terminal_(list.terminal_) {
-    terminal_.SetLocalMask(list.area_ < 0 && !list.ui_.user().sysop);
+    terminal_.SetLocalMask(list.area_ < 0);
 }
 
 EntryList::PrivacyMask::~PrivacyMask() { terminal_.SetLocalMask(false); }

@@ -82,6 +82,11 @@ TEST_F(OutputTest, MasksTheCopyAndTranslatesTheLine) {
     session.record.noPrivacyMask = true;
     terminal.SetLocalMask(true);
     EXPECT_FALSE(terminal.LocalMask());
+
+    session.record.noPrivacyMask = false;
+    session.record.sysop = true;
+    terminal.SetLocalMask(true);
+    EXPECT_FALSE(terminal.LocalMask());
 }
 
 TEST_F(OutputTest, LocalSessionSendsNothingAndNeedsNoCarrier) {

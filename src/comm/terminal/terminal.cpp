@@ -103,8 +103,9 @@ bool Terminal::WaitForRoom() {
     return true;
 }
 
+// Nothing is hidden from the sysop that he himself writes or reads.
 void Terminal::SetLocalMask(bool on) {
-    if (isLocal() || (on && session_.user().noPrivacyMask)) return;
+    if (isLocal() || (on && (session_.user().noPrivacyMask || session_.user().sysop))) return;
     SetMasked(on);
 }
 

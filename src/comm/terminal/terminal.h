@@ -181,7 +181,8 @@ public:
     void InsertChar();
     void DeleteChar();
 
-    // The local copy shows dots for text. Ignored on a local session, and for a caller who is never masked.
+    // The local copy shows dots for text. Ignored on a local session, for a caller who is never masked, and for the
+    // sysop.
     void SetLocalMask(bool on);
     [[nodiscard]] bool LocalMask() const { return masked(); }
 

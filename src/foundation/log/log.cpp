@@ -1,5 +1,6 @@
 #include "foundation/log/log.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <limits>
@@ -227,6 +228,22 @@ std::string Log_Harmless(std::string_view text) {
         } else {
             shown.push_back(c);
         }
+    }
+    return shown;
+}
+
+std::string Log_HarmlessLines(std::string_view text) {
+    constexpr char kEndOfText = '\x1A';
+    while (text.ends_with(kEndOfText)) text.remove_suffix(1);
+    std::string shown;
+    shown.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t next = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, next);
+        const bool crLf = next < text.size() && line.ends_with('\r');
+        if (crLf) line.remove_suffix(1);
+        shown.append(Log_Harmless(line)).append(next == text.size() ? "" : crLf ? "\r\n" : "\n");
+        text.remove_prefix(std::min(next + 1, text.size()));
     }
     return shown;
 }

@@ -97,6 +97,9 @@ void Log_Show(std::string_view text);
 // character 40h above it, ESC as "^[", BEL as "^G", DEL as "^?". The sysop reads his logs on a terminal, which must
 // not obey what a caller or a peer wrote. Glyphs from 80h up stay.
 std::string Log_Harmless(std::string_view text);
+// The same for a whole text of lines that another program logged: its line ends, CR LF or LF alone, stay, and the
+// ^Z that ends a DOS text goes. A ^Z within the text is text: what follows it is kept.
+std::string Log_HarmlessLines(std::string_view text);
 
 // The argument list that leaves all placeholders in the text.
 inline constexpr std::string_view kKeepPlaceholders = "<no>";

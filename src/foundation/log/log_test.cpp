@@ -51,6 +51,17 @@ TEST(LogHarmless, ShowsControlBytesAsCarets) {
     for (const auto& [text, shown] : cases) EXPECT_EQ(Log_Harmless(text), shown);
 }
 
+// Another program's log: its line ends stay as they were, a lone CR would overwrite the line on the screen.
+TEST(LogHarmless, KeepsTheLineEndsOfAWholeText) {
+    const std::vector<std::array<std::string_view, 2>> cases = {
+        {"one\r\ntwo\nthree", "one\r\ntwo\nthree"},
+        {"Subj: \x1B]0;X\a\r\nfake\rover\r\n\r\n", "Subj: ^[]0;X^G\r\nfake^Mover\r\n\r\n"},
+        {"a\x1A\x1B[2J\r\nlast\r\n\x1A", "a^Z^[[2J\r\nlast\r\n"},
+        {"\r", "^M"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(Log_HarmlessLines(text), shown);
+}
+
 // The same whichever way a line comes in: its arguments, its unit, and the error file.
 TEST_F(LogTest, NoLineHoldsAControlByteButItsEnd) {
     Log_WriteUnit("\x1B]0;T\a", "File %S\r\nforged line", "A\x1B[2J.ZIP", 0, LogCategory::Error);
