@@ -208,6 +208,7 @@ bool Session_Open(Session& session, std::string_view name) {
 
 void Session_Close(Session& session) {
     session.open_ = session.boardStoppedTime_ = false;
+    session.timeBack_ = {};
     session.marks_ = MarkList();
     session.record_ = {.user = InitUserRec(session.board())};
 }
@@ -215,6 +216,7 @@ void Session_Close(Session& session) {
 bool Session_Save(Session& session) {
     SessionRec saved = session.record();
     if (session.boardStoppedTime_) saved.timeFrozen = false;
+    if (session.timeBack_) saved.grantedSecs = Saturate32(std::int64_t{saved.grantedSecs} + session.timeBack_());
     const std::span<const char> bytes = BytesOf(saved);
     const bool marksSaved = session.marks().Save();
     return Dos_WriteWholeFile(SavedSessionPath(session.board()), {bytes.data(), bytes.size()}) && marksSaved;
