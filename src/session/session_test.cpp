@@ -123,6 +123,21 @@ TEST_F(SessionTest, AResumedSessionHasTheTimeLeftOfThePrompt) {
     }
 }
 
+// A chat that the sysop opens in the editor ends while the caller still writes.
+TEST_F(SessionTest, TheTimeStaysStoppedUntilTheOutermostStopEnds) {
+    ASSERT_TRUE(DbFile_Write(board, UserTimeRec{.minutesPerCall = 4}));
+    ASSERT_TRUE(Session_Open(*session, "ANNA"));
+    session->SetTimeFrozen(true);
+    session->SetTimeFrozen(true);
+    session->SetTimeFrozen(false);
+    EXPECT_EQ(session->SecsLeft(), 99 * 60);
+    session->SetTimeFrozen(false);
+    EXPECT_EQ(session->SecsLeft(), 4 * 60);
+    session->SetTimeFrozen(false);
+    session->SetTimeFrozen(true);
+    EXPECT_EQ(session->SecsLeft(), 99 * 60) << "an end without a start is no stop to come";
+}
+
 // A chat or an upload that the crash cut gives back what it would have given back at its end, and an ended one
 // gave it already.
 TEST_F(SessionTest, AResumedSessionGetsBackTheTimeOfTheWorkThatWasCut) {
