@@ -292,14 +292,17 @@ def test_a_crash_keeps_the_caller_who_goes_on_from_his_session(make_box, where):
     box.log_in("BERT")
 
 
-# Every box that the start script runs keeps the board's time where the last one left it, as a host's clock does.
-ONE_CLOCK = {"VLM_CLOCK_SPEED": 6, "VLM_CLOCK_ORIGIN": time.time()}
+def one_clock():
+    """Every box that the start script runs takes the board's time up where the last one left it, as a host's does."""
+    return {"VLM_CLOCK_SPEED": 6, "VLM_CLOCK_ORIGIN": time.time()}
+
+
 FOUR_MINUTES = "[user-time 4]\nminutesPerCall = 4\n[user ANNA]\ntimeTable = 4"
 MINUTES_LEFT = re.compile(r"Min. left: +(\d+) ")
 
 
 def test_a_call_that_crashes_twice_goes_on_and_ends_with_its_limit(make_box):
-    box = make_box(ports=1, records=FOUR_MINUTES, **ONE_CLOCK)
+    box = make_box(ports=1, records=FOUR_MINUTES, **one_clock())
     box.open(start=False)
     box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
     box.wait_for(WAITING)
@@ -339,7 +342,7 @@ def test_a_call_that_breaks_at_every_resume_is_told_to_call_again_and_hung_up(ma
 
 def test_an_upload_cut_by_a_crash_gives_its_time_back_as_a_whole_one_does(make_box, tmp_path):
     records = "[global]\nrefundUploadTime = yes\n" + FOUR_MINUTES.replace("= 4\n", "= 30\n", 1)
-    box = make_box(ports=1, records=records, **ONE_CLOCK).open(start=False)
+    box = make_box(ports=1, records=records, **one_clock()).open(start=False)
     box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
     box.wait_for(WAITING)
     for name, size in ("A.ZIP", 30000), ("B.ZIP", 24 << 20):
