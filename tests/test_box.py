@@ -12,7 +12,7 @@ import zipfile
 
 import pytest
 from harness.box import DOWN, ONLINE, WAITING, BoxCaller
-from harness.programs import BUILD, ROOT, free_port, start, stop, wait_until
+from harness.programs import BUILD, PATIENCE, ROOT, free_port, start, stop, wait_until
 from harness.screen import DOWN as KEY_DOWN
 from harness.screen import ENTER, ESC, alt, function_key
 
@@ -427,12 +427,15 @@ def test_a_box_killed_in_a_guest_call_comes_back_by_itself_while_the_other_ports
         box.processes[port] = box.start("vlm", port=port, stdout=subprocess.DEVNULL)
     for port in 1, 2, 3:
         box.wait_for(WAITING, port)
-    box.call().log_in_as_guest()
+    first = box.call().log_in_as_guest()
     assert box.status(1).name == "GUEST-1"
 
     with open(f"/proc/{script.pid}/task/{script.pid}/children") as children:
         os.kill(int(children.read()), signal.SIGKILL)
     box.wait_for(WAITING, 1)
+    # The box that comes back hangs up before it speaks to its modem.
+    first.wait_closed()
+    assert not re.search(rb"AT[A-Z&]", first.raw.split(b"Main menu")[-1])
     guest = box.call().log_in_as_guest()
     assert box.status(1).name == "GUEST-1"
     guest.log_off()
@@ -561,6 +564,20 @@ def test_a_script_error_names_its_place(make_box):
     assert [bool(re.search(r"File:\S+OOPS.VBB ,Line:2 ,Pos:\d+ ", line)) for line in box.complaints()] == [True]
 
 
+def test_the_example_of_the_script_guide_greets_the_caller(make_box):
+    example = re.search(r"```\n(.*?)```", (ROOT / "docs/script-language.md").read_text(), re.S)[1]
+    greet = "[command GREET]\nkind = Script\naction = %S:GREET.VBB\nactive = yes\nminLength = 5\nuserLevel = 99\n"
+    box = make_box(ports=1, records=greet)
+    box.write("SCRIPTS\\GREET.VBB", example)
+    anna = box.open().log_in("ANNA")
+    anna.enter("GREET")
+    anna.expect("<any key>")
+    assert anna.lines[:3] == [f"Hello ANNA, for time number {number}" for number in (1, 2, 3)]
+    anna.send(" ")
+    anna.prompt().see("Main menu")
+    assert box.complaints() == []
+
+
 def test_run_makes_a_board_takes_telnet_calls_and_stops_cleanly(tmp_path):
     port = free_port()
     env = {"VLM_BUILD": BUILD, "VLM_BOARD": tmp_path / "board", "VLM_SYSOP_PASSWORD": "secret", "VLM_CLOCK_SPEED": 5}
@@ -578,3 +595,28 @@ def test_run_makes_a_board_takes_telnet_calls_and_stops_cleanly(tmp_path):
     assert (tmp_path / "board/BOX/LASTCALL.DAT").stat().st_size == 79
     status = (tmp_path / "board/BOX/PORTS/PORTSTAT.DAT").read_bytes()
     assert [status[91], status[145 + 91]] == [DOWN, DOWN]
+
+
+def test_a_second_program_on_a_busy_port_waits_for_it_or_ends_and_touches_none_of_its_files(make_box):
+    box = make_box(ports=1, records=event("INDEX", "03:00", "C:\\BOX\\INDEX.BAT"))
+    # What the box runs on its own port works in the box's turn.
+    box.write("INDEX.BAT", f'#!/bin/sh\nvlmutil /FILESEARCH:! >/dev/null; echo $? > "{box.path("RAN.TXT")}"\n')
+    box.open(start=False)
+    box.processes[1] = box.start("vlm", port=1, stdout=subprocess.DEVNULL, env={"VLM_CLOCK_START": "1994-12-24 02:59:58"})
+    wait_until(lambda: box.path("RAN.TXT").exists() and box.path("RAN.TXT").read_text() == "0\n", "the event")
+    box.wait_for(WAITING)
+
+    transfer_log = box.path("C:\\BOX\\PORT01\\DSZ.LOG")
+    transfer_log.write_text("the box's\n")
+    refused = box.run("vlmutil", "/FILESEARCH:!", port=1, env={"VLM_CLOCK_SPEED": 120})
+    assert refused.returncode == 1 and refused.text.splitlines()[-2:] == [
+        "Waiting up to a minute for another program to let go of port 1",
+        "This program ends, as another program still works port 1"]
+    assert transfer_log.read_text() == "the box's\n" and box.status(1).state == WAITING
+
+    waiting = box.start("vlmutil", "/FILESEARCH:!", port=1, env={"VLM_CLOCK_SPEED": 1}, stdout=subprocess.PIPE)
+    shown = bytearray()
+    wait_until(lambda: shown.extend(waiting.stdout.read1()) or b"let go of port 1" in shown, "the second one to wait")
+    box.processes[1].terminate()
+    assert box.processes[1].wait(PATIENCE) == 255 and waiting.wait(PATIENCE) == 0
+    assert transfer_log.read_text() == ""

@@ -4,6 +4,7 @@ heals without anyone stopping its ports. Without VLM_EVERY_FAULT=1 only some of 
 import fcntl
 import itertools
 import os
+import re
 import signal
 import struct
 import subprocess
@@ -26,6 +27,9 @@ USERS = "USER.DAT", 1452, 224, 5
 AREAS = "AREAS.DAT", 815, 41, 9
 # An addition writes the subscription matrix first: a fault plan that counts from there strikes inside it.
 IN_THE_ADDITION = "@USERNEWS"
+
+# A modem command that reached a caller as text: what the box says to its modem begins with AT and ends with CR.
+MODEM_COMMAND = re.compile(rb"(?:^|[\r\n])AT[A-Z&+\\%][^\r\n]*\r")
 
 
 def at(number):
@@ -98,23 +102,36 @@ def test_a_waiting_port_lets_go_of_the_events_for_a_port_that_rebuilds_them(make
     assert box.path("RAN.TXT").read_text() == "ONCE01\n"
 
 
-def test_a_caller_is_told_when_a_port_that_died_holds_a_database(make_box):
+# Where a running program locks the byte of its port in SEMAPHOR.DAT.
+RUNNING_PORTS = 1 << 32
+
+
+def test_a_caller_is_told_while_another_port_rebuilds_a_database_and_served_once_its_program_died(make_box):
     box = make_box(ports=1).open()
-    dead_port = 3
-    with next(box.directory.rglob("SEMAPHOR.DAT")).open("r+b") as file:
-        fcntl.lockf(file, fcntl.LOCK_EX)
-        table = bytearray(file.read())
-        slot = next(slot for slot in range(49) if table[11 * slot] == 0)
-        table[11 * slot:11 * slot + 7] = b"\x06I-USER"
-        table[539 + 29 * slot + dead_port - 1] = 2
-        file.seek(0)
-        file.write(table)
+    other_port = 3
+    semaphores = next(box.directory.rglob("SEMAPHOR.DAT")).open("r+b")
+    # Port 3's program runs, and holds the user database to rebuild it.
+    fcntl.lockf(semaphores, fcntl.LOCK_SH, 1, RUNNING_PORTS + other_port)
+    fcntl.lockf(semaphores, fcntl.LOCK_EX, 1960)
+    table = bytearray(semaphores.read(1960))
+    slot = next(slot for slot in range(49) if table[11 * slot] == 0)
+    table[11 * slot:11 * slot + 7] = b"\x06I-USER"
+    table[539 + 29 * slot + other_port - 1] = 2
+    semaphores.seek(0)
+    semaphores.write(table)
+    semaphores.flush()
+    fcntl.lockf(semaphores, fcntl.LOCK_UN, 1960)
 
     caller = box.call()
     caller.expect("The board is being repaired. Please call again in a few minutes.")
     caller.wait_closed()
     assert "port 3 makes or rebuilds the database: USER" in box.log()
     assert "A caller is turned away" in box.log()
+
+    box.wait_for(WAITING)
+    semaphores.close()
+    box.log_in("ANNA").log_off()
+    assert "port 3 runs no program, freed what it held: I-USER" in box.log()
 
 
 def _wrong_record_length(users):
@@ -255,16 +272,121 @@ def test_setup_killed_at_any_write_of_a_new_area_leaves_a_board_that_heals(make_
         code = add_area(name, VLM_FAULT=f"kill:{write}{IN_THE_ADDITION}")
         assert code in (0, KILLED), write
         check_healed(box, write)
-        # The sysop starts the setup again, which frees what the killed one held, and makes the area if it is missing.
-        if code == KILLED:
-            assert add_area(None if name in rows(box, AREAS) else name) == 0, write
-        assert name in rows(box, AREAS), write
+        # Nobody need start the setup again: the next caller's box frees what the dead one held.
         guest = box.call()
         assert guest_reads_news(guest), write
+        guest.log_off()
+        box.wait_for(WAITING, 1)
+        check_healed(box, write)
+        # The sysop makes the area if it is missing.
+        if code == KILLED and name not in rows(box, AREAS):
+            assert add_area(name) == 0, write
+        assert name in rows(box, AREAS), write
+        if code == 0:
+            break
+    print(f"struck at {write // STEP} writes")
+    assert write > 4 and f"port {box.tools_port} runs no program, freed what it held: I-AREAS" in box.log()
+    assert "still has the database" not in box.log() and "turned away" not in box.log()
+
+
+def test_a_user_database_that_holds_nothing_turns_callers_away_and_every_port_waits_again(make_box):
+    box = make_box(ports=2).open(start=False)
+    next(box.directory.rglob("USER.DAT")).write_bytes(b"")
+    scripts = {port: box.start_port(port, env=box.extra_env, stdout=subprocess.DEVNULL) for port in (1, 2)}
+    box.processes.update(scripts)
+    for port in 1, 2:
+        box.wait_for(WAITING, port)
+
+    for _ in range(2):
+        callers = [box.call(), box.call()]
+        for caller in callers:
+            caller.expect("The board is being repaired. Please call again in a few minutes.")
+            caller.wait_closed()
+            assert not MODEM_COMMAND.search(caller.raw), caller.raw
+        for port in 1, 2:
+            box.wait_for(WAITING, port)
+    assert all(script.poll() is None for script in scripts.values())
+    assert "OpenFile: C:\\BOX\\USERDB\\USER.DAT holds no whole record, so USER cannot be opened" in box.log()
+    assert ("OpenFile: copy USER.DAT back from a backup and delete USER.IX, or delete USER.DAT, .IX and .DIA to "
+            "begin empty") in box.log()
+    assert "HALT" not in box.log()
+
+
+def test_a_setup_killed_at_any_write_of_a_new_user_holds_up_no_port_and_nobody_has_to_start_it_again(make_box):
+    box = make_box(ports=2).open(start=False)
+    waiting_boxes(box, 1, 2)
+
+    for write in itertools.count(1, STEP):
+        name = f"CARLA{write}"
+        with Setup(box, env={"VLM_FAULT": f"kill:{write}{IN_THE_ADDITION}"}) as setup:
+            setup.desktop()
+            setup.menu("un" + ENTER, "New user")
+            setup.fill(User_name=name, Real_name=f"Carla Dunn {write}")
+            setup.send(OK)
+            setup.wait(lambda: "New user" not in setup.text or setup.process.poll() is not None, "the user")
+            if setup.process.poll() is None:
+                setup.desktop()
+                setup.send(alt("x"))
+            code = setup.exit_code()
+        assert code in (0, KILLED), write
+        # The next caller's box frees what the dead setup held, and rebuilds what it left in the middle of a change.
+        guest = box.call()
+        assert guest_reads_news(guest), write
+        assert not MODEM_COMMAND.search(guest.raw), write
         guest.log_off()
         box.wait_for(WAITING, 1)
         check_healed(box, write)
         if code == 0:
             break
     print(f"struck at {write // STEP} writes")
-    assert write > 4
+    assert write > 4 and name in rows(box, USERS)
+    assert f"port {box.tools_port} runs no program, freed what it held: I-USER" in box.log()
+    assert "still has the database" not in box.log() and "turned away" not in box.log()
+
+
+def patch_user(box, name, **fields):
+    """Writes 32-bit fields, by their offsets, into a user's record: `at608=0`."""
+    users = next(box.directory.rglob("USER.DAT"))
+    data = bytearray(users.read_bytes())
+    length, name_at = USERS[1], USERS[2]
+    start = next(start for start in range(length, len(data), length)
+                 if data[start + name_at + 1:start + name_at + 1 + data[start + name_at]] == name.encode())
+    for field, value in fields.items():
+        struct.pack_into("<i", data, start + int(field[2:]), value)
+    users.write_bytes(data)
+
+
+@pytest.mark.parametrize("row", [0, 999999], ids=["row lost", "row past the end"])
+def test_damaged_fields_of_a_user_record_are_mended_at_log_in_and_his_subscriptions_stay(make_box, row):
+    box = make_box(ports=1)
+    own_row = rows(box, USERS)["ANNA"]
+    patch_user(box, "ANNA", at5=row, at608=0, at596=77, at604=-3)
+    box.open()
+
+    anna = box.log_in("ANNA")
+    anna.command("NEWS /A:ALL")
+    anna.escape()
+    anna.log_off()
+    box.wait_for(WAITING)
+    assert b"\x1b[-" not in anna.raw
+    assert rows(box, USERS)["ANNA"] == own_row
+    users = next(box.directory.rglob("USER.DAT")).read_bytes()
+    start = next(start for start in range(USERS[1], len(users), USERS[1])
+                 if users[start + 225:start + 229] == b"ANNA")
+    assert struct.unpack_from("<iiii", users, start + 596) == (1, 1, 1, 24)
+    for mended in (f"subscription row {row} became {own_row}", "screen lines 0 became 24", "terminal 77 became 1",
+                   "character set -3 became 1"):
+        assert f"Mended in the account of ANNA: {mended}" in box.log()
+    assert "does not fit" not in box.log() + box.errors() and "points zero" not in box.errors()
+    assert box.complaints() == []
+
+
+def test_an_event_database_that_holds_nothing_leaves_the_port_waiting_for_callers(make_box):
+    box = make_box(ports=1).open(start=False)
+    next(box.directory.rglob("EVENT.DAT")).write_bytes(b"")
+    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
+    box.wait_for(WAITING)
+    box.log_in("ANNA").log_off()
+    box.wait_for(WAITING)
+    assert script.poll() is None
+    assert "OpenFile: C:\\BOX\\EVENT.DAT holds no whole record, so EVENT cannot be opened" in box.log()

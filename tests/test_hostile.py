@@ -412,6 +412,7 @@ level = 99
     area = box.path("AREAS\\03020000")
     with zipfile.ZipFile(area / "DIZ.ZIP", "w") as archive:
         archive.writestr("FILE_ID.DIZ", f"From the archive\r\n{DRIVING}\r\n".encode("cp437"))
+        archive.writestr(STORED_NAME, "inside")
     (area / "PLAIN.TXT").write_text("plain")
     (area / "FILES.BBS").write_bytes(f"DIZ.ZIP {DRIVING}\r\nPLAIN.TXT {DRIVING}\r\n".encode("cp437"))
     box.write("TIC.CFG", "@NEXTTIC\nTicArea: ECHO\nTicToBrtNr: 03010000\n")
@@ -419,6 +420,10 @@ level = 99
     box.path("C:\\IN\\1.TIC").write_bytes(f"Area ECHO\r\nFile ECHO.BIN\r\nDesc {DRIVING}\r\n".encode("cp437"))
     box.run("vlmutil", "/TIC:C:\\IN\\")
     return box.open()
+
+
+# A name in an archive that would ring the bell, and that a RIP terminal would take for a command where it starts a line.
+STORED_NAME = "!|R\x07Z.TXT"
 
 
 class Reader:
@@ -508,10 +513,28 @@ def test_outside_text_is_shown_and_drives_no_terminal(make_box, terminal):
     assert box.complaints() == []
 
 
+@pytest.mark.parametrize("terminal", ["ansi", "rip"])
+def test_an_archive_listing_shows_the_names_in_it_as_they_are_written(make_box, terminal):
+    box = driving_board(make_box, terminal)
+    vera = Reader(box, terminal)
+    vera.enter("/FILES/LIST")
+    vera.prompt()
+    vera.enter("LIST *")
+    vera.sees("Description")
+    vera.caller.send("V")
+    vera.caller.answer(("Which one:", "u"), ("which entry?", "1" + ENTER))
+    # Only a RIP terminal needs the bar of "!|" in another glyph; the bell is a question mark for every one.
+    name = shown(terminal)[:2] + b"R?Z.TXT"
+    vera.caller.wait(lambda: b"FILE_ID.DIZ" in vera.since() and name in vera.since(), f"{name} in the listing")
+    assert b"R\x07" not in vera.caller.raw and (terminal == "ansi" or b"!|R?" not in vera.caller.raw)
+
+
 def test_the_lists_of_files_carry_no_control_from_a_description(make_box):
     box = driving_board(make_box, "ansi")
     assert box.run("vlmutil", "/FLST:C:\\ALL.LST", "/EXTDESC", "/FILESEARCH:!").returncode == 0
     lists = {name: box.path(name).read_bytes() for name in ("C:\\ALL.LST", "LISTS\\SEARCH.LST")}
     for name, text in lists.items():
-        assert shown("ansi").replace(b"!|", b"!\xb3") in text, name
+        # A description keeps its "!|": it never starts a line, where a RIP terminal would obey it.
+        assert shown("ansi") in text, name
+        assert not any(line.startswith(b"!|") for line in text.splitlines()), name
         assert [leak for leak in LEAKS if leak in text] == [], name

@@ -3,13 +3,12 @@
 import random
 import struct
 import subprocess
-from pathlib import Path
 
 import pytest
 
 from harness.board import Board
 from harness.modem import Softmodem
-from harness.programs import PATIENCE, free_port, start, stop, wait_until
+from harness.programs import PATIENCE, free_port, listening, processes_of, start, stop, wait_until
 
 IFCICO = "/usr/lib/ifmail/ifcico"
 NUMBER = "5551234"
@@ -18,14 +17,6 @@ OUR_NODE, THEIR_NODE = 1, 2  # of net 2:240
 PASSWORDS = ["AB}CD", "X]Y", "Q\x01Z"]
 # The directory of the starter board's area /FILES/LIST, which allows requests.
 LISTED_FILES = "C:\\BOX\\AREAS\\03020000\\"
-
-
-def listening(port, process):
-    """The process, once something listens on the loopback port."""
-    wanted = f"0100007F:{port:04X} 00000000:0000 0A"
-    wait_until(lambda: wanted in Path("/proc/net/tcp").read_text() or process.poll() is not None, "the listener")
-    assert process.poll() is None
-    return process
 
 
 def packet(origin, destination, password, text):
@@ -224,3 +215,36 @@ def test_a_partner_without_a_common_protocol_gets_no_transfer(link, we_call):
     assert "12345678.PKT" not in ifcico.inbound() and not any(board.path("FIDO\\IN").iterdir())
     assert (board.path("SYSTEMS\\IFCICO") / "12345678.PKT").read_bytes() == ours
     assert not board.path("LASTCALL.DAT").exists()
+
+
+@pytest.mark.parametrize("link", ["SESAME"], indirect=True)
+def test_ifcico_calls_four_times_in_a_row_and_each_call_is_its_own(link):
+    """The sysop's guide with socat's fork and max-children=1: socat takes the next call while the mailer of the
+    last one still books it, and the new mailer waits for the port."""
+    board, ifcico, password, ours, theirs, processes = link
+    port = free_port()
+    processes.append(listening(port, board.start(
+        "socat", f"TCP-LISTEN:{port},bind=127.0.0.1,reuseaddr,fork,max-children=1", "EXEC:vlmcall /PORT\\:1 /CALLED",
+        env={"VLM_COM1": "-"}, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)))
+    sent, received = [ours], [theirs]
+    for call in range(4):
+        if call > 0:
+            sent.append(packet(OUR_NODE, THEIR_NODE, password, random.Random(10 + call).randbytes(3000 * call)))
+            received.append(packet(THEIR_NODE, OUR_NODE, password, random.Random(20 + call).randbytes(3000 * call)))
+            (board.path("SYSTEMS\\IFCICO") / f"0000000{call}.PKT").write_bytes(sent[-1])
+            (ifcico.directory / "outbound" / f"00f0000{OUR_NODE}.out").write_bytes(received[-1])
+        caller = ifcico.call(port)
+        processes.append(caller)
+        assert caller.wait(2 * PATIENCE) == 0
+
+    bookings = board.path("LASTCALL.DAT")
+    wait_until(lambda: bookings.exists() and bookings.stat().st_size == 4 * 79, "four bookings")
+    wait_until(lambda: not processes_of("vlmcall", board), "the mailers to end")
+    assert [list(ifcico.inbound().values()).count(mail) for mail in sent] == [1] * 4
+    arrived = [path.read_bytes() for path in board.path("FIDO\\IN").iterdir()]
+    assert [arrived.count(mail) for mail in received] == [1] * 4
+    assert not list(board.path("SYSTEMS\\IFCICO").glob("*.PKT"))
+    # Each booking counts its own call: the packets, and the few files of the first call besides.
+    for (out, back), mail_out, mail_back in zip(struct.iter_unpack("<63xi4xi4x", bookings.read_bytes()), sent, received):
+        assert len(mail_out) <= out < len(mail_out) + 1000 and len(mail_back) <= back < len(mail_back) + 1000
+    assert board.errors() == ""

@@ -1,12 +1,15 @@
 """The box on each of its drivers, from the modem's first answer to the sysop's keys."""
 
 import re
+import socket
+import subprocess
 import time
 
 import pytest
 
 from harness.box import WAITING
-from harness.screen import ENTER, ESC, function_key
+from harness.programs import PATIENCE, free_port, listening, processes_of, stop, wait_until
+from harness.screen import ENTER, ESC, alt, function_key
 
 XON, XOFF = "\x11", "\x13"
 each_driver = pytest.mark.parametrize("driver", ["UART", "FOSSIL"])
@@ -98,6 +101,42 @@ def test_a_chat_in_the_editor_leaves_the_time_stopped_until_the_writing_ends(mak
     assert b"Begun and ended" in stored and box.complaints() == []
 
 
+def test_a_console_key_without_a_meaning_types_nothing_at_the_callers_prompts(make_box):
+    box = make_box(ports=1).open(start=False)
+    console = box.console(port=1)
+    box.wait_for(WAITING)
+    rounds = iter(range(10))
+
+    def keys_without_a_meaning():
+        """Alt-X, F7 and F8, whose scan codes read as "-", "A" and "B"; then F5 or F6 shows that they were taken."""
+        minutes = ("+5", "-5")[next(rounds) % 2]
+        console.send(alt("x") + function_key(7) + function_key(8) + function_key(5 if minutes == "+5" else 6))
+        console.see(f"User-Time: {minutes} Min.")
+
+    anna = box.call()
+    anna.expect("Username:")
+    keys_without_a_meaning()
+    anna.send("anna" + ENTER)
+    anna.expect("Passwort:")
+    keys_without_a_meaning()
+    anna.enter("secret")
+    anna.prompt()
+
+    anna.enter("WRITE")
+    anna.answer(("An empty new line", "/local/talk" + ENTER + ENTER), ("Subject: ", "Shopping" + ENTER),
+                ("[E]ditor", "E"), ("FULLSCREEN EDITOR", "Milk\x1a"), ("Send the message?", "Y"))
+    anna.prompt().command("/LOCAL/TALK")
+    anna.enter("READ 1")
+    anna.answer(("[R]eply", "R"))
+    anna.expect("In the [a]rea")
+    keys_without_a_meaning()
+    anna.send("P")
+    anna.see("To: users")
+    anna.see("ANNA@")
+    assert "/LOCAL/TALK" not in "\n".join(anna.lines[2:-1])
+    assert "Wrong password" not in box.log() and box.complaints() == []
+
+
 @pytest.mark.parametrize("command", ["", "%T"])
 def test_a_special_result_without_a_program_opens_no_shell(make_box, command):
     special = {"text": "CONNECT 38400", "active": "yes", "command": command}
@@ -151,3 +190,39 @@ def test_the_sysop_gives_and_takes_minutes_and_a_chat_costs_none(make_box, who, 
     caller.see("Main menu")
     caller.wait(lambda: minutes_left(caller) in (before, before - 1), "the minutes of before the chat")
     assert box.complaints() == []
+
+
+def test_callers_in_a_row_under_socat_each_have_the_port_to_themselves_and_leave_no_box_behind(make_box):
+    """As the guide runs a port for callers who are connected already: socat takes the next call while the box of
+    the last one still books it."""
+    box = make_box(ports=1)
+    port = free_port()
+    recipe = lambda *options: listening(port, box.start(
+        "socat", f"TCP-LISTEN:{port},bind=127.0.0.1,reuseaddr,fork,max-children=1",
+        f"EXEC:{box.directory}/start 1" + "".join(" " + option for option in options), env={"VLM_COM1": "-"},
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+
+    def call():
+        with socket.create_connection(("127.0.0.1", port)) as line:
+            line.settimeout(PATIENCE)
+            heard = b""
+            while b"Username:" not in heard and (more := line.recv(4096)):
+                heard += more
+            return heard
+
+    socat = recipe("/ONLINE")
+    for _ in range(10):
+        heard = call()
+        assert b"Username:" in heard and not re.search(rb"AT[A-Z&]", heard)
+        # The box that asks has waited for the last one to end.
+        assert len(processes_of("vlm", box)) == 1
+    stop(socat)
+    wait_until(lambda: not processes_of("vlm", box), "the boxes to end")
+    assert box.log().count("Command: C:\\BIN\\VLM.EXE /ONLINE") == 10
+
+    # Without /ONLINE the box hangs up its only call before it speaks to a modem, and ends.
+    socat = recipe()
+    assert call() == b""
+    wait_until(lambda: "The line's only call has ended" in box.log(), "the box to give up its line")
+    wait_until(lambda: not processes_of("vlm", box), "the box to end")
+    stop(socat)

@@ -17,6 +17,11 @@ def test_refusals_leave_the_directory_as_it_was(board, tmp_path):
                                 ([], {}, b""), ([], {}, b"one\nother\n"), ([], {}, b"\n\n")]:
         assert run("mkboard", *options, new, env=env, input=typed).returncode == 1
         assert not new.exists()
+    for options, wrong in [(["--bogus", new], "unknown option --bogus"), (["--ports"], "--ports needs a number"),
+                           ([new, "other"], "one directory only, not also other"), ([], "no directory given")]:
+        refused = run("mkboard", *options, env=PASSWORD)
+        assert (refused.returncode, refused.text.splitlines()[0]) == (2, "mkboard: " + wrong)
+        assert not new.exists()
 
 
 def test_a_typed_password_is_not_kept_in_the_clear(tmp_path):
@@ -37,17 +42,30 @@ def test_a_terminal_does_not_show_the_password(tmp_path):
         assert b"is ready" in console.raw and b"swordfish" not in console.raw
 
 
-def test_a_start_without_the_boards_settings_says_what_is_missing(board, tmp_path):
+def test_a_start_without_the_boards_settings_says_what_is_missing(board, tmp_path, tmp_path_factory):
     no_port = "No port number: set MB_PORT (a board's env file does) or give /PORT:nn.\n"
     no_data = "No data directory: set MB_DATA (a board's env file does) or give /DATA:dir.\n"
     no_backslash = ('This port is not set up: "C:\\BOXPORTDATA.03" does not exist; '
                     "the data directory must end with a backslash: C:\\BOX\\\n")
+    # The data directory is cut to 80 characters.
+    short_link = tmp_path_factory.mktemp("b") / "board"
+    short_link.symlink_to(board.directory)
     for program in ("vlm", "vlmutil"):
         forgotten = run(program, cwd=tmp_path)
         assert (forgotten.returncode, forgotten.text) == (0, no_port + no_data)
         assert board.run(program, env={"MB_DATA": "C:\\BOX"}).text == no_backslash
         assert board.run(program, env={"MB_PORT": ""}).text == no_port
         assert board.run(program, env={"MB_PORT": 9}).text == 'This port is not set up: "C:\\BOX\\PORTDATA.09" does not exist\n'
+        # A host path for the data directory, and a port that is no number, each get the one refusal that is true.
+        for host_path, dos_path in (("/srv/board/BOX/", "C:\\BOX\\"), (f"{short_link}/BOX/AREAS", "C:\\BOX\\AREAS\\")):
+            refused = board.run(program, env={"MB_DATA": host_path}).text
+            assert refused == f'This port is not set up: "{host_path}PORTDATA.03" does not exist; MB_DATA is a DOS path, such as {dos_path}\n'
+        assert board.run(program, env={"MB_PORT": "abc"}).text == "The port number must lie between 1 and 99.\n"
+        no_log = board.run(program, env={"DSZLOG": "C:\\NONE\\DSZ.LOG"})
+        assert (no_log.returncode, no_log.text) == (1, "The transfer log cannot be emptied. Check the path in DSZLOG.\n")
+    # The start script of a port that the board lacks names no transfer log of that port.
+    beyond = run(board.directory / "start", 9)
+    assert (beyond.returncode, beyond.text) == (0, 'This port is not set up: "C:\\BOX\\PORTDATA.09" does not exist\n')
     # Each program's help reads as sentences too, where no VELMORA.REZ is found.
     for program, option in (("vlm", "/NOMODEM"), ("vlmutil", "/FLST:"), ("vlmcall", "/CALLER"), ("vlmpack", "/PACKSPOOL"),
                             ("vlmarea", "/BLEN:")):

@@ -1,8 +1,10 @@
 """Callers on three real ports reach each other."""
 
 import re
+import subprocess
 
-from harness.box import WAITING
+from harness.box import WAITING, BoxCaller
+from harness.modem import Softmodem
 from harness.programs import wait_until
 from harness.screen import ENTER, ESC
 
@@ -91,3 +93,23 @@ def test_the_sysop_is_paged_and_chats(make_box):
     anna.see("How can I help?")
     anna.send("Thank you")
     console.see("Thank you")
+
+
+
+def test_a_caller_who_calls_again_at_once_is_not_online_on_the_port_that_books_his_last_call(make_box):
+    """Each line has a number of its own here, so that he reaches the other port while the first books his call."""
+    box = make_box(records="[global]\nrefuseSecondLogin = yes", VLM_CLOCK_SPEED=1)
+    with Softmodem(box.line(1)) as first_line, Softmodem(box.line(2)) as second_line:
+        for port in 1, 2:
+            box.processes[port] = box.start("vlm", port=port, stdout=subprocess.DEVNULL)
+            box.wait_for(WAITING, port)
+        anna = BoxCaller(first_line.port).log_in("ANNA")
+        anna.close()
+        again = BoxCaller(second_line.port)
+        try:
+            again.log_in("ANNA")
+            assert "online on another port" not in again.text
+            again.log_off()
+        finally:
+            again.close()
+        wait_until(lambda: box.last_callers() == ["ANNA", "ANNA"])

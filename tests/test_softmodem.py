@@ -93,8 +93,12 @@ def test_what_cannot_start_says_why(tmp_path):
             (["--phonebook", "book", "new"], "book:3: "),
             (["com"], "in use by another modem"),
             (["file"], "exists already"),
-            (["--listen"], "usage: "),
+            (["--listen"], "softmodem: --listen needs a value\nusage: "),
+            (["--bogus", "new"], "softmodem: unknown option --bogus\nusage: "),
+            ([], "softmodem: no device given\nusage: "),
         ]:
             done = run("softmodem", *arguments, cwd=tmp_path)
             assert done.returncode != 0 and reason in done.text
+        helped = run("softmodem", "--help", cwd=tmp_path)
+        assert helped.returncode == 0 and "--phonebook FILE " in helped.text
         assert modem.devices[0].exists() and (tmp_path / "file").read_text() == "precious"

@@ -225,6 +225,8 @@ def test_every_setting_can_be_changed(make_box):
     for command, question, keys, field, value in VALUES:
         change(command, (question, keys), result="Your setting is saved.")
         assert stored(field) == value, command
+    change("PROTOCOL XYZ", result="XYZ is not one of the choices; the command alone lists them.")
+    assert stored("592xi") == 2
 
     change("PASSWORD opensesame", ("again: ", "OpenSesame\r"), ("Old password: ", "secret\r"), result="saved")
     anna.log_off()

@@ -29,22 +29,33 @@ int Fail(std::string_view reason) {
     return kFailed;
 }
 
-// The extras get their names only.
-std::optional<BoardOrder> ReadOptions(std::span<char*> arguments) {
+// The extras get their names only. Whatever is wrong with the arguments is said in `wrong`.
+std::optional<BoardOrder> ReadOptions(std::span<char*> arguments, std::string& wrong) {
     BoardOrder order;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
-        if (argument == "--ports" && hasValue) {
-            order.lines = Str_ParseLong(arguments[++i]).value_or(0);
-        } else if (argument == "--with" && hasValue) {
-            order.extras.push_back({arguments[++i]});
-        } else if (argument.starts_with('-') || !order.directory.empty()) {
+        if (argument == "--ports" || argument == "--with") {
+            if (!hasValue) {
+                wrong = std::string(argument) + (argument == "--ports" ? " needs a number" : " needs a file");
+                return std::nullopt;
+            }
+            if (argument == "--ports") {
+                order.lines = Str_ParseLong(arguments[++i]).value_or(0);
+            } else {
+                order.extras.push_back({arguments[++i]});
+            }
+        } else if (argument.starts_with('-')) {
+            wrong = "unknown option " + std::string(argument);
+            return std::nullopt;
+        } else if (!order.directory.empty()) {
+            wrong = "one directory only, not also " + std::string(argument);
             return std::nullopt;
         } else {
             order.directory = argument;
         }
     }
+    if (order.directory.empty()) wrong = "no directory given";
     return order.directory.empty() ? std::nullopt : std::optional(order);
 }
 
@@ -67,9 +78,10 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
-    auto order = ReadOptions(std::span(argv, static_cast<std::size_t>(argc)).subspan(1));
+    std::string wrong;
+    auto order = ReadOptions(std::span(argv, static_cast<std::size_t>(argc)).subspan(1), wrong);
     if (!order) {
-        std::cerr << kUsage;
+        std::cerr << "mkboard: " << wrong << '\n' << kUsage;
         return kBadUsage;
     }
     for (RecordSource& extra : order->extras) {

@@ -139,7 +139,7 @@ private:
             if (listedFiles_++ == listedBefore) WriteAreaHead(area);
             const ListedFile file{.name = base->GetFileName(),
                                   // Callers read the list on their terminals, which an uploader must not steer.
-                                  .description = Term_Harmless(DescriptionLine(*base, true)),
+                                  .description = Term_WithoutControls(DescriptionLine(*base, true)),
                                   .areaNumber = area.number.str(),
                                   .size = base->GetSize(),
                                   .downloads = base->GetDownloads(),
@@ -172,7 +172,7 @@ private:
                     Str_PadLeftChar(Str_LongToText(file.downloads), '0', 2) + "] " + file.description});
         if (!options_.wholeDescriptions) return;
         for (auto line = DescriptionLine(base, false); !line.empty(); line = DescriptionLine(base, false)) {
-            Put(list_, {Str_Repeat(' ', kDescriptionIndent) + Term_Harmless(Str_Trim(line))});
+            Put(list_, {Str_Repeat(' ', kDescriptionIndent) + Term_WithoutControls(Str_Trim(line))});
         }
     }
 

@@ -22,7 +22,7 @@ constexpr int kNameWidth = 13;
 
 std::string FileLine(AreaBase& base) {
     return Str_LongToZeroText(base.CurNum(), kEntryDigits) + ' ' + Date_SecsToDateText(base.GetDate(DateKind::File)) +
-           ' ' + Str_PadRight(base.GetFileName(), kNameWidth) + Term_Harmless(base.GetWholeSubject());
+           ' ' + Str_PadRight(base.GetFileName(), kNameWidth) + Term_WithoutControls(base.GetWholeSubject());
 }
 
 bool WriteArea(CachedFile& list, const AreaRec& area, AreaBase& base) {

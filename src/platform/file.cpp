@@ -247,6 +247,11 @@ DosError File::Lock(std::int64_t offset, std::int64_t length) { return LockAs(of
 
 DosError File::LockShared(std::int64_t offset, std::int64_t length) { return LockAs(offset, length, false); }
 
+bool File::IsLockedElsewhere(std::int64_t offset, std::int64_t length) const {
+    struct flock probe = Region(F_WRLCK, offset, length);
+    return !fd_ || ::fcntl(fd_.get(), F_OFD_GETLK, &probe) != 0 || probe.l_type != F_UNLCK;
+}
+
 DosError File::LockAs(std::int64_t offset, std::int64_t length, bool exclusive) {
     if (!fd_) return DosError::InvalidHandle;
     if (length == 0) return DosError::None;

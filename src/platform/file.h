@@ -72,6 +72,9 @@ public:
     DosError Unlock(std::int64_t offset, std::int64_t length);
     // A lock that other shared ones do not refuse, for ranges that are never read or written.
     DosError LockShared(std::int64_t offset, std::int64_t length);
+    // Whether another handle, in this process or another, holds a lock on any part of the range. When the
+    // host cannot tell, it answers yes.
+    bool IsLockedElsewhere(std::int64_t offset, std::int64_t length) const;
 
     // Saves a system call on every transfer, for files on which nobody ever takes a lock.
     void IgnoreLocks() { heedLocks_ = false; }

@@ -62,6 +62,8 @@ void Wire::DiscardOutput() {
 
 std::size_t Wire::PendingOutput() const { return output_.size() + device_->QueuedOutput(); }
 
+bool Wire::IsGone() const { return device_->IsSingleCall() && (modemStatus_ & msr::kCarrier) == 0; }
+
 std::uint8_t Wire::TakeModemStatus() { return std::exchange(modemStatus_, modemStatus_ & ~msr::kChanges); }
 
 void Wire::SetControlLines(std::uint8_t lines) {

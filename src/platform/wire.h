@@ -62,6 +62,8 @@ public:
     void SetControlLines(std::uint8_t lines);
 
     WireDevice& device() { return *device_; }
+    // True once a device of a single call has lost it: no other call can come on this wire.
+    bool IsGone() const;
 
     // For a child program. The wire rests until Reclaim.
     ChildLine Lend();

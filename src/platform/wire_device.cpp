@@ -182,6 +182,7 @@ public:
     }
 
     std::uint8_t ControlLines() const override { return controlLines_; }
+    bool IsSingleCall() const override { return true; }
 
     void SetControlLines(std::uint8_t lines) override {
         controlLines_ = lines;

@@ -43,6 +43,8 @@ public:
     virtual std::size_t QueuedOutput() const { return 0; }
     virtual void DiscardQueuedOutput() {}
     virtual void SendBreak() {}
+    // Whether the device is one call and no more: a caller without a modem, whose hang-up leaves nothing to answer.
+    virtual bool IsSingleCall() const { return false; }
 
 protected:
     static constexpr std::int32_t kDefaultSpeed = 38400;

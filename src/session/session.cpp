@@ -5,6 +5,7 @@
 
 #include "areas/factory.h"
 #include "boardui/common/dialog.h"
+#include "boardui/settings/user_settings.h"
 #include "comm/chat/node_message.h"
 #include "comm/modem/line_port.h"
 #include "foundation/io/dos_files.h"
@@ -58,10 +59,9 @@ Emulation EmulationOf(const UserRec& user) {
     return known ? static_cast<Emulation>(user.emulation.get()) : Emulation::Ansi;
 }
 
-void RepairSettings(UserRec& user) {
-    user.emulation = static_cast<int>(EmulationOf(user));
-    for (Le32* number :
-         {&user.language, &user.charset, &user.timeTable, &user.ratioTable, &user.costTable, &user.crunchTable}) {
+void RepairSettings(const Board& board, UserRec& user) {
+    UserCmd_MendSettings(board, user);
+    for (Le32* number : {&user.timeTable, &user.ratioTable, &user.costTable, &user.crunchTable}) {
         if (*number < 1) *number = 1;
     }
 }
@@ -86,7 +86,7 @@ bool LoadUser(Session& session, const std::string& name) {
     users.KeyNum_Set(UserDb::kByName);
     const std::optional<UserRec> user = users.Update(Str_Upper(name), [&](UserRec& stored) {
         NoteLogin(record, stored, session.terminal());
-        RepairSettings(stored);
+        RepairSettings(session.board(), stored);
         static_cast<void>(User_GiveNewsRow(session.board(), stored));
     });
     if (user) record.user = *user;

@@ -65,3 +65,24 @@ def free_port():
 
 def cpu_seconds(pid):
     return int(Path(f"/proc/{pid}/schedstat").read_text().split()[0]) / 1e9
+
+
+def listening(port, process):
+    """The process, once something listens on the loopback port."""
+    wanted = f"0100007F:{port:04X} 00000000:0000 0A"
+    wait_until(lambda: wanted in Path("/proc/net/tcp").read_text() or process.poll() is not None, "the listener")
+    assert process.poll() is None
+    return process
+
+
+def processes_of(program, board):
+    """The ids of the running processes of `program` that work on the board."""
+    found = []
+    for entry in Path("/proc").iterdir():
+        try:
+            if entry.name.isdigit() and (entry / "comm").read_text().strip() == program and \
+                    f"VLM_DRIVE_C={board.directory}".encode() in (entry / "environ").read_bytes().split(b"\0"):
+                found.append(int(entry.name))
+        except OSError:
+            pass
+    return found

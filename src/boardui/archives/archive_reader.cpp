@@ -71,7 +71,7 @@ std::string ReadName(const ArcReader& reader, std::int64_t position, std::int64_
 
 // Stored names go to the caller's screen in the listing.
 ArcEntry Named(std::string_view storedName, ArcEntry entry) {
-    std::string name = Term_Harmless(UpToZero(storedName));
+    std::string name = Term_WithoutControls(UpToZero(storedName));
     std::ranges::replace(name, '/', '\\');
     std::size_t separator = name.rfind('\\');
     if (separator == std::string::npos) separator = name.find(':');
@@ -107,7 +107,7 @@ MaybeEntry NextLzh(ArcReader& reader) {
     if (!header || header->length == 0) return std::nullopt;
     const std::string name = ReadName(reader, reader.next + kLength<LzhHeader>, header->nameLength);
     reader.next += std::int64_t{header->length} + kUncountedBytes + header->packedSize;
-    return Named(name, {.method = " " + Term_Harmless(ViewOf(header->method)),
+    return Named(name, {.method = " " + Term_WithoutControls(ViewOf(header->method)),
                         .time = header->time,
                         .size = header->size,
                         .packedSize = header->packedSize,

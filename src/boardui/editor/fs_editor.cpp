@@ -117,7 +117,7 @@ int FsEditor::bottomRow() const { return helpShown_ ? rows_ - kHelpRows : rows_;
 
 KeyCode FsEditor::ReadEditorKey() {
     KeyCode key = terminal_.GetKey();
-    if (key == kKeyExtended) return KeyOfScanCode(ScanCode{terminal_.ReadKey()});
+    if (key == kKeyExtended) return KeyOfScanCode(ScanCode{terminal_.ReadScanCode()});
     if (key != kKeyEsc || terminal_.isLocal()) return key;
     if (!terminal_.RemoteKeyPressed()) return kKeyNone;
     if (key = terminal_.ReadKey(); key != '[') return key == kKeyEsc ? kKeyNone : key;

@@ -11,8 +11,14 @@
 namespace vlm {
 
 class Terminal;
+struct Board;
 struct UiContext;
 struct UserRec;
+
+// The screen lines that a caller may choose; with RIP no more than kMostRipScreenLines.
+inline constexpr int kFewestScreenLines = 22;
+inline constexpr int kMostScreenLines = 50;
+inline constexpr int kMostRipScreenLines = 43;
 
 // TextId{} for an id that is no switch.
 [[nodiscard]] TextId UserCmd_FlagText(std::int32_t id);
@@ -22,6 +28,10 @@ bool UserCmd_SetFlag(UiContext& ui, std::int32_t id, std::optional<bool> on, int
 
 // An empty value is asked. True when the setting was changed, or its list of choices was shown.
 bool UserCmd_SetValue(UiContext& ui, std::int32_t id, std::string_view value, int row);
+
+// Gives each setting that holds a value its command would refuse, as a damaged record may, the value of a new
+// account, and logs it. The terminal's RIP limit applies to the screen lines.
+void UserCmd_MendSettings(const Board& board, UserRec& user);
 
 // Changes the password in `user` only. It takes three rows.
 [[nodiscard]] bool UserCmd_ChangePassword(Terminal& terminal, UserRec& user, int row);

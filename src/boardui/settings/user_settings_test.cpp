@@ -48,6 +48,11 @@ TEST_F(SettingsTest, OnlyValidValuesAreStored) {
     const UserRec after = User("ANNA");
     EXPECT_TRUE(std::ranges::equal(BytesOf(before), BytesOf(after)));
 
+    // A choice that is not there says so.
+    Type(" ");
+    EXPECT_FALSE(UserCmd_SetValue(ui, 490, "XYZ", 24));
+    EXPECT_THAT(Sent(), HasSubstr("XYZ is not one of the choices; the command alone lists them."));
+
     EXPECT_TRUE(Set(510, "50") && Set(500, "3") && Set(560, "anna@box.de") && Set(450, "2"));
     EXPECT_EQ(terminal.settings().messageRow, 48);
     EXPECT_EQ(terminal.emulation(), Emulation::Avatar);

@@ -1,6 +1,7 @@
 // The settings that take a value, and the password.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "areas/address.h"
 #include "areas/archiver.h"
@@ -12,8 +13,10 @@
 #include "comm/terminal/terminal.h"
 #include "foundation/io/port_status.h"
 #include "foundation/lang/lang.h"
+#include "foundation/log/log.h"
 #include "foundation/records/databases.h"
 #include "foundation/records/db_file.h"
+#include "foundation/records/defaults.h"
 #include "foundation/records/user_db.h"
 #include "foundation/util/dates.h"
 #include "foundation/util/numbers.h"
@@ -37,12 +40,10 @@ constexpr auto kAskFreeText = TextId{24434};
 constexpr auto kAskNewSince = TextId{24435};
 constexpr auto kSaved = TextId{24436};
 constexpr auto kAskKeepPassword = TextId{24445};
+constexpr auto kNoSuchChoice = TextId{24447};
 constexpr auto kActivity = TextId{24924};
 
 constexpr int kListRow = 5;
-constexpr int kFewestLines = 22;
-constexpr int kMostLines = 50;
-constexpr int kMostRipLines = 43;
 constexpr int kNewPasswordLength = 20;
 constexpr int kOldPasswordLength = 25;
 constexpr int kDateLength = 10;
@@ -207,7 +208,10 @@ private:
 
     bool SetFromList(const ListSetting& setting) {
         const Chosen number = value_.empty() ? ChooseFrom(setting) : Str_ParseLong(value_);
-        if (!number || (!value_.empty() && (*number < 1 || !setting.isValid(ui_.board, *number)))) return false;
+        if (!value_.empty() && (!number || *number < 1 || !setting.isValid(ui_.board, *number))) {
+            return Refuse(kNoSuchChoice, terminal_.Harmless(value_));
+        }
+        if (!number) return false;
         return Store([&](UserRec& user) { user.*setting.field = *number; });
     }
 
@@ -219,8 +223,8 @@ private:
 
     bool SetScreenLines() {
         std::int32_t lines = Number(kAskScreenLines, ui_.user().screenLines);
-        if (lines < kFewestLines || lines > kMostLines) return false;
-        if (terminal_.emulation() == Emulation::Rip) lines = std::min(lines, kMostRipLines);
+        if (lines < kFewestScreenLines || lines > kMostScreenLines) return false;
+        if (terminal_.emulation() == Emulation::Rip) lines = std::min(lines, kMostRipScreenLines);
         if (!Store([&](UserRec& user) { user.screenLines = lines; })) return false;
         terminal_.settings().PlaceFixedRows(lines);
         terminal_.SetScreenCleared(true);
@@ -281,6 +285,27 @@ bool UserCmd_SetValue(UiContext& ui, std::int32_t id, std::string_view value, in
     if (!user) return false;
     ui.user() = *user;
     return ValueCommand(ui, value, row).Run(Setting{id});
+}
+
+void UserCmd_MendSettings(const Board& board, UserRec& user) {
+    const UserRec fresh = InitUserRec(board);
+    const auto mend = [&](Le32& value, std::int32_t mended, std::string_view what) {
+        Log_WriteVerbatim("Mended in the account of " + user.name.str() + ": " + std::string(what) + " " +
+                              Str_LongToText(value) + " became " + Str_LongToText(mended),
+                          1, LogCategory::Login);
+        value = mended;
+    };
+    for (const auto& [setting, what] :
+         {std::pair{&kEmulation, "terminal"}, {&kLanguage, "language"}, {&kCharset, "character set"}}) {
+        Le32& value = user.*setting->field;
+        if (value < 1 || !setting->isValid(board, value)) mend(value, fresh.*setting->field, what);
+    }
+    if (user.screenLines < kFewestScreenLines || user.screenLines > kMostScreenLines) {
+        mend(user.screenLines, fresh.screenLines, "screen lines");
+    }
+    if (user.emulation == static_cast<int>(Emulation::Rip) && user.screenLines > kMostRipScreenLines) {
+        mend(user.screenLines, kMostRipScreenLines, "screen lines");
+    }
 }
 
 bool UserCmd_ChangePassword(Terminal& terminal, UserRec& user, int row) {

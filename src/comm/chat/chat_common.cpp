@@ -67,7 +67,7 @@ KeyCode Chat_ReadKey(Terminal& terminal) {
     KeyCode key = terminal.ReadKey();
     terminal.TranslateKey(key);
     if (key != kKeyExtended) return key;
-    terminal.ReadKey();
+    terminal.ReadScanCode();
     return kKeyNone;
 }
 

@@ -213,6 +213,8 @@ bool LinePort::LoadModem(bool keep) {
     TeachModem();
     if (keep) return true;
 
+    if (port_->Carrier()) HangUp();
+    if (IsGone()) return true;
     modem_->SendCommand(profile_->toneDial ? ModemCommand::ToneDial : ModemCommand::PulseDial);
     modem_->SetSRegister(kAutoAnswerRegister, profile_->autoAnswer ? profile_->autoAnswerRings.get() : 0);
     modem_->SetReliableMarker(profile_->reliableMarker);
@@ -272,7 +274,7 @@ void LinePort::FreeModem() {
 }
 
 void LinePort::InitModem(InitStrings set) {
-    if (!modem_) return;
+    if (!modem_ || IsGone()) return;
     Log_ShowLine(Lang_SysText(kTextInitModem));
     using Strings = std::span<const PString<60>>;
     for (const auto& text :
@@ -376,6 +378,11 @@ void LinePort::RunSpecialResult(const SpecialResult& special) {
     command.Fill("%S", special.text);
     if (!command.empty()) Swap_RunCommandFlags(board_, this, command, special.suspendPort, special.releaseInterrupt);
     HangUp();
+}
+
+bool LinePort::IsGone() const {
+    const platform::Wire* const wire = port_ ? port_->wire() : nullptr;
+    return wire != nullptr && wire->IsGone();
 }
 
 bool LinePort::CheckIsdnCall() { return !isdn_ || isdn_->IsForTheBox(*this); }

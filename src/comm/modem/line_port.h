@@ -49,7 +49,8 @@ public:
     void Close(bool drop);
 
     // Builds the modem from MODEM.<nn>; the port must be open. With `keep` nothing is sent to it, as a
-    // call is up.
+    // call is up. Without, a call that is still up is hung up first: what goes to the modem would reach
+    // the caller as text.
     [[nodiscard]] bool LoadModem(bool keep);
     void FreeModem();
 
@@ -80,6 +81,8 @@ public:
     bool localMode() const { return localMode_; }
 
     bool hasPort() const { return port_ != nullptr; }
+    // A line of one call (a caller under socat or sshd) whose call has ended. Nothing listens to it any more.
+    bool IsGone() const;
     AsyncPort& port() const { return *port_; }
     const ComPortRec& settings() const { return settings_; }
 

@@ -54,6 +54,30 @@ TEST_F(LineTest, ASpecialResultRunsItsCommandAndHangsUpAtMostFiveTimes) {
     EXPECT_EQ(clock.Monotonic() / 10s, 5);
 }
 
+// A call that is still up is hung up before the modem hears anything, which the caller would read as text.
+TEST_F(LineTest, ResettingTheModemHangsUpACallThatIsUp) {
+    struct ModemPort : MemoryPort {
+        void SetModemControl(ModemControl lines) override {
+            MemoryPort::SetModemControl(lines);
+            if (!lines.dtr) SetCarrier(false);
+        }
+    };
+    auto owned = std::make_unique<ModemPort>();
+    ModemPort& port = *owned;
+    bool sentInCall = false;
+    port.OnSend([&port, &sentInCall, typed = std::string()](char character) mutable {
+        sentInCall |= port.Carrier();
+        if (character != '\r') return typed.push_back(character);
+        typed.clear();
+        port.Receive("\r\nOK\r\n");
+    });
+    line.Attach(std::move(owned), {.speed = 38400, .kind = PortKind::Fossil, .comNumber = 1});
+    ASSERT_TRUE(DbFile_Write(board, profile, 1, board.port));
+    ASSERT_TRUE(line.LoadModem(false));
+    EXPECT_EQ(port.TakeSent(), "ATT\rATS0=0\r");
+    EXPECT_FALSE(sentInCall);
+}
+
 TEST_F(LineTest, SendFileWaitsForRoom) {
     const std::string text = std::string(200, 'x') + "\r\nlast\r\n";
     PutFile("C:\\NOTICE", text);

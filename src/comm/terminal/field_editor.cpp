@@ -80,7 +80,7 @@ private:
     KeyCode ReadEditingKey(LetterCase letters) {
         KeyCode key = Cased(terminal_.ReadKey(), letters);
         terminal_.TranslateKey(key);
-        return key == kKeyExtended ? EditingKeyOf(ScanCode{terminal_.ReadKey()}) : key;
+        return key == kKeyExtended ? EditingKeyOf(ScanCode{terminal_.ReadScanCode()}) : key;
     }
 
     void Apply(KeyCode key) {

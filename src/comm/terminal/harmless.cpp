@@ -34,6 +34,8 @@ std::string Term_Harmless(std::string_view text, Emulation emulation) {
 
 std::string Term_Harmless(std::string_view text) { return Term_Harmless(text, Emulation::Rip); }
 
+std::string Term_WithoutControls(std::string_view text) { return Term_Harmless(text, Emulation::Plain); }
+
 std::string Term_Harmless(std::string_view text, Emulation emulation, const CharTable& output) {
     std::string shown = Term_Harmless(text, emulation);
     for (char& character : shown) {

@@ -18,8 +18,12 @@ inline constexpr char kControlShownAs = '?';
 // that looks alike, since a RIP terminal takes "!|" at the start of a line for a command and the text may well land
 // there. Each byte stays one character, so fields keep their widths; code page 437 glyphs from 80h up stay as they are.
 [[nodiscard]] std::string Term_Harmless(std::string_view text, Emulation emulation);
-// For every kind at once: for a list that any caller may read later.
+// For every kind at once: for a text that any caller may read later.
 [[nodiscard]] std::string Term_Harmless(std::string_view text);
+// For a list that callers download, or read through one of the routines here: the control bytes go, and "!|" stays
+// as it was written, since no line of the list begins with text from outside, and a RIP terminal takes "!|" for a
+// command only at the start of a line.
+[[nodiscard]] std::string Term_WithoutControls(std::string_view text);
 // For a caller whose bytes go through the output table of his character set on their way: what the table makes of
 // the text is harmless too. A set for plain terminals turns glyphs into ASCII, the line glyph into "|" and an
 // inverted "!" into "!"; such a glyph is shown as "?" wherever the table would make it a control or a RIP command.

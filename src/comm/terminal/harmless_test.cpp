@@ -25,6 +25,7 @@ TEST(Harmless, ShowsWhatATerminalWouldObey) {
     };
     for (const auto& [text, emulation, shown] : cases) EXPECT_EQ(Term_Harmless(text, emulation), shown) << text;
     EXPECT_EQ(Term_Harmless(std::string_view("!|\0", 3)), "!\xB3?");
+    EXPECT_EQ(Term_WithoutControls(std::string_view("!|\0\t", 4)), "!|? ");
 }
 
 // A character set for plain terminals makes ASCII of the glyphs; one may even make a control of one.

@@ -27,7 +27,7 @@ TEST_F(InputTest, FoldsCursorKeysAndKeepsOtherSequences) {
     PressLocally(ScanCode::PageUp);
     EXPECT_EQ(terminal.GetKey(), kKeyUp);
     EXPECT_EQ(terminal.GetKey(), kKeyExtended);
-    EXPECT_EQ(ScanCode{terminal.GetKey()}, ScanCode::PageUp);
+    EXPECT_EQ(ScanCode{terminal.ReadScanCode()}, ScanCode::PageUp);
 }
 
 TEST_F(InputTest, EditsAField) {
@@ -228,5 +228,38 @@ TEST_F(InputTest, CommandLineTakesTheKeysThatAreItsOwn) {
     EXPECT_EQ(terminal.inputLine(), "W");
 }
 
+// Read as characters, the scan codes of Alt-X, F7 and F8 would be "-", "A" and "B".
+TEST_F(InputTest, AConsoleKeyWithoutAMeaningTypesNothingAtAnyPrompt) {
+    ChoiceMenu menu(terminal);
+    menu.SetTitle("Reply:", 5);
+    menu.AddItem(1, 0, 0, "[P]rivately", 'P');
+    menu.AddItem(2, 0, 0, "In the [a]rea", 'A');
+    menu.AddItem(3, 0, 0, "[B]oth", 'B');
+    menu.Show();
+    const struct {
+        std::function<std::string()> prompt;
+        const char *keys, *result;
+    } cases[] = {
+        {[&] { return terminal.InputMasked(20, '.', LetterCase::Upper); }, "secret\r", "SECRET"},
+        {[&] { return terminal.InputMasked(40, ' ', LetterCase::Upper); }, "joe\r", "JOE"},
+        {[&] { return terminal.InputText(1, 1, 20, "", LetterCase::AsTyped); }, "joe\r", "joe"},
+        {[&] { return std::string(1, static_cast<char>(menu.Run())); }, "p", "P"},
+        {[&] { return std::string(1, static_cast<char>(menu.Run())); }, "\r", "P"},
+    };
+    for (const auto& [prompt, keys, result] : cases) {
+        for (const int scanCode : {0x2D, 0x41, 0x42}) PressLocally(ScanCode{static_cast<KeyCode>(scanCode)});
+        Type(keys);
+        EXPECT_EQ(prompt(), result) << keys;
+    }
+
+    // A key with a meaning still does its job there.
+    PressLocally(ScanCode::F5);
+    PressLocally(ScanCode::End);
+    Type("\b\r");
+    EXPECT_EQ(terminal.InputText(1, 1, 20, "joe", LetterCase::AsTyped), "jo");
+    EXPECT_EQ(session.call.state.granted, 300);
+}
+
 }  // namespace
+
 }  // namespace vlm

@@ -1,4 +1,6 @@
 // Keys from the type-ahead, the line, the RIP mouse and the console.
+#include <utility>
+
 #include "comm/modem/line_port.h"
 #include "comm/port/async_port.h"
 #include "comm/terminal/terminal.h"
@@ -97,15 +99,27 @@ bool Terminal::TranslateKey(KeyCode& key) {
 
 bool Terminal::TranslateScanCode(KeyCode& key) {
     const bool fromConsole = scanCodeAhead_;
-    const KeyCode scanCode = ReadKey();
+    const KeyCode scanCode = ReadScanCode();
     const auto folded = Term_CursorKeyOf(ScanCode{scanCode});
     if (folded) {
         key = *folded;
+    } else if (fromConsole) {
+        UnreadScanCode(scanCode);
     } else {
         UnreadKey(scanCode);
-        scanCodeAhead_ = fromConsole;
     }
     return folded.has_value();
+}
+
+KeyCode Terminal::ReadScanCode() {
+    if (!std::exchange(scanCodeAhead_, false)) return ReadKey();
+    const auto scanCode = static_cast<KeyCode>(typeAhead_.front());
+    typeAhead_.erase(0, 1);
+    return scanCode;
+}
+
+void Terminal::DropUnreadScanCode() {
+    if (std::exchange(scanCodeAhead_, false)) typeAhead_.erase(0, 1);
 }
 
 bool Terminal::TranslateEscape(KeyCode& key) {
@@ -131,6 +145,7 @@ bool Terminal::TranslateEscape(KeyCode& key) {
 }
 
 bool Terminal::KeyPressed() {
+    DropUnreadScanCode();
     if (!typeAhead_.empty()) return true;
     TimeLeft();
     const bool waiting = PollMouse() || LineCharReady() || LocalKeyPressed();
@@ -138,7 +153,10 @@ bool Terminal::KeyPressed() {
     return waiting;
 }
 
-bool Terminal::RemoteKeyPressed() { return !typeAhead_.empty() || PollMouse() || LineCharReady(); }
+bool Terminal::RemoteKeyPressed() {
+    DropUnreadScanCode();
+    return !typeAhead_.empty() || PollMouse() || LineCharReady();
+}
 
 bool Terminal::LocalKeyPressed() { return platform::TheConsole().HasKey(); }
 
@@ -167,7 +185,7 @@ void Terminal::UnreadScanCode(KeyCode scanCode) {
 }
 
 std::optional<KeyCode> Terminal::TakeTypeAhead() {
-    scanCodeAhead_ = false;
+    DropUnreadScanCode();
     if (typeAhead_.empty()) return std::nullopt;
     const auto key = static_cast<KeyCode>(typeAhead_.front());
     typeAhead_.erase(0, 1);

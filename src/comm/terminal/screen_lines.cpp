@@ -162,7 +162,7 @@ void Terminal::ApplyKeyToInputLine() {
     const int end = inputColumn() + static_cast<int>(inputLine_.size());
     if (lastKey_ == kKeyExtended && scanCodeAhead_) {
         // The console key has no meaning here, and its scan code is no character.
-        static_cast<void>(TakeTypeAhead());
+        DropUnreadScanCode();
     } else if (lastKey_ == kKeyBackspace) {
         if (!inputLine_.empty() && end <= columns()) {
             WriteAt(end - 1, row, " ");

@@ -1,8 +1,11 @@
 // The terminal's life, its emulation, and the path on which every byte reaches the caller.
 #include "comm/terminal/terminal.h"
 
+#include <utility>
+
 #include "comm/modem/line_port.h"
 #include "comm/port/async_port.h"
+#include "foundation/io/port_status.h"
 #include "foundation/lang/lang.h"
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
@@ -66,7 +69,11 @@ void Terminal::OpenRipTextWindow(int fontSize) {
 }
 
 bool Terminal::Online() {
-    if (!isLocal() && !(line_.hasPort() && line_.port().Carrier())) EndSession();
+    if (!isLocal() && !(line_.hasPort() && line_.port().Carrier())) {
+        EndSession();
+        // He may be calling again already, on another port, while this one books his call.
+        if (!std::exchange(carrierLost_, true)) PortStat_SetLineDropped(board());
+    }
     return !sessionEnded_;
 }
 

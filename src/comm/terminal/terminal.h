@@ -204,6 +204,9 @@ public:
     bool TranslateKey(KeyCode& key);
     // Reads and folds a key, which becomes the last key.
     KeyCode GetKey();
+    // What follows kKeyExtended. A reader that does not ask for it never gets it: a console key without a meaning
+    // of its own types nothing at any prompt.
+    KeyCode ReadScanCode();
     // Also refreshes the time line, and checks the time left and the carrier.
     [[nodiscard]] bool KeyPressed();
     // Waits that long at most for KeyPressed, and leaves the key unread.
@@ -295,6 +298,8 @@ private:
     void UnreadKey(KeyCode key);
     // Of a console key that the reader gets as kKeyExtended.
     void UnreadScanCode(KeyCode scanCode);
+    // The reader went on without asking for the scan code of a console key.
+    void DropUnreadScanCode();
     [[nodiscard]] bool LineCharReady() const;
     [[nodiscard]] bool PollMouse();
     [[nodiscard]] bool TranslateScanCode(KeyCode& key);
@@ -319,6 +324,7 @@ private:
 
     Emulation emulation_ = Emulation::Ansi;
     bool sessionEnded_ = false;
+    bool carrierLost_ = false;
     bool outputSuppressed_ = false;
     bool screenCleared_ = false;
     int keptColumn_ = 1;

@@ -115,6 +115,12 @@ void PortStat_SetActivity(const Board& board, std::string_view text) {
     PortStat_Set(board, kOwnPort, PortCommand::Activity, text);
 }
 
+void PortStat_SetLineDropped(const Board& board) {
+    PortStat_Change(board, kOwnPort, [](PortStatRec& record) {
+        if (record.state == PortState::Online) record.state = PortState::Down;
+    });
+}
+
 void PortStat_SetActivityMsg(const Board& board, TextId text, std::string_view parameter) {
     PortStat_SetActivity(board, std::to_string(static_cast<int>(text)) + " " + std::string(parameter));
 }

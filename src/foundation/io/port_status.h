@@ -83,6 +83,9 @@ void PortStat_SetOnline(const Board& board, const PortSession& session, std::str
 
 void PortStat_SetActivity(const Board& board, std::string_view text);
 
+// The port's caller has hung up. Until his call is booked the port still names him, but no longer as online.
+void PortStat_SetLineDropped(const Board& board);
+
 // Each port shows this activity in the language of its own caller.
 void PortStat_SetActivityMsg(const Board& board, TextId text, std::string_view parameter = {});
 std::string PortStat_ActivityText(const PortStatRec& record);

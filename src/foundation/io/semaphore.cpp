@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "foundation/io/dos_files.h"
 #include "foundation/io/port_status.h"
@@ -14,6 +15,8 @@
 #include "foundation/util/stored.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/file.h"
+#include "platform/never_destroyed.h"
 
 namespace vlm {
 namespace {
@@ -39,6 +42,19 @@ struct SemaphoreTable {
     void Release(std::size_t slot, std::size_t port) {
         modes.at(slot).at(port) = SemaphoreMode::Release;
         if (modes.at(slot) == PortModes{}) names.at(slot) = {};
+    }
+
+    // All that the port holds but its persistent semaphores, as its start frees them. Gives their names.
+    std::string ReleasePort(std::size_t port) {
+        std::string released;
+        for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+            const SemaphoreMode held = modes.at(slot).at(port);
+            if (held == SemaphoreMode::Persistent) continue;
+            if (held != SemaphoreMode::Release)
+                released.append(released.empty() ? "" : " ").append(names.at(slot).view());
+            Release(slot, port);
+        }
+        return released;
     }
 };
 static_assert(sizeof(SemaphoreTable) == 1960 && offsetof(SemaphoreTable, modes) == 539);
@@ -86,31 +102,95 @@ void Report(const std::string& text, int level) {
 
 std::string FileName(const Board& board) { return board.portData.portDir.str() + "SEMAPHOR.DAT"; }
 
-bool Grant(SemaphoreTable& table, std::string_view name, std::size_t port, SemaphoreMode mode) {
-    std::size_t slot = table.SlotOf(name);
-    if (mode == Release) {
-        if (slot < kSlotCount) table.Release(slot, port);
-        return true;
+// Every program holds a shared lock on its port's byte of this range, from its first use of the table to its end.
+// No lock there means that no program runs on the port, so what the port holds in the table was left by one
+// that died. The range lies beyond any offset that is read or written.
+constexpr std::int64_t kRunningPorts = std::int64_t{1} << 32;
+
+struct PortClaim {
+    std::string file;
+    int port = 0;
+    platform::File handle;
+};
+
+// Marks the port as running for the rest of the process, and anew when the file was made again.
+bool ClaimPort(const std::string& name, int port) {
+    static platform::NeverDestroyed<std::vector<PortClaim>> claims;
+    const auto claim =
+        std::ranges::find_if(*claims, [&](const PortClaim& held) { return held.port == port && held.file == name; });
+    if (claim != claims->end() && !claim->handle.IsStale()) return true;
+    auto handle = platform::File::Open(name, platform::OpenMode::Read);
+    if (!handle || handle->LockShared(kRunningPorts + port, 1) != platform::DosError::None) {
+        Report("Semaphore_Set: cannot mark port " + std::to_string(port) + " as running in " + name, 0);
+        return false;
     }
-    if (slot == kSlotCount) {
-        slot = table.SlotOf("");
-        if (slot == kSlotCount) {
-            Report("Semaphore_Set: General error, no free slot in SEMAPHOR.DAT for " + std::string(name), 0);
-            return false;
-        }
-        table.names.at(slot) = name;
-        table.modes.at(slot) = {};
-    }
-    PortModes& modes = table.modes.at(slot);
-    modes.at(port) = mode;
-    for (std::size_t other = 0; other < modes.size(); ++other) {
-        if (other != port && Conflicts(mode, modes.at(other))) return false;
+    if (claim != claims->end()) {
+        claim->handle = std::move(*handle);
+    } else {
+        claims->push_back({name, port, std::move(*handle)});
     }
     return true;
 }
 
-// Lets `change` work on the table and the index of the board's port while the file is locked. The
-// table is written back only if it answers true.
+// What a change of the table came to; the table is written back when it was changed.
+struct Outcome {
+    bool granted = false;
+    bool changed = false;
+};
+
+// The table of the file, with whether a program runs on a port (counted from 0), which another one's lock shows.
+struct LockedTable {
+    SemaphoreTable& table;
+    const SharedFile& file;
+
+    bool Running(std::size_t port) const {
+        return file.handle().IsLockedElsewhere(kRunningPorts + static_cast<std::int64_t>(port) + 1, 1);
+    }
+
+    // Frees what a port left behind when its program died, as its next start would. False while it runs.
+    bool FreeIfDead(std::size_t port) {
+        if (Running(port)) return false;
+        const std::string released = table.ReleasePort(port);
+        if (!released.empty()) {
+            Report(
+                "Semaphore_Set: port " + std::to_string(port + 1) + " runs no program, freed what it held: " + released,
+                1);
+        }
+        return true;
+    }
+};
+
+Outcome Grant(LockedTable& locked, std::string_view name, std::size_t port, SemaphoreMode mode) {
+    SemaphoreTable& table = locked.table;
+    std::size_t slot = table.SlotOf(name);
+    if (mode == Release) {
+        if (slot < kSlotCount) table.Release(slot, port);
+        return {true, true};
+    }
+    Outcome outcome;
+    for (std::size_t other = 0; slot < kSlotCount && other < kSharedPortCount; ++other) {
+        if (other == port || !Conflicts(mode, table.modes.at(slot).at(other))) continue;
+        if (!locked.FreeIfDead(other)) return outcome;
+        outcome.changed = true;
+        if (Conflicts(mode, table.modes.at(slot).at(other))) return outcome;
+    }
+    // Freeing a dead port may have freed the slot too.
+    slot = table.SlotOf(name);
+    if (slot == kSlotCount) {
+        slot = table.SlotOf("");
+        if (slot == kSlotCount) {
+            Report("Semaphore_Set: General error, no free slot in SEMAPHOR.DAT for " + std::string(name), 0);
+            return outcome;
+        }
+        table.names.at(slot) = name;
+        table.modes.at(slot) = {};
+    }
+    table.modes.at(slot).at(port) = mode;
+    return {true, true};
+}
+
+// Lets `change` work on the table and the index of the board's port while the file is locked. The table is
+// written back only if it was changed.
 template <typename Change>
 bool ChangeTable(const Board& board, Change change) {
     if (board.port < 1 || board.port > kSharedPortCount) {
@@ -120,9 +200,14 @@ bool ChangeTable(const Board& board, Change change) {
     const std::string name = FileName(board);
     SharedFile file;
     SemaphoreTable table;
-    return Dos_ReadRecMode(file, name, BytesOf(table), 0, RecMode::OpenLockFile) &&
-           change(table, static_cast<std::size_t>(board.port - 1)) &&
-           Dos_WriteRecMode(file, name, BytesOf(table), 0, RecMode::UnlockFileClose);
+    if (!Dos_ReadRecMode(file, name, BytesOf(table), 0, RecMode::OpenLockFile) || !ClaimPort(name, board.port)) {
+        return false;
+    }
+    LockedTable locked{table, file};
+    const Outcome outcome = change(locked, static_cast<std::size_t>(board.port - 1));
+    // Otherwise closing the file releases its lock.
+    const bool written = !outcome.changed || Dos_WriteRecMode(file, name, BytesOf(table), 0, RecMode::UnlockFileClose);
+    return outcome.granted && written;
 }
 
 // The file is filled in place and under its lock, so no port is left holding a file that was replaced.
@@ -146,8 +231,8 @@ bool Semaphore_New(const Board& board, bool force) {
 }
 
 bool Semaphore_Set(const Board& board, std::string_view name, SemaphoreMode mode) {
-    return !name.empty() && ChangeTable(board, [&](SemaphoreTable& table, std::size_t port) {
-        return Grant(table, name.substr(0, SemaphoreName::kCapacity), port, mode);
+    return !name.empty() && ChangeTable(board, [&](LockedTable& locked, std::size_t port) {
+        return Grant(locked, name.substr(0, SemaphoreName::kCapacity), port, mode);
     });
 }
 
@@ -172,25 +257,28 @@ bool Semaphore_Wait(const Board& board, std::string_view name, SemaphoreMode mod
 
 std::optional<int> Semaphore_HeldBy(const Board& board, std::string_view name) {
     std::optional<int> holder;
-    // Answering false leaves the file as it is; closing it releases the lock.
-    (void)ChangeTable(board, [&](const SemaphoreTable& table, std::size_t port) {
-        const std::size_t slot = table.SlotOf(name.substr(0, SemaphoreName::kCapacity));
-        if (slot == kSlotCount || name.empty()) return false;
-        const PortModes& modes = table.modes.at(slot);
+    (void)ChangeTable(board, [&](LockedTable& locked, std::size_t port) {
+        Outcome outcome;
+        const std::size_t slot = locked.table.SlotOf(name.substr(0, SemaphoreName::kCapacity));
+        if (slot == kSlotCount || name.empty()) return outcome;
+        const PortModes& modes = locked.table.modes.at(slot);
         for (std::size_t other = 0; other < modes.size() && !holder; ++other) {
-            if (other != port && modes.at(other) != Release) holder = static_cast<int>(other + 1);
+            if (other == port || modes.at(other) == Release) continue;
+            if (modes.at(other) != Persistent && locked.FreeIfDead(other)) {
+                outcome.changed = true;
+            } else {
+                holder = static_cast<int>(other + 1);
+            }
         }
-        return false;
+        return outcome;
     });
     return holder;
 }
 
 bool Semaphore_SetPortNone(const Board& board) {
-    const bool released = ChangeTable(board, [](SemaphoreTable& table, std::size_t port) {
-        for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-            if (table.modes.at(slot).at(port) != Persistent) table.Release(slot, port);
-        }
-        return true;
+    const bool released = ChangeTable(board, [](LockedTable& locked, std::size_t port) {
+        (void)locked.table.ReleasePort(port);
+        return Outcome{true, true};
     });
     if (!released) Log_Write("Semaphore_SetPortNone Error", 0, LogCategory::Error);
     return released;

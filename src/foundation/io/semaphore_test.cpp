@@ -9,6 +9,7 @@ namespace {
 using namespace std::chrono_literals;
 using enum SemaphoreMode;
 using testing::HasSubstr;
+using testing::Not;
 
 using SemaphoreTest = FoundationTest;
 constexpr std::string_view kFile = "C:\\BOX\\PORTS\\SEMAPHOR.DAT";
@@ -40,6 +41,31 @@ TEST_F(SemaphoreTest, ARestartedPortClearsItsOwnModesButForPersistentOnes) {
     EXPECT_EQ(GetFile(kFile), expected);
     ASSERT_TRUE(Semaphore_New(board, true));
     EXPECT_EQ(GetFile(kFile), std::string(1960, '\0'));
+}
+
+TEST_F(SemaphoreTest, WhatAPortLeftWhenItsProgramDiedIsFreedByTheNextPortThatNeedsIt) {
+    // Port 7 dies holding three semaphores; port 2 runs in this process and holds one.
+    ASSERT_TRUE(RunInProcesses(1, [&](int) {
+        return Semaphore_Set(OnPort(7), "I-AREAS", Shared) && Semaphore_Set(OnPort(7), "I-USER", Exclusive) &&
+               Semaphore_Set(OnPort(7), "KEEP", Persistent);
+    }));
+    ASSERT_TRUE(Semaphore_Set(OnPort(2), "%QUEUE", Exclusive));
+    EXPECT_FALSE(Semaphore_Set(board, kQueueSemaphore, Exclusive));
+    EXPECT_EQ(Semaphore_HeldBy(board, kQueueSemaphore), 2);
+    EXPECT_EQ(Semaphore_HeldBy(board, "KEEP"), 7);
+    EXPECT_THAT(LogText(), Not(HasSubstr("runs no program")));
+
+    EXPECT_EQ(Semaphore_HeldBy(board, "I-AREAS"), std::nullopt);
+    EXPECT_THAT(LogText(), HasSubstr("port 7 runs no program, freed what it held: I-AREAS I-USER"));
+    EXPECT_TRUE(Semaphore_Set(board, "I-USER", Exclusive));
+    EXPECT_FALSE(Semaphore_Set(board, "KEEP", Exclusive));
+
+    std::string expected(1960, '\0');
+    expected.replace(0, 7, "\6I-USER").replace(22, 5, "\4KEEP").replace(33, 7, "\6%QUEUE");
+    expected[539] = 2;
+    expected[539 + 2 * 29 + 6] = 7;
+    expected[539 + 3 * 29 + 1] = 2;
+    EXPECT_EQ(GetFile(kFile), expected);
 }
 
 TEST_F(SemaphoreTest, WhatDoesNotFitIsRefusedAndHarmsNobody) {

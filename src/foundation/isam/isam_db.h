@@ -45,13 +45,13 @@ public:
     // Makes the files when they are missing and rebuilds a lost index. OpenFile begins with this.
     [[nodiscard]] bool Init();
 
-    // False when the database is open already or busy. A database that was left in the middle of a change
-    // is rebuilt first; a fatal engine error ends the program with exit code 1. After an engine failure the
-    // database counts as open until CloseFile.
+    // False when the database is open already or busy, or cannot be opened. A database that was left in the
+    // middle of a change is rebuilt first; damage that no rebuild mends is logged with what the sysop must
+    // do. After an engine failure the database counts as open until CloseFile.
     [[nodiscard]] bool OpenFile(IsamAccess access = IsamAccess::ReadWrite);
     void CloseFile();
     void Done() { CloseFile(); }
-    // Whether the last OpenFile failed because another port had the database, to make or rebuild it.
+    // Whether the last OpenFile or KeepOpen failed because another port had the database, to make or rebuild it.
     bool busy() const { return busy_; }
 
     // For a program that keeps the database open while it waits for something else, every second or so. It

@@ -13,7 +13,6 @@
 #include "foundation/isam/isam_db.h"
 #include "foundation/isam/layer_support.h"
 #include "foundation/log/log.h"
-#include "foundation/startup/program_end.h"
 #include "foundation/util/numbers.h"
 #include "platform/directory.h"
 
@@ -25,7 +24,6 @@ using platform::DosError;
 
 constexpr std::chrono::seconds kSemaphorePatience{300};
 constexpr std::string_view kTemporaryName = "PACK_TMP";
-constexpr int kFatalExitCode = 1;
 
 std::string SemaphoreOf(std::string_view name) { return "I-" + Dos_ExtractName(name); }
 // Held while a port waits to make or rebuild a database, and until it is done.
@@ -80,6 +78,26 @@ bool SwapIn(const std::string& temporary, const std::string& name, bool hasIndex
         (void)platform::DeleteFile(leftover);
     return (!hasIndex || platform::RenameFile(from.index, to.index) == DosError::None) &&
            platform::ReplaceFile(from.stations, to.stations) == DosError::None;
+}
+
+// For the sysop, after an open failed for good: which file, and what mends it.
+void LogWhatToDo(IsamCode code, std::string_view name) {
+    const FileNames files(name);
+    const std::string base = Dos_ExtractName(name);
+    switch (code) {
+        case IsamCode::ReadBeyondEnd:
+            isam::LogError("OpenFile: " + files.data + " holds no whole record, so " + base + " cannot be opened");
+            isam::LogError("OpenFile: copy " + base + ".DAT back from a backup and delete " + base + ".IX, or delete " +
+                           base + ".DAT, .IX and .DIA to begin empty");
+            return;
+        case IsamCode::DiskFull:
+            isam::LogError("OpenFile: the disk of " + files.data + " is full: make room");
+            return;
+        default:
+            isam::LogError("OpenFile: " + files.data +
+                           " cannot be opened; it may have to be copied back from a backup");
+            return;
+    }
 }
 
 // A board has more ports than a database has station numbers.
@@ -224,16 +242,14 @@ bool IsamDb::OpenFile(IsamAccess access) {
         // Ports that keep the database open may outlast the wait: then the rebuild comes at a later open.
         if (!opened && !rebuilt && IsamError() == IsamCode::RebuildNeeded) {
             Isam_ReportError("OpenFile", *this);
-            isam::LogError("OpenFile: other ports still have the database that needs a rebuild: " +
-                           Dos_ExtractName(name_));
+            isam::LogError("OpenFile: port " + PortText(Semaphore_HeldBy(board_, SemaphoreOf(name_))) +
+                           " still has the database that needs a rebuild: " + Dos_ExtractName(name_));
             busy_ = open_ = true;
             return false;
         }
     }
     if (!Checked(opened, "OpenFile") && IsamErrorClass() > IsamClass::Busy) {
-        isam::LogError("OpenFile: Fatal isam-error 4 HALT programm");
-        ReleaseSemaphore(board_, name_);
-        Program_End(ProgramEnd::Refused, kFatalExitCode);
+        LogWhatToDo(IsamError(), name_);
     }
     open_ = true;
     return opened;
@@ -252,6 +268,7 @@ bool IsamDb::KeepOpen() {
             isam::LogNote("Closed for port " + PortText(asker) + ", which rebuilds it: " + Dos_ExtractName(name_));
             CloseFile();
         }
+        busy_ = true;
         return false;
     }
     if (block_ != nullptr) {

@@ -257,18 +257,22 @@ TEST_F(IsamDbTest, AReorgThatCannotRenameKeepsTheOldFiles) {
     EXPECT_EQ(Contents(), expected);
 }
 
-TEST_F(IsamDbTest, AFatalErrorAtOpenEndsTheProgram) {
+TEST_F(IsamDbTest, ADataFileThatHoldsNothingIsRefusedWithWhatToDoAndTheProgramGoesOn) {
     ASSERT_TRUE(Isam_MakeFile(db.name(), {sizeof(Member), 2, {{{20}, {20}}}}));
-    PutFile("C:\\DB\\MEMBER.DAT", std::string(10, '\0'));
-    const pid_t child = Spawn([&] {
-        Log_SetHooks({.status = Log_Discard, .echo = [&](std::string_view text) { PutFile("LOG", logged += text); }});
-        static_cast<void>(db.OpenFile());
-        return true;
-    });
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_THAT(GetFile("LOG"), HasSubstr("OpenFile: Fatal isam-error 4 HALT programm"));
+    for (const std::size_t size : {0, 10}) {
+        PutFile("C:\\DB\\MEMBER.DAT", std::string(size, '\0'));
+        logged.clear();
+        EXPECT_FALSE(db.OpenFile()) << size;
+        EXPECT_FALSE(db.busy());
+        EXPECT_THAT(logged, HasSubstr("OpenFile IsamError:10070"));
+        EXPECT_THAT(logged, HasSubstr("C:\\DB\\MEMBER.DAT holds no whole record, so MEMBER cannot be opened"));
+        EXPECT_THAT(logged, HasSubstr("copy MEMBER.DAT back from a backup and delete MEMBER.IX"));
+        db.CloseFile();
+        // Nothing is held for it, and nothing was made in its place.
+        EXPECT_TRUE(Semaphore_Set(Port(2), "I-MEMBER", SemaphoreMode::Exclusive));
+        EXPECT_TRUE(Semaphore_Set(Port(2), "I-MEMBER", SemaphoreMode::Release));
+        EXPECT_EQ(GetFile("C:\\DB\\MEMBER.DAT").size(), size);
+    }
 }
 
 TEST_F(IsamDbTest, DamagedHeadersAndStationFilesAreRebuiltWithEveryRecord) {
@@ -403,11 +407,14 @@ TEST_F(IsamDbTest, APortThatKeepsTheDatabaseOpenHealsItWhenNoOtherPortHasIt) {
               End::Killed);
     expected.erase(Key(4));
 
-    // While another port has the database too, here the dead one, the rebuild waits for the next port that opens it.
+    // While a running port has the database too, the rebuild waits for the next port that opens it. The dead
+    // one does not count.
+    ASSERT_TRUE(Semaphore_Set(Port(3), "I-MEMBER", SemaphoreMode::Shared));
     ASSERT_TRUE(db.KeepOpen());
     EXPECT_FALSE(db.Rec_WriteNew(Numbered(5)));
-    Semaphore_SetPortNone(second);
+    ASSERT_TRUE(Semaphore_Set(Port(3), "I-MEMBER", SemaphoreMode::Release));
     ASSERT_TRUE(db.KeepOpen());
+    EXPECT_THAT(logged, HasSubstr("port 2 runs no program, freed what it held: I-MEMBER"));
     EXPECT_THAT(logged, HasSubstr("A port died while it changed the database, which is rebuilt: MEMBER"));
     EXPECT_EQ(Contents(), expected);
     EXPECT_TRUE(db.Rec_WriteNew(Numbered(5)));

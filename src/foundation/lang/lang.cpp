@@ -151,9 +151,14 @@ void Lang_MapPaths(const Board& board, LanguageRec& language) {
 }
 
 std::string Lang_SysText(TextId id) {
-    if (const auto& file = Languages().system) return Log_InsertArgs(Fetch(*file, id), "");
     const TextList& builtIn = BuiltInSystemTexts();
-    if (const auto found = builtIn.find(id); found != builtIn.end()) return found->second;
+    const auto carried = builtIn.find(id);
+    if (const auto& file = Languages().system) {
+        // A board made by an older release has no file text for a number that came later: the program's own serves.
+        if (carried != builtIn.end() && !file->texts.contains(id)) return carried->second;
+        return Log_InsertArgs(Fetch(*file, id), "");
+    }
+    if (carried != builtIn.end()) return carried->second;
     return std::string(kSystemFileName) + " not init " + NumberText(id);
 }
 

@@ -39,7 +39,9 @@ TEST_F(LangTest, SystemTextsAreSoughtInTheDataDirectoryThenBesideTheProgram) {
     EXPECT_TRUE(Lang_OpenSystem());
     Lang_Close();
     EXPECT_EQ(Lang_SysText(TextId{30001}), "ab%S");
-    EXPECT_EQ(Lang_SysText(TextId{30004}), "") << "the file's texts count where there is one";
+    EXPECT_EQ(Lang_SysText(TextId{30004}), "The program's own help.") << "a number that an older file lacks";
+    EXPECT_EQ(Lang_SysText(TextId{30007}), "");
+    EXPECT_THAT(LogText(), HasSubstr("Msg-Nr.:30007 not avaible"));
     EXPECT_EQ(Lang_Text(TextId{7}), "Lang-DB not init 7");
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/io/dos_files.h"
 #include "foundation/io/dos_names.h"
 #include "foundation/isam/matrices.h"
+#include "foundation/log/log.h"
 #include "foundation/records/board.h"
 #include "foundation/records/owned_dirs.h"
 #include "foundation/util/dates.h"
@@ -30,6 +31,19 @@ int NewRow(UserNewsDb& subscriptions, std::string_view name) {
     if (const int row = subscriptions.NewUser(name); row > 0) return row;
     const int stale = subscriptions.FindName(name, Dimension::X);
     return stale > 0 && subscriptions.DeleteUser(stale) ? subscriptions.NewUser(name) : 0;
+}
+
+// Whether the number names a row in use, which is that of the user who holds it.
+bool IsRow(UserNewsDb& subscriptions, int row) {
+    if (row < 1 || row > subscriptions.count(Dimension::X)) return false;
+    const std::optional<XyRecord> record = subscriptions.B_GetRecByNum(row, Dimension::X);
+    return !record || !record->isFree();
+}
+
+// For a user whose row number was lost: his row bears his name and holds his subscriptions.
+int OwnRow(UserNewsDb& subscriptions, std::string_view name) {
+    const int named = subscriptions.FindName(name, Dimension::X);
+    return named > 0 ? named : subscriptions.NewUser(name);
 }
 
 // Leaves the database on the key that it was on.
@@ -68,9 +82,10 @@ bool UserDb::OnChange(UserRec& changed, const UserRec& old, bool apply) {
 
     const auto subscriptions = UserNews_Open(board());
     if (!subscriptions) return false;
-    if (changed.newsRow <= 0) {
-        changed.newsRow = NewRow(*subscriptions, changed.name);
-        return changed.newsRow > 0;
+    if (!IsRow(*subscriptions, changed.newsRow)) {
+        const int row = subscriptions->FindName(old.name, Dimension::X);
+        changed.newsRow = row > 0 ? row : NewRow(*subscriptions, changed.name);
+        if (row <= 0) return changed.newsRow > 0;
     }
     return subscriptions->ChangeUser(changed.newsRow, changed.name);
 }
@@ -123,10 +138,15 @@ bool User_Add(UserDb& db, UserRec& user) {
 }
 
 bool User_GiveNewsRow(const Board& board, UserRec& user) {
-    if (user.newsRow > 0) return true;
     const auto subscriptions = UserNews_Open(board);
-    if (subscriptions) user.newsRow = NewRow(*subscriptions, user.name);
-    return user.newsRow > 0;
+    if (!subscriptions) return user.newsRow > 0;
+    if (IsRow(*subscriptions, user.newsRow)) return true;
+    const int row = OwnRow(*subscriptions, user.name);
+    Log_WriteVerbatim("Mended in the account of " + user.name.str() + ": subscription row " +
+                          Str_LongToText(user.newsRow) + " became " + Str_LongToText(row),
+                      1, LogCategory::Login);
+    user.newsRow = row;
+    return row > 0;
 }
 
 bool User_Delete(UserDb& db, const UserRec& user) {

@@ -70,6 +70,44 @@ TEST_F(UserDbTest, NoUserWithoutARowButALeftOverRowBarsNobody) {
     EXPECT_FALSE(User_Exists(users(), "ANNA"));
 }
 
+TEST_F(UserDbTest, AUserWhoseRowNumberWasLostGetsBackHisOwnRowWithHisSubscriptions) {
+    AddUser("ANNA");
+    const UserRec berta = AddUser("BERTA");
+    const auto subscribe = [&](int row) {
+        auto subscriptions = UserNews_Open(board);
+        return subscriptions->NewArea("/LOCAL/TALK") > 0 &&
+               (subscriptions->SetUser(row), subscriptions->SetOn(1, true));
+    };
+    ASSERT_TRUE(subscribe(berta.newsRow));
+    const auto subscribed = [&](const UserRec& user) {
+        auto subscriptions = UserNews_Open(board);
+        subscriptions->SetUser(user.newsRow);
+        return subscriptions->IfOn(1);
+    };
+
+    for (const int lost : {0, -1, 999999}) {
+        UserRec damaged = berta;
+        damaged.newsRow = lost;
+        EXPECT_TRUE(User_GiveNewsRow(board, damaged));
+        EXPECT_EQ(damaged.newsRow, berta.newsRow) << lost;
+
+        damaged.newsRow = lost;
+        UserRec renamed = damaged;
+        renamed.name = "CARLA";
+        EXPECT_TRUE(users().OnChange(renamed, damaged, true)) << lost;
+        EXPECT_EQ(renamed.newsRow, berta.newsRow) << lost;
+        EXPECT_TRUE(subscribed(renamed)) << lost;
+        ASSERT_TRUE(users().OnChange(damaged, renamed, true));
+    }
+    EXPECT_EQ(UserNews_Open(board)->count(Dimension::X), 2);
+
+    // A user whose row is gone altogether gets a new one.
+    UserRec carla = NewUser("CARLA");
+    EXPECT_TRUE(User_GiveNewsRow(board, carla));
+    EXPECT_EQ(carla.newsRow, 3);
+    EXPECT_FALSE(subscribed(carla));
+}
+
 TEST_F(UserDbTest, DeletingNeverClearsWhatIsNotTheUsers) {
     PutFile("C:\\BOX\\USERS\\OTHER\\MAIL", "keep");
     for (const auto* dir : {"C:\\", "C:\\BOX\\", "c:\\box\\users\\", "C:\\BOX\\USERS\\.\\",

@@ -106,7 +106,7 @@ TEST_F(ProgramTest, RefusalsSayWhy) {
         int exitCode;
     } cases[] = {
         {{"/P:", "/D:"}, "", "", "give /PORT:nn.\r\nNo data directory", 0},
-        {{"/P:xy"}, "", "", "1 and 99.\r\nThis port is not set up: \"C:\\BOX\\PORTDATA.00\" does not exist", 0},
+        {{"/P:xy"}, "", "", "1 and 99.\r\n", 0},
         {{"/DATA:C:\\BOX"}, "", "", "\"C:\\BOXPORTDATA.07\" does not exist", 0},
         {{}, "DSZLOG", "C:\\NONE\\DSZ.LOG", "emptied. Check the path in DSZLOG.", 1},
         {{}, "TEMP", "C:\\NONE", "Tempfile-init-error", 1},
@@ -121,6 +121,8 @@ TEST_F(ProgramTest, RefusalsSayWhy) {
         EXPECT_EQ(outcome.exitCode, c.exitCode) << c.output;
         if (!c.variable.empty()) SetEnv(c.variable, before);
     }
+    // A port outside the range has no file to look for.
+    EXPECT_EQ(Start({"/P:xy"}).output, "The port number must lie between 1 and 99.\r\n");
 
     board.portData.cacheBudgets.fill(1);
     ASSERT_TRUE(DbFile_Write(board, board.portData, 1, board.port));

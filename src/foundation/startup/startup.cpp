@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -16,11 +17,14 @@
 #include "foundation/records/board.h"
 #include "foundation/records/db_file.h"
 #include "foundation/startup/crash_report.h"
+#include "foundation/startup/port_lock.h"
 #include "foundation/startup/program_end.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/screen.h"
 #include "foundation/util/strings.h"
+#include "platform/codepage.h"
 #include "platform/console.h"
+#include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/never_destroyed.h"
 #include "platform/process.h"
@@ -45,6 +49,7 @@ constexpr auto kNoEngineText = TextId{35272};
 constexpr auto kBadTransferLogText = TextId{35281};
 constexpr auto kCheckTransferLogText = TextId{35284};
 constexpr auto kDataDirEndText = TextId{35287};
+constexpr auto kDosDataDirText = TextId{35290};
 constexpr int kTextStep = 3;
 
 constexpr int kHighestPort = 99;
@@ -93,24 +98,31 @@ bool Require(bool condition, TextId refusal, std::string_view detail = {}) {
     return condition;
 }
 
-// The data directory is a prefix of file names, so the commonest slip is to leave out its final backslash.
+// The data directory is a DOS path, and a prefix of file names. A sysop is likely to give the host's name of the
+// directory, and to leave out its final backslash.
 std::string PortDataMissing(const Board& board, const std::string& portData) {
     std::string detail = portData + "\" does not exist";
-    if (!board.dataDir.ends_with('\\')) detail += Lang_SysText(kDataDirEndText) + board.dataDir + '\\';
+    const std::string& dataDir = board.dataDir;
+    if (dataDir.starts_with('/')) {
+        std::string onDrive = platform::DosPath(dataDir).value_or("C:\\BOX");
+        if (!onDrive.ends_with('\\')) onDrive += '\\';
+        return detail + Lang_SysText(kDosDataDirText) + onDrive;
+    }
+    if (!dataDir.ends_with('\\') && !dataDir.ends_with('/')) detail += Lang_SysText(kDataDirEndText) + dataDir + '\\';
     return detail;
 }
 
+// A port outside the range has no file to look for.
 bool CheckPort(const Board& board, bool checkPortData) {
-    const bool inRange = Require(board.port >= 1 && board.port <= kHighestPort, kBadPortText);
+    if (!Require(board.port >= 1 && board.port <= kHighestPort, kBadPortText)) return false;
     const std::string portData = board.dataDir + "PORTDATA." + Str_LongToZeroText(board.port, kPortDigits);
-    return Require(!checkPortData || Dos_FileExists(portData), kNoPortDataText, PortDataMissing(board, portData)) &&
-           inRange;
+    return !checkPortData || Require(Dos_FileExists(portData), kNoPortDataText, PortDataMissing(board, portData));
 }
 
 void EmptyTransferLog() {
     const std::string name = platform::GetEnv("DSZLOG");
     if (name.empty() || platform::File::Open(name, platform::OpenMode::Create)) return;
-    platform::TheConsole().Print(Lang_SysText(kBadTransferLogText) + Lang_SysText(kCheckTransferLogText));
+    Init_ShowLine(Lang_SysText(kBadTransferLogText) + Lang_SysText(kCheckTransferLogText));
     Program_End(ProgramEnd::Refused, EXIT_FAILURE);
 }
 
@@ -173,7 +185,13 @@ void Init_ShowHelp() {
     Init_ShowLine();
 }
 
-void Init_ShowLine(std::string_view text) { platform::TheConsole().Print(std::string(text) + '\n'); }
+void Init_ShowLine(std::string_view text) {
+    const std::string line = std::string(text) + '\n';
+    platform::Console& console = platform::TheConsole();
+    // With a caller on the standard streams, who started the program reads it on the error stream.
+    if (console.isSilent()) std::fputs(platform::Cp437ToUtf8(line).c_str(), stderr);
+    console.Print(line);
+}
 
 void Init_ShowTexts(TextId first, TextId last) {
     for (TextId id = first; id <= last; id = id + kTextStep) Init_ShowLine(Lang_SysText(id));
@@ -197,8 +215,12 @@ bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, 
     board.dataDir = options.dataDir;
     const bool hasPort = Require(!options.port.empty(), kNoPortText);
     const bool hasDataDir = Require(!options.dataDir.empty(), kNoDataDirText);
+    // A start that is refused already needs no transfer log, and the port's directories may well be missing too.
     const bool ok = hasPort && hasDataDir && CheckPort(board, checkPortData);
-    EmptyTransferLog();
+    if (ok) {
+        Init_TakePort(board);
+        EmptyTransferLog();
+    }
     return ok;
 }
 
@@ -207,11 +229,13 @@ bool Init_LoadConfig(Board& board, bool raiseHandles) {
         !ReadConfigRecord(board, GlobDataRec::kFile, BytesOf(board.globData))) {
         return false;
     }
-    // A program whose name ends in "OR" runs beside the port's owner, whose semaphores must stay.
-    const bool ownsPort = !Str_Contains(platform::ProgramPath(), "OR.E");
+    // A program whose name ends in "OR" runs beside the port's owner, whose semaphores must stay; so does one that the
+    // owner runs on its port, which also leaves the port's status to the owner.
+    const bool inTurn = Init_WorksInAnothersTurn();
+    const bool ownsPort = !Str_Contains(platform::ProgramPath(), "OR.E") && !inTurn;
     if (Semaphore_New(board) && ownsPort) Semaphore_SetPortNone(board);
     PortStat_EnsureFile(board);
-    PortStat_Set(board, kOwnPort, PortCommand::Down, {}, true);
+    if (!inTurn) PortStat_Set(board, kOwnPort, PortCommand::Down, {}, true);
     if (raiseHandles) Dos_SetHandleCount(board.portData.handleCount);
     return true;
 }

@@ -41,8 +41,8 @@ void Init_ShowTexts(TextId first, TextId last);
 // Whether the machine can share files and is recent enough. False after a refusal on the console.
 [[nodiscard]] bool Init_CheckDos(const MachineInfo& machine = {});
 
-// Sets the board's port and data directory and the screen size from the environment and the command line, and empties
-// the file that DSZLOG names. False after a refusal on the console.
+// Sets the board's port and data directory and the screen size from the environment and the command line, takes the
+// port (port_lock.h), and empties the file that DSZLOG names. False after a refusal on the console.
 [[nodiscard]] bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments,
                                         bool checkPortData = true);
 

@@ -1,6 +1,7 @@
 #include "session/login/guest.h"
 
 #include "boardui/common/choice_lists.h"
+#include "boardui/settings/user_settings.h"
 #include "foundation/lang/lang.h"
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
@@ -25,10 +26,7 @@ constexpr auto kAskPhone = TextId{24111};
 constexpr auto kAskLanguage = TextId{24112};
 constexpr auto kGuestRealName = TextId{25200};
 
-constexpr int kMinLines = 22;
 constexpr int kUsualLines = 24;
-constexpr int kMaxLines = 50;
-constexpr int kMaxRipLines = 43;
 
 std::string AccountName(const Board& board) {
     return Guest_Name(board) + "-" + Str_LongToText(board.portData.portNumber);
@@ -99,15 +97,16 @@ void AskName(Terminal& terminal, UserDb& users) {
 // The number that the count-down leaves on the top row is the length of the caller's screen.
 void AskScreenLines(Terminal& terminal, UserRec& guest) {
     terminal.NewLine();
-    for (int number = kMaxLines; number >= 3; --number) {
+    for (int number = kMostScreenLines; number >= 3; --number) {
         terminal.Write(Str_LongToText(number));
         terminal.NewLine();
     }
     terminal.NewLine();
     terminal.WriteMsg(kAskLines);
     const std::int32_t lines = terminal.InputNumber(0, 0, 2, kUsualLines);
-    if (lines >= kMinLines && lines <= kMaxLines) guest.screenLines = lines;
-    if (guest.emulation == static_cast<int>(Emulation::Rip) && lines > kMaxRipLines) guest.screenLines = kMaxRipLines;
+    if (lines >= kFewestScreenLines && lines <= kMostScreenLines) guest.screenLines = lines;
+    if (guest.emulation == static_cast<int>(Emulation::Rip) && lines > kMostRipScreenLines)
+        guest.screenLines = kMostRipScreenLines;
 }
 
 // The board's country code takes the place of the leading 0.

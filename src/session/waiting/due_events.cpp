@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "comm/modem/line_port.h"
+#include "foundation/io/port_status.h"
 #include "foundation/lang/lang.h"
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
@@ -18,6 +19,8 @@ constexpr auto kMailEvent = TextId{37135};
 
 constexpr int kScanSeconds = 60;
 constexpr int kKeepOpenSeconds = 1;
+// For events that could not be opened, and not because another port rebuilds them: each try logs why.
+constexpr int kDamagedRetrySeconds = 300;
 
 }  // namespace
 
@@ -25,8 +28,8 @@ constexpr int kKeepOpenSeconds = 1;
 bool WaitBox::KeepEventsOpen() {
     const bool wasOpen = events_.fileBlock() != nullptr;
     if (!Timer_Expired(keepOpenTimer_)) return wasOpen;
-    Timer_StartSeconds(keepOpenTimer_, kKeepOpenSeconds);
     const bool open = events_.KeepOpen();
+    Timer_StartSeconds(keepOpenTimer_, open || events_.busy() ? kKeepOpenSeconds : kDamagedRetrySeconds);
     if (open == wasOpen) return open;
     dueEvent_.reset();
     rescan_ = true;
@@ -88,7 +91,11 @@ void WaitBox::RunEvent() {
     if (!rescan_) return;
     const bool mail = Event_IsMailKind(event->kind);
     if (mail) Log_ShowLine(Lang_SysText(kMailEvent));
-    if (event->kind == EventKind::Dos) Swap_RunCommand(board_, &line_, CommandLine(event->command));
+    if (event->kind == EventKind::Dos) {
+        Swap_RunCommand(board_, &line_, CommandLine(event->command));
+        // A program of the board that ran on this port, such as the mailer, has marked it down as it ended.
+        PortStat_Set(board_, kOwnPort, PortCommand::Wait);
+    }
     // One that is left done by a crash goes at the next daily reset.
     if (event->once) (void)Event_MarkDone(events_, event->name);
     mail ? eventWindow_.Refresh() : Wait_Redraw();

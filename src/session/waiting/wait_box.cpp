@@ -18,6 +18,7 @@ namespace {
 
 constexpr auto kFreeHandles = TextId{37138};
 constexpr auto kEndedBySysop = TextId{37144};
+constexpr auto kLineGone = TextId{37153};
 
 constexpr int kPortListSeconds = 30;
 constexpr char kCtrlC = '\x03';
@@ -71,11 +72,16 @@ WaitBox::WaitBox(Board& board, LinePort& line, const MailerRec& mailer)
 WaitBox::~WaitBox() { line_.FreeModem(); }
 
 bool WaitBox::Wait_Prepare() {
-    // The events may be rebuilt by another port: then they come later.
-    if (!events_.OpenFile() && !events_.busy()) return false;
+    // The events may be rebuilt by another port, or damaged until the sysop mends them: then they come later, and
+    // meanwhile the box answers calls.
+    static_cast<void>(events_.OpenFile());
     HookLine();
     if (!line_.LoadModem(false)) return false;
-    if (line_.port().Carrier()) line_.HangUp();
+    // A caller without a modem, under socat or sshd, is the line's only call, and it has been hung up or has left.
+    if (line_.IsGone()) {
+        Log_Write(Lang_SysText(kLineGone), 0, LogCategory::Mailer);
+        return false;
+    }
     line_.InitModem();
     return true;
 }
