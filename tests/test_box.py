@@ -7,6 +7,7 @@ import re
 import signal
 import struct
 import subprocess
+import time
 import zipfile
 
 import pytest
@@ -291,8 +292,17 @@ def test_a_crash_keeps_the_caller_who_goes_on_from_his_session(make_box, where):
     box.log_in("BERT")
 
 
+def one_clock():
+    """Every box that the start script runs takes the board's time up where the last one left it, as a host's does."""
+    return {"VLM_CLOCK_SPEED": 6, "VLM_CLOCK_ORIGIN": time.time()}
+
+
+FOUR_MINUTES = "[user-time 4]\nminutesPerCall = 4\n[user ANNA]\ntimeTable = 4"
+MINUTES_LEFT = re.compile(r"Min. left: +(\d+) ")
+
+
 def test_a_call_that_crashes_twice_goes_on_and_ends_with_its_limit(make_box):
-    box = make_box(ports=1, records="[user-time 4]\nminutesPerCall = 4\n[user ANNA]\ntimeTable = 4", VLM_CLOCK_SPEED=6)
+    box = make_box(ports=1, records=FOUR_MINUTES, **one_clock())
     box.open(start=False)
     box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
     box.wait_for(WAITING)
@@ -300,12 +310,11 @@ def test_a_call_that_crashes_twice_goes_on_and_ends_with_its_limit(make_box):
     anna.command("/LOCAL/TALK")
     in_the_editor(anna)
 
-    minutes_left = re.compile(r"Min. left: +(\d+) ")
     for _ in range(2):
         crash_the_box(script)
         anna.expect("Sorry, the board stumbled. Your session goes on.")
         anna.prompt()
-        assert int(minutes_left.search(anna.text)[1]) <= 4
+        assert int(MINUTES_LEFT.search(anna.text)[1]) <= 4
     anna.wait_closed(timeout=120)
 
     wait_until(lambda: box.last_callers() == ["ANNA"])
@@ -329,6 +338,33 @@ def test_a_call_that_breaks_at_every_resume_is_told_to_call_again_and_hung_up(ma
     anna.wait_closed()
     assert script.wait(60) == 10 and b"fails at every start" in script.stderr.read()
     assert box.log().count("### RUNTIME-ERROR") == 3 and not box.modem.lines().dtr
+
+
+def test_an_upload_cut_by_a_crash_gives_its_time_back_as_a_whole_one_does(make_box, tmp_path):
+    records = "[global]\nrefundUploadTime = yes\n" + FOUR_MINUTES.replace("= 4\n", "= 30\n", 1)
+    box = make_box(ports=1, records=records, **one_clock()).open(start=False)
+    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
+    box.wait_for(WAITING)
+    for name, size in ("A.ZIP", 30000), ("B.ZIP", 24 << 20):
+        with zipfile.ZipFile(tmp_path / name, "w") as archive:
+            archive.writestr("INSIDE.BIN", random.randbytes(size))
+    anna = box.log_in("ANNA")
+    before = int(MINUTES_LEFT.search(anna.command("/FILES/UPLOAD"))[1])
+    anna.enter("UPLOAD")
+    anna.answer(("Describe your files:", "A"), ("Which transfer protocol?", "Z"))
+    anna.expect("**\x18B01")
+    sender = start("sz", "A.ZIP", "B.ZIP", cwd=tmp_path, stdin=anna.fd, stdout=anna.fd, stderr=subprocess.DEVNULL)
+    try:
+        # The first file is whole once the second one begins; three of the board's minutes go by in the transfer.
+        wait_until(lambda: list(box.directory.rglob("B.ZIP")), "the second file")
+        sender.send_signal(signal.SIGSTOP)
+        time.sleep(30)
+        crash_the_box(script)
+        anna.expect("Sorry, the board stumbled. Your session goes on.")
+    finally:
+        stop(sender)
+    anna.prompt()
+    assert int(MINUTES_LEFT.search(anna.text)[1]) >= before - 1
 
 
 def senders(box):

@@ -77,6 +77,30 @@ def test_the_sysop_breaks_in_for_a_chat_and_opens_a_shell_that_the_caller_never_
     assert b"unseen" not in anna.raw and box.complaints() == []
 
 
+def test_a_chat_in_the_editor_leaves_the_time_stopped_until_the_writing_ends(make_box):
+    box = make_box(ports=1, records="[user-time 4]\nminutesPerCall = 4\n[user ANNA]\ntimeTable = 4", VLM_CLOCK_SPEED=10)
+    console = box.open(start=False).console(port=1)
+    box.wait_for(WAITING)
+    anna = box.log_in("ANNA")
+    anna.enter("WRITE")
+    anna.answer(("An empty new line", "/local/talk" + ENTER * 2), ("Subject: ", "Long" + ENTER), ("[E]ditor", "E"),
+                ("FULLSCREEN EDITOR", "Begun"))
+    anna.see("Begun")
+    console.send(function_key(4))
+    anna.see("PORT #1:SYSOP")
+    console.send("Hello")
+    anna.see("Hello")
+    console.send(ESC)
+    anna.settle(1)
+    time.sleep(30)  # five minutes on the board's clock, more than the call has
+    anna.send(" and ended" + chr(26))
+    anna.answer(("Send the message?", "Y"))
+    anna.expect("Your time is nearly up!")
+    anna.wait_closed()
+    stored = b"".join(path.read_bytes() for path in box.path("AREAS").rglob("*") if path.is_file())
+    assert b"Begun and ended" in stored and box.complaints() == []
+
+
 def test_a_console_key_without_a_meaning_types_nothing_at_the_callers_prompts(make_box):
     box = make_box(ports=1).open(start=False)
     console = box.console(port=1)

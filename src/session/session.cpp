@@ -175,6 +175,11 @@ void Session::GrantTime(std::int32_t seconds) {
     record_.grantedSecs = Saturate32(std::int64_t{record_.grantedSecs} + seconds);
 }
 
+void Session::SetTimeFrozen(bool frozen) {
+    boardStops_ = frozen ? boardStops_ + 1 : std::max(boardStops_ - 1, 0);
+    record_.timeFrozen = boardStops_ > 0;
+}
+
 bool Session_Open(Session& session, std::string_view name) {
     Board& board = session.board();
     SessionRec& record = session.record();
@@ -207,14 +212,17 @@ bool Session_Open(Session& session, std::string_view name) {
 }
 
 void Session_Close(Session& session) {
-    session.open_ = session.boardStoppedTime_ = false;
+    session.open_ = false;
+    session.boardStops_ = 0;
+    session.timeBack_ = {};
     session.marks_ = MarkList();
     session.record_ = {.user = InitUserRec(session.board())};
 }
 
 bool Session_Save(Session& session) {
     SessionRec saved = session.record();
-    if (session.boardStoppedTime_) saved.timeFrozen = false;
+    if (session.boardStops_ > 0) saved.timeFrozen = false;
+    if (session.timeBack_) saved.grantedSecs = Saturate32(std::int64_t{saved.grantedSecs} + session.timeBack_());
     const std::span<const char> bytes = BytesOf(saved);
     const bool marksSaved = session.marks().Save();
     return Dos_WriteWholeFile(SavedSessionPath(session.board()), {bytes.data(), bytes.size()}) && marksSaved;

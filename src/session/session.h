@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "boardui/context.h"
 #include "comm/terminal/terminal.h"
@@ -85,7 +87,8 @@ public:
     std::int32_t SecsLeft() override { return User_SecsLeft(*this).seconds; }
     std::int32_t SessionCost() override { return User_SessionCost(*this); }
     void GrantTime(std::int32_t seconds) override;
-    void SetTimeFrozen(bool frozen) override { record_.timeFrozen = boardStoppedTime_ = frozen; }
+    void SetTimeFrozen(bool frozen) override;
+    void SetTimeBackOnResume(std::function<std::int32_t()> seconds) override { timeBack_ = std::move(seconds); }
     std::int32_t pageCount() const override { return record_.pageCount; }
     void CountPage() override { ++record_.pageCount; }
     bool PollNodeMessages(Terminal&, int row) override { return services_.PollNodeMessages(*this, row); }
@@ -109,9 +112,11 @@ private:
     MarkList marks_;
     RunningScripts scripts_;
     bool open_ = false;
-    // While the caller writes, uploads or chats. That stop ends with its work, so a saved session has none: it
-    // goes on at the prompt.
-    bool boardStoppedTime_ = false;
+    // While the caller writes, uploads or chats; a chat in the editor is a stop in a stop. Each ends with its work,
+    // so a saved session has none: it goes on at the prompt.
+    int boardStops_ = 0;
+    // What a chat or an upload gives back at its end.
+    std::function<std::int32_t()> timeBack_;
     Terminal terminal_;
     UiContext ui_{terminal_, board_, databases_, *this, record_, marks_, *this};
 };

@@ -123,6 +123,46 @@ TEST_F(SessionTest, AResumedSessionHasTheTimeLeftOfThePrompt) {
     }
 }
 
+// A chat that the sysop opens in the editor ends while the caller still writes.
+TEST_F(SessionTest, TheTimeStaysStoppedUntilTheOutermostStopEnds) {
+    ASSERT_TRUE(DbFile_Write(board, UserTimeRec{.minutesPerCall = 4}));
+    ASSERT_TRUE(Session_Open(*session, "ANNA"));
+    session->SetTimeFrozen(true);
+    session->SetTimeFrozen(true);
+    session->SetTimeFrozen(false);
+    EXPECT_EQ(session->SecsLeft(), 99 * 60);
+    session->SetTimeFrozen(false);
+    EXPECT_EQ(session->SecsLeft(), 4 * 60);
+    session->SetTimeFrozen(false);
+    session->SetTimeFrozen(true);
+    EXPECT_EQ(session->SecsLeft(), 99 * 60) << "an end without a start is no stop to come";
+}
+
+// A chat or an upload that the crash cut gives back what it would have given back at its end, and an ended one
+// gave it already.
+TEST_F(SessionTest, AResumedSessionGetsBackTheTimeOfTheWorkThatWasCut) {
+    ASSERT_TRUE(DbFile_Write(board, UserTimeRec{.minutesPerCall = 4}));
+    const struct {
+        Seconds back;
+        bool cut;
+        Seconds left;
+    } cases[] = {{0, true, 90}, {2 * 60, true, 210}, {2 * 60, false, 90}};
+    for (const auto& [back, cut, left] : cases) {
+        ASSERT_TRUE(Session_Open(*session, "ANNA"));
+        session->GrantTime(30);
+        session->SetTimeFrozen(true);
+        std::optional<TimeBackOnResume> work;
+        work.emplace(*session, [back] { return back; });
+        clock.Advance(std::chrono::minutes(3));
+        if (!cut) work.reset();
+        ASSERT_TRUE(Session_Save(*session));
+
+        session.emplace(board, *databases, line, *this);
+        ASSERT_TRUE(Session_Resume(*session));
+        EXPECT_EQ(session->SecsLeft(), left) << back << cut;
+    }
+}
+
 TEST_F(SessionTest, TheLoginCommandGetsTheNameAsOneLiteralArgument) {
     PutScript("C:\\BOX\\HELLO.BAT", "printf '[%s]' \"$@\" > " + driveC.path() + "/SEEN");
     board.portData.loginCommand = "C:\\BOX\\HELLO.BAT @U @CS @C";

@@ -103,12 +103,16 @@ public:
         Dos_ClearDir(directory_, false);
         Dialog_ClearRows(terminal_, transferRow_, transferRow_);
         terminal_.ShowMsgNum(MessageKind::Info, kStartSending, {}, transferRow_ - 1);
-        const bool succeeded = downloads ? Xfer_Download(ui_, *downloads, {.showReceived = true, .row = transferRow_})
-                                         : Xfer_Receive(ui_, {.row = transferRow_});
+        const bool refunds = ui_.board.globData.refundUploadTime;
+        const bool succeeded = [&] {
+            const TimeBackOnResume timeBack(terminal_.session(), [&] { return refunds ? Refund(start) : 0; });
+            return downloads ? Xfer_Download(ui_, *downloads, {.showReceived = true, .row = transferRow_})
+                             : Xfer_Receive(ui_, {.row = transferRow_});
+        }();
         const std::vector<platform::FileInfo> received = platform::Find(directory_ + "*.*");
         if (received.empty()) return succeeded;
 
-        if (ui_.board.globData.refundUploadTime) terminal_.session().GrantTime(Date_Now() - start);
+        if (refunds) terminal_.session().GrantTime(Date_Now() - start);
         Upload_ShowHead(terminal_);
         ReadFileList();
         bool storedAny = false;
@@ -120,6 +124,9 @@ public:
     }
 
 private:
+    // The time of a transfer that brought files.
+    Seconds Refund(Seconds start) const { return platform::Find(directory_ + "*.*").empty() ? 0 : Date_Now() - start; }
+
     bool Confirmed(TextId question, std::string_view argument, Answer preset) {
         return terminal_.AskChoice3Msg(question, argument, preset, kUploadQuestionRow) == Answer::Yes;
     }

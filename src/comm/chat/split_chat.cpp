@@ -266,7 +266,10 @@ void RunSysopChat(Terminal& terminal, SplitChat& chat) {
     const Seconds start = Date_Now();
     terminal.session().SetTimeFrozen(true);
     SysopKeys keys(terminal);
-    chat.Run(keys);
+    {
+        const TimeBackOnResume timeBack(terminal.session(), [start] { return Date_Now() - start; });
+        chat.Run(keys);
+    }
     terminal.session().GrantTime(Date_Now() - start);
     terminal.session().SetTimeFrozen(false);
 }

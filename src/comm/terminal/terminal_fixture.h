@@ -41,6 +41,7 @@ public:
     std::int32_t SessionCost() override { return cost; }
     void GrantTime(std::int32_t seconds) override { call.state.granted += seconds; }
     void SetTimeFrozen(bool frozen) override { timeFrozen = frozen; }
+    void SetTimeBackOnResume(std::function<std::int32_t()> seconds) override { timeBack = std::move(seconds); }
     std::int32_t pageCount() const override { return pages; }
     void CountPage() override { ++pages; }
     bool PollNodeMessages(Terminal& /*terminal*/, int /*row*/) override { return false; }
@@ -48,6 +49,7 @@ public:
     OfflineCaller call;
     UserRec& record = call.userRec;
     bool& timeFrozen = call.state.timeStopped;
+    std::function<std::int32_t()> timeBack;
     std::int32_t cost = 0;
     std::int32_t pages = 0;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace vlm {
 
@@ -24,6 +26,9 @@ public:
     // Gives the caller more time, or takes some when negative.
     virtual void GrantTime(std::int32_t seconds) = 0;
     virtual void SetTimeFrozen(bool frozen) = 0;
+    // While set, a session saved for a restarted box gives the caller the seconds that it names: the time that the
+    // work under way would have given back at its end, which the restarted box never reaches.
+    virtual void SetTimeBackOnResume(std::function<std::int32_t()> seconds) = 0;
 
     // How often the caller has paged the sysop during this call.
     [[nodiscard]] virtual std::int32_t pageCount() const = 0;
@@ -31,6 +36,20 @@ public:
 
     // Offers waiting node messages and chat requests on the row. True when something was shown.
     virtual bool PollNodeMessages(Terminal& terminal, int row) = 0;
+};
+
+// For its life, the time that `seconds` names goes back to a caller whose session a restarted box takes over.
+class [[nodiscard]] TimeBackOnResume {
+public:
+    TimeBackOnResume(TerminalSession& session, std::function<std::int32_t()> seconds) : session_(session) {
+        session_.SetTimeBackOnResume(std::move(seconds));
+    }
+    TimeBackOnResume(const TimeBackOnResume&) = delete;
+    TimeBackOnResume& operator=(const TimeBackOnResume&) = delete;
+    ~TimeBackOnResume() { session_.SetTimeBackOnResume({}); }
+
+private:
+    TerminalSession& session_;
 };
 
 }  // namespace vlm
