@@ -378,7 +378,10 @@ def senders(box):
     return found
 
 
-def test_a_download_cut_by_a_crash_is_booked_for_what_arrived_and_its_sender_ends_first(make_box, tmp_path):
+def start_download_then_stall(make_box, tmp_path):
+    """ANNA downloads a small file and a large one with real sz and rz, under the start script; once the first is whole
+    her receiver stands still, which keeps the second from ending. Gives the box, the script, ANNA, her receiver and
+    its directory."""
     box = make_box(ports=1).open(start=False)
     box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
     box.wait_for(WAITING)
@@ -401,13 +404,21 @@ def test_a_download_cut_by_a_crash_is_booked_for_what_arrived_and_its_sender_end
 
     (received := tmp_path / "received").mkdir()
     receiver = start("rz", "--keep-uppercase", cwd=received, stdin=anna.fd, stdout=anna.fd, stderr=subprocess.DEVNULL)
+    wait_until(lambda: (received / "B.ZIP").exists(), "the second file")
+    receiver.send_signal(signal.SIGSTOP)
+    assert senders(box)
+    return box, script, anna, receiver, received
+
+
+def the_box_of(script):
+    with open(f"/proc/{script.pid}/task/{script.pid}/children") as children:
+        return int(children.read())
+
+
+def test_a_download_cut_by_a_crash_is_booked_for_what_arrived_and_its_sender_ends_first(make_box, tmp_path):
+    box, script, anna, receiver, received = start_download_then_stall(make_box, tmp_path)
     try:
-        # The first file is whole once the second one begins; a receiver that stands still keeps it from ending.
-        wait_until(lambda: (received / "B.ZIP").exists(), "the second file")
-        receiver.send_signal(signal.SIGSTOP)
-        assert senders(box)
-        with open(f"/proc/{script.pid}/task/{script.pid}/children") as children:
-            crashed = int(children.read())
+        crashed = the_box_of(script)
         crash_the_box(script)
         wait_until(lambda: box.log().count("### RUNTIME-ERROR") == 1 and not os.path.exists(f"/proc/{crashed}"))
         assert senders(box) == []
@@ -418,6 +429,17 @@ def test_a_download_cut_by_a_crash_is_booked_for_what_arrived_and_its_sender_end
     assert (received / "A.ZIP").read_bytes() == (tmp_path / "A.ZIP").read_bytes()
     anna.log_off()
     wait_until(lambda: box.last_callers() == ["ANNA"])
+
+
+def test_a_box_killed_in_a_download_leaves_no_sender_on_the_line_of_the_next(make_box, tmp_path):
+    box, script, anna, receiver, _ = start_download_then_stall(make_box, tmp_path)
+    try:
+        killed = the_box_of(script)
+        os.kill(killed, signal.SIGKILL)
+        wait_until(lambda: not os.path.exists(f"/proc/{killed}") and senders(box) == [], "the sender's end")
+        box.wait_for(WAITING)
+    finally:
+        stop(receiver)
 
 
 def test_a_box_killed_in_a_guest_call_comes_back_by_itself_while_the_other_ports_wait(make_box):

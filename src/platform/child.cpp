@@ -12,7 +12,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <utility>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/console.h"
@@ -212,6 +217,80 @@ void EndChildOnLine() {
     ::kill(-child, SIGHUP);
     AwaitGroup(child, deadline);
     AdoptOrphans(false);
+}
+
+namespace {
+
+pid_t ParentOf(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The name in parentheses may hold blanks; the state and the parent follow its closing one.
+    const std::size_t end = line.rfind(')');
+    if (end == std::string::npos) return 0;
+    std::istringstream rest(line.substr(end + 1));
+    char state = 0;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    return parent;
+}
+
+bool IsSameFile(const struct stat& one, const struct stat& other) {
+    if (S_ISCHR(one.st_mode)) return S_ISCHR(other.st_mode) && one.st_rdev == other.st_rdev;
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+bool CarriesEntry(pid_t process, const std::string& entry) {
+    std::ifstream environment("/proc/" + std::to_string(process) + "/environ", std::ios::binary);
+    for (std::string word; std::getline(environment, word, '\0');) {
+        if (word == entry) return true;
+    }
+    return false;
+}
+
+std::vector<pid_t> OthersOnDevice(const struct stat& device, const std::string& mark) {
+    std::set<pid_t> ours;
+    for (pid_t process = ::getpid(); process > 1 && ours.insert(process).second;) process = ParentOf(process);
+    std::vector<pid_t> others;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const auto process = static_cast<pid_t>(std::stol(name));
+        if (ours.contains(process) || !CarriesEntry(process, mark)) continue;
+        std::error_code unreadable;
+        for (const auto& open : std::filesystem::directory_iterator(entry.path() / "fd", unreadable)) {
+            struct stat status {};
+            if (::stat(open.path().c_str(), &status) == 0 && IsSameFile(device, status)) {
+                others.push_back(process);
+                break;
+            }
+        }
+    }
+    return others;
+}
+
+}  // namespace
+
+void EndOrphansOnLine(int line) {
+    const std::string port = GetEnv(kPortVariable);
+    struct stat device {};
+    if (port.empty() || ::fstat(line, &device) != 0) return;
+    const std::string mark = std::string(kPortVariable) + '=' + port;
+    std::vector<pid_t> others = OthersOnDevice(device, mark);
+    if (others.empty()) return;
+    for (const pid_t process : others) {
+        // A transfer program was started as the head of a group of its own, with all that it runs.
+        const pid_t group = ::getpgid(process);
+        ::kill(group > 0 && group != ::getpgrp() ? -group : process, SIGHUP);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kHangUpGrace;
+    while (!(others = OthersOnDevice(device, mark)).empty()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            for (const pid_t process : others) ::kill(process, SIGKILL);
+        }
+        ::poll(nullptr, 0, kWatchMilliseconds);
+    }
 }
 
 std::optional<int> RunShell() {

@@ -35,6 +35,12 @@ std::optional<std::string> FindProgram(std::string_view program);
 // started. For a program that stops while a child works its line: the child must not outlive it.
 void EndChildOnLine();
 
+// Ends the programs that a program of this port left on the device of `line` when it was killed, such as its
+// transfer program, as a hang-up would end them, and waits for them: those that have the device open and carry the
+// port in kPortVariable, other than this one and those that run it. For the program that takes the port after it,
+// which no other program can work then, before it uses the line.
+void EndOrphansOnLine(int line);
+
 // The interactive shell that COMSPEC names (a host or a DOS path), at the sysop's terminal. Nothing
 // when there is no terminal.
 [[nodiscard]] std::optional<int> RunShell();

@@ -23,7 +23,7 @@ constexpr int kPatienceSeconds = 60;
 constexpr int kTryMillis = 1000;
 constexpr int kPortDigits = 2;
 // Tells the programs that a program runs which port it works for them.
-constexpr std::string_view kHeldVariable = "VLM_PORT_HELD";
+constexpr std::string_view kHeldVariable = platform::kPortVariable;
 
 // Lives as long as the process: the lock with it.
 platform::File& HeldPort() {
