@@ -65,11 +65,49 @@ void Store(HeaderLine line, BfxHeader& header) {
     header.lines.push_back(std::move(line));
 }
 
-// Capitals, digits, dashes and underscores, as every writer of the format puts them.
+// Letters of either case, digits, dashes and underscores, as the writers of the format put them.
 bool IsHeaderName(std::string_view name) {
     return !name.empty() && std::ranges::all_of(name, [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     });
+}
+
+bool IsHeaderLine(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    return colon != kNowhere && IsHeaderName(text.substr(0, colon));
+}
+
+// A line whose name was hit by damage: a colon behind a short run without blanks.
+bool IsDamagedHeaderLine(std::string_view text) {
+    constexpr std::size_t kLongestName = 40;
+    const std::size_t colon = text.find(':');
+    return colon != kNowhere && colon > 0 && colon <= kLongestName && text.substr(0, colon).find(' ') == kNowhere;
+}
+
+// Whether the line there may belong to a header: one that is empty or has a name.
+bool IsHeaderAhead(Source& source, std::int64_t offset) {
+    const RawLine raw = LineAt(source, offset);
+    std::string text;
+    source.AppendTo(text, {raw.place.begin, std::min(raw.place.end, raw.place.begin + kExaminedCharacters)});
+    return raw.ended && (text.empty() || IsHeaderLine(text) || IsDamagedHeaderLine(text));
+}
+
+// How much the first name of a header says that one begins there: a known one most, one as writers make their own
+// ones (in capitals, or beginning with "X-") less, one as a body's text has it nothing.
+int NameWeight(const BfxHeader& header) {
+    if (header.lines.empty()) return -1;
+    const HeaderLine& first = header.lines.front();
+    if (first.kind != Kind::Unknown) return 2;
+    const std::string_view name = std::string_view(first.text).substr(0, first.text.find(':'));
+    const bool capitals = std::ranges::none_of(name, [](char c) { return c >= 'a' && c <= 'z'; });
+    return capitals || platform::UpperName(name.substr(0, 2)) == "X-" ? 1 : 0;
+}
+
+// Whether [from, to) is the front of a name, which damage in front of it took away from the length.
+bool IsCutName(Source& source, std::int64_t from, std::int64_t to) {
+    std::string text;
+    source.AppendTo(text, {from, to});
+    return IsHeaderName(text);
 }
 
 // Where a header may begin in the line: at its start, or at a known name to which the end of a body clings. The
@@ -78,6 +116,7 @@ std::vector<std::int64_t> PlacesIn(Source& source, Stretch line) {
     const std::int64_t tailStart = std::max(line.begin + 1, line.end - kExaminedCharacters);
     std::string tail;
     source.AppendTo(tail, {tailStart, line.end});
+    tail = platform::UpperName(tail);
     std::vector<std::int64_t> places{line.begin};
     for (const HeaderKind& kind : kHeaderKinds) {
         if (kind.name.empty()) continue;
@@ -103,12 +142,15 @@ std::size_t MandatoryCount(const BfxHeader& header) {
 
 enum class Found { Nothing, WithRepeats, Whole };
 
-Found WholeHeaderAt(Source& source, std::int64_t offset, BfxHeader& header) {
+// Longer ones do not occur; the search must not read a long body once for each of its lines.
+constexpr std::size_t kLongestSought = 2 * kExaminedLines + 50;
+
+// Only a known name begins a header, unless `leastWeight` is given for the start of a line near where a length lands:
+// a body's lines may hold anything with a colon.
+Found WholeHeaderAt(Source& source, std::int64_t offset, BfxHeader& header, int leastWeight = 2) {
     constexpr std::size_t kEnough = kMandatoryKinds.size() - 1;
-    // Longer ones do not occur; the search must not read a long body once for each of its lines.
-    constexpr std::size_t kLongestSought = 2 * kExaminedLines + 50;
     if (!Bfx_ReadHeader(source, offset, kEnough, header, kEndless, kLongestSought) || !header.isWhole ||
-        header.lines.front().kind == Kind::Unknown) {
+        NameWeight(header) < leastWeight) {
         return Found::Nothing;
     }
     return HasRepeats(header) ? Found::WithRepeats : Found::Whole;
@@ -229,6 +271,63 @@ bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandat
     return header.First(Kind::Length) != nullptr && MandatoryCount(header) >= leastMandatory;
 }
 
+bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
+    constexpr std::size_t kLeastLines = 2;
+    constexpr std::size_t kLeastMandatory = 3;
+    header.lines.clear();
+    header = {.place = {offset, offset}, .lines = std::move(header.lines)};
+    std::string front;  // of a line that a stray separator cut, for the rest of it behind
+    bool afterLoneSeparator = false;
+    std::size_t damaged = 0;
+    for (std::size_t count = 0; header.place.end < source.size() && count < kLongestSought; ++count) {
+        const RawLine raw = LineAt(source, header.place.end);
+        if (!raw.ended) break;
+        if (raw.place.begin == raw.place.end) {
+            header.place.end = raw.next;
+            header.hasLoneSeparator |= raw.loneSeparator;
+            header.ended = true;
+            break;
+        }
+        const bool whole = raw.place.end - raw.place.begin <= kExaminedCharacters;
+        std::string text = std::exchange(front, {});
+        source.AppendTo(text, {raw.place.begin, std::min(raw.place.end, raw.place.begin + kExaminedCharacters)});
+        HeaderLine* const previous = header.lines.empty() ? nullptr : &header.lines.back();
+        const bool joinsPrevious = previous != nullptr && previous->rest.begin == previous->rest.end && whole;
+        if (!IsHeaderLine(text)) {
+            const bool named = IsDamagedHeaderLine(text);
+            if (raw.loneSeparator && whole && !named) {
+                front = std::move(text);
+                header.place.end = raw.next;
+                header.hasLoneSeparator = afterLoneSeparator = true;
+                continue;
+            }
+            // Not the rest of a cut line: damage inside the header, or a body behind a lost empty line.
+            if (!afterLoneSeparator) {
+                if (!IsHeaderAhead(source, raw.next)) break;
+                ++damaged;
+            }
+            if (!named) {
+                if (!joinsPrevious) break;
+                previous->text += text;
+                header.place.end = raw.next;
+                header.hasLoneSeparator = true;
+                afterLoneSeparator = raw.loneSeparator;
+                continue;
+            }
+        }
+        header.place.end = raw.next;
+        header.hasLoneSeparator |= raw.loneSeparator;
+        afterLoneSeparator = raw.loneSeparator;
+        HeaderLine line{.text = std::move(text), .rest = {std::min(raw.place.end, raw.place.begin + kExaminedCharacters), raw.place.end}};
+        line.Classify();
+        if (header.lines.size() < kExaminedLines || line.kind == Kind::Length) Store(std::move(line), header);
+    }
+    // Its empty line is written anew.
+    if (!header.ended) header.hasLoneSeparator = true;
+    return header.lines.size() >= kLeastLines && header.lines.size() > 2 * damaged &&
+           (header.First(Kind::Length) != nullptr || MandatoryCount(header) >= kLeastMandatory);
+}
+
 void Bfx_SplitMerged(Source& source, BfxHeader& header) {
     if (!HasRepeats(header)) return;
     const auto inner = InnerHeader(source, header);
@@ -255,6 +354,45 @@ std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& 
     if (!repeating) return source.size();
     static_cast<void>(Bfx_ReadHeader(source, repeating->place, 0, header));
     return repeating->place;
+}
+
+std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, std::int64_t at, bool headerAt,
+                                             BfxHeader& header) {
+    // All that hold `at` end at the same empty line, and the first of them holds the most. One that begins with a
+    // body's line does not push aside a header where the length lands.
+    for (std::int64_t offset = std::max(from, at - kReach); offset < at;) {
+        const RawLine line = LineAt(source, offset);
+        for (const std::int64_t place : PlacesIn(source, line.place)) {
+            if (place < at && WholeHeaderAt(source, place, header, place == line.place.begin ? 0 : 2) == Found::Whole &&
+                MandatoryCount(header) == kMandatoryKinds.size() && header.place.end > at &&
+                (!headerAt || NameWeight(header) == 2 || IsCutName(source, place, at))) {
+                return place;
+            }
+        }
+        offset = line.next;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxHeader& header) {
+    for (std::int64_t offset = at; offset <= at + kReach && offset < source.size();) {
+        const RawLine line = LineAt(source, offset);
+        for (const std::int64_t place : PlacesIn(source, line.place)) {
+            if (place > at && place <= at + kReach &&
+                WholeHeaderAt(source, place, header, place == line.place.begin ? 1 : 2) == Found::Whole &&
+                MandatoryCount(header) == kMandatoryKinds.size()) {
+                return place;
+            }
+        }
+        offset = line.next;
+    }
+    return std::nullopt;
+}
+
+std::int64_t Bfx_NextLine(Source& source, std::int64_t offset) { return LineAt(source, offset).next; }
+
+bool Bfx_BeginsWell(const BfxHeader& header) {
+    return !header.lines.empty() && IsHeaderLine(header.lines.front().text);
 }
 
 bool Bfx_CloseUp(Source& source, BfxHeader& header) {

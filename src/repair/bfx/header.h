@@ -129,6 +129,28 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header);
 // a known name, at the start of a line or behind the end of a body that clings to it.
 std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& header);
 
+// How far from where a length lands the next header is sought first: a stretch of damage seldom reaches further.
+inline constexpr std::int64_t kReach = 256;
+
+// A header where a length says that one begins, damaged perhaps: lines that a stray separator cut are joined, a line
+// hit in its name is kept, and one without a colon becomes part of the line before it. It ends at its empty line, or
+// before a line that no header holds. True when enough of it is left to be a header.
+[[nodiscard]] bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header);
+
+// A whole header with every mandatory kind that begins within reach before `at`, not before `from`, and holds `at`:
+// the body before lost bytes, and its length lands inside the next header. `headerAt`: one begins at `at` too.
+std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, std::int64_t at, bool headerAt,
+                                             BfxHeader& header);
+
+// The first whole header with every mandatory kind that begins within reach behind `at`.
+std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxHeader& header);
+
+// Where the line behind the one at `offset` begins.
+std::int64_t Bfx_NextLine(Source& source, std::int64_t offset);
+
+// Whether its first line has a sound name.
+bool Bfx_BeginsWell(const BfxHeader& header);
+
 // Lines that were removed from a full header make room for unexamined ones, which then need checking.
 // False when there is no such room.
 [[nodiscard]] bool Bfx_CloseUp(Source& source, BfxHeader& header);

@@ -8,13 +8,30 @@
 namespace vlm::repair {
 namespace {
 
-// Where the next message really begins: at `expected` if it can, else at the first header from `bodyStart` on.
-std::int64_t NextStart(Source& source, std::int64_t bodyStart, std::int64_t expected, BfxHeader& next) {
-    if (expected >= source.size()) return source.size();
-    if (expected >= bodyStart && Bfx_ReadHeader(source, expected, kMandatoryKinds.size(), next)) {
+// Where the next message really begins. Where the length of the one before lands, if a header begins there, also a
+// damaged one; else at a whole header near that place, in either direction; else at the first one behind the body.
+std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next) {
+    const std::int64_t bodyStart = current != nullptr ? current->place.end : 0;
+    const std::int64_t expected = current != nullptr ? bodyStart + current->length : 0;
+    if (expected == source.size()) return expected;
+    if (expected < bodyStart || expected > source.size() || (current != nullptr && current->First(Kind::Length) == nullptr))
+        return Bfx_FindNextHeader(source, bodyStart, next);
+
+    BfxHeader there;
+    const bool whole = Bfx_ReadHeader(source, expected, kMandatoryKinds.size(), there);
+    BfxHeader plain;
+    const bool headerThere = Bfx_ReadHeader(source, expected, 0, plain) && plain.isWhole;
+    if (const auto around = Bfx_HeaderAround(source, bodyStart, expected, headerThere, next)) return *around;
+    // One whose first name is damaged, or that begins with a name to which a whole header clings, may begin with the
+    // end of a body.
+    if (whole || Bfx_ReadDamaged(source, expected, there)) {
+        const auto near = Bfx_HeaderNear(source, expected, next);
+        if (near && (!Bfx_BeginsWell(there) || (!whole && *near < Bfx_NextLine(source, expected)))) return *near;
+        std::swap(next, there);
         Bfx_SplitMerged(source, next);
         return expected;
     }
+    if (const auto near = Bfx_HeaderNear(source, expected, next)) return *near;
     return Bfx_FindNextHeader(source, bodyStart, next);
 }
 
@@ -36,7 +53,7 @@ void Bfx_Scan(Source& source, Sink* output, Sink* errorFile, const BfxOptions& o
     Sink* const forFaulty = errorFile != nullptr ? errorFile : options.dropFaulty ? nullptr : output;
     BfxHeader current;
     BfxHeader next;
-    std::int64_t start = NextStart(source, 0, 0, next);
+    std::int64_t start = NextStart(source, nullptr, next);
     if (start > 0) {
         report.Bfx_Report("headerloser Text " + report.Would() + "entfernt");
         ++report.counts.headerless;
@@ -51,7 +68,7 @@ void Bfx_Scan(Source& source, Sink* output, Sink* errorFile, const BfxOptions& o
             Bfx_CheckMessage(current, options, report);
         } while (options.repair && Bfx_CloseUp(source, current));
 
-        start = NextStart(source, current.place.end, current.place.end + current.length, next);
+        start = NextStart(source, &current, next);
         Bfx_FitLength(current, start - current.place.end, report);
         if (current.faulty) ++report.counts.faulty;
         if (Sink* const sink = current.faulty ? forFaulty : output) Bfx_WriteMessage(current, source, *sink);
