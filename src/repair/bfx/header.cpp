@@ -50,6 +50,7 @@ void Store(HeaderLine line, BfxHeader& header) {
     constexpr std::string_view kNetTypeLead = "X-QV-NTP:";
     if (line.kind == Kind::Length) {
         header.length = LenientNumber(line.value());
+        header.lengthRead = true;
     } else if (line.kind == Kind::MessageId && header.First(Kind::MessageId) == nullptr) {
         header.messageId = line.value();
     } else if (line.kind == Kind::Unknown &&
@@ -101,13 +102,6 @@ int NameWeight(const BfxHeader& header) {
     const std::string_view name = std::string_view(first.text).substr(0, first.text.find(':'));
     const bool capitals = std::ranges::none_of(name, [](char c) { return c >= 'a' && c <= 'z'; });
     return capitals || platform::UpperName(name.substr(0, 2)) == "X-" ? 1 : 0;
-}
-
-// Whether [from, to) is the front of a name, which damage in front of it took away from the length.
-bool IsCutName(Source& source, std::int64_t from, std::int64_t to) {
-    std::string text;
-    source.AppendTo(text, {from, to});
-    return IsHeaderName(text);
 }
 
 // Where a header may begin in the line: at its start, or at a known name to which the end of a body clings. The
@@ -273,7 +267,7 @@ bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandat
 
 bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
     constexpr std::size_t kLeastLines = 2;
-    constexpr std::size_t kLeastMandatory = 3;
+    constexpr std::size_t kLeastMandatory = 5;
     header.lines.clear();
     header = {.place = {offset, offset}, .lines = std::move(header.lines)};
     std::string front;  // of a line that a stray separator cut, for the rest of it behind
@@ -356,22 +350,67 @@ std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& 
     return repeating->place;
 }
 
+std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::int64_t at) {
+    constexpr std::int64_t kLongestFront = 16;
+    const auto isKnown = [](std::string_view name) {
+        const std::string upper = platform::UpperName(name);
+        return upper.starts_with("X-") || std::ranges::find(kHeaderKinds, upper, &HeaderKind::name) != kHeaderKinds.end();
+    };
+    std::string name;
+    source.AppendTo(name, {at, std::min(source.size(), at + kLongestFront)});
+    name.resize(std::min(name.find(':'), name.size()));
+    if (!IsHeaderName(name) || isKnown(name)) return std::nullopt;
+    // The shortest front that makes a known name of it.
+    for (std::int64_t front = at - 1; front >= std::max(from, at - kLongestFront); --front) {
+        const char c = source.At(front);
+        if (!IsHeaderName(std::string_view(&c, 1))) break;
+        name.insert(name.begin(), c);
+        if (isKnown(name)) return front;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, std::int64_t at, bool headerAt,
                                              BfxHeader& header) {
-    // All that hold `at` end at the same empty line, and the first of them holds the most. One that begins with a
-    // body's line does not push aside a header where the length lands.
+    // A header where the length lands stands, unless the length cut a name in two.
+    const auto front = Bfx_CutName(source, from, at);
+    if (headerAt && !front) return std::nullopt;
+    struct Start {
+        std::int64_t place;
+        std::size_t lines;
+        int weight;
+    };
+    std::vector<Start> starts;
     for (std::int64_t offset = std::max(from, at - kReach); offset < at;) {
         const RawLine line = LineAt(source, offset);
         for (const std::int64_t place : PlacesIn(source, line.place)) {
-            if (place < at && WholeHeaderAt(source, place, header, place == line.place.begin ? 0 : 2) == Found::Whole &&
-                MandatoryCount(header) == kMandatoryKinds.size() && header.place.end > at &&
-                (!headerAt || NameWeight(header) == 2 || IsCutName(source, place, at))) {
-                return place;
+            if (place < at && WholeHeaderAt(source, place, header, place == line.place.begin ? 1 : 2) == Found::Whole &&
+                MandatoryCount(header) == kMandatoryKinds.size() && header.place.end > at) {
+                starts.push_back({place, header.lines.size(), NameWeight(header)});
             }
         }
         offset = line.next;
     }
-    return std::nullopt;
+    // All of them end at the same empty line. The one closest to where the length lands begins the header, and so do
+    // the lines of known kinds right in front of it; a body's lines do not.
+    std::optional<Start> chosen;
+    if (front) {
+        static_cast<void>(Bfx_ReadHeader(source, *front, 0, header));
+        chosen = Start{*front, header.lines.size(), 2};
+        std::erase_if(starts, [&](const Start& start) { return start.place > *front; });
+    } else if (!starts.empty()) {
+        chosen = starts.back();
+    }
+    if (!chosen) return std::nullopt;
+    for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
+        if (start->place == chosen->place) continue;
+        if (start->weight < 2 || start->lines != chosen->lines + 1) break;
+        chosen = *start;
+    }
+    const bool isStart = std::ranges::any_of(starts, [&](const Start& start) { return start.place == chosen->place; });
+    if (!isStart) return std::nullopt;
+    static_cast<void>(Bfx_ReadHeader(source, chosen->place, 0, header));
+    return chosen->place;
 }
 
 std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxHeader& header) {
@@ -390,6 +429,13 @@ std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxH
 }
 
 std::int64_t Bfx_NextLine(Source& source, std::int64_t offset) { return LineAt(source, offset).next; }
+
+bool Bfx_HoldsMore(const BfxHeader& one, const BfxHeader& other) {
+    const auto known = [](const BfxHeader& header) {
+        return std::ranges::count_if(header.lines, [](const HeaderLine& line) { return line.kind != Kind::Unknown; });
+    };
+    return known(one) > known(other) && MandatoryCount(one) > MandatoryCount(other);
+}
 
 bool Bfx_BeginsWell(const BfxHeader& header) {
     return !header.lines.empty() && IsHeaderLine(header.lines.front().text);

@@ -102,6 +102,7 @@ struct BfxHeader {
     // Every line has a header name, and the empty line ends it: no text of a body that merely looks so.
     bool isWhole = false;
     std::int64_t length = 0;  // of the body, as the last LEN line has it
+    bool lengthRead = false;  // a LEN line was read, not added
     int droppedLengths = 0;   // LEN lines beyond the examined ones that a later one replaced
     std::string messageId;
     int netType = 0;
@@ -145,8 +146,16 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
 // The first whole header with every mandatory kind that begins within reach behind `at`.
 std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxHeader& header);
 
+// Where a header begins whose first name the length before it cut in two at `at`: the front of a known name, or of
+// one that begins with "X-", which the name at `at` is not. Not before `from`.
+std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::int64_t at);
+
 // Where the line behind the one at `offset` begins.
 std::int64_t Bfx_NextLine(Source& source, std::int64_t offset);
+
+// Whether one has more lines of known kinds than the other, and more of the mandatory ones: the lines that the
+// other has in front of it are a body's text.
+bool Bfx_HoldsMore(const BfxHeader& one, const BfxHeader& other);
 
 // Whether its first line has a sound name.
 bool Bfx_BeginsWell(const BfxHeader& header);

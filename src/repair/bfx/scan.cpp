@@ -14,22 +14,33 @@ std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next
     const std::int64_t bodyStart = current != nullptr ? current->place.end : 0;
     const std::int64_t expected = current != nullptr ? bodyStart + current->length : 0;
     if (expected == source.size()) return expected;
-    if (expected < bodyStart || expected > source.size() || (current != nullptr && current->First(Kind::Length) == nullptr))
+    if (current != nullptr && !current->lengthRead) {
+        // Any length is a guess: a short body is the likeliest.
+        if (const auto near = Bfx_HeaderNear(source, bodyStart - 1, next)) return *near;
         return Bfx_FindNextHeader(source, bodyStart, next);
+    }
+    if (expected < bodyStart || expected > source.size()) return Bfx_FindNextHeader(source, bodyStart, next);
 
     BfxHeader there;
-    const bool whole = Bfx_ReadHeader(source, expected, kMandatoryKinds.size(), there);
-    BfxHeader plain;
-    const bool headerThere = Bfx_ReadHeader(source, expected, 0, plain) && plain.isWhole;
-    if (const auto around = Bfx_HeaderAround(source, bodyStart, expected, headerThere, next)) return *around;
+    bool whole = Bfx_ReadHeader(source, expected, kMandatoryKinds.size(), there);
+    if (const auto around = Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole, next)) return *around;
+    std::int64_t start = expected;
+    if (const auto front = Bfx_CutName(source, bodyStart, expected)) {
+        start = *front;
+        whole = Bfx_ReadHeader(source, start, kMandatoryKinds.size(), there);
+    }
     // One whose first name is damaged, or that begins with a name to which a whole header clings, may begin with the
     // end of a body.
-    if (whole || Bfx_ReadDamaged(source, expected, there)) {
-        const auto near = Bfx_HeaderNear(source, expected, next);
-        if (near && (!Bfx_BeginsWell(there) || (!whole && *near < Bfx_NextLine(source, expected)))) return *near;
+    if (whole || Bfx_ReadDamaged(source, start, there)) {
+        const auto near = Bfx_HeaderNear(source, start, next);
+        const bool inFirstLine = near && *near < Bfx_NextLine(source, start);
+        const bool holdsMore = near && next.place.end == there.place.end && Bfx_HoldsMore(next, there);
+        if (near && (Bfx_BeginsWell(there) ? !whole && (inFirstLine || holdsMore) : inFirstLine || holdsMore)) {
+            return *near;
+        }
         std::swap(next, there);
         Bfx_SplitMerged(source, next);
-        return expected;
+        return start;
     }
     if (const auto near = Bfx_HeaderNear(source, expected, next)) return *near;
     return Bfx_FindNextHeader(source, bodyStart, next);
