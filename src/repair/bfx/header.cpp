@@ -73,6 +73,8 @@ bool IsHeaderName(std::string_view name) {
     });
 }
 
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
 bool IsHeaderLine(std::string_view text) {
     const std::size_t colon = text.find(':');
     return colon != kNowhere && IsHeaderName(text.substr(0, colon));
@@ -93,15 +95,13 @@ bool IsHeaderAhead(Source& source, std::int64_t offset) {
     return raw.ended && (text.empty() || IsHeaderLine(text) || IsDamagedHeaderLine(text));
 }
 
-// How much the first name of a header says that one begins there: a known one most, one as writers make their own
-// ones (in capitals, or beginning with "X-") less, one as a body's text has it nothing.
+// How much the first name of a header says that one begins there: a known one most, one that a writer makes its own
+// (beginning with "X-") less, any other nothing, as a body's text may have it.
 int NameWeight(const BfxHeader& header) {
     if (header.lines.empty()) return -1;
     const HeaderLine& first = header.lines.front();
     if (first.kind != Kind::Unknown) return 2;
-    const std::string_view name = std::string_view(first.text).substr(0, first.text.find(':'));
-    const bool capitals = std::ranges::none_of(name, [](char c) { return c >= 'a' && c <= 'z'; });
-    return capitals || platform::UpperName(name.substr(0, 2)) == "X-" ? 1 : 0;
+    return platform::UpperName(std::string_view(first.text).substr(0, 2)) == "X-" ? 1 : 0;
 }
 
 // Where a header may begin in the line: at its start, or at a known name to which the end of a body clings. The
@@ -277,6 +277,7 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
         const RawLine raw = LineAt(source, header.place.end);
         if (!raw.ended) break;
         if (raw.place.begin == raw.place.end) {
+            if (!front.empty() && !header.lines.empty()) header.lines.back().text += front;
             header.place.end = raw.next;
             header.hasLoneSeparator |= raw.loneSeparator;
             header.ended = true;
@@ -360,12 +361,15 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
     source.AppendTo(name, {at, std::min(source.size(), at + kLongestFront)});
     name.resize(std::min(name.find(':'), name.size()));
     if (!IsHeaderName(name) || isKnown(name)) return std::nullopt;
-    // The shortest front that makes a known name of it.
+    // The shortest front that makes a known name of it; or, for a name that goes on in small letters, a front at the
+    // start of a line that begins with a capital.
+    const bool goesOn = name.front() >= 'a' && name.front() <= 'z';
     for (std::int64_t front = at - 1; front >= std::max(from, at - kLongestFront); --front) {
         const char c = source.At(front);
         if (!IsHeaderName(std::string_view(&c, 1))) break;
         name.insert(name.begin(), c);
         if (isKnown(name)) return front;
+        if (goesOn && c >= 'A' && c <= 'Z' && (front == from || IsLineEnd(source.At(front - 1)))) return front;
     }
     return std::nullopt;
 }
@@ -418,7 +422,7 @@ std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxH
         const RawLine line = LineAt(source, offset);
         for (const std::int64_t place : PlacesIn(source, line.place)) {
             if (place > at && place <= at + kReach &&
-                WholeHeaderAt(source, place, header, place == line.place.begin ? 1 : 2) == Found::Whole &&
+                WholeHeaderAt(source, place, header, place == line.place.begin ? 1 : 2) != Found::Nothing &&
                 MandatoryCount(header) == kMandatoryKinds.size()) {
                 return place;
             }
@@ -434,11 +438,25 @@ bool Bfx_HoldsMore(const BfxHeader& one, const BfxHeader& other) {
     const auto known = [](const BfxHeader& header) {
         return std::ranges::count_if(header.lines, [](const HeaderLine& line) { return line.kind != Kind::Unknown; });
     };
-    return known(one) > known(other) && MandatoryCount(one) > MandatoryCount(other);
+    return known(one) > known(other) && MandatoryCount(one) >= MandatoryCount(other);
 }
 
 bool Bfx_BeginsWell(const BfxHeader& header) {
-    return !header.lines.empty() && IsHeaderLine(header.lines.front().text);
+    if (header.lines.empty() || !IsHeaderLine(header.lines.front().text)) return false;
+    const char first = header.lines.front().text.front();
+    return header.lines.front().kind != Kind::Unknown || !(first >= 'a' && first <= 'z');
+}
+
+bool Bfx_HasOddName(const BfxHeader& header) {
+    return !header.lines.empty() && !IsHeaderLine(header.lines.front().text);
+}
+
+std::optional<std::int64_t> Bfx_KnownNameInLine(Source& source, std::int64_t at) {
+    const RawLine line = LineAt(source, at);
+    for (const std::int64_t place : PlacesIn(source, line.place)) {
+        if (place > at) return place;
+    }
+    return std::nullopt;
 }
 
 bool Bfx_CloseUp(Source& source, BfxHeader& header) {

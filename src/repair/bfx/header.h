@@ -143,7 +143,8 @@ inline constexpr std::int64_t kReach = 256;
 std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, std::int64_t at, bool headerAt,
                                              BfxHeader& header);
 
-// The first whole header with every mandatory kind that begins within reach behind `at`.
+// The first whole header with every mandatory kind that begins within reach behind `at`, perhaps one that ran into
+// the next.
 std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxHeader& header);
 
 // Where a header begins whose first name the length before it cut in two at `at`: the front of a known name, or of
@@ -157,8 +158,14 @@ std::int64_t Bfx_NextLine(Source& source, std::int64_t offset);
 // other has in front of it are a body's text.
 bool Bfx_HoldsMore(const BfxHeader& one, const BfxHeader& other);
 
-// Whether its first line has a sound name.
+// Whether its first line has a sound name, not one in small letters that no writer makes; whether one that is not a
+// name at all.
 bool Bfx_BeginsWell(const BfxHeader& header);
+bool Bfx_HasOddName(const BfxHeader& header);
+
+// The first known name followed by a colon behind the start of the line at `at`.
+std::optional<std::int64_t> Bfx_KnownNameInLine(Source& source, std::int64_t at);
+
 
 // Lines that were removed from a full header make room for unexamined ones, which then need checking.
 // False when there is no such room.

@@ -10,7 +10,7 @@ namespace {
 
 // Where the next message really begins. Where the length of the one before lands, if a header begins there, also a
 // damaged one; else at a whole header near that place, in either direction; else at the first one behind the body.
-std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next) {
+std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     const std::int64_t bodyStart = current != nullptr ? current->place.end : 0;
     const std::int64_t expected = current != nullptr ? bodyStart + current->length : 0;
     if (expected == source.size()) return expected;
@@ -34,16 +34,42 @@ std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next
     if (whole || Bfx_ReadDamaged(source, start, there)) {
         const auto near = Bfx_HeaderNear(source, start, next);
         const bool inFirstLine = near && *near < Bfx_NextLine(source, start);
-        const bool holdsMore = near && next.place.end == there.place.end && Bfx_HoldsMore(next, there);
-        if (near && (Bfx_BeginsWell(there) ? !whole && (inFirstLine || holdsMore) : inFirstLine || holdsMore)) {
+        const bool sameHeader = near && next.place.end == there.place.end;
+        const bool holdsMore = sameHeader && Bfx_HoldsMore(next, there);
+        if (Bfx_BeginsWell(there)) {
+            if (near && !whole && (inFirstLine || holdsMore)) return *near;
+        } else if (Bfx_HasOddName(there)) {
+            if (near && inFirstLine) return *near;
+            if (holdsMore) return *near;
+            // Else the damage ran into the first line: it begins at the known name in it, as the search finds one.
+            if (const auto known = Bfx_KnownNameInLine(source, start)) {
+                if (Bfx_ReadHeader(source, *known, kMandatoryKinds.size(), next) || Bfx_ReadDamaged(source, *known, next))
+                    return *known;
+            }
+        } else if (sameHeader) {
             return *near;
+        } else if (!whole) {
+            // A damaged header that begins with a line of text is no header.
+            if (near) return *near;
+            return Bfx_FindNextHeader(source, bodyStart, next);
         }
         std::swap(next, there);
-        Bfx_SplitMerged(source, next);
         return start;
     }
     if (const auto near = Bfx_HeaderNear(source, expected, next)) return *near;
+    // A first line that lost its colon is left to the body before, as any text in front of a header is.
+    const std::int64_t second = Bfx_NextLine(source, start);
+    if (second < source.size() && Bfx_ReadDamaged(source, second, there) && Bfx_BeginsWell(there)) {
+        std::swap(next, there);
+        return second;
+    }
     return Bfx_FindNextHeader(source, bodyStart, next);
+}
+
+std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next) {
+    const std::int64_t start = Locate(source, current, next);
+    if (start < source.size()) Bfx_SplitMerged(source, next);
+    return start;
 }
 
 void Bfx_FitLength(BfxHeader& header, std::int64_t length, BfxReport& report) {
