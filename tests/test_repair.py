@@ -5,6 +5,7 @@ import random
 import re
 
 import pytest
+from harness import zconnect
 from harness.programs import run
 from harness.screen import Console
 
@@ -228,6 +229,28 @@ def is_subsequence(messages, buffer):
             return False
         at += len(message)
     return True
+
+
+def test_bfx_keeps_the_messages_around_a_damaged_header(tmp_path):
+    public = M(1, body=b"Public text\r\n")
+    private = M(2, EMP="anna@box.zer", BET="Very private", body=b"Secret text\r\n")
+    last = M(3, extra=["X-Mailer: Foo"], body=b"Last text\r\n")
+    broken = private.replace(b"private", b"pri\rvate")
+    for buffer, repaired in [(public + broken + last, public + private + last), (broken + last, private + last)]:
+        (tmp_path / "in").write_bytes(buffer)
+        done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+        assert done.returncode == 1 and "vergrößert" not in done.text and "headerlos" not in done.text, done.text
+        assert (tmp_path / "out").read_bytes() == repaired
+    # Found by the search, with a name in small letters.
+    (tmp_path / "in").write_bytes(M(1, LEN=5) + last)
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes() == M(1) + last
+
+
+@pytest.mark.parametrize("kind", [*zconnect.KINDS, "mixed"])
+def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
+    found = zconnect.measure(tmp_path, kind, 100, "test")
+    assert not found["merged"] and not found["lost"] and len(found["changed"]) <= 1, found
 
 
 def test_bfx_never_destroys_its_source(tmp_path):

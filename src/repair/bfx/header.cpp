@@ -277,6 +277,14 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
         const RawLine raw = LineAt(source, header.place.end);
         if (!raw.ended) break;
         if (raw.place.begin == raw.place.end) {
+            // A stray separator makes an empty line too, behind which the header goes on.
+            if ((raw.loneSeparator || afterLoneSeparator) && !header.lines.empty() && front.empty() &&
+                IsHeaderAhead(source, raw.next) && LineAt(source, raw.next).place.begin != LineAt(source, raw.next).place.end) {
+                header.place.end = raw.next;
+                header.hasLoneSeparator = true;
+                afterLoneSeparator = false;
+                continue;
+            }
             if (!front.empty() && !header.lines.empty()) header.lines.back().text += front;
             header.place.end = raw.next;
             header.hasLoneSeparator |= raw.loneSeparator;
@@ -451,12 +459,29 @@ bool Bfx_HasOddName(const BfxHeader& header) {
     return !header.lines.empty() && !IsHeaderLine(header.lines.front().text);
 }
 
-std::optional<std::int64_t> Bfx_KnownNameInLine(Source& source, std::int64_t at) {
-    const RawLine line = LineAt(source, at);
+std::optional<std::int64_t> Bfx_NameInLine(Source& source, std::int64_t at) {
+    // The line goes on behind stray separators, as the damaged header is read.
+    RawLine line = LineAt(source, at);
+    std::string text;
+    const auto load = [&] {
+        text.clear();
+        source.AppendTo(text, {line.place.begin, std::min(line.place.end, line.place.begin + kExaminedCharacters)});
+    };
+    for (load(); line.loneSeparator && text.find(':') == kNowhere && line.next < source.size(); load())
+        line = LineAt(source, line.next);
     for (const std::int64_t place : PlacesIn(source, line.place)) {
-        if (place > at) return place;
+        if (place > at && place != line.place.begin) return place;
     }
-    return std::nullopt;
+    // Control characters are taken out of the name later, so they do not end it.
+    const std::size_t colon = text.find(':');
+    if (colon == kNowhere) return std::nullopt;
+    const auto inName = [&](std::size_t i) { return IsHeaderName(text.substr(i, 1)) || IsControl(text[i]); };
+    std::size_t front = colon;
+    while (front > 0 && inName(front - 1)) --front;
+    while (front < colon && IsControl(text[front])) ++front;
+    const std::int64_t place = line.place.begin + static_cast<std::int64_t>(front);
+    if (front == colon || place <= at) return std::nullopt;
+    return place;
 }
 
 bool Bfx_CloseUp(Source& source, BfxHeader& header) {

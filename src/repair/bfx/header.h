@@ -163,8 +163,9 @@ bool Bfx_HoldsMore(const BfxHeader& one, const BfxHeader& other);
 bool Bfx_BeginsWell(const BfxHeader& header);
 bool Bfx_HasOddName(const BfxHeader& header);
 
-// The first known name followed by a colon behind the start of the line at `at`.
-std::optional<std::int64_t> Bfx_KnownNameInLine(Source& source, std::int64_t at);
+// Where a name begins in the line at `at`, behind it: the first known one followed by a colon, else the one in front
+// of the first colon.
+std::optional<std::int64_t> Bfx_NameInLine(Source& source, std::int64_t at);
 
 
 // Lines that were removed from a full header make room for unexamined ones, which then need checking.

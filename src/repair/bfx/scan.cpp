@@ -42,9 +42,10 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
             if (near && inFirstLine) return *near;
             if (holdsMore) return *near;
             // Else the damage ran into the first line: it begins at the known name in it, as the search finds one.
-            if (const auto known = Bfx_KnownNameInLine(source, start)) {
-                if (Bfx_ReadHeader(source, *known, kMandatoryKinds.size(), next) || Bfx_ReadDamaged(source, *known, next))
-                    return *known;
+            if (const auto known = Bfx_NameInLine(source, start)) {
+                const bool found = Bfx_ReadHeader(source, *known, kMandatoryKinds.size(), next) ||
+                                   Bfx_ReadDamaged(source, *known, next);
+                if (found && Bfx_BeginsWell(next)) return *known;
             }
         } else if (sameHeader) {
             return *near;
