@@ -66,11 +66,15 @@ void Store(HeaderLine line, BfxHeader& header) {
     header.lines.push_back(std::move(line));
 }
 
-// Letters of either case, digits, dashes and underscores, as the writers of the format put them.
+bool IsNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+// Letters of either case, digits, dashes and underscores, as the writers of the format put them. Control characters
+// do not count: a repair takes them out.
 bool IsHeaderName(std::string_view name) {
-    return !name.empty() && std::ranges::all_of(name, [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-    });
+    return std::ranges::any_of(name, IsNameCharacter) &&
+           std::ranges::all_of(name, [](char c) { return IsNameCharacter(c) || IsControl(c); });
 }
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -374,7 +378,7 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
     const bool goesOn = name.front() >= 'a' && name.front() <= 'z';
     for (std::int64_t front = at - 1; front >= std::max(from, at - kLongestFront); --front) {
         const char c = source.At(front);
-        if (!IsHeaderName(std::string_view(&c, 1))) break;
+        if (!IsNameCharacter(c)) break;
         name.insert(name.begin(), c);
         if (isKnown(name)) return front;
         if (goesOn && c >= 'A' && c <= 'Z' && (front == from || IsLineEnd(source.At(front - 1)))) return front;
@@ -475,7 +479,7 @@ std::optional<std::int64_t> Bfx_NameInLine(Source& source, std::int64_t at) {
     // Control characters are taken out of the name later, so they do not end it.
     const std::size_t colon = text.find(':');
     if (colon == kNowhere) return std::nullopt;
-    const auto inName = [&](std::size_t i) { return IsHeaderName(text.substr(i, 1)) || IsControl(text[i]); };
+    const auto inName = [&](std::size_t i) { return IsNameCharacter(text[i]) || IsControl(text[i]); };
     std::size_t front = colon;
     while (front > 0 && inName(front - 1)) --front;
     while (front < colon && IsControl(text[front])) ++front;
