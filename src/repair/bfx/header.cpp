@@ -134,6 +134,13 @@ bool HasRepeats(const BfxHeader& header) {
     return header.droppedLengths > 0 || std::ranges::any_of(header.lines, repeats);
 }
 
+// Whether a kind that may not repeat stands in both.
+bool SharesSingleKinds(const BfxHeader& one, const BfxHeader& other) {
+    return std::ranges::any_of(one.lines, [&](const HeaderLine& line) {
+        return !Describe(line.kind).mayRepeat && other.First(line.kind) != nullptr;
+    });
+}
+
 std::size_t MandatoryCount(const BfxHeader& header) {
     return std::ranges::count_if(kMandatoryKinds, [&](Kind kind) { return header.First(kind) != nullptr; });
 }
@@ -289,6 +296,14 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
                 afterLoneSeparator = false;
                 continue;
             }
+            // So does damage that took the rest of a line away, when the rest of the header follows.
+            BfxHeader rest;
+            if (!header.lengthRead && !header.lines.empty() && front.empty() &&
+                Bfx_ReadHeader(source, raw.next, 0, rest) && rest.isWhole && !SharesSingleKinds(header, rest)) {
+                header.place.end = raw.next;
+                header.hasLoneSeparator = true;
+                continue;
+            }
             if (!front.empty() && !header.lines.empty()) header.lines.back().text += front;
             header.place.end = raw.next;
             header.hasLoneSeparator |= raw.loneSeparator;
@@ -390,7 +405,8 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
                                              BfxHeader& header) {
     // A header where the length lands stands, unless the length cut a name in two.
     const auto front = Bfx_CutName(source, from, at);
-    if (headerAt && !front) return std::nullopt;
+    const bool atLineStart = at > 0 && IsLineEnd(source.At(at - 1));
+    if (headerAt && !front && !atLineStart) return std::nullopt;
     struct Start {
         std::int64_t place;
         std::size_t lines;
@@ -408,19 +424,20 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
         offset = line.next;
     }
     // All of them end at the same empty line. The one closest to where the length lands begins the header, and so do
-    // the lines of known kinds right in front of it; a body's lines do not.
+    // the lines right in front of it that have the writers' names; a body's lines do not.
     std::optional<Start> chosen;
-    if (front) {
-        static_cast<void>(Bfx_ReadHeader(source, *front, 0, header));
-        chosen = Start{*front, header.lines.size(), 2};
-        std::erase_if(starts, [&](const Start& start) { return start.place > *front; });
+    if (front || headerAt) {
+        const std::int64_t place = front ? *front : at;
+        static_cast<void>(Bfx_ReadHeader(source, place, 0, header));
+        chosen = Start{place, header.lines.size(), 2};
+        std::erase_if(starts, [&](const Start& start) { return start.place > place; });
     } else if (!starts.empty()) {
         chosen = starts.back();
     }
     if (!chosen) return std::nullopt;
     for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
         if (start->place == chosen->place) continue;
-        if (start->weight < 2 || start->lines != chosen->lines + 1) break;
+        if (start->weight < 1 || start->lines != chosen->lines + 1) break;
         chosen = *start;
     }
     const bool isStart = std::ranges::any_of(starts, [&](const Start& start) { return start.place == chosen->place; });
