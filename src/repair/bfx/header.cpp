@@ -91,6 +91,16 @@ bool IsDamagedHeaderLine(std::string_view text) {
     return colon != kNowhere && colon > 0 && colon <= kLongestName && text.substr(0, colon).find(' ') == kNowhere;
 }
 
+// A line that begins with a known name but lost the colon behind it gets it back. True when it did.
+bool MendColon(std::string& text) {
+    if (text.find(':') != kNowhere) return false;
+    const std::size_t end = std::min(text.find(' '), text.size());
+    const std::string name = platform::UpperName(std::string_view(text).substr(0, end));
+    if (name.empty() || std::ranges::find(kHeaderKinds, name, &HeaderKind::name) == kHeaderKinds.end()) return false;
+    text.insert(end, ":");
+    return true;
+}
+
 // Whether the line there may belong to a header: one that is empty or has a name.
 bool IsHeaderAhead(Source& source, std::int64_t offset) {
     const RawLine raw = LineAt(source, offset);
@@ -190,12 +200,22 @@ Candidate BestIn(Source& source, Stretch line) {
 
 // A header whose empty line was lost runs on into the next one, which then begins inside it: the start of the line
 // that holds it.
+// Of the places where one would begin, the last with the most mandatory kinds: the lines in front of it are the outer
+// header's.
 std::optional<std::int64_t> InnerHeader(Source& source, const BfxHeader& header) {
+    std::optional<std::int64_t> found;
+    std::size_t most = 0;
+    BfxHeader inner;
     for (std::int64_t offset = LineAt(source, header.place.begin).next; offset < header.place.end;
          offset = LineAt(source, offset).next) {
-        if (BestIn(source, LineAt(source, offset).place).found == Found::Whole) return offset;
+        const Candidate best = BestIn(source, LineAt(source, offset).place);
+        if (best.found != Found::Whole) continue;
+        static_cast<void>(Bfx_ReadHeader(source, best.place, 0, inner));
+        if (MandatoryCount(inner) < most) continue;
+        found = offset;
+        most = MandatoryCount(inner);
     }
-    return std::nullopt;
+    return found;
 }
 
 // Takes the first line off the stretch. Nothing for a LEN line: the one that counts is held already.
@@ -278,7 +298,7 @@ bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandat
 
 bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
     constexpr std::size_t kLeastLines = 2;
-    constexpr std::size_t kLeastMandatory = 5;
+    constexpr std::size_t kLeastMandatory = 4;
     header.lines.clear();
     header = {.place = {offset, offset}, .lines = std::move(header.lines)};
     std::string front;  // of a line that a stray separator cut, for the rest of it behind
@@ -288,8 +308,9 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
         const RawLine raw = LineAt(source, header.place.end);
         if (!raw.ended) break;
         if (raw.place.begin == raw.place.end) {
+            if (!front.empty() && !header.lines.empty()) header.lines.back().text += std::exchange(front, {});
             // A stray separator makes an empty line too, behind which the header goes on.
-            if ((raw.loneSeparator || afterLoneSeparator) && !header.lines.empty() && front.empty() &&
+            if ((raw.loneSeparator || afterLoneSeparator) && !header.lines.empty() &&
                 IsHeaderAhead(source, raw.next) && LineAt(source, raw.next).place.begin != LineAt(source, raw.next).place.end) {
                 header.place.end = raw.next;
                 header.hasLoneSeparator = true;
@@ -298,13 +319,12 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
             }
             // So does damage that took the rest of a line away, when the rest of the header follows.
             BfxHeader rest;
-            if (!header.lengthRead && !header.lines.empty() && front.empty() &&
+            if (!header.lengthRead && !header.lines.empty() &&
                 Bfx_ReadHeader(source, raw.next, 0, rest) && rest.isWhole && !SharesSingleKinds(header, rest)) {
                 header.place.end = raw.next;
                 header.hasLoneSeparator = true;
                 continue;
             }
-            if (!front.empty() && !header.lines.empty()) header.lines.back().text += front;
             header.place.end = raw.next;
             header.hasLoneSeparator |= raw.loneSeparator;
             header.ended = true;
@@ -315,6 +335,7 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
         source.AppendTo(text, {raw.place.begin, std::min(raw.place.end, raw.place.begin + kExaminedCharacters)});
         HeaderLine* const previous = header.lines.empty() ? nullptr : &header.lines.back();
         const bool joinsPrevious = previous != nullptr && previous->rest.begin == previous->rest.end && whole;
+        header.hasLoneSeparator |= MendColon(text);
         if (!IsHeaderLine(text)) {
             const bool named = IsDamagedHeaderLine(text);
             if (raw.loneSeparator && whole && !named) {
