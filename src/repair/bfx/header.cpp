@@ -94,7 +94,8 @@ bool IsDamagedHeaderLine(std::string_view text) {
 // A line that begins with a known name but lost the colon behind it gets it back. True when it did.
 bool MendColon(std::string& text) {
     if (text.find(':') != kNowhere) return false;
-    const std::size_t end = std::min(text.find(' '), text.size());
+    const std::size_t end = std::min(
+        static_cast<std::size_t>(std::ranges::find_if_not(text, IsNameCharacter) - text.begin()), text.size());
     const std::string name = platform::UpperName(std::string_view(text).substr(0, end));
     if (name.empty() || std::ranges::find(kHeaderKinds, name, &HeaderKind::name) == kHeaderKinds.end()) return false;
     text.insert(end, ":");
@@ -110,12 +111,17 @@ bool IsHeaderAhead(Source& source, std::int64_t offset) {
 }
 
 // How much the first name of a header says that one begins there: a known one most, one that a writer makes its own
-// (beginning with "X-") less, any other nothing, as a body's text may have it.
+// (beginning with "X-", or a word in capitals) less, any other nothing, as a body's text may have it.
 int NameWeight(const BfxHeader& header) {
     if (header.lines.empty()) return -1;
     const HeaderLine& first = header.lines.front();
     if (first.kind != Kind::Unknown) return 2;
-    return platform::UpperName(std::string_view(first.text).substr(0, 2)) == "X-" ? 1 : 0;
+    constexpr std::size_t kShortestOwnName = 3;
+    const std::string_view name = std::string_view(first.text).substr(0, first.text.find(':'));
+    const bool capitals = name.size() >= kShortestOwnName && std::ranges::none_of(name, [](char c) {
+        return c >= 'a' && c <= 'z';
+    });
+    return capitals || platform::UpperName(name.substr(0, 2)) == "X-" ? 1 : 0;
 }
 
 // Where a header may begin in the line: at its start, or at a known name to which the end of a body clings. The
