@@ -36,16 +36,30 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         const bool inFirstLine = near && *near < Bfx_NextLine(source, start);
         const bool sameHeader = near && next.place.end == there.place.end;
         const bool holdsMore = sameHeader && Bfx_HoldsMore(next, there);
-        if (Bfx_BeginsWell(there)) {
+        // A name behind a blank in the same line is a word of a body's text.
+        const bool afterWord = start > 0 && source.At(start - 1) == ' ' && there.lines.front().kind == Kind::Unknown;
+        if (Bfx_BeginsWell(there) && !afterWord) {
             if (near && !whole && (inFirstLine || holdsMore)) return *near;
         } else if (Bfx_HasOddName(there)) {
-            if (near && inFirstLine) return *near;
+            if (inFirstLine) return *near;
+            // The damage ran into the first line, or a body's end clings to it: the header begins at the name in it.
+            if (const auto name = Bfx_NameInLine(source, start)) {
+                BfxHeader behind;
+                const bool found = Bfx_ReadHeader(source, *name, kMandatoryKinds.size(), behind) ||
+                                   Bfx_ReadDamaged(source, *name, behind);
+                if (found && Bfx_BeginsWell(behind)) {
+                    std::swap(next, behind);
+                    return *name;
+                }
+            }
+            // Else the first line is no header line at all: the header begins behind it, which is given to the body
+            // in front as any text in front of a header is.
             if (holdsMore) return *near;
-            // Else the damage ran into the first line: it begins at the known name in it, as the search finds one.
-            if (const auto known = Bfx_NameInLine(source, start)) {
-                const bool found = Bfx_ReadHeader(source, *known, kMandatoryKinds.size(), next) ||
-                                   Bfx_ReadDamaged(source, *known, next);
-                if (found && Bfx_BeginsWell(next)) return *known;
+            const std::int64_t second = Bfx_NextLine(source, start);
+            BfxHeader behind;
+            if (Bfx_ReadDamaged(source, second, behind) && Bfx_BeginsWell(behind)) {
+                std::swap(next, behind);
+                return second;
             }
         } else if (sameHeader) {
             return *near;
