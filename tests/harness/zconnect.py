@@ -144,18 +144,20 @@ def split(buffer):
 class Verdict:
     changed: bool  # an untouched message did not come out as it was
     merged: bool  # a message holds the text of another one
+    spoilt: bool  # ... where one of the two is untouched
     lost: bool  # a message's tags are all gone that the damaged buffer still had
 
 
 def judge(damaged, repaired, messages, touched):
     pieces = split(repaired)
     if pieces is None:
-        return Verdict(True, True, True)
+        return Verdict(True, True, True, True)
     kept = set(pieces)
     changed = any(m not in kept for i, m in enumerate(messages, 1) if i not in touched)
-    merged = any(len({int(n) for n in TAG.findall(piece)}) > 1 for piece in pieces)
+    numbers = [{int(n) for n in TAG.findall(piece)} for piece in pieces]
+    merged = [tags for tags in numbers if len(tags) > 1]
     lost = {int(n) for n in TAG.findall(damaged)} - {int(n) for n in TAG.findall(repaired)}
-    return Verdict(changed, merged, bool(lost))
+    return Verdict(changed, bool(merged), any(tags - touched for tags in merged), bool(lost))
 
 
 def repair(folder, damaged):
@@ -167,7 +169,7 @@ def repair(folder, damaged):
 
 def measure(folder, kind, count, seed):
     """Per verdict, the seeds of the buffers that show it."""
-    found = {"changed": [], "merged": [], "lost": []}
+    found = {"changed": [], "merged": [], "spoilt": [], "lost": []}
     for n in range(count):
         dice = random.Random(f"{seed}/{kind}/{n}")
         _, damaged, messages, touched = damaged_buffer(dice, kind)

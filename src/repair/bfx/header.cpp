@@ -142,6 +142,21 @@ std::vector<std::int64_t> PlacesIn(Source& source, Stretch line) {
     return places;
 }
 
+// Whether the line that ends at `at`, not before `from`, has a name as the writers make them, or a known one to which
+// a body's end clings.
+bool IsWritersLineBefore(Source& source, std::int64_t from, std::int64_t at) {
+    std::int64_t end = at - 1;
+    if (end > from && source.At(end) == '\n' && source.At(end - 1) == '\r') --end;
+    std::int64_t begin = end;
+    while (begin > from && begin > end - kExaminedCharacters && !IsLineEnd(source.At(begin - 1))) --begin;
+    BfxHeader line;
+    line.lines.emplace_back();
+    source.AppendTo(line.lines.back().text, {begin, end});
+    if (!IsHeaderLine(line.lines.back().text)) return PlacesIn(source, {begin, end}).size() > 1;
+    line.lines.back().Classify();
+    return NameWeight(line) >= 1;
+}
+
 bool HasRepeats(const BfxHeader& header) {
     std::array<int, kHeaderKinds.size()> counts{};
     const auto repeats = [&](const HeaderLine& line) {
@@ -433,7 +448,7 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
     // A header where the length lands stands, unless the length cut a name in two.
     const auto front = Bfx_CutName(source, from, at);
     const bool atLineStart = at > 0 && IsLineEnd(source.At(at - 1));
-    if (headerAt && !front && !atLineStart) return std::nullopt;
+    if (headerAt && !front && !(atLineStart && IsWritersLineBefore(source, from, at))) return std::nullopt;
     struct Start {
         std::int64_t place;
         std::size_t lines;

@@ -31,14 +31,21 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     }
     // One whose first name is damaged, or that begins with a name to which a whole header clings, may begin with the
     // end of a body.
+    // A name behind a blank in the same line is a word of a body's text.
+    const auto afterWord = [&] {
+        return start > 0 && source.At(start - 1) == ' ' && there.lines.front().kind == Kind::Unknown;
+    };
+    // Where the length lands on a header that begins well, as in every sound buffer, no other is sought.
+    if (whole && there.isWhole && Bfx_BeginsWell(there) && !afterWord()) {
+        std::swap(next, there);
+        return start;
+    }
     if (whole || Bfx_ReadDamaged(source, start, there)) {
         const auto near = Bfx_HeaderNear(source, start, next);
         const bool inFirstLine = near && *near < Bfx_NextLine(source, start);
         const bool sameHeader = near && next.place.end == there.place.end;
         const bool holdsMore = sameHeader && Bfx_HoldsMore(next, there);
-        // A name behind a blank in the same line is a word of a body's text.
-        const bool afterWord = start > 0 && source.At(start - 1) == ' ' && there.lines.front().kind == Kind::Unknown;
-        if (Bfx_BeginsWell(there) && !afterWord) {
+        if (Bfx_BeginsWell(there) && !afterWord()) {
             if (near && !whole && (inFirstLine || holdsMore)) return *near;
         } else if (Bfx_HasOddName(there)) {
             if (inFirstLine) return *near;
