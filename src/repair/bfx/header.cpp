@@ -94,8 +94,8 @@ bool IsDamagedHeaderLine(std::string_view text) {
 // A line that begins with a known name but lost the colon behind it gets it back. True when it did.
 bool MendColon(std::string& text) {
     if (text.find(':') != kNowhere) return false;
-    const std::size_t end = std::min(
-        static_cast<std::size_t>(std::ranges::find_if_not(text, IsNameCharacter) - text.begin()), text.size());
+    const std::size_t end =
+        std::min(static_cast<std::size_t>(std::ranges::find_if_not(text, IsNameCharacter) - text.begin()), text.size());
     const std::string name = platform::UpperName(std::string_view(text).substr(0, end));
     if (name.empty() || std::ranges::find(kHeaderKinds, name, &HeaderKind::name) == kHeaderKinds.end()) return false;
     text.insert(end, ":");
@@ -118,9 +118,8 @@ int NameWeight(const BfxHeader& header) {
     if (first.kind != Kind::Unknown) return 2;
     constexpr std::size_t kShortestOwnName = 3;
     const std::string_view name = std::string_view(first.text).substr(0, first.text.find(':'));
-    const bool capitals = name.size() >= kShortestOwnName && std::ranges::none_of(name, [](char c) {
-        return c >= 'a' && c <= 'z';
-    });
+    const bool capitals =
+        name.size() >= kShortestOwnName && std::ranges::none_of(name, [](char c) { return c >= 'a' && c <= 'z'; });
     return capitals || platform::UpperName(name.substr(0, 2)) == "X-" ? 1 : 0;
 }
 
@@ -220,9 +219,8 @@ Candidate BestIn(Source& source, Stretch line) {
 }
 
 // A header whose empty line was lost runs on into the next one, which then begins inside it: the start of the line
-// that holds it.
-// Of the places where one would begin, the last with the most mandatory kinds: the lines in front of it are the outer
-// header's.
+// that holds it. Of the lines where one would begin, the last with the most mandatory kinds; the lines in front of it
+// are the outer header's.
 std::optional<std::int64_t> InnerHeader(Source& source, const BfxHeader& header) {
     std::optional<std::int64_t> found;
     std::size_t most = 0;
@@ -331,8 +329,8 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
         if (raw.place.begin == raw.place.end) {
             if (!front.empty() && !header.lines.empty()) header.lines.back().text += std::exchange(front, {});
             // A stray separator makes an empty line too, behind which the header goes on.
-            if ((raw.loneSeparator || afterLoneSeparator) && !header.lines.empty() &&
-                IsHeaderAhead(source, raw.next) && LineAt(source, raw.next).place.begin != LineAt(source, raw.next).place.end) {
+            if ((raw.loneSeparator || afterLoneSeparator) && !header.lines.empty() && IsHeaderAhead(source, raw.next) &&
+                LineAt(source, raw.next).place.begin != LineAt(source, raw.next).place.end) {
                 header.place.end = raw.next;
                 header.hasLoneSeparator = true;
                 afterLoneSeparator = false;
@@ -340,8 +338,8 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
             }
             // So does damage that took the rest of a line away, when the rest of the header follows.
             BfxHeader rest;
-            if (!header.lengthRead && !header.lines.empty() &&
-                Bfx_ReadHeader(source, raw.next, 0, rest) && rest.isWhole && !SharesSingleKinds(header, rest)) {
+            if (!header.lengthRead && !header.lines.empty() && Bfx_ReadHeader(source, raw.next, 0, rest) &&
+                rest.isWhole && !SharesSingleKinds(header, rest)) {
                 header.place.end = raw.next;
                 header.hasLoneSeparator = true;
                 continue;
@@ -382,7 +380,8 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
         header.place.end = raw.next;
         header.hasLoneSeparator |= raw.loneSeparator;
         afterLoneSeparator = raw.loneSeparator;
-        HeaderLine line{.text = std::move(text), .rest = {std::min(raw.place.end, raw.place.begin + kExaminedCharacters), raw.place.end}};
+        HeaderLine line{.text = std::move(text),
+                        .rest = {std::min(raw.place.end, raw.place.begin + kExaminedCharacters), raw.place.end}};
         line.Classify();
         if (header.lines.size() < kExaminedLines || line.kind == Kind::Length) Store(std::move(line), header);
     }
@@ -424,7 +423,8 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
     constexpr std::int64_t kLongestFront = 16;
     const auto isKnown = [](std::string_view name) {
         const std::string upper = platform::UpperName(name);
-        return upper.starts_with("X-") || std::ranges::find(kHeaderKinds, upper, &HeaderKind::name) != kHeaderKinds.end();
+        return upper.starts_with("X-") ||
+               std::ranges::find(kHeaderKinds, upper, &HeaderKind::name) != kHeaderKinds.end();
     };
     std::string name;
     source.AppendTo(name, {at, std::min(source.size(), at + kLongestFront)});

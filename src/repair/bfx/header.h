@@ -133,13 +133,16 @@ std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& 
 // How far from where a length lands the next header is sought first: a stretch of damage seldom reaches further.
 inline constexpr std::int64_t kReach = 256;
 
-// A header where a length says that one begins, damaged perhaps: lines that a stray separator cut are joined, a line
-// hit in its name is kept, and one without a colon becomes part of the line before it. It ends at its empty line, or
-// before a line that no header holds. True when enough of it is left to be a header.
+// A header where a length says that one begins, damaged perhaps: lines that a stray separator cut are joined, an empty
+// line that one made is read over, a colon lost behind a known name comes back, a line hit in its name is kept, and
+// one without a colon becomes part of the line before it. It ends at its empty line, or before a line that no header
+// holds. True when enough of it is left to be a header.
 [[nodiscard]] bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header);
 
-// A whole header with every mandatory kind that begins within reach before `at`, not before `from`, and holds `at`:
-// the body before lost bytes, and its length lands inside the next header. `headerAt`: one begins at `at` too.
+// Where the header begins that holds `at` when the body before lost bytes, so that its length lands inside the next
+// header: a whole one with every mandatory kind, within reach before `at` and not before `from`, with the lines of
+// the writers' names right in front of it. `headerAt`: a whole one begins at `at` too, which then stands unless the
+// length cut its first name or such a line stands right in front of it.
 std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, std::int64_t at, bool headerAt,
                                              BfxHeader& header);
 
@@ -154,7 +157,7 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
 // Where the line behind the one at `offset` begins.
 std::int64_t Bfx_NextLine(Source& source, std::int64_t offset);
 
-// Whether one has more lines of known kinds than the other, and more of the mandatory ones: the lines that the
+// Whether one has more lines of known kinds than the other, and no fewer of the mandatory ones: the lines that the
 // other has in front of it are a body's text.
 bool Bfx_HoldsMore(const BfxHeader& one, const BfxHeader& other);
 
@@ -166,7 +169,6 @@ bool Bfx_HasOddName(const BfxHeader& header);
 // Where a name begins in the line at `at`, behind it: the first known one followed by a colon, else the one in front
 // of the first colon.
 std::optional<std::int64_t> Bfx_NameInLine(Source& source, std::int64_t at);
-
 
 // Lines that were removed from a full header make room for unexamined ones, which then need checking.
 // False when there is no such room.

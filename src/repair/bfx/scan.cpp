@@ -29,8 +29,6 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         start = *front;
         whole = Bfx_ReadHeader(source, start, kMandatoryKinds.size(), there);
     }
-    // One whose first name is damaged, or that begins with a name to which a whole header clings, may begin with the
-    // end of a body.
     // A name behind a blank in the same line is a word of a body's text.
     const auto afterWord = [&] {
         return start > 0 && source.At(start - 1) == ' ' && there.lines.front().kind == Kind::Unknown;
@@ -40,6 +38,8 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         std::swap(next, there);
         return start;
     }
+    // One whose first line is damaged or a body's text, or that begins with a name to which a whole header clings,
+    // may begin with the end of a body.
     if (whole || Bfx_ReadDamaged(source, start, there)) {
         const auto near = Bfx_HeaderNear(source, start, next);
         const bool inFirstLine = near && *near < Bfx_NextLine(source, start);
