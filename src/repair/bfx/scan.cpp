@@ -91,6 +91,8 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
 std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next) {
     const std::int64_t start = Locate(source, current, next);
     if (start < source.size()) Bfx_SplitMerged(source, next);
+    // Every message takes up a line at least, so that the scan goes on.
+    if (start < source.size() && next.place.end <= start) return Bfx_FindNextHeader(source, start + 1, next);
     return start;
 }
 
