@@ -328,12 +328,15 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
         if (!raw.ended) break;
         if (raw.place.begin == raw.place.end) {
             if (!front.empty() && !header.lines.empty()) header.lines.back().text += std::exchange(front, {});
-            // A stray separator makes an empty line too, behind which the header goes on.
-            if ((raw.loneSeparator || afterLoneSeparator) && !header.lines.empty() && IsHeaderAhead(source, raw.next) &&
-                LineAt(source, raw.next).place.begin != LineAt(source, raw.next).place.end) {
+            // A stray separator makes an empty line too, behind which the header goes on, perhaps with the rest of the
+            // line that it cut.
+            const RawLine after = LineAt(source, raw.next);
+            const bool goesOn = after.place.begin != after.place.end && IsHeaderAhead(source, raw.next);
+            const bool restGoesOn = after.ended && !goesOn && IsHeaderAhead(source, after.next) &&
+                                    LineAt(source, after.next).place.begin != LineAt(source, after.next).place.end;
+            if ((raw.loneSeparator || afterLoneSeparator) && !header.lines.empty() && (goesOn || restGoesOn)) {
                 header.place.end = raw.next;
-                header.hasLoneSeparator = true;
-                afterLoneSeparator = false;
+                header.hasLoneSeparator = afterLoneSeparator = true;
                 continue;
             }
             // So does damage that took the rest of a line away, when the rest of the header follows.
