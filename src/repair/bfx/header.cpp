@@ -141,6 +141,24 @@ std::vector<std::int64_t> PlacesIn(Source& source, Stretch line) {
     return places;
 }
 
+// As PlacesIn, and also where a name of the writers' own begins to which the end of a body clings: the one in front of
+// the first colon, behind the last character that no name holds.
+std::vector<std::int64_t> PlacesNear(Source& source, Stretch line) {
+    std::vector<std::int64_t> places = PlacesIn(source, line);
+    std::string text;
+    source.AppendTo(text, {line.begin, std::min(line.end, line.begin + kExaminedCharacters)});
+    const std::size_t colon = text.find(':');
+    if (colon == kNowhere) return places;
+    std::size_t front = colon;
+    while (front > 0 && IsNameCharacter(text[front - 1])) --front;
+    const std::int64_t place = line.begin + static_cast<std::int64_t>(front);
+    if (front > 0 && front < colon && !(std::ranges::find(places, place) != places.end())) {
+        places.push_back(place);
+        std::ranges::sort(places);
+    }
+    return places;
+}
+
 // Whether the line that ends at `at`, not before `from`, has a name as the writers make them, or a known one to which
 // a body's end clings.
 bool IsWritersLineBefore(Source& source, std::int64_t from, std::int64_t at) {
@@ -460,8 +478,11 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
     std::vector<Start> starts;
     for (std::int64_t offset = std::max(from, at - kReach); offset < at;) {
         const RawLine line = LineAt(source, offset);
-        for (const std::int64_t place : PlacesIn(source, line.place)) {
-            if (place < at && WholeHeaderAt(source, place, header, place == line.place.begin ? 1 : 2) == Found::Whole &&
+        const auto known = PlacesIn(source, line.place);
+        for (const std::int64_t place : PlacesNear(source, line.place)) {
+            const int leastWeight =
+                (std::ranges::find(known, place) != known.end()) && place != line.place.begin ? 2 : 1;
+            if (place < at && WholeHeaderAt(source, place, header, leastWeight) == Found::Whole &&
                 MandatoryCount(header) == kMandatoryKinds.size() && header.place.end > at) {
                 starts.push_back({place, header.lines.size(), NameWeight(header)});
             }
@@ -494,9 +515,12 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
 std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxHeader& header) {
     for (std::int64_t offset = at; offset <= at + kReach && offset < source.size();) {
         const RawLine line = LineAt(source, offset);
-        for (const std::int64_t place : PlacesIn(source, line.place)) {
+        const auto known = PlacesIn(source, line.place);
+        for (const std::int64_t place : PlacesNear(source, line.place)) {
+            const int leastWeight =
+                (std::ranges::find(known, place) != known.end()) && place != line.place.begin ? 2 : 1;
             if (place > at && place <= at + kReach &&
-                WholeHeaderAt(source, place, header, place == line.place.begin ? 1 : 2) != Found::Nothing &&
+                WholeHeaderAt(source, place, header, leastWeight) != Found::Nothing &&
                 MandatoryCount(header) == kMandatoryKinds.size()) {
                 return place;
             }
