@@ -110,17 +110,20 @@ bool IsHeaderAhead(Source& source, std::int64_t offset) {
     return raw.ended && (text.empty() || IsHeaderLine(text) || IsDamagedHeaderLine(text));
 }
 
+// A name in capitals, as writers make their own; not the shortest words, which a body's text has in capitals too.
+bool IsCapitalName(std::string_view name) {
+    constexpr std::size_t kShortestOwnName = 3;
+    return name.size() >= kShortestOwnName && std::ranges::none_of(name, [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 // How much the first name of a header says that one begins there: a known one most, one that a writer makes its own
 // (beginning with "X-", or a word in capitals) less, any other nothing, as a body's text may have it.
 int NameWeight(const BfxHeader& header) {
     if (header.lines.empty()) return -1;
     const HeaderLine& first = header.lines.front();
     if (first.kind != Kind::Unknown) return 2;
-    constexpr std::size_t kShortestOwnName = 3;
     const std::string_view name = std::string_view(first.text).substr(0, first.text.find(':'));
-    const bool capitals =
-        name.size() >= kShortestOwnName && std::ranges::none_of(name, [](char c) { return c >= 'a' && c <= 'z'; });
-    return capitals || platform::UpperName(name.substr(0, 2)) == "X-" ? 1 : 0;
+    return IsCapitalName(name) || platform::UpperName(name.substr(0, 2)) == "X-" ? 1 : 0;
 }
 
 // Where a header may begin in the line: at its start, or at a known name to which the end of a body clings. The
@@ -297,6 +300,11 @@ HeaderLine* BfxHeader::First(Kind kind) {
 
 void BfxHeader::SetLength(std::int64_t bodyLength) {
     length = bodyLength;
+    // A full header that lost its LEN line gets one all the same: without it, the body would be lost.
+    if (First(Kind::Length) == nullptr) {
+        lines.push_back({"LEN: "});
+        lines.back().Classify();
+    }
     First(Kind::Length)->ReplaceValue(std::to_string(length));
 }
 
@@ -451,15 +459,16 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
     source.AppendTo(name, {at, std::min(source.size(), at + kLongestFront)});
     name.resize(std::min(name.find(':'), name.size()));
     if (!IsHeaderName(name) || isKnown(name)) return std::nullopt;
-    // The shortest front that makes a known name of it; or, for a name that goes on in small letters, a front at the
-    // start of a line that begins with a capital.
+    // The shortest front that makes a known name of it; or, at the start of a line, one that begins with a capital
+    // and makes a name in capitals of it, or goes on in small letters.
     const bool goesOn = name.front() >= 'a' && name.front() <= 'z';
     for (std::int64_t front = at - 1; front >= std::max(from, at - kLongestFront); --front) {
         const char c = source.At(front);
         if (!IsNameCharacter(c)) break;
         name.insert(name.begin(), c);
         if (isKnown(name)) return front;
-        if (goesOn && c >= 'A' && c <= 'Z' && (front == from || IsLineEnd(source.At(front - 1)))) return front;
+        const bool lineStart = front == from || IsLineEnd(source.At(front - 1));
+        if (lineStart && c >= 'A' && c <= 'Z' && (goesOn || IsCapitalName(name))) return front;
     }
     return std::nullopt;
 }
