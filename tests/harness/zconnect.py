@@ -1,7 +1,7 @@
 """ZConnect buffers as the writers of the format make them, damaged on purpose, and how well bfx mends them.
 
-Every message carries its number as a tag ("#0017#") in its subject and all through its body, so that a text that
-ends up in another message shows. Run as a program for the figures: python3 -m harness.zconnect [COUNT] [SEED]
+Every message carries its number as a tag ("#0017#") all through its body, so that a text that ends up in another
+message shows. For the figures, from tests/: python3 -m harness.zconnect [COUNT] [SEED]
 """
 
 import random
@@ -65,7 +65,8 @@ def message(dice, number):
     if binary:
         lines += ["TYP: BIN", f"FILE: DATA{number}.ZIP", "DDA: 19941224170000W+1"]
     lines.insert(dice.randrange(len(lines) + 1), f"{name('LEN')}: {len(body)}")
-    dice.shuffle(lines) if dice.random() < 0.3 else None
+    if dice.random() < 0.3:
+        dice.shuffle(lines)
     header = "".join(line + "\r\n" for line in lines)
     return header.encode("cp437") + b"\r\n" + body
 
@@ -98,9 +99,9 @@ def one_damage(dice, buffer, kind):
     raise ValueError(kind)
 
 
-def damaged_buffer(dice, kind, count=None):
-    """A buffer, its damaged form, the messages, and the numbers of those that the damage touched."""
-    messages = [message(dice, n) for n in range(1, (count or dice.randrange(3, 12)) + 1)]
+def damaged_buffer(dice, kind):
+    """A damaged buffer, its messages as they were, and the numbers of those that the damage touched."""
+    messages = [message(dice, n) for n in range(1, dice.randrange(4, 13))]
     starts = [0]
     for m in messages:
         starts.append(starts[-1] + len(m))
@@ -119,7 +120,7 @@ def damaged_buffer(dice, kind, count=None):
             if (starts[i] < d.at + d.cut and d.at < starts[i + 1]) if d.cut else starts[i] <= d.at <= starts[i + 1]:
                 touched.add(i + 1)
         buffer = buffer[:d.at] + d.new + buffer[d.at + d.cut:]
-    return b"".join(messages), buffer, messages, touched
+    return buffer, messages, touched
 
 
 def split(buffer):
@@ -172,7 +173,7 @@ def measure(folder, kind, count, seed):
     found = {"changed": [], "merged": [], "spoilt": [], "lost": []}
     for n in range(count):
         dice = random.Random(f"{seed}/{kind}/{n}")
-        _, damaged, messages, touched = damaged_buffer(dice, kind)
+        damaged, messages, touched = damaged_buffer(dice, kind)
         verdict = judge(damaged, repair(folder, damaged)[0], messages, touched)
         for name in found:
             if getattr(verdict, name):
