@@ -578,8 +578,9 @@ std::optional<std::int64_t> Bfx_NameInLine(Source& source, std::int64_t at) {
     std::size_t front = colon;
     while (front > 0 && inName(front - 1)) --front;
     while (front < colon && IsControl(text[front])) ++front;
+    // Not a word of a body's text either.
     const std::int64_t place = line.place.begin + static_cast<std::int64_t>(front);
-    if (front == colon || place <= at) return std::nullopt;
+    if (front == colon || place <= at || (front > 0 && text[front - 1] == ' ')) return std::nullopt;
     return place;
 }
 
