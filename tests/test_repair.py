@@ -5,6 +5,7 @@ import random
 import re
 
 import pytest
+from harness import zconnect
 from harness.programs import run
 from harness.screen import Console
 
@@ -88,6 +89,7 @@ MANY = [f"X-{n}: " + "x" * 3 * n for n in range(120)]
 @pytest.mark.parametrize("message, report, repaired", [
     (M(LEN=32), "Nachricht würde vergrößert", M()),
     (M(LEN=40), "Nachricht würde gekürzt", M()),
+    (M(LEN=5000), "Nachricht würde gekürzt", M()),
     (M(LEN=-200), "Nachricht würde vergrößert", M()),
     (M(LEN=10**12), "LEN würde korrigiert", M()),
     (M(LEN="33 "), "LEN würde korrigiert", M()),
@@ -108,7 +110,7 @@ MANY = [f"X-{n}: " + "x" * 3 * n for n in range(120)]
     (M(ABS="me@box.zer  (Me)"), "Leerzeichen würde aus ABS entfernt", M(ABS="me@box.zer (Me)")),
     (M(TELEFON="V+49-1Q 030"), "Warnung: TELEFON: falsches Format", M(TELEFON="V+49-1Q 030")),
     (b"noise\r\n\r\nmore" + M(BET=None, extra=["BET: x"]), "headerloser Text würde entfernt", M(BET=None, extra=["BET: x"])),
-], ids=range(20))
+], ids=range(21))
 def test_bfx_reports_and_repairs(tmp_path, message, report, repaired):
     source = tmp_path / "Puffer"
     source.write_bytes(message + NEXT)
@@ -228,6 +230,30 @@ def is_subsequence(messages, buffer):
             return False
         at += len(message)
     return True
+
+
+def test_bfx_keeps_the_messages_around_a_damaged_header(tmp_path):
+    public = M(1, body=b"Public text\r\n")
+    private = M(2, EMP="anna@box.zer", BET="Very private", body=b"Secret text\r\n")
+    last = M(3, extra=["X-Mailer: Foo"], body=b"Last text\r\n")
+    broken = private.replace(b"private", b"pri\rvate")
+    for buffer, repaired in [(public + broken + last, public + private + last), (broken + last, private + last)]:
+        (tmp_path / "in").write_bytes(buffer)
+        done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+        assert done.returncode == 1 and "vergrößert" not in done.text and "headerlos" not in done.text, done.text
+        assert (tmp_path / "out").read_bytes() == repaired
+    # Found by the search, with a name in small letters.
+    (tmp_path / "in").write_bytes(M(1, LEN=5) + last)
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes() == M(1) + last
+
+
+@pytest.mark.parametrize("kind", [*zconnect.KINDS, "mixed"])
+def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
+    # 100 buffers of up to eleven messages each: the untouched messages come out as they were in 99 of them at least,
+    # no text of an untouched message goes into another one, and nothing is dropped.
+    found = zconnect.measure(tmp_path, kind, 100, "test")
+    assert len(found["changed"]) <= 1 and len(found["merged"]) <= 1 and not found["spoilt"] and not found["lost"], found
 
 
 def test_bfx_never_destroys_its_source(tmp_path):

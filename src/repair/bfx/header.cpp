@@ -50,6 +50,7 @@ void Store(HeaderLine line, BfxHeader& header) {
     constexpr std::string_view kNetTypeLead = "X-QV-NTP:";
     if (line.kind == Kind::Length) {
         header.length = LenientNumber(line.value());
+        header.lengthRead = true;
     } else if (line.kind == Kind::MessageId && header.First(Kind::MessageId) == nullptr) {
         header.messageId = line.value();
     } else if (line.kind == Kind::Unknown &&
@@ -65,11 +66,64 @@ void Store(HeaderLine line, BfxHeader& header) {
     header.lines.push_back(std::move(line));
 }
 
-// Capitals, digits, dashes and underscores, as every writer of the format puts them.
+bool IsNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+// Letters of either case, digits, dashes and underscores, as the writers of the format put them. Control characters
+// do not count: a repair takes them out.
 bool IsHeaderName(std::string_view name) {
-    return !name.empty() && std::ranges::all_of(name, [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-    });
+    return std::ranges::any_of(name, IsNameCharacter) &&
+           std::ranges::all_of(name, [](char c) { return IsNameCharacter(c) || IsControl(c); });
+}
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+bool IsHeaderLine(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    return colon != kNowhere && IsHeaderName(text.substr(0, colon));
+}
+
+// A line whose name was hit by damage: a colon behind a short run without blanks.
+bool IsDamagedHeaderLine(std::string_view text) {
+    constexpr std::size_t kLongestName = 40;
+    const std::size_t colon = text.find(':');
+    return colon != kNowhere && colon > 0 && colon <= kLongestName && text.substr(0, colon).find(' ') == kNowhere;
+}
+
+// A line that begins with a known name but lost the colon behind it gets it back. True when it did.
+bool MendColon(std::string& text) {
+    if (text.find(':') != kNowhere) return false;
+    const std::size_t end =
+        std::min(static_cast<std::size_t>(std::ranges::find_if_not(text, IsNameCharacter) - text.begin()), text.size());
+    const std::string name = platform::UpperName(std::string_view(text).substr(0, end));
+    if (name.empty() || std::ranges::find(kHeaderKinds, name, &HeaderKind::name) == kHeaderKinds.end()) return false;
+    text.insert(end, ":");
+    return true;
+}
+
+// Whether the line there may belong to a header: one that is empty or has a name.
+bool IsHeaderAhead(Source& source, std::int64_t offset) {
+    const RawLine raw = LineAt(source, offset);
+    std::string text;
+    source.AppendTo(text, {raw.place.begin, std::min(raw.place.end, raw.place.begin + kExaminedCharacters)});
+    return raw.ended && (text.empty() || IsHeaderLine(text) || IsDamagedHeaderLine(text));
+}
+
+// A name in capitals, as writers make their own; not the shortest words, which a body's text has in capitals too.
+bool IsCapitalName(std::string_view name) {
+    constexpr std::size_t kShortestOwnName = 3;
+    return name.size() >= kShortestOwnName && std::ranges::none_of(name, [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// How much the first name of a header says that one begins there: a known one most, one that a writer makes its own
+// (beginning with "X-", or a word in capitals) less, any other nothing, as a body's text may have it.
+int NameWeight(const BfxHeader& header) {
+    if (header.lines.empty()) return -1;
+    const HeaderLine& first = header.lines.front();
+    if (first.kind != Kind::Unknown) return 2;
+    const std::string_view name = std::string_view(first.text).substr(0, first.text.find(':'));
+    return IsCapitalName(name) || platform::UpperName(name.substr(0, 2)) == "X-" ? 1 : 0;
 }
 
 // Where a header may begin in the line: at its start, or at a known name to which the end of a body clings. The
@@ -78,6 +132,7 @@ std::vector<std::int64_t> PlacesIn(Source& source, Stretch line) {
     const std::int64_t tailStart = std::max(line.begin + 1, line.end - kExaminedCharacters);
     std::string tail;
     source.AppendTo(tail, {tailStart, line.end});
+    tail = platform::UpperName(tail);
     std::vector<std::int64_t> places{line.begin};
     for (const HeaderKind& kind : kHeaderKinds) {
         if (kind.name.empty()) continue;
@@ -89,6 +144,39 @@ std::vector<std::int64_t> PlacesIn(Source& source, Stretch line) {
     return places;
 }
 
+// As PlacesIn, and also where a name of the writers' own begins to which the end of a body clings: the one in front of
+// the first colon, behind the last character that no name holds.
+std::vector<std::int64_t> PlacesNear(Source& source, Stretch line) {
+    std::vector<std::int64_t> places = PlacesIn(source, line);
+    std::string text;
+    source.AppendTo(text, {line.begin, std::min(line.end, line.begin + kExaminedCharacters)});
+    const std::size_t colon = text.find(':');
+    if (colon == kNowhere) return places;
+    std::size_t front = colon;
+    while (front > 0 && IsNameCharacter(text[front - 1])) --front;
+    const std::int64_t place = line.begin + static_cast<std::int64_t>(front);
+    if (front > 0 && front < colon && !(std::ranges::find(places, place) != places.end())) {
+        places.push_back(place);
+        std::ranges::sort(places);
+    }
+    return places;
+}
+
+// Whether the line that ends at `at`, not before `from`, has a name as the writers make them, or a known one to which
+// a body's end clings.
+bool IsWritersLineBefore(Source& source, std::int64_t from, std::int64_t at) {
+    std::int64_t end = at - 1;
+    if (end > from && source.At(end) == '\n' && source.At(end - 1) == '\r') --end;
+    std::int64_t begin = end;
+    while (begin > from && begin > end - kExaminedCharacters && !IsLineEnd(source.At(begin - 1))) --begin;
+    BfxHeader line;
+    line.lines.emplace_back();
+    source.AppendTo(line.lines.back().text, {begin, end});
+    if (!IsHeaderLine(line.lines.back().text)) return PlacesIn(source, {begin, end}).size() > 1;
+    line.lines.back().Classify();
+    return NameWeight(line) >= 1;
+}
+
 bool HasRepeats(const BfxHeader& header) {
     std::array<int, kHeaderKinds.size()> counts{};
     const auto repeats = [&](const HeaderLine& line) {
@@ -97,18 +185,28 @@ bool HasRepeats(const BfxHeader& header) {
     return header.droppedLengths > 0 || std::ranges::any_of(header.lines, repeats);
 }
 
+// Whether a kind that may not repeat stands in both.
+bool SharesSingleKinds(const BfxHeader& one, const BfxHeader& other) {
+    return std::ranges::any_of(one.lines, [&](const HeaderLine& line) {
+        return !Describe(line.kind).mayRepeat && other.First(line.kind) != nullptr;
+    });
+}
+
 std::size_t MandatoryCount(const BfxHeader& header) {
     return std::ranges::count_if(kMandatoryKinds, [&](Kind kind) { return header.First(kind) != nullptr; });
 }
 
 enum class Found { Nothing, WithRepeats, Whole };
 
-Found WholeHeaderAt(Source& source, std::int64_t offset, BfxHeader& header) {
+// Longer ones do not occur; the search must not read a long body once for each of its lines.
+constexpr std::size_t kLongestSought = 2 * kExaminedLines + 50;
+
+// Only a known name begins a header, unless `leastWeight` is given for the start of a line near where a length lands:
+// a body's lines may hold anything with a colon.
+Found WholeHeaderAt(Source& source, std::int64_t offset, BfxHeader& header, int leastWeight = 2) {
     constexpr std::size_t kEnough = kMandatoryKinds.size() - 1;
-    // Longer ones do not occur; the search must not read a long body once for each of its lines.
-    constexpr std::size_t kLongestSought = 2 * kExaminedLines + 50;
     if (!Bfx_ReadHeader(source, offset, kEnough, header, kEndless, kLongestSought) || !header.isWhole ||
-        header.lines.front().kind == Kind::Unknown) {
+        NameWeight(header) < leastWeight) {
         return Found::Nothing;
     }
     return HasRepeats(header) ? Found::WithRepeats : Found::Whole;
@@ -142,13 +240,22 @@ Candidate BestIn(Source& source, Stretch line) {
 }
 
 // A header whose empty line was lost runs on into the next one, which then begins inside it: the start of the line
-// that holds it.
+// that holds it. Of the lines where one would begin, the last with the most mandatory kinds; the lines in front of it
+// are the outer header's.
 std::optional<std::int64_t> InnerHeader(Source& source, const BfxHeader& header) {
+    std::optional<std::int64_t> found;
+    std::size_t most = 0;
+    BfxHeader inner;
     for (std::int64_t offset = LineAt(source, header.place.begin).next; offset < header.place.end;
          offset = LineAt(source, offset).next) {
-        if (BestIn(source, LineAt(source, offset).place).found == Found::Whole) return offset;
+        const Candidate best = BestIn(source, LineAt(source, offset).place);
+        if (best.found != Found::Whole) continue;
+        static_cast<void>(Bfx_ReadHeader(source, best.place, 0, inner));
+        if (MandatoryCount(inner) < most) continue;
+        found = offset;
+        most = MandatoryCount(inner);
     }
-    return std::nullopt;
+    return found;
 }
 
 // Takes the first line off the stretch. Nothing for a LEN line: the one that counts is held already.
@@ -193,6 +300,11 @@ HeaderLine* BfxHeader::First(Kind kind) {
 
 void BfxHeader::SetLength(std::int64_t bodyLength) {
     length = bodyLength;
+    // A full header that lost its LEN line gets one all the same: without it, the body would be lost.
+    if (First(Kind::Length) == nullptr) {
+        lines.push_back({"LEN: "});
+        lines.back().Classify();
+    }
     First(Kind::Length)->ReplaceValue(std::to_string(length));
 }
 
@@ -229,6 +341,85 @@ bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandat
     return header.First(Kind::Length) != nullptr && MandatoryCount(header) >= leastMandatory;
 }
 
+bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
+    constexpr std::size_t kLeastLines = 2;
+    constexpr std::size_t kLeastMandatory = 4;
+    header.lines.clear();
+    header = {.place = {offset, offset}, .lines = std::move(header.lines)};
+    std::string front;  // of a line that a stray separator cut, for the rest of it behind
+    bool afterLoneSeparator = false;
+    std::size_t damaged = 0;
+    for (std::size_t count = 0; header.place.end < source.size() && count < kLongestSought; ++count) {
+        const RawLine raw = LineAt(source, header.place.end);
+        if (!raw.ended) break;
+        if (raw.place.begin == raw.place.end) {
+            if (!front.empty() && !header.lines.empty()) header.lines.back().text += std::exchange(front, {});
+            // A stray separator makes an empty line too, behind which the header goes on, perhaps with the rest of the
+            // line that it cut.
+            const RawLine after = LineAt(source, raw.next);
+            const bool goesOn = after.place.begin != after.place.end && IsHeaderAhead(source, raw.next);
+            const bool restGoesOn = after.ended && !goesOn && IsHeaderAhead(source, after.next) &&
+                                    LineAt(source, after.next).place.begin != LineAt(source, after.next).place.end;
+            if ((raw.loneSeparator || afterLoneSeparator) && !header.lines.empty() && (goesOn || restGoesOn)) {
+                header.place.end = raw.next;
+                header.hasLoneSeparator = afterLoneSeparator = true;
+                continue;
+            }
+            // So does damage that took the rest of a line away, when the rest of the header follows.
+            BfxHeader rest;
+            if (!header.lengthRead && !header.lines.empty() && Bfx_ReadHeader(source, raw.next, 0, rest) &&
+                rest.isWhole && !SharesSingleKinds(header, rest)) {
+                header.place.end = raw.next;
+                header.hasLoneSeparator = true;
+                continue;
+            }
+            header.place.end = raw.next;
+            header.hasLoneSeparator |= raw.loneSeparator;
+            header.ended = true;
+            break;
+        }
+        const bool whole = raw.place.end - raw.place.begin <= kExaminedCharacters;
+        std::string text = std::exchange(front, {});
+        source.AppendTo(text, {raw.place.begin, std::min(raw.place.end, raw.place.begin + kExaminedCharacters)});
+        HeaderLine* const previous = header.lines.empty() ? nullptr : &header.lines.back();
+        const bool joinsPrevious = previous != nullptr && previous->rest.begin == previous->rest.end && whole;
+        header.hasLoneSeparator |= MendColon(text);
+        if (!IsHeaderLine(text)) {
+            const bool named = IsDamagedHeaderLine(text);
+            if (raw.loneSeparator && whole && !named) {
+                front = std::move(text);
+                header.place.end = raw.next;
+                header.hasLoneSeparator = afterLoneSeparator = true;
+                continue;
+            }
+            // Not the rest of a cut line: damage inside the header, or a body behind a lost empty line.
+            if (!afterLoneSeparator) {
+                if (!IsHeaderAhead(source, raw.next)) break;
+                ++damaged;
+            }
+            if (!named) {
+                if (!joinsPrevious) break;
+                previous->text += text;
+                header.place.end = raw.next;
+                header.hasLoneSeparator = true;
+                afterLoneSeparator = raw.loneSeparator;
+                continue;
+            }
+        }
+        header.place.end = raw.next;
+        header.hasLoneSeparator |= raw.loneSeparator;
+        afterLoneSeparator = raw.loneSeparator;
+        HeaderLine line{.text = std::move(text),
+                        .rest = {std::min(raw.place.end, raw.place.begin + kExaminedCharacters), raw.place.end}};
+        line.Classify();
+        if (header.lines.size() < kExaminedLines || line.kind == Kind::Length) Store(std::move(line), header);
+    }
+    // Its empty line is written anew.
+    if (!header.ended) header.hasLoneSeparator = true;
+    return header.lines.size() >= kLeastLines && header.lines.size() > 2 * damaged &&
+           (header.First(Kind::Length) != nullptr || MandatoryCount(header) >= kLeastMandatory);
+}
+
 void Bfx_SplitMerged(Source& source, BfxHeader& header) {
     if (!HasRepeats(header)) return;
     const auto inner = InnerHeader(source, header);
@@ -255,6 +446,142 @@ std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& 
     if (!repeating) return source.size();
     static_cast<void>(Bfx_ReadHeader(source, repeating->place, 0, header));
     return repeating->place;
+}
+
+std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::int64_t at) {
+    constexpr std::int64_t kLongestFront = 16;
+    const auto isKnown = [](std::string_view name) {
+        const std::string upper = platform::UpperName(name);
+        return upper.starts_with("X-") ||
+               std::ranges::find(kHeaderKinds, upper, &HeaderKind::name) != kHeaderKinds.end();
+    };
+    std::string name;
+    source.AppendTo(name, {at, std::min(source.size(), at + kLongestFront)});
+    name.resize(std::min(name.find(':'), name.size()));
+    if (!IsHeaderName(name) || isKnown(name)) return std::nullopt;
+    // The shortest front that makes a known name of it; or, at the start of a line, one that begins with a capital
+    // and makes a name in capitals of it, or goes on in small letters.
+    const bool goesOn = name.front() >= 'a' && name.front() <= 'z';
+    for (std::int64_t front = at - 1; front >= std::max(from, at - kLongestFront); --front) {
+        const char c = source.At(front);
+        if (!IsNameCharacter(c)) break;
+        name.insert(name.begin(), c);
+        if (isKnown(name)) return front;
+        const bool lineStart = front == from || IsLineEnd(source.At(front - 1));
+        if (lineStart && c >= 'A' && c <= 'Z' && (goesOn || IsCapitalName(name))) return front;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, std::int64_t at, bool headerAt,
+                                             BfxHeader& header) {
+    // A header where the length lands stands, unless the length cut a name in two.
+    const auto front = Bfx_CutName(source, from, at);
+    const bool atLineStart = at > 0 && IsLineEnd(source.At(at - 1));
+    if (headerAt && !front && !(atLineStart && IsWritersLineBefore(source, from, at))) return std::nullopt;
+    struct Start {
+        std::int64_t place;
+        std::size_t lines;
+        int weight;
+    };
+    std::vector<Start> starts;
+    for (std::int64_t offset = std::max(from, at - kReach); offset < at;) {
+        const RawLine line = LineAt(source, offset);
+        const auto known = PlacesIn(source, line.place);
+        for (const std::int64_t place : PlacesNear(source, line.place)) {
+            const int leastWeight =
+                (std::ranges::find(known, place) != known.end()) && place != line.place.begin ? 2 : 1;
+            if (place < at && WholeHeaderAt(source, place, header, leastWeight) == Found::Whole &&
+                MandatoryCount(header) == kMandatoryKinds.size() && header.place.end > at) {
+                starts.push_back({place, header.lines.size(), NameWeight(header)});
+            }
+        }
+        offset = line.next;
+    }
+    // All of them end at the same empty line. The one closest to where the length lands begins the header, and so do
+    // the lines right in front of it that have the writers' names; a body's lines do not.
+    std::optional<Start> chosen;
+    if (front || headerAt) {
+        const std::int64_t place = front ? *front : at;
+        static_cast<void>(Bfx_ReadHeader(source, place, 0, header));
+        chosen = Start{place, header.lines.size(), 2};
+        std::erase_if(starts, [&](const Start& start) { return start.place > place; });
+    } else if (!starts.empty()) {
+        chosen = starts.back();
+    }
+    if (!chosen) return std::nullopt;
+    for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
+        if (start->place == chosen->place) continue;
+        if (start->weight < 1 || start->lines != chosen->lines + 1) break;
+        chosen = *start;
+    }
+    const bool isStart = std::ranges::any_of(starts, [&](const Start& start) { return start.place == chosen->place; });
+    if (!isStart) return std::nullopt;
+    static_cast<void>(Bfx_ReadHeader(source, chosen->place, 0, header));
+    return chosen->place;
+}
+
+std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxHeader& header) {
+    for (std::int64_t offset = at; offset <= at + kReach && offset < source.size();) {
+        const RawLine line = LineAt(source, offset);
+        const auto known = PlacesIn(source, line.place);
+        for (const std::int64_t place : PlacesNear(source, line.place)) {
+            const int leastWeight =
+                (std::ranges::find(known, place) != known.end()) && place != line.place.begin ? 2 : 1;
+            if (place > at && place <= at + kReach &&
+                WholeHeaderAt(source, place, header, leastWeight) != Found::Nothing &&
+                MandatoryCount(header) == kMandatoryKinds.size()) {
+                return place;
+            }
+        }
+        offset = line.next;
+    }
+    return std::nullopt;
+}
+
+std::int64_t Bfx_NextLine(Source& source, std::int64_t offset) { return LineAt(source, offset).next; }
+
+bool Bfx_HoldsMore(const BfxHeader& one, const BfxHeader& other) {
+    const auto known = [](const BfxHeader& header) {
+        return std::ranges::count_if(header.lines, [](const HeaderLine& line) { return line.kind != Kind::Unknown; });
+    };
+    return known(one) > known(other) && MandatoryCount(one) >= MandatoryCount(other);
+}
+
+bool Bfx_BeginsWell(const BfxHeader& header) {
+    if (header.lines.empty() || !IsHeaderLine(header.lines.front().text)) return false;
+    const char first = header.lines.front().text.front();
+    return header.lines.front().kind != Kind::Unknown || !(first >= 'a' && first <= 'z');
+}
+
+bool Bfx_HasOddName(const BfxHeader& header) {
+    return !header.lines.empty() && !IsHeaderLine(header.lines.front().text);
+}
+
+std::optional<std::int64_t> Bfx_NameInLine(Source& source, std::int64_t at) {
+    // The line goes on behind stray separators, as the damaged header is read.
+    RawLine line = LineAt(source, at);
+    std::string text;
+    const auto load = [&] {
+        text.clear();
+        source.AppendTo(text, {line.place.begin, std::min(line.place.end, line.place.begin + kExaminedCharacters)});
+    };
+    for (load(); line.loneSeparator && text.find(':') == kNowhere && line.next < source.size(); load())
+        line = LineAt(source, line.next);
+    for (const std::int64_t place : PlacesIn(source, line.place)) {
+        if (place > at && place != line.place.begin) return place;
+    }
+    // Control characters are taken out of the name later, so they do not end it.
+    const std::size_t colon = text.find(':');
+    if (colon == kNowhere) return std::nullopt;
+    const auto inName = [&](std::size_t i) { return IsNameCharacter(text[i]) || IsControl(text[i]); };
+    std::size_t front = colon;
+    while (front > 0 && inName(front - 1)) --front;
+    while (front < colon && IsControl(text[front])) ++front;
+    // Not a word of a body's text either.
+    const std::int64_t place = line.place.begin + static_cast<std::int64_t>(front);
+    if (front == colon || place <= at || (front > 0 && text[front - 1] == ' ')) return std::nullopt;
+    return place;
 }
 
 bool Bfx_CloseUp(Source& source, BfxHeader& header) {

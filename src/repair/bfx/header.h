@@ -102,6 +102,7 @@ struct BfxHeader {
     // Every line has a header name, and the empty line ends it: no text of a body that merely looks so.
     bool isWhole = false;
     std::int64_t length = 0;  // of the body, as the last LEN line has it
+    bool lengthRead = false;  // a LEN line was read, not added
     int droppedLengths = 0;   // LEN lines beyond the examined ones that a later one replaced
     std::string messageId;
     int netType = 0;
@@ -128,6 +129,46 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header);
 // Where the next whole header begins that lacks one mandatory kind at most, or the size of the file. It begins with
 // a known name, at the start of a line or behind the end of a body that clings to it.
 std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& header);
+
+// How far from where a length lands the next header is sought first: a stretch of damage seldom reaches further.
+inline constexpr std::int64_t kReach = 256;
+
+// A header where a length says that one begins, damaged perhaps: lines that a stray separator cut are joined, an empty
+// line that one made is read over, a colon lost behind a known name comes back, a line hit in its name is kept, and
+// one without a colon becomes part of the line before it. It ends at its empty line, or before a line that no header
+// holds. True when enough of it is left to be a header.
+[[nodiscard]] bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header);
+
+// Where the header begins that holds `at` when the body before lost bytes, so that its length lands inside the next
+// header: a whole one with every mandatory kind, within reach before `at` and not before `from`, with the lines of
+// the writers' names right in front of it. `headerAt`: a whole one begins at `at` too, which then stands unless the
+// length cut its first name or such a line stands right in front of it.
+std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, std::int64_t at, bool headerAt,
+                                             BfxHeader& header);
+
+// The first whole header with every mandatory kind that begins within reach behind `at`, perhaps one that ran into
+// the next.
+std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxHeader& header);
+
+// Where a header begins whose first name the length before it cut in two at `at`: the front of a known name, or of
+// one that begins with "X-", which the name at `at` is not. Not before `from`.
+std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::int64_t at);
+
+// Where the line behind the one at `offset` begins.
+std::int64_t Bfx_NextLine(Source& source, std::int64_t offset);
+
+// Whether one has more lines of known kinds than the other, and no fewer of the mandatory ones: the lines that the
+// other has in front of it are a body's text.
+bool Bfx_HoldsMore(const BfxHeader& one, const BfxHeader& other);
+
+// Whether its first line has a sound name, not one in small letters that no writer makes; whether one that is not a
+// name at all.
+bool Bfx_BeginsWell(const BfxHeader& header);
+bool Bfx_HasOddName(const BfxHeader& header);
+
+// Where a name begins in the line at `at`, behind it: the first known one followed by a colon, else the one in front
+// of the first colon.
+std::optional<std::int64_t> Bfx_NameInLine(Source& source, std::int64_t at);
 
 // Lines that were removed from a full header make room for unexamined ones, which then need checking.
 // False when there is no such room.

@@ -8,14 +8,92 @@
 namespace vlm::repair {
 namespace {
 
-// Where the next message really begins: at `expected` if it can, else at the first header from `bodyStart` on.
-std::int64_t NextStart(Source& source, std::int64_t bodyStart, std::int64_t expected, BfxHeader& next) {
-    if (expected >= source.size()) return source.size();
-    if (expected >= bodyStart && Bfx_ReadHeader(source, expected, kMandatoryKinds.size(), next)) {
-        Bfx_SplitMerged(source, next);
-        return expected;
+// Where the next message really begins. Where the length of the one before lands, if a header begins there, also a
+// damaged one; else at a whole header near that place, in either direction; else at the first one behind the body.
+std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
+    const std::int64_t bodyStart = current != nullptr ? current->place.end : 0;
+    const std::int64_t expected = current != nullptr ? bodyStart + current->length : 0;
+    if (expected == source.size()) return expected;
+    if (current != nullptr && !current->lengthRead) {
+        // Any length is a guess: a short body is the likeliest.
+        if (const auto near = Bfx_HeaderNear(source, bodyStart - 1, next)) return *near;
+        return Bfx_FindNextHeader(source, bodyStart, next);
+    }
+    if (expected < bodyStart || expected > source.size()) return Bfx_FindNextHeader(source, bodyStart, next);
+
+    BfxHeader there;
+    bool whole = Bfx_ReadHeader(source, expected, kMandatoryKinds.size(), there);
+    if (const auto around = Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole, next)) return *around;
+    std::int64_t start = expected;
+    if (const auto front = Bfx_CutName(source, bodyStart, expected)) {
+        start = *front;
+        whole = Bfx_ReadHeader(source, start, kMandatoryKinds.size(), there);
+    }
+    // A name behind a blank in the same line is a word of a body's text.
+    const auto afterWord = [&] {
+        return start > 0 && source.At(start - 1) == ' ' && there.lines.front().kind == Kind::Unknown;
+    };
+    // Where the length lands on a header that begins well, as in every sound buffer, no other is sought.
+    if (whole && there.isWhole && Bfx_BeginsWell(there) && !afterWord()) {
+        std::swap(next, there);
+        return start;
+    }
+    // One whose first line is damaged or a body's text, or that begins with a name to which a whole header clings,
+    // may begin with the end of a body.
+    if (whole || Bfx_ReadDamaged(source, start, there)) {
+        const auto near = Bfx_HeaderNear(source, start, next);
+        const bool inFirstLine = near && *near < Bfx_NextLine(source, start);
+        const bool sameHeader = near && next.place.end == there.place.end;
+        const bool holdsMore = sameHeader && Bfx_HoldsMore(next, there);
+        if (Bfx_BeginsWell(there) && !afterWord()) {
+            if (near && !whole && (inFirstLine || holdsMore)) return *near;
+        } else if (Bfx_HasOddName(there)) {
+            if (inFirstLine) return *near;
+            // The damage ran into the first line, or a body's end clings to it: the header begins at the name in it.
+            if (const auto name = Bfx_NameInLine(source, start)) {
+                BfxHeader behind;
+                const bool found = Bfx_ReadHeader(source, *name, kMandatoryKinds.size(), behind) ||
+                                   Bfx_ReadDamaged(source, *name, behind);
+                if (found && Bfx_BeginsWell(behind)) {
+                    std::swap(next, behind);
+                    return *name;
+                }
+            }
+            // Else the first line is no header line at all: the header begins behind it, which is given to the body
+            // in front as any text in front of a header is.
+            if (holdsMore) return *near;
+            const std::int64_t second = Bfx_NextLine(source, start);
+            BfxHeader behind;
+            if (Bfx_ReadDamaged(source, second, behind) && Bfx_BeginsWell(behind)) {
+                std::swap(next, behind);
+                return second;
+            }
+        } else if (sameHeader) {
+            return *near;
+        } else if (!whole) {
+            // A damaged header that begins with a line of text is no header.
+            if (near) return *near;
+            return Bfx_FindNextHeader(source, bodyStart, next);
+        }
+        std::swap(next, there);
+        return start;
+    }
+    if (const auto near = Bfx_HeaderNear(source, expected, next)) return *near;
+    // A first line that lost its colon is left to the body before, as any text in front of a header is.
+    const std::int64_t second = Bfx_NextLine(source, start);
+    if (second < source.size() && Bfx_ReadDamaged(source, second, there) && Bfx_BeginsWell(there)) {
+        std::swap(next, there);
+        return second;
     }
     return Bfx_FindNextHeader(source, bodyStart, next);
+}
+
+std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next) {
+    const std::int64_t start = Locate(source, current, next);
+    if (start < source.size()) Bfx_SplitMerged(source, next);
+    // Every message takes up a line at least, so that the scan goes on.
+    if (start < source.size() && next.place.end <= start) return Bfx_FindNextHeader(source, start + 1, next);
+    return start;
 }
 
 void Bfx_FitLength(BfxHeader& header, std::int64_t length, BfxReport& report) {
@@ -36,7 +114,7 @@ void Bfx_Scan(Source& source, Sink* output, Sink* errorFile, const BfxOptions& o
     Sink* const forFaulty = errorFile != nullptr ? errorFile : options.dropFaulty ? nullptr : output;
     BfxHeader current;
     BfxHeader next;
-    std::int64_t start = NextStart(source, 0, 0, next);
+    std::int64_t start = NextStart(source, nullptr, next);
     if (start > 0) {
         report.Bfx_Report("headerloser Text " + report.Would() + "entfernt");
         ++report.counts.headerless;
@@ -51,7 +129,7 @@ void Bfx_Scan(Source& source, Sink* output, Sink* errorFile, const BfxOptions& o
             Bfx_CheckMessage(current, options, report);
         } while (options.repair && Bfx_CloseUp(source, current));
 
-        start = NextStart(source, current.place.end, current.place.end + current.length, next);
+        start = NextStart(source, &current, next);
         Bfx_FitLength(current, start - current.place.end, report);
         if (current.faulty) ++report.counts.faulty;
         if (Sink* const sink = current.faulty ? forFaulty : output) Bfx_WriteMessage(current, source, *sink);
