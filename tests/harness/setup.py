@@ -38,6 +38,9 @@ class SetupKeys:
     def go_to(self, label):
         """Clicks on a field of a form, which must be on the screen. The cursor marks the chosen one."""
         row = self.wait(lambda: self._row_of(label), label)
+        # The field that Enter moved to needs no click, which would prove nothing while the cursor is there already.
+        if self.emulator.cursor.y + 1 == row:
+            return
         self.click(next(self._columns), row)
         self.wait(lambda: self.emulator.cursor.y + 1 == row, f"the cursor at {label}")
 
