@@ -265,7 +265,6 @@ void Area_MakeDirName(const Board& board, AreaRec& area) {
 }
 
 std::string Area_NumberText(std::int32_t id) {
-    constexpr int kNumberDigits = 8;
     return id > 0 ? Str_LongToZeroText(id, kNumberDigits) : Str_LongToText(id);
 }
 
