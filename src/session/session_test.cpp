@@ -147,7 +147,8 @@ TEST_F(SessionTest, AResumedSessionGetsBackTheTimeOfTheWorkThatWasCut) {
         bool cut;
         Seconds left;
     } cases[] = {{0, true, 90}, {2 * 60, true, 210}, {2 * 60, false, 90}};
-    for (const auto& [back, cut, left] : cases) {
+    for (const auto& [given, cut, left] : cases) {
+        const Seconds back = given;
         ASSERT_TRUE(Session_Open(*session, "ANNA"));
         session->GrantTime(30);
         session->SetTimeFrozen(true);
