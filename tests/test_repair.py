@@ -242,6 +242,13 @@ def test_bfx_keeps_the_messages_around_a_damaged_header(tmp_path):
         done = run("bfx", "-r", "in", "out", cwd=tmp_path)
         assert done.returncode == 1 and "vergrößert" not in done.text and "headerlos" not in done.text, done.text
         assert (tmp_path / "out").read_bytes() == repaired
+    # A later line of its header hit by bytes that hold line ends: its own LEN still leads on to the last message.
+    hit = private.replace(b"BET: Very private", b"\n\xd6\nn\xa1\x0cz")
+    (tmp_path / "in").write_bytes(public + hit + last)
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    repaired = (tmp_path / "out").read_bytes()
+    assert "vergrößert" not in done.text and "gekürzt" not in done.text, done.text
+    assert repaired.startswith(public) and repaired.endswith(b"\r\n\r\nSecret text\r\n" + last), repaired
     # Found by the search, with a name in small letters.
     (tmp_path / "in").write_bytes(M(1, LEN=5) + last)
     run("bfx", "-r", "in", "out", cwd=tmp_path)

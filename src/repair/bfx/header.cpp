@@ -91,6 +91,15 @@ bool IsDamagedHeaderLine(std::string_view text) {
     return colon != kNowhere && colon > 0 && colon <= kLongestName && text.substr(0, colon).find(' ') == kNowhere;
 }
 
+// A line whose name damage hit: it holds bytes that no name or text has.
+bool IsHitName(std::string_view text) {
+    if (!IsDamagedHeaderLine(text)) return false;
+    return std::ranges::any_of(text.substr(0, text.find(':')), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code < ' ' || code >= 0x7f;
+    });
+}
+
 // A line that begins with a known name but lost the colon behind it gets it back. True when it did.
 bool MendColon(std::string& text) {
     if (text.find(':') != kNowhere) return false;
@@ -418,6 +427,72 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
     if (!header.ended) header.hasLoneSeparator = true;
     return header.lines.size() >= kLeastLines && header.lines.size() > 2 * damaged &&
            (header.First(Kind::Length) != nullptr || MandatoryCount(header) >= kLeastMandatory);
+}
+
+bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
+    // Damage makes a few lines; a body's text has many.
+    constexpr std::size_t kMostUnnamed = 8;
+    header.lines.clear();
+    header = {.place = {offset, offset}, .lines = std::move(header.lines)};
+    // A whole header that begins later in the first line has the end of a body in front. So has one whose name damage
+    // hit, unless a body's last line ended in front of it.
+    const Stretch first = LineAt(source, offset).place;
+    BfxHeader later;
+    for (const std::int64_t place : PlacesNear(source, first)) {
+        if (place > offset && WholeHeaderAt(source, place, later, 1) != Found::Nothing) return false;
+    }
+    std::string text;
+    source.AppendTo(text, {first.begin, std::min(first.end, first.begin + kExaminedCharacters)});
+    const bool afterLine =
+        offset == 0 || (offset >= 2 && source.At(offset - 1) == '\n' && source.At(offset - 2) == '\r');
+    if (!IsHeaderLine(text) && !afterLine) return false;
+    std::size_t unnamed = 0;
+    bool pastEmptyLine = false;  // one with the LEN line before it, behind which the body may begin after all
+    for (std::size_t count = 0; header.place.end < source.size() && count < kLongestSought; ++count) {
+        const RawLine raw = LineAt(source, header.place.end);
+        if (!raw.ended) return false;
+        header.place.end = raw.next;
+        header.hasLoneSeparator |= raw.loneSeparator;
+        if (raw.place.begin == raw.place.end) {
+            if (header.lines.empty()) return false;
+            if (header.lengthRead) {
+                const std::int64_t following = raw.next + header.length;
+                BfxHeader next;
+                if (following == source.size() ||
+                    (following < source.size() &&
+                     Bfx_ReadHeader(source, following, kMandatoryKinds.size() - 1, next, kEndless, kLongestSought) &&
+                     next.isWhole && Bfx_BeginsWell(next))) {
+                    header.ended = true;
+                    return true;
+                }
+                if (pastEmptyLine) return false;
+                pastEmptyLine = true;
+            }
+            header.hasLoneSeparator = true;
+            continue;
+        }
+        HeaderLine line{.rest = {std::min(raw.place.end, raw.place.begin + kExaminedCharacters), raw.place.end}};
+        source.AppendTo(line.text, {raw.place.begin, line.rest.begin});
+        // Any line with a colon is one of the header's, as when it is read whole.
+        const bool named =
+            header.lines.empty() ? IsHeaderLine(line.text) || IsHitName(line.text) : line.text.find(':') != kNowhere;
+        if (named) {
+            line.Classify();
+            if (header.lines.empty() && IsHeaderLine(line.text) && NameWeight({.lines = {line}}) < 1) return false;
+            if (pastEmptyLine && line.kind == Kind::Length) return false;
+            if (header.lines.size() < kExaminedLines || line.kind == Kind::Length) Store(std::move(line), header);
+            continue;
+        }
+        // A line without a colon is a piece of the one before, cut off by damage.
+        HeaderLine* const previous = header.lines.empty() ? nullptr : &header.lines.back();
+        if (previous == nullptr || pastEmptyLine || ++unnamed > kMostUnnamed ||
+            previous->rest.begin != previous->rest.end || line.rest.begin != line.rest.end) {
+            return false;
+        }
+        previous->text += line.text;
+        header.hasLoneSeparator = true;
+    }
+    return false;
 }
 
 void Bfx_SplitMerged(Source& source, BfxHeader& header) {

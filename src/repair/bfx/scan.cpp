@@ -31,11 +31,17 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     }
     // A name behind a blank in the same line is a word of a body's text.
     const auto afterWord = [&] {
-        return start > 0 && source.At(start - 1) == ' ' && there.lines.front().kind == Kind::Unknown;
+        return start > 0 && source.At(start - 1) == ' ' && !there.lines.empty() &&
+               there.lines.front().kind == Kind::Unknown;
     };
     // Where the length lands on a header that begins well, as in every sound buffer, no other is sought.
     if (whole && there.isWhole && Bfx_BeginsWell(there) && !afterWord()) {
         std::swap(next, there);
+        return start;
+    }
+    // Nor where it lands on one whose own length leads on to the next header: damage hit a later line of it.
+    if (BfxHeader chained; !afterWord() && Bfx_ReadChained(source, start, chained)) {
+        std::swap(next, chained);
         return start;
     }
     // One whose first line is damaged or a body's text, or that begins with a name to which a whole header clings,
