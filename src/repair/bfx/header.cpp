@@ -533,7 +533,24 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
     std::string name;
     source.AppendTo(name, {at, std::min(source.size(), at + kLongestFront)});
     name.resize(std::min(name.find(':'), name.size()));
-    if (!IsHeaderName(name) || isKnown(name)) return std::nullopt;
+    if (!IsHeaderName(name)) return std::nullopt;
+    // A known name may be the end of a longer one ("O-EDA" ending in "EDA"); then the header read from there repeats
+    // the kind that the longer name stands beside, and the longer one begins it.
+    const auto longerName = [&](std::int64_t place, std::string known) -> std::optional<std::int64_t> {
+        BfxHeader here;
+        if (!Bfx_ReadHeader(source, place, 0, here) || !HasRepeats(here)) return std::nullopt;
+        for (std::int64_t front = place - 1; front >= std::max(from, place - kLongestFront); --front) {
+            const char c = source.At(front);
+            if (!IsNameCharacter(c)) break;
+            known.insert(known.begin(), c);
+            if (isKnown(known) && Bfx_ReadHeader(source, front, kMandatoryKinds.size(), here) && here.isWhole &&
+                !HasRepeats(here)) {
+                return front;
+            }
+        }
+        return std::nullopt;
+    };
+    if (isKnown(name)) return longerName(at, name);
     // The shortest front that makes a known name of it; or, at the start of a line, one that begins with a capital
     // and makes a name in capitals of it, or goes on in small letters.
     const bool goesOn = name.front() >= 'a' && name.front() <= 'z';
@@ -541,7 +558,7 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
         const char c = source.At(front);
         if (!IsNameCharacter(c)) break;
         name.insert(name.begin(), c);
-        if (isKnown(name)) return front;
+        if (isKnown(name)) return longerName(front, name).value_or(front);
         const bool lineStart = front == from || IsLineEnd(source.At(front - 1));
         if (lineStart && c >= 'A' && c <= 'Z' && (goesOn || IsCapitalName(name))) return front;
     }
