@@ -255,6 +255,19 @@ def test_bfx_keeps_the_messages_around_a_damaged_header(tmp_path):
     assert (tmp_path / "out").read_bytes() == M(1) + last
 
 
+@pytest.mark.parametrize("last, lost", [
+    (M(3, extra=["PRIO: 1"], body=b"Last text\r\n"), b"\r\n\r\n"),
+    (M(3, body=b"Last text\r\n"), b"11\r\n\r\n"),
+], ids=["PRIO", "LEN"])
+def test_bfx_keeps_a_body_that_the_last_header_line_swallowed(tmp_path, last, lost):
+    # The last header lost its empty line, and its last line holds the body: the checks must not take that away.
+    (tmp_path / "in").write_bytes(M(1) + last.replace(lost + b"Last", b"Last"))
+    assert run("bfx", "-r", "in", "out", cwd=tmp_path).returncode == 1
+    repaired = (tmp_path / "out").read_bytes()
+    body = repaired[repaired.rindex(b"\r\n\r\n") + 4:]
+    assert repaired.startswith(M(1)) and body.endswith(b"Last text\r\n"), repaired
+
+
 @pytest.mark.parametrize("kind", [*zconnect.KINDS, "mixed"])
 def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     # 100 buffers of up to eleven messages each: the untouched messages come out as they were in 99 of them at least,
