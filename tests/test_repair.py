@@ -143,6 +143,17 @@ def test_bfx_finds_a_header_that_a_body_clings_to(tmp_path):
     assert run("bfx", "out", cwd=tmp_path).returncode == 0
 
 
+@pytest.mark.parametrize("name, cut", [("ORG", 2), ("TYP", 1), ("O-EDA", 3)])
+def test_bfx_finds_the_front_of_a_name_that_a_length_cut(tmp_path, name, cut):
+    # A body that lost bytes and ends in binary: its LEN lands inside the next header's first name.
+    body = b"\x01\xfe" * 20
+    following = f"{name}: 19941224170000W+1\r\n".encode() + M(2)
+    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + cut) + following)
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "Nachricht gekürzt" in done.text and "ergänzt" not in done.text, done.text
+    assert (tmp_path / "out").read_bytes() == M(1, body=body) + following
+
+
 KINDS = {"ABS": 1, "ANTWORT-AN": 3, "BET": 1, "BEZ": 3, "CRYPT": 1, "DDA": 1, "DISKUSSION-IN": 2, "EB": 1, "EDA": 1,
          "EMP": 3, "FILE": 1, "LEN": 1, "MID": 1, "O-EDA": 1, "OAB": 1, "PRIO": 1, "ROT": 1, "TELEFON": 1, "TRACE": 1,
          "WAB": 1}  # 1 once, 2 repeated in area mail only, 3 repeated anywhere

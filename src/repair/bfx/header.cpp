@@ -15,6 +15,8 @@ constexpr int kLargestNetType = 255;
 constexpr int kZConnectNetType = 40;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr auto kNowhere = std::string::npos;
+// Names in capitals that writers make their own are no shorter; a body's text has shorter words in capitals too.
+constexpr std::size_t kShortestOwnName = 3;
 
 struct RawLine {
     Stretch place;
@@ -119,9 +121,8 @@ bool IsHeaderAhead(Source& source, std::int64_t offset) {
     return raw.ended && (text.empty() || IsHeaderLine(text) || IsDamagedHeaderLine(text));
 }
 
-// A name in capitals, as writers make their own; not the shortest words, which a body's text has in capitals too.
+// A name in capitals, as writers make their own.
 bool IsCapitalName(std::string_view name) {
-    constexpr std::size_t kShortestOwnName = 3;
     return name.size() >= kShortestOwnName && std::ranges::none_of(name, [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
@@ -554,6 +555,8 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
     // The shortest front that makes a known name of it; or, at the start of a line, one that begins with a capital
     // and makes a name in capitals of it, or goes on in small letters.
     const bool goesOn = name.front() >= 'a' && name.front() <= 'z';
+    // A name too short to be one of the writers' is the end of one in capitals, also behind the end of a body.
+    const bool isTail = name.size() < kShortestOwnName && IsCapitalName(name + "XX");
     for (std::int64_t front = at - 1; front >= std::max(from, at - kLongestFront); --front) {
         const char c = source.At(front);
         if (!IsNameCharacter(c)) break;
@@ -561,6 +564,8 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
         if (isKnown(name)) return longerName(front, name).value_or(front);
         const bool lineStart = front == from || IsLineEnd(source.At(front - 1));
         if (lineStart && c >= 'A' && c <= 'Z' && (goesOn || IsCapitalName(name))) return front;
+        const bool runStart = front == from || !IsNameCharacter(source.At(front - 1));
+        if (isTail && runStart && c >= 'A' && c <= 'Z' && IsCapitalName(name)) return front;
     }
     return std::nullopt;
 }
