@@ -539,15 +539,16 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
     // the kind that the longer name stands beside, and the longer one begins it.
     const auto longerName = [&](std::int64_t place, std::string known) -> std::optional<std::int64_t> {
         BfxHeader here;
-        if (!Bfx_ReadHeader(source, place, 0, here) || !HasRepeats(here)) return std::nullopt;
+        std::optional<bool> repeats;  // in the header read from `place`; read only when a longer name is there
         for (std::int64_t front = place - 1; front >= std::max(from, place - kLongestFront); --front) {
             const char c = source.At(front);
             if (!IsNameCharacter(c)) break;
             known.insert(known.begin(), c);
-            if (isKnown(known) && Bfx_ReadHeader(source, front, kMandatoryKinds.size(), here) && here.isWhole &&
-                !HasRepeats(here)) {
+            if (!isKnown(known)) continue;
+            if (!repeats) repeats = Bfx_ReadHeader(source, place, 0, here) && HasRepeats(here);
+            if (!*repeats) return std::nullopt;
+            if (Bfx_ReadHeader(source, front, kMandatoryKinds.size(), here) && here.isWhole && !HasRepeats(here))
                 return front;
-            }
         }
         return std::nullopt;
     };
