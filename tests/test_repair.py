@@ -143,6 +143,17 @@ def test_bfx_finds_a_header_that_a_body_clings_to(tmp_path):
     assert run("bfx", "out", cwd=tmp_path).returncode == 0
 
 
+@pytest.mark.parametrize("name, cut", [("ORG", 2), ("TYP", 1), ("O-EDA", 3)])
+def test_bfx_finds_the_front_of_a_name_that_a_length_cut(tmp_path, name, cut):
+    # A body that lost bytes and ends in binary: its LEN lands inside the next header's first name.
+    body = b"\x01\xfe" * 20
+    following = f"{name}: 19941224170000W+1\r\n".encode() + M(2)
+    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + cut) + following)
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "Nachricht gekürzt" in done.text and "ergänzt" not in done.text, done.text
+    assert (tmp_path / "out").read_bytes() == M(1, body=body) + following
+
+
 KINDS = {"ABS": 1, "ANTWORT-AN": 3, "BET": 1, "BEZ": 3, "CRYPT": 1, "DDA": 1, "DISKUSSION-IN": 2, "EB": 1, "EDA": 1,
          "EMP": 3, "FILE": 1, "LEN": 1, "MID": 1, "O-EDA": 1, "OAB": 1, "PRIO": 1, "ROT": 1, "TELEFON": 1, "TRACE": 1,
          "WAB": 1}  # 1 once, 2 repeated in area mail only, 3 repeated anywhere
@@ -242,10 +253,30 @@ def test_bfx_keeps_the_messages_around_a_damaged_header(tmp_path):
         done = run("bfx", "-r", "in", "out", cwd=tmp_path)
         assert done.returncode == 1 and "vergrößert" not in done.text and "headerlos" not in done.text, done.text
         assert (tmp_path / "out").read_bytes() == repaired
+    # A later line of its header hit by bytes that hold line ends: its own LEN still leads on to the last message.
+    hit = private.replace(b"BET: Very private", b"\n\xd6\nn\xa1\x0cz")
+    (tmp_path / "in").write_bytes(public + hit + last)
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    repaired = (tmp_path / "out").read_bytes()
+    assert "vergrößert" not in done.text and "gekürzt" not in done.text, done.text
+    assert repaired.startswith(public) and repaired.endswith(b"\r\n\r\nSecret text\r\n" + last), repaired
     # Found by the search, with a name in small letters.
     (tmp_path / "in").write_bytes(M(1, LEN=5) + last)
     run("bfx", "-r", "in", "out", cwd=tmp_path)
     assert (tmp_path / "out").read_bytes() == M(1) + last
+
+
+@pytest.mark.parametrize("last, lost", [
+    (M(3, extra=["PRIO: 1"], body=b"Last text\r\n"), b"\r\n\r\n"),
+    (M(3, body=b"Last text\r\n"), b"11\r\n\r\n"),
+], ids=["PRIO", "LEN"])
+def test_bfx_keeps_a_body_that_the_last_header_line_swallowed(tmp_path, last, lost):
+    # The last header lost its empty line, and its last line holds the body: the checks must not take that away.
+    (tmp_path / "in").write_bytes(M(1) + last.replace(lost + b"Last", b"Last"))
+    assert run("bfx", "-r", "in", "out", cwd=tmp_path).returncode == 1
+    repaired = (tmp_path / "out").read_bytes()
+    body = repaired[repaired.rindex(b"\r\n\r\n") + 4:]
+    assert repaired.startswith(M(1)) and body.endswith(b"Last text\r\n"), repaired
 
 
 @pytest.mark.parametrize("kind", [*zconnect.KINDS, "mixed"])

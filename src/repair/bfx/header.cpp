@@ -15,6 +15,8 @@ constexpr int kLargestNetType = 255;
 constexpr int kZConnectNetType = 40;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr auto kNowhere = std::string::npos;
+// Names in capitals that writers make their own are no shorter; a body's text has shorter words in capitals too.
+constexpr std::size_t kShortestOwnName = 3;
 
 struct RawLine {
     Stretch place;
@@ -91,6 +93,15 @@ bool IsDamagedHeaderLine(std::string_view text) {
     return colon != kNowhere && colon > 0 && colon <= kLongestName && text.substr(0, colon).find(' ') == kNowhere;
 }
 
+// A line whose name damage hit: it holds bytes that no name or text has.
+bool IsHitName(std::string_view text) {
+    if (!IsDamagedHeaderLine(text)) return false;
+    return std::ranges::any_of(text.substr(0, text.find(':')), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code < ' ' || code >= 0x7f;
+    });
+}
+
 // A line that begins with a known name but lost the colon behind it gets it back. True when it did.
 bool MendColon(std::string& text) {
     if (text.find(':') != kNowhere) return false;
@@ -110,9 +121,8 @@ bool IsHeaderAhead(Source& source, std::int64_t offset) {
     return raw.ended && (text.empty() || IsHeaderLine(text) || IsDamagedHeaderLine(text));
 }
 
-// A name in capitals, as writers make their own; not the shortest words, which a body's text has in capitals too.
+// A name in capitals, as writers make their own.
 bool IsCapitalName(std::string_view name) {
-    constexpr std::size_t kShortestOwnName = 3;
     return name.size() >= kShortestOwnName && std::ranges::none_of(name, [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
@@ -420,6 +430,72 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
            (header.First(Kind::Length) != nullptr || MandatoryCount(header) >= kLeastMandatory);
 }
 
+bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
+    // Damage makes a few lines; a body's text has many.
+    constexpr std::size_t kMostUnnamed = 8;
+    header.lines.clear();
+    header = {.place = {offset, offset}, .lines = std::move(header.lines)};
+    // A whole header that begins later in the first line has the end of a body in front. So has one whose name damage
+    // hit, unless a body's last line ended in front of it.
+    const Stretch first = LineAt(source, offset).place;
+    BfxHeader later;
+    for (const std::int64_t place : PlacesNear(source, first)) {
+        if (place > offset && WholeHeaderAt(source, place, later, 1) != Found::Nothing) return false;
+    }
+    std::string text;
+    source.AppendTo(text, {first.begin, std::min(first.end, first.begin + kExaminedCharacters)});
+    const bool afterLine =
+        offset == 0 || (offset >= 2 && source.At(offset - 1) == '\n' && source.At(offset - 2) == '\r');
+    if (!IsHeaderLine(text) && !afterLine) return false;
+    std::size_t unnamed = 0;
+    bool pastEmptyLine = false;  // one with the LEN line before it, behind which the body may begin after all
+    for (std::size_t count = 0; header.place.end < source.size() && count < kLongestSought; ++count) {
+        const RawLine raw = LineAt(source, header.place.end);
+        if (!raw.ended) return false;
+        header.place.end = raw.next;
+        header.hasLoneSeparator |= raw.loneSeparator;
+        if (raw.place.begin == raw.place.end) {
+            if (header.lines.empty()) return false;
+            if (header.lengthRead) {
+                const std::int64_t following = raw.next + header.length;
+                BfxHeader next;
+                if (following == source.size() ||
+                    (following < source.size() &&
+                     Bfx_ReadHeader(source, following, kMandatoryKinds.size() - 1, next, kEndless, kLongestSought) &&
+                     next.isWhole && Bfx_BeginsWell(next))) {
+                    header.ended = true;
+                    return true;
+                }
+                if (pastEmptyLine) return false;
+                pastEmptyLine = true;
+            }
+            header.hasLoneSeparator = true;
+            continue;
+        }
+        HeaderLine line{.rest = {std::min(raw.place.end, raw.place.begin + kExaminedCharacters), raw.place.end}};
+        source.AppendTo(line.text, {raw.place.begin, line.rest.begin});
+        // Any line with a colon is one of the header's, as when it is read whole.
+        const bool named =
+            header.lines.empty() ? IsHeaderLine(line.text) || IsHitName(line.text) : line.text.find(':') != kNowhere;
+        if (named) {
+            line.Classify();
+            if (header.lines.empty() && IsHeaderLine(line.text) && NameWeight({.lines = {line}}) < 1) return false;
+            if (pastEmptyLine && line.kind == Kind::Length) return false;
+            if (header.lines.size() < kExaminedLines || line.kind == Kind::Length) Store(std::move(line), header);
+            continue;
+        }
+        // A line without a colon is a piece of the one before, cut off by damage.
+        HeaderLine* const previous = header.lines.empty() ? nullptr : &header.lines.back();
+        if (previous == nullptr || pastEmptyLine || ++unnamed > kMostUnnamed ||
+            previous->rest.begin != previous->rest.end || line.rest.begin != line.rest.end) {
+            return false;
+        }
+        previous->text += line.text;
+        header.hasLoneSeparator = true;
+    }
+    return false;
+}
+
 void Bfx_SplitMerged(Source& source, BfxHeader& header) {
     if (!HasRepeats(header)) return;
     const auto inner = InnerHeader(source, header);
@@ -458,17 +534,39 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
     std::string name;
     source.AppendTo(name, {at, std::min(source.size(), at + kLongestFront)});
     name.resize(std::min(name.find(':'), name.size()));
-    if (!IsHeaderName(name) || isKnown(name)) return std::nullopt;
+    if (!IsHeaderName(name)) return std::nullopt;
+    // A known name may be the end of a longer one ("O-EDA" ending in "EDA"); then the header read from there repeats
+    // the kind that the longer name stands beside, and the longer one begins it.
+    const auto longerName = [&](std::int64_t place, std::string known) -> std::optional<std::int64_t> {
+        BfxHeader here;
+        std::optional<bool> repeats;  // in the header read from `place`; read only when a longer name is there
+        for (std::int64_t front = place - 1; front >= std::max(from, place - kLongestFront); --front) {
+            const char c = source.At(front);
+            if (!IsNameCharacter(c)) break;
+            known.insert(known.begin(), c);
+            if (!isKnown(known)) continue;
+            if (!repeats) repeats = Bfx_ReadHeader(source, place, 0, here) && HasRepeats(here);
+            if (!*repeats) return std::nullopt;
+            if (Bfx_ReadHeader(source, front, kMandatoryKinds.size(), here) && here.isWhole && !HasRepeats(here))
+                return front;
+        }
+        return std::nullopt;
+    };
+    if (isKnown(name)) return longerName(at, name);
     // The shortest front that makes a known name of it; or, at the start of a line, one that begins with a capital
     // and makes a name in capitals of it, or goes on in small letters.
     const bool goesOn = name.front() >= 'a' && name.front() <= 'z';
+    // A name too short to be one of the writers' is the end of one in capitals, also behind the end of a body.
+    const bool isTail = name.size() < kShortestOwnName && IsCapitalName(name + "XX");
     for (std::int64_t front = at - 1; front >= std::max(from, at - kLongestFront); --front) {
         const char c = source.At(front);
         if (!IsNameCharacter(c)) break;
         name.insert(name.begin(), c);
-        if (isKnown(name)) return front;
+        if (isKnown(name)) return longerName(front, name).value_or(front);
         const bool lineStart = front == from || IsLineEnd(source.At(front - 1));
         if (lineStart && c >= 'A' && c <= 'Z' && (goesOn || IsCapitalName(name))) return front;
+        const bool runStart = front == from || !IsNameCharacter(source.At(front - 1));
+        if (isTail && runStart && c >= 'A' && c <= 'Z' && IsCapitalName(name)) return front;
     }
     return std::nullopt;
 }

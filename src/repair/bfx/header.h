@@ -139,6 +139,12 @@ inline constexpr std::int64_t kReach = 256;
 // holds. True when enough of it is left to be a header.
 [[nodiscard]] bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header);
 
+// A header where a length says that one begins, whose later lines damage hit: its own LEN line, read from the lines
+// that have names, lands where the next whole header begins, or at the end of the file. Its first line has a name as
+// the writers make them, or one that damage hit; the lines without a name are joined to the line before, and empty
+// lines that damage made are read over, up to the empty line behind which its body begins.
+[[nodiscard]] bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header);
+
 // Where the header begins that holds `at` when the body before lost bytes, so that its length lands inside the next
 // header: a whole one with every mandatory kind, within reach before `at` and not before `from`, with the lines of
 // the writers' names right in front of it. `headerAt`: a whole one begins at `at` too, which then stands unless the

@@ -31,11 +31,17 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     }
     // A name behind a blank in the same line is a word of a body's text.
     const auto afterWord = [&] {
-        return start > 0 && source.At(start - 1) == ' ' && there.lines.front().kind == Kind::Unknown;
+        return start > 0 && source.At(start - 1) == ' ' && !there.lines.empty() &&
+               there.lines.front().kind == Kind::Unknown;
     };
     // Where the length lands on a header that begins well, as in every sound buffer, no other is sought.
     if (whole && there.isWhole && Bfx_BeginsWell(there) && !afterWord()) {
         std::swap(next, there);
+        return start;
+    }
+    // Nor where it lands on one whose own length leads on to the next header: damage hit a later line of it.
+    if (BfxHeader chained; !afterWord() && Bfx_ReadChained(source, start, chained)) {
+        std::swap(next, chained);
         return start;
     }
     // One whose first line is damaged or a body's text, or that begins with a name to which a whole header clings,
@@ -88,9 +94,27 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     return Bfx_FindNextHeader(source, bodyStart, next);
 }
 
+// A last header that lost its empty line may have swallowed the body in its last line, which the checks could remove
+// or change: that line is the body.
+void GiveLastLineToBody(Source& source, BfxHeader& header) {
+    if (header.ended || header.place.end != source.size() || header.lines.size() < 2 ||
+        (header.lines.back().kind == Kind::Length && ReadNumber(Trimmed(header.lines.back().value()))) ||
+        header.unexamined.begin != header.unexamined.end) {
+        return;
+    }
+    std::int64_t begin = header.place.end;
+    while (begin > header.place.begin && (source.At(begin - 1) == '\r' || source.At(begin - 1) == '\n')) --begin;
+    while (begin > header.place.begin && source.At(begin - 1) != '\r' && source.At(begin - 1) != '\n') --begin;
+    if (begin == header.place.begin) return;
+    header.lines.pop_back();
+    header.place.end = begin;
+    header.hasLoneSeparator = true;
+}
+
 std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next) {
     const std::int64_t start = Locate(source, current, next);
     if (start < source.size()) Bfx_SplitMerged(source, next);
+    if (start < source.size()) GiveLastLineToBody(source, next);
     // Every message takes up a line at least, so that the scan goes on.
     if (start < source.size() && next.place.end <= start) return Bfx_FindNextHeader(source, start + 1, next);
     return start;
