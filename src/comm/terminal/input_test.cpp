@@ -252,6 +252,15 @@ TEST_F(InputTest, AConsoleKeyWithoutAMeaningTypesNothingAtAnyPrompt) {
         EXPECT_EQ(prompt(), result) << keys;
     }
 
+    // Nor does one that the sysop presses while a caller's Esc waits for the rest of its sequence.
+    Type("\x1b");
+    timeline.After(std::chrono::milliseconds(100), [&] {
+        PressLocally(ScanCode{0x2D});
+        Type("x");
+    });
+    EXPECT_EQ(terminal.GetKey(), kKeyEsc);
+    EXPECT_EQ(terminal.GetKey(), 'x');
+
     // A key with a meaning still does its job there.
     PressLocally(ScanCode::F5);
     PressLocally(ScanCode::End);

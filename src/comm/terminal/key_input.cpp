@@ -174,7 +174,11 @@ void Terminal::StuffKeys(std::string_view keys) { typeAhead_ = Str_Left(typeAhea
 void Terminal::StuffKey(KeyCode key) { StuffKeys(std::string(1, static_cast<char>(key))); }
 
 void Terminal::UnreadKey(KeyCode key) {
-    if (key == kKeyNone) return;
+    // A console key that arrived in the middle of a caller's sequence goes back without its scan code: it has no
+    // meaning there, and its scan code must not come back as a typed character.
+    const bool consoleKey = key == kKeyExtended && scanCodeAhead_;
+    DropUnreadScanCode();
+    if (key == kKeyNone || consoleKey) return;
     typeAhead_.insert(typeAhead_.begin(), static_cast<char>(key));
     scanCodeAhead_ = false;
 }
