@@ -356,10 +356,13 @@ def patch_user(box, name, **fields):
     users.write_bytes(data)
 
 
-@pytest.mark.parametrize("row", [0, 999999], ids=["row lost", "row past the end"])
+@pytest.mark.parametrize("row", [0, 999999, None], ids=["row lost", "row past the end", "another's row"])
 def test_damaged_fields_of_a_user_record_are_mended_at_log_in_and_his_subscriptions_stay(make_box, row):
     box = make_box(ports=1)
-    own_row = rows(box, USERS)["ANNA"]
+    before = rows(box, USERS)
+    own_row = before["ANNA"]
+    if row is None:
+        row = next(other for name, other in before.items() if name != "ANNA" and other > 0)
     patch_user(box, "ANNA", at5=row, at608=0, at596=77, at604=-3)
     box.open()
 

@@ -113,3 +113,33 @@ def test_a_caller_who_calls_again_at_once_is_not_online_on_the_port_that_books_h
         finally:
             again.close()
         wait_until(lambda: box.last_callers() == ["ANNA", "ANNA"])
+
+
+def test_a_caller_whose_box_was_killed_in_his_call_is_not_online_on_its_port_but_one_in_a_call_is(make_box):
+    box = make_box(records="[global]\nrefuseSecondLogin = yes", VLM_CLOCK_SPEED=1)
+    with Softmodem(box.line(1)) as first_line, Softmodem(box.line(2)) as second_line:
+        for port in 1, 2:
+            box.processes[port] = box.start("vlm", port=port, stdout=subprocess.DEVNULL)
+            box.wait_for(WAITING, port)
+        anna = BoxCaller(first_line.port).log_in("ANNA")
+        again = BoxCaller(second_line.port)
+        try:
+            again.expect("Username:")
+            again.send("ANNA" + ENTER)
+            again.expect("You are online on another port already.")
+        finally:
+            again.close()
+        box.wait_for(WAITING, 2)
+
+        # No program is left on the port that books him online.
+        box.processes[1].kill()
+        box.processes[1].wait()
+        anna.close()
+        assert box.status(1).name == "ANNA"
+        again = BoxCaller(second_line.port)
+        try:
+            again.log_in("ANNA")
+            assert "online on another port" not in again.text
+            again.log_off()
+        finally:
+            again.close()

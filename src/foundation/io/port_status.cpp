@@ -2,6 +2,7 @@
 
 #include "foundation/io/cached_file.h"
 #include "foundation/io/dos_files.h"
+#include "foundation/io/semaphore.h"
 #include "foundation/lang/lang.h"
 #include "foundation/records/board.h"
 #include "foundation/util/dates.h"
@@ -176,7 +177,9 @@ bool PortStat_NotOnline(const Board& board, std::string_view userName) {
     const decltype(PortStatRec::name) wanted = userName;
     PortStatRec record;
     for (int port = 1; file.ReadRec(BytesOf(record), port - 1); ++port) {
-        if (port != board.port && record.inUse && record.state == PortState::Online && record.name == wanted.view()) {
+        // A port whose program died with him online lost its line with it.
+        if (port != board.port && record.inUse && record.state == PortState::Online && record.name == wanted.view() &&
+            Semaphore_PortRuns(board, port)) {
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #include "foundation/io/port_status.h"
 
 #include "foundation/foundation_fixture.h"
+#include "foundation/io/semaphore.h"
 
 namespace vlm {
 namespace {
@@ -53,6 +54,9 @@ TEST_F(PortStatusTest, ACallerIsShownToTheOtherPorts) {
     EXPECT_EQ(record.speed, 14400);
     EXPECT_EQ(PortStat_ActivityText(record), "Login");
 
+    // Only while a program runs on his port: one that died left its record behind.
+    EXPECT_TRUE(PortStat_NotOnline(board, "ANNA"));
+    ASSERT_TRUE(Semaphore_New(second) && Semaphore_Set(second, "I-USER", SemaphoreMode::Shared));
     EXPECT_FALSE(PortStat_NotOnline(board, "ANNA"));
     EXPECT_TRUE(PortStat_NotOnline(second, "ANNA"));
     EXPECT_TRUE(PortStat_NotOnline(board, "Down"));

@@ -275,6 +275,12 @@ std::optional<int> Semaphore_HeldBy(const Board& board, std::string_view name) {
     return holder;
 }
 
+bool Semaphore_PortRuns(const Board& board, int port) {
+    if (port < 1 || port > kSharedPortCount) return false;
+    const auto file = platform::File::Open(FileName(board), platform::OpenMode::Read);
+    return !file || file->IsLockedElsewhere(kRunningPorts + port, 1);
+}
+
 bool Semaphore_SetPortNone(const Board& board) {
     const bool released = ChangeTable(board, [](LockedTable& locked, std::size_t port) {
         (void)locked.table.ReleasePort(port);

@@ -39,6 +39,9 @@ inline constexpr std::string_view kFidoInboundSemaphore = "%FINBOUND";
 // Another port that holds the name in any mode, without changing anything.
 [[nodiscard]] std::optional<int> Semaphore_HeldBy(const Board& board, std::string_view name);
 
+// Whether a program runs on the port, as far as the table can tell: it counts as running where the table is missing.
+[[nodiscard]] bool Semaphore_PortRuns(const Board& board, int port);
+
 // Releases all that the port holds, but for its persistent semaphores.
 bool Semaphore_SetPortNone(const Board& board);
 

@@ -33,14 +33,17 @@ int NewRow(UserNewsDb& subscriptions, std::string_view name) {
     return stale > 0 && subscriptions.DeleteUser(stale) ? subscriptions.NewUser(name) : 0;
 }
 
-// Whether the number names a row in use, which is that of the user who holds it.
-bool IsRow(UserNewsDb& subscriptions, int row) {
+// Whether the number names a row in use that is the user's own: no other row bears his name.
+bool IsOwnRow(UserNewsDb& subscriptions, int row, std::string_view name) {
     if (row < 1 || row > subscriptions.count(Dimension::X)) return false;
     const std::optional<XyRecord> record = subscriptions.B_GetRecByNum(row, Dimension::X);
-    return !record || !record->isFree();
+    if (record && record->isFree()) return false;
+    const int named = subscriptions.FindName(name, Dimension::X);
+    return named <= 0 || named == row;
 }
 
-// For a user whose row number was lost: his row bears his name and holds his subscriptions.
+// For a user whose row number was lost or points at another's row: his row bears his name and holds his
+// subscriptions.
 int OwnRow(UserNewsDb& subscriptions, std::string_view name) {
     const int named = subscriptions.FindName(name, Dimension::X);
     return named > 0 ? named : subscriptions.NewUser(name);
@@ -82,7 +85,7 @@ bool UserDb::OnChange(UserRec& changed, const UserRec& old, bool apply) {
 
     const auto subscriptions = UserNews_Open(board());
     if (!subscriptions) return false;
-    if (!IsRow(*subscriptions, changed.newsRow)) {
+    if (!IsOwnRow(*subscriptions, changed.newsRow, old.name)) {
         const int row = subscriptions->FindName(old.name, Dimension::X);
         changed.newsRow = row > 0 ? row : NewRow(*subscriptions, changed.name);
         if (row <= 0) return changed.newsRow > 0;
@@ -140,7 +143,7 @@ bool User_Add(UserDb& db, UserRec& user) {
 bool User_GiveNewsRow(const Board& board, UserRec& user) {
     const auto subscriptions = UserNews_Open(board);
     if (!subscriptions) return user.newsRow > 0;
-    if (IsRow(*subscriptions, user.newsRow)) return true;
+    if (IsOwnRow(*subscriptions, user.newsRow, user.name)) return true;
     const int row = OwnRow(*subscriptions, user.name);
     Log_WriteVerbatim("Mended in the account of " + user.name.str() + ": subscription row " +
                           Str_LongToText(user.newsRow) + " became " + Str_LongToText(row),

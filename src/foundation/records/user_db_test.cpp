@@ -71,7 +71,7 @@ TEST_F(UserDbTest, NoUserWithoutARowButALeftOverRowBarsNobody) {
 }
 
 TEST_F(UserDbTest, AUserWhoseRowNumberWasLostGetsBackHisOwnRowWithHisSubscriptions) {
-    AddUser("ANNA");
+    const UserRec anna = AddUser("ANNA");
     const UserRec berta = AddUser("BERTA");
     const auto subscribe = [&](int row) {
         auto subscriptions = UserNews_Open(board);
@@ -85,7 +85,8 @@ TEST_F(UserDbTest, AUserWhoseRowNumberWasLostGetsBackHisOwnRowWithHisSubscriptio
         return subscriptions->IfOn(1);
     };
 
-    for (const int lost : {0, -1, 999999}) {
+    // A number that points at another user's row is as lost as one that points at no row.
+    for (const int lost : {0, -1, 999999, anna.newsRow.get()}) {
         UserRec damaged = berta;
         damaged.newsRow = lost;
         EXPECT_TRUE(User_GiveNewsRow(board, damaged));
@@ -100,6 +101,7 @@ TEST_F(UserDbTest, AUserWhoseRowNumberWasLostGetsBackHisOwnRowWithHisSubscriptio
         ASSERT_TRUE(users().OnChange(damaged, renamed, true));
     }
     EXPECT_EQ(UserNews_Open(board)->count(Dimension::X), 2);
+    EXPECT_EQ(UserNews_Open(board)->FindName("ANNA", Dimension::X), anna.newsRow);
 
     // A user whose row is gone altogether gets a new one.
     UserRec carla = NewUser("CARLA");

@@ -6,6 +6,7 @@
 #include "areas/hold_maps.h"
 #include "areas/posting.h"
 #include "foundation/io/port_status.h"
+#include "foundation/io/semaphore.h"
 #include "foundation/isam/matrices.h"
 #include "foundation/records/cost_rec.h"
 #include "foundation/records/db_file.h"
@@ -162,6 +163,8 @@ TEST_F(RecordStoreTest, RefusesWithTheReason) {
     Board other = board;
     other.port = other.portData.portNumber = 2;
     PortStat_SetOnline(other, {.userName = "ANNA"});
+    // The program of that port runs.
+    ASSERT_TRUE(Semaphore_New(other) && Semaphore_Set(other, "I-USER", SemaphoreMode::Shared));
     const auto users = Store_Create(board, StoreId::Users);
     EXPECT_THAT(Change(StoreId::Users, "ANNA", "name", "ANNE"), Optional(HasSubstr("online")));
     EXPECT_THAT(users->Delete(users->Find("ANNA").value()), Optional(HasSubstr("online")));
