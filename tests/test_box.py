@@ -240,10 +240,18 @@ def ctrl(letter):
     return chr(ord(letter) - 64)
 
 
+def the_box_of(script):
+    """The process of the box that the start script runs, once it runs one."""
+    def only_child():
+        with open(f"/proc/{script.pid}/task/{script.pid}/children", "rb") as children:
+            words = children.read().split()
+        return len(words) == 1 and words[0].isdigit() and int(words[0])
+    return wait_until(only_child, "the box of the start script")
+
+
 def crash_the_box(script):
     """kill -SEGV of the box that the start script runs."""
-    with open(f"/proc/{script.pid}/task/{script.pid}/children") as children:
-        os.kill(int(children.read()), signal.SIGSEGV)
+    os.kill(the_box_of(script), signal.SIGSEGV)
 
 
 def start_message(caller, subject, target="/local/talk" + ENTER):
@@ -410,11 +418,6 @@ def start_download_then_stall(make_box, tmp_path):
     return box, script, anna, receiver, received
 
 
-def the_box_of(script):
-    with open(f"/proc/{script.pid}/task/{script.pid}/children") as children:
-        return int(children.read())
-
-
 def test_a_download_cut_by_a_crash_is_booked_for_what_arrived_and_its_sender_ends_first(make_box, tmp_path):
     box, script, anna, receiver, received = start_download_then_stall(make_box, tmp_path)
     try:
@@ -452,8 +455,7 @@ def test_a_box_killed_in_a_guest_call_comes_back_by_itself_while_the_other_ports
     first = box.call().log_in_as_guest()
     assert box.status(1).name == "GUEST-1"
 
-    with open(f"/proc/{script.pid}/task/{script.pid}/children") as children:
-        os.kill(int(children.read()), signal.SIGKILL)
+    os.kill(the_box_of(script), signal.SIGKILL)
     box.wait_for(WAITING, 1)
     # The box that comes back hangs up before it speaks to its modem.
     first.wait_closed()
