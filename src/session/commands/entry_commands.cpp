@@ -9,6 +9,7 @@
 #include "boardui/news/news.h"
 #include "boardui/transfers/transfers.h"
 #include "boardui/transfers/upload.h"
+#include "foundation/records/area_db.h"
 #include "foundation/records/databases.h"
 #include "foundation/util/numbers.h"
 #include "session/commands/built_ins.h"
@@ -25,7 +26,6 @@ constexpr auto kEditTitle = TextId{24514};
 constexpr auto kExchangeTitle = TextId{26510};
 
 constexpr std::int32_t kChooseEditFunction = 820;
-constexpr int kAreaNumberDigits = 8;
 
 template <ListStyle Style>
 bool Browse(CommandCall& call) {
@@ -59,8 +59,7 @@ AreaBasePtr OpenMarkedArea(CommandCall& call, std::int32_t area) {
     UiContext& ui = call.ui();
     if (area == Area_Number(call.session.area()))
         return Base_Open(ui.databases, call.session.area(), OpenMode::ReadMany);
-    const std::string target = area > 0 ? Str_LongToZeroText(area, kAreaNumberDigits) : Str_LongToText(area);
-    return Base_OpenForReader(ui.databases, ui.user(), target, OpenMode::ReadMany);
+    return Base_OpenForReader(ui.databases, ui.user(), Area_NumberText(area), OpenMode::ReadMany);
 }
 
 // Each mark carries the entry's size and price, as a list window's does, so that the totals count it. Its kind
