@@ -93,6 +93,9 @@ public:
         : header_(header), options_(options), report_(report), would_(report.Would()) {}
 
     void Run() {
+        if (!header_.unreadable.empty()) {
+            Fault("unlesbare Headerzeile " + would_ + "entfernt", {.text = std::exchange(header_.unreadable, {})});
+        }
         if (std::exchange(header_.hasLoneSeparator, false))
             Fault("Zeilentrennungen " + report_.Would("würden ") + "korrigiert");
         RemoveRepeats();

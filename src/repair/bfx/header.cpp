@@ -43,21 +43,23 @@ bool Load(Source& source, Stretch place, HeaderLine& line) {
     return true;
 }
 
-std::int32_t LenientNumber(std::string_view text) {
+std::optional<std::int32_t> LenientNumber(std::string_view text) {
     if (text.starts_with('+')) text.remove_prefix(1);
-    return ReadNumber(Trimmed(text)).value_or(0);
+    return ReadNumber(Trimmed(text));
 }
 
 void Store(HeaderLine line, BfxHeader& header) {
     constexpr std::string_view kNetTypeLead = "X-QV-NTP:";
     if (line.kind == Kind::Length) {
-        header.length = LenientNumber(line.value());
+        const auto length = LenientNumber(line.value());
+        header.length = length.value_or(0);
         header.lengthRead = true;
+        header.lengthSound = length.has_value();
     } else if (line.kind == Kind::MessageId && header.First(Kind::MessageId) == nullptr) {
         header.messageId = line.value();
     } else if (line.kind == Kind::Unknown &&
                platform::UpperName(line.text.substr(0, kNetTypeLead.size())) == kNetTypeLead) {
-        const int type = std::clamp(LenientNumber(line.value()), 0, kLargestNetType);
+        const int type = std::clamp(LenientNumber(line.value()).value_or(0), 0, kLargestNetType);
         header.netType = type == kZConnectNetType ? 0 : type;
     }
     // Of the LEN lines among the unexamined ones, only the last is kept; the others count as repeats.
@@ -581,6 +583,7 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
         std::int64_t place;
         std::size_t lines;
         int weight;
+        bool complete;  // of every mandatory kind
     };
     std::vector<Start> starts;
     for (std::int64_t offset = std::max(from, at - kReach); offset < at;) {
@@ -589,20 +592,29 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
         for (const std::int64_t place : PlacesNear(source, line.place)) {
             const int leastWeight =
                 (std::ranges::find(known, place) != known.end()) && place != line.place.begin ? 2 : 1;
-            if (place < at && WholeHeaderAt(source, place, header, leastWeight) == Found::Whole &&
-                MandatoryCount(header) == kMandatoryKinds.size() && header.place.end > at) {
-                starts.push_back({place, header.lines.size(), NameWeight(header)});
+            // One that lacks a mandatory kind counts only where it begins a line with a known name: a name glued to
+            // a body's end may have swallowed the line that the true header has.
+            const auto enough = [&] {
+                const std::size_t count = MandatoryCount(header);
+                return count == kMandatoryKinds.size() ||
+                       (count + 1 == kMandatoryKinds.size() && place == line.place.begin && NameWeight(header) == 2);
+            };
+            if (place < at && WholeHeaderAt(source, place, header, leastWeight) == Found::Whole && enough() &&
+                header.place.end > at) {
+                starts.push_back({place, header.lines.size(), NameWeight(header), Bfx_HasAllMandatory(header)});
             }
         }
         offset = line.next;
     }
+    // The later lines of a whole header lack the kinds of its first ones.
+    if (std::ranges::any_of(starts, &Start::complete)) std::erase_if(starts, [](const Start& start) { return !start.complete; });
     // All of them end at the same empty line. The one closest to where the length lands begins the header, and so do
     // the lines right in front of it that have the writers' names; a body's lines do not.
     std::optional<Start> chosen;
     if (front || headerAt) {
         const std::int64_t place = front ? *front : at;
         static_cast<void>(Bfx_ReadHeader(source, place, 0, header));
-        chosen = Start{place, header.lines.size(), 2};
+        chosen = Start{place, header.lines.size(), 2, Bfx_HasAllMandatory(header)};
         std::erase_if(starts, [&](const Start& start) { return start.place > place; });
     } else if (!starts.empty()) {
         chosen = starts.back();
@@ -639,6 +651,31 @@ std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxH
 
 std::int64_t Bfx_NextLine(Source& source, std::int64_t offset) { return LineAt(source, offset).next; }
 
+bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& header) {
+    const RawLine first = LineAt(source, offset);
+    const bool atLineStart = offset == 0 || source.At(offset - 1) == '\n';
+    if (!atLineStart || !first.ended || first.place.begin == first.place.end) return false;
+    std::string text;
+    source.AppendTo(text, {first.place.begin, std::min(first.place.end, first.place.begin + kExaminedCharacters)});
+    // A line of a body's text has none of the bytes that damage leaves.
+    const auto isJunk = [](char c) {
+        constexpr unsigned char kDelete = 0x7f;
+        constexpr unsigned char kFirstBoxCharacter = 0xb0;
+        constexpr unsigned char kLastBoxCharacter = 0xdf;
+        const auto code = static_cast<unsigned char>(c);
+        return IsControl(c) || code == kDelete || (code >= kFirstBoxCharacter && code <= kLastBoxCharacter);
+    };
+    if (text.find(':') != kNowhere || std::ranges::none_of(text, isJunk)) return false;
+    const bool found = (Bfx_ReadHeader(source, first.next, kMandatoryKinds.size() - 1, header) && header.isWhole &&
+                        NameWeight(header) == 2) ||
+                       (Bfx_ReadDamaged(source, first.next, header) && Bfx_BeginsWell(header) &&
+                        MandatoryCount(header) + 1 >= kMandatoryKinds.size());
+    if (!found) return false;
+    header.place.begin = offset;
+    header.unreadable = std::move(text);
+    return true;
+}
+
 bool Bfx_HoldsMore(const BfxHeader& one, const BfxHeader& other) {
     const auto known = [](const BfxHeader& header) {
         return std::ranges::count_if(header.lines, [](const HeaderLine& line) { return line.kind != Kind::Unknown; });
@@ -651,6 +688,8 @@ bool Bfx_BeginsWell(const BfxHeader& header) {
     const char first = header.lines.front().text.front();
     return header.lines.front().kind != Kind::Unknown || !(first >= 'a' && first <= 'z');
 }
+
+bool Bfx_HasAllMandatory(const BfxHeader& header) { return MandatoryCount(header) == kMandatoryKinds.size(); }
 
 bool Bfx_HasOddName(const BfxHeader& header) {
     return !header.lines.empty() && !IsHeaderLine(header.lines.front().text);

@@ -99,10 +99,12 @@ struct BfxHeader {
     bool hasLoneSeparator = false;
     bool ended = false;             // by its empty line
     std::int64_t lastOddName = -1;  // where the last line begins whose name no writer makes
+    std::string unreadable;         // a first line that damage left without its colon; it is not written again
     // Every line has a header name, and the empty line ends it: no text of a body that merely looks so.
     bool isWhole = false;
     std::int64_t length = 0;  // of the body, as the last LEN line has it
     bool lengthRead = false;  // a LEN line was read, not added
+    bool lengthSound = false;  // and its value could be read
     int droppedLengths = 0;   // LEN lines beyond the examined ones that a later one replaced
     std::string messageId;
     int netType = 0;
@@ -160,6 +162,10 @@ std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxH
 // one that begins with "X-", which the name at `at` is not. Not before `from`.
 std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::int64_t at);
 
+// A header where a length lands on the start of a line that lost its colon, when the lines behind it are a whole header
+// but for one mandatory kind at most: that line is the header's, damaged beyond reading.
+[[nodiscard]] bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& header);
+
 // Where the line behind the one at `offset` begins.
 std::int64_t Bfx_NextLine(Source& source, std::int64_t offset);
 
@@ -170,6 +176,7 @@ bool Bfx_HoldsMore(const BfxHeader& one, const BfxHeader& other);
 // Whether its first line has a sound name, not one in small letters that no writer makes; whether one that is not a
 // name at all.
 bool Bfx_BeginsWell(const BfxHeader& header);
+bool Bfx_HasAllMandatory(const BfxHeader& header);
 bool Bfx_HasOddName(const BfxHeader& header);
 
 // Where a name begins in the line at `at`, behind it: the first known one followed by a colon, else the one in front

@@ -84,6 +84,11 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         std::swap(next, there);
         return start;
     }
+    // A length that damage hit says nothing of where the next header begins.
+    if (current != nullptr && current->lengthSound && Bfx_ReadUnreadableFirst(source, start, there)) {
+        std::swap(next, there);
+        return start;
+    }
     if (const auto near = Bfx_HeaderNear(source, expected, next)) return *near;
     // A first line that lost its colon is left to the body before, as any text in front of a header is.
     const std::int64_t second = Bfx_NextLine(source, start);
@@ -111,8 +116,21 @@ void GiveLastLineToBody(Source& source, BfxHeader& header) {
     header.hasLoneSeparator = true;
 }
 
+// A header sought behind where the length lands takes in every message in between: the first whole one behind the
+// body's start begins the next message then, if it begins before that place.
+std::int64_t NoneSkipped(Source& source, const BfxHeader& current, std::int64_t start, BfxHeader& next) {
+    const std::int64_t expected = current.place.end + current.length;
+    if (start <= expected) return start;
+    BfxHeader before;
+    const std::int64_t first = Bfx_FindNextHeader(source, current.place.end, before);
+    if (first >= expected || !before.isWhole || !Bfx_HasAllMandatory(before)) return start;
+    std::swap(next, before);
+    return first;
+}
+
 std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next) {
-    const std::int64_t start = Locate(source, current, next);
+    std::int64_t start = Locate(source, current, next);
+    if (current != nullptr) start = NoneSkipped(source, *current, start, next);
     if (start < source.size()) Bfx_SplitMerged(source, next);
     if (start < source.size()) GiveLastLineToBody(source, next);
     // Every message takes up a line at least, so that the scan goes on.
