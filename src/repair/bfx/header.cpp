@@ -128,15 +128,17 @@ bool IsCapitalName(std::string_view name) {
     return name.size() >= kShortestOwnName && std::ranges::none_of(name, [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-// How much the first name of a header says that one begins there: a known one most, one that a writer makes its own
-// (beginning with "X-", or a word in capitals) less, any other nothing, as a body's text may have it.
-int NameWeight(const BfxHeader& header) {
+}  // namespace
+
+int Bfx_NameWeight(const BfxHeader& header) {
     if (header.lines.empty()) return -1;
     const HeaderLine& first = header.lines.front();
     if (first.kind != Kind::Unknown) return 2;
     const std::string_view name = std::string_view(first.text).substr(0, first.text.find(':'));
     return IsCapitalName(name) || platform::UpperName(name.substr(0, 2)) == "X-" ? 1 : 0;
 }
+
+namespace {
 
 // Where a header may begin in the line: at its start, or at a known name to which the end of a body clings. The
 // header's first line is then short, so the name lies near the end.
@@ -186,7 +188,7 @@ bool IsWritersLineBefore(Source& source, std::int64_t from, std::int64_t at) {
     source.AppendTo(line.lines.back().text, {begin, end});
     if (!IsHeaderLine(line.lines.back().text)) return PlacesIn(source, {begin, end}).size() > 1;
     line.lines.back().Classify();
-    return NameWeight(line) >= 1;
+    return Bfx_NameWeight(line) >= 1;
 }
 
 bool HasRepeats(const BfxHeader& header) {
@@ -218,7 +220,7 @@ constexpr std::size_t kLongestSought = 2 * kExaminedLines + 50;
 Found WholeHeaderAt(Source& source, std::int64_t offset, BfxHeader& header, int leastWeight = 2) {
     constexpr std::size_t kEnough = kMandatoryKinds.size() - 1;
     if (!Bfx_ReadHeader(source, offset, kEnough, header, kEndless, kLongestSought) || !header.isWhole ||
-        NameWeight(header) < leastWeight) {
+        Bfx_NameWeight(header) < leastWeight) {
         return Found::Nothing;
     }
     return HasRepeats(header) ? Found::WithRepeats : Found::Whole;
@@ -254,8 +256,12 @@ Candidate BestIn(Source& source, Stretch line) {
 // A header whose empty line was lost runs on into the next one, which then begins inside it: the start of the line
 // that holds it. Of the lines where one would begin, the last with the most mandatory kinds; the lines in front of it
 // are the outer header's.
-std::optional<std::int64_t> InnerHeader(Source& source, const BfxHeader& header) {
-    std::optional<std::int64_t> found;
+struct Inner {
+    std::int64_t line;   // where the line begins that holds it
+    std::int64_t place;  // where it begins, behind a body's end that clings to it perhaps
+};
+std::optional<Inner> InnerHeader(Source& source, const BfxHeader& header) {
+    std::optional<Inner> found;
     std::size_t most = 0;
     BfxHeader inner;
     for (std::int64_t offset = LineAt(source, header.place.begin).next; offset < header.place.end;
@@ -264,7 +270,7 @@ std::optional<std::int64_t> InnerHeader(Source& source, const BfxHeader& header)
         if (best.found != Found::Whole) continue;
         static_cast<void>(Bfx_ReadHeader(source, best.place, 0, inner));
         if (MandatoryCount(inner) < most) continue;
-        found = offset;
+        found = {offset, best.place};
         most = MandatoryCount(inner);
     }
     return found;
@@ -481,7 +487,7 @@ bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
             header.lines.empty() ? IsHeaderLine(line.text) || IsHitName(line.text) : line.text.find(':') != kNowhere;
         if (named) {
             line.Classify();
-            if (header.lines.empty() && IsHeaderLine(line.text) && NameWeight({.lines = {line}}) < 1) return false;
+            if (header.lines.empty() && IsHeaderLine(line.text) && Bfx_NameWeight({.lines = {line}}) < 1) return false;
             if (pastEmptyLine && line.kind == Kind::Length) return false;
             if (header.lines.size() < kExaminedLines || line.kind == Kind::Length) Store(std::move(line), header);
             continue;
@@ -503,7 +509,8 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header) {
     const auto inner = InnerHeader(source, header);
     if (!inner) return;
     // Its lines were all read before, and its LEN line may have been lost with the empty line.
-    static_cast<void>(Bfx_ReadHeader(source, header.place.begin, 0, header, *inner));
+    static_cast<void>(Bfx_ReadHeader(source, header.place.begin, 0, header, inner->line));
+    header.followedAt = inner->place;
     if (header.First(Kind::Length) == nullptr) {
         header.lines.push_back({"LEN: 0"});
         header.lines.back().Classify();
@@ -597,11 +604,11 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
             const auto enough = [&] {
                 const std::size_t count = MandatoryCount(header);
                 return count == kMandatoryKinds.size() ||
-                       (count + 1 == kMandatoryKinds.size() && place == line.place.begin && NameWeight(header) == 2);
+                       (count + 1 == kMandatoryKinds.size() && place == line.place.begin && Bfx_NameWeight(header) == 2);
             };
             if (place < at && WholeHeaderAt(source, place, header, leastWeight) == Found::Whole && enough() &&
                 header.place.end > at) {
-                starts.push_back({place, header.lines.size(), NameWeight(header), Bfx_HasAllMandatory(header)});
+                starts.push_back({place, header.lines.size(), Bfx_NameWeight(header), Bfx_HasAllMandatory(header)});
             }
         }
         offset = line.next;
@@ -667,7 +674,7 @@ bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& hea
     };
     if (text.find(':') != kNowhere || std::ranges::none_of(text, isJunk)) return false;
     const bool found = (Bfx_ReadHeader(source, first.next, kMandatoryKinds.size() - 1, header) && header.isWhole &&
-                        NameWeight(header) == 2) ||
+                        Bfx_NameWeight(header) == 2) ||
                        (Bfx_ReadDamaged(source, first.next, header) && Bfx_BeginsWell(header) &&
                         MandatoryCount(header) + 1 >= kMandatoryKinds.size());
     if (!found) return false;

@@ -109,6 +109,7 @@ struct BfxHeader {
     std::string messageId;
     int netType = 0;
     bool faulty = false;
+    std::int64_t followedAt = -1;  // where the next header begins, when this one ran into it
 
     HeaderLine* First(Kind kind);
     const HeaderLine* First(Kind kind) const { return const_cast<BfxHeader*>(this)->First(kind); }
@@ -177,6 +178,10 @@ bool Bfx_HoldsMore(const BfxHeader& one, const BfxHeader& other);
 // name at all.
 bool Bfx_BeginsWell(const BfxHeader& header);
 bool Bfx_HasAllMandatory(const BfxHeader& header);
+
+// How much the first name of a header says that one begins there: 2 for a known one, 1 for one that a writer makes its
+// own (beginning with "X-", or a word in capitals), 0 for any other, as a body's text may have it.
+int Bfx_NameWeight(const BfxHeader& header);
 bool Bfx_HasOddName(const BfxHeader& header);
 
 // Where a name begins in the line at `at`, behind it: the first known one followed by a colon, else the one in front

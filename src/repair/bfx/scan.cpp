@@ -128,9 +128,18 @@ std::int64_t NoneSkipped(Source& source, const BfxHeader& current, std::int64_t 
     return first;
 }
 
+// Where a header ran into the next one, that one begins no later than where it was found inside, and earlier only at a
+// name that a writer makes.
+std::int64_t WithinMerged(Source& source, const BfxHeader& current, std::int64_t start, BfxHeader& next) {
+    const std::int64_t inner = current.followedAt;
+    if (inner < 0 || start == inner || (start < inner && Bfx_NameWeight(next) >= 1)) return start;
+    static_cast<void>(Bfx_ReadHeader(source, inner, 0, next));
+    return inner;
+}
+
 std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next) {
     std::int64_t start = Locate(source, current, next);
-    if (current != nullptr) start = NoneSkipped(source, *current, start, next);
+    if (current != nullptr) start = WithinMerged(source, *current, NoneSkipped(source, *current, start, next), next);
     if (start < source.size()) Bfx_SplitMerged(source, next);
     if (start < source.size()) GiveLastLineToBody(source, next);
     // Every message takes up a line at least, so that the scan goes on.
