@@ -70,6 +70,15 @@ void Store(HeaderLine line, BfxHeader& header) {
     header.lines.push_back(std::move(line));
 }
 
+// A piece that damage cut off the last line goes back to it. A LEN line that then holds a number says the length anew;
+// else the length stays as it was read, and the LEN line is corrected to it.
+void JoinToLast(BfxHeader& header, std::string_view piece) {
+    HeaderLine& last = header.lines.back();
+    last.text += piece;
+    if (last.kind != Kind::Length) return;
+    if (const auto length = LenientNumber(last.value())) header.length = *length;
+}
+
 bool IsNameCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
@@ -371,7 +380,7 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
         const RawLine raw = LineAt(source, header.place.end);
         if (!raw.ended) break;
         if (raw.place.begin == raw.place.end) {
-            if (!front.empty() && !header.lines.empty()) header.lines.back().text += std::exchange(front, {});
+            if (!front.empty() && !header.lines.empty()) JoinToLast(header, std::exchange(front, {}));
             // A stray separator makes an empty line too, behind which the header goes on, perhaps with the rest of the
             // line that it cut.
             const RawLine after = LineAt(source, raw.next);
@@ -417,7 +426,7 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
             }
             if (!named) {
                 if (!joinsPrevious) break;
-                previous->text += text;
+                JoinToLast(header, text);
                 header.place.end = raw.next;
                 header.hasLoneSeparator = true;
                 afterLoneSeparator = raw.loneSeparator;
@@ -498,7 +507,7 @@ bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
             previous->rest.begin != previous->rest.end || line.rest.begin != line.rest.end) {
             return false;
         }
-        previous->text += line.text;
+        JoinToLast(header, line.text);
         header.hasLoneSeparator = true;
     }
     return false;
