@@ -707,6 +707,15 @@ bool Bfx_BeginsWell(const BfxHeader& header) {
 
 bool Bfx_HasAllMandatory(const BfxHeader& header) { return MandatoryCount(header) == kMandatoryKinds.size(); }
 
+bool Bfx_ShowsDamage(const BfxHeader& header) {
+    constexpr std::array kWithoutBlanks{Kind::Recipient, Kind::Route, Kind::MessageId, Kind::Date, Kind::Length};
+    return std::ranges::any_of(header.lines, [&](const HeaderLine& line) {
+        return std::ranges::any_of(line.text, IsControl) ||
+               (std::ranges::find(kWithoutBlanks, line.kind) != kWithoutBlanks.end() &&
+                Trimmed(line.value()).find_first_of(" \t") != kNowhere);
+    });
+}
+
 bool Bfx_HasOddName(const BfxHeader& header) {
     return !header.lines.empty() && !IsHeaderLine(header.lines.front().text);
 }

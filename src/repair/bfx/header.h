@@ -179,6 +179,10 @@ bool Bfx_HoldsMore(const BfxHeader& one, const BfxHeader& other);
 bool Bfx_BeginsWell(const BfxHeader& header);
 bool Bfx_HasAllMandatory(const BfxHeader& header);
 
+// Whether a line holds a control character, or a blank inside a value that the writers never give one: what is left
+// where damage ran two lines into one.
+bool Bfx_ShowsDamage(const BfxHeader& header);
+
 // How much the first name of a header says that one begins there: 2 for a known one, 1 for one that a writer makes its
 // own (beginning with "X-", or a word in capitals), 0 for any other, as a body's text may have it.
 int Bfx_NameWeight(const BfxHeader& header);

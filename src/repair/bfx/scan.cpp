@@ -23,7 +23,16 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
 
     BfxHeader there;
     bool whole = Bfx_ReadHeader(source, expected, kMandatoryKinds.size(), there);
-    if (const auto around = Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole, next)) return *around;
+    // A length that lands where a line begins with a known name, on a header that lacks one mandatory kind and shows
+    // where damage ran two lines into one, is trusted: the lines in front are the body's, though one may look like the
+    // line that was lost.
+    const bool lacksOne = !whole && expected > 0 && source.At(expected - 1) == '\n' &&
+                          Bfx_ReadHeader(source, expected, kMandatoryKinds.size() - 1, there) && there.isWhole &&
+                          Bfx_NameWeight(there) == 2 && Bfx_ShowsDamage(there);
+    if (const auto around = lacksOne ? std::nullopt
+                                     : Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole, next)) {
+        return *around;
+    }
     std::int64_t start = expected;
     if (const auto front = Bfx_CutName(source, bodyStart, expected)) {
         start = *front;
