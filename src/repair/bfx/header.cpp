@@ -144,7 +144,8 @@ int Bfx_NameWeight(const BfxHeader& header) {
     const HeaderLine& first = header.lines.front();
     if (first.kind != Kind::Unknown) return 2;
     const std::string_view name = std::string_view(first.text).substr(0, first.text.find(':'));
-    return IsCapitalName(name) || platform::UpperName(name.substr(0, 2)) == "X-" ? 1 : 0;
+    const bool joined = name.find('-') != kNowhere && name.front() >= 'A' && name.front() <= 'Z';
+    return IsCapitalName(name) || joined || platform::UpperName(name.substr(0, 2)) == "X-" ? 1 : 0;
 }
 
 namespace {
@@ -573,7 +574,7 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
     if (isKnown(name)) return longerName(at, name);
     // The shortest front that makes a known name of it; or, at the start of a line, one that begins with a capital
     // and makes a name in capitals of it, or goes on in small letters.
-    const bool goesOn = name.front() >= 'a' && name.front() <= 'z';
+    const bool goesOn = (name.front() >= 'a' && name.front() <= 'z') || name.front() == '-';
     // A name too short to be one of the writers' is the end of one in capitals, also behind the end of a body.
     const bool isTail = name.size() < kShortestOwnName && IsCapitalName(name + "XX");
     for (std::int64_t front = at - 1; front >= std::max(from, at - kLongestFront); --front) {
@@ -585,6 +586,8 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
         if (lineStart && c >= 'A' && c <= 'Z' && (goesOn || IsCapitalName(name))) return front;
         const bool runStart = front == from || !IsNameCharacter(source.At(front - 1));
         if (isTail && runStart && c >= 'A' && c <= 'Z' && IsCapitalName(name)) return front;
+        // A name in small letters behind a capital, behind the end of a body.
+        if (goesOn && runStart && c >= 'A' && c <= 'Z') return front;
     }
     return std::nullopt;
 }

@@ -184,7 +184,8 @@ bool Bfx_HasAllMandatory(const BfxHeader& header);
 bool Bfx_ShowsDamage(const BfxHeader& header);
 
 // How much the first name of a header says that one begins there: 2 for a known one, 1 for one that a writer makes its
-// own (beginning with "X-", or a word in capitals), 0 for any other, as a body's text may have it.
+// own (beginning with "X-", a word in capitals, or words joined by dashes), 0 for any other, as a body's text may have
+// it.
 int Bfx_NameWeight(const BfxHeader& header);
 bool Bfx_HasOddName(const BfxHeader& header);
 // Whether its first name begins with a letter once control characters are taken out.
