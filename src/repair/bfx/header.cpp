@@ -719,13 +719,6 @@ bool Bfx_ShowsDamage(const BfxHeader& header) {
     });
 }
 
-bool Bfx_BeginsWithLetter(const BfxHeader& header) {
-    if (header.lines.empty()) return false;
-    const std::string& text = header.lines.front().text;
-    const auto first = std::ranges::find_if_not(text, IsControl);
-    return first != text.end() && ((*first >= 'A' && *first <= 'Z') || (*first >= 'a' && *first <= 'z'));
-}
-
 bool Bfx_HasOddName(const BfxHeader& header) {
     return !header.lines.empty() && !IsHeaderLine(header.lines.front().text);
 }

@@ -188,8 +188,6 @@ bool Bfx_ShowsDamage(const BfxHeader& header);
 // it.
 int Bfx_NameWeight(const BfxHeader& header);
 bool Bfx_HasOddName(const BfxHeader& header);
-// Whether its first name begins with a letter once control characters are taken out.
-bool Bfx_BeginsWithLetter(const BfxHeader& header);
 
 // Where a name begins in the line at `at`, behind it: the first known one followed by a colon, else the one in front
 // of the first colon.

@@ -69,7 +69,7 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
                 BfxHeader behind;
                 const bool found = Bfx_ReadHeader(source, *name, kMandatoryKinds.size(), behind) ||
                                    Bfx_ReadDamaged(source, *name, behind);
-                if (found && Bfx_BeginsWell(behind) && Bfx_BeginsWithLetter(behind)) {
+                if (found && Bfx_BeginsWell(behind) && Bfx_NameWeight(behind) >= 1) {
                     std::swap(next, behind);
                     return *name;
                 }
