@@ -719,6 +719,14 @@ bool Bfx_ShowsDamage(const BfxHeader& header) {
     });
 }
 
+bool Bfx_NameIsWord(const BfxHeader& header) {
+    if (Bfx_NameWeight(header) != 0) return false;
+    const std::string& text = header.lines.front().text;
+    const std::string_view name = std::string_view(text).substr(0, text.find(':'));
+    return name.size() > 1 && name.front() >= 'A' && name.front() <= 'Z' &&
+           std::ranges::all_of(name.substr(1), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 bool Bfx_HasOddName(const BfxHeader& header) {
     return !header.lines.empty() && !IsHeaderLine(header.lines.front().text);
 }

@@ -187,6 +187,8 @@ bool Bfx_ShowsDamage(const BfxHeader& header);
 // own (beginning with "X-", a word in capitals, or words joined by dashes), 0 for any other, as a body's text may have
 // it.
 int Bfx_NameWeight(const BfxHeader& header);
+// Whether its first name is a word in small letters behind a capital, as a body's text has them.
+bool Bfx_NameIsWord(const BfxHeader& header);
 bool Bfx_HasOddName(const BfxHeader& header);
 
 // Where a name begins in the line at `at`, behind it: the first known one followed by a colon, else the one in front

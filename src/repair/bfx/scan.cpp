@@ -43,8 +43,17 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         return start > 0 && source.At(start - 1) == ' ' && !there.lines.empty() &&
                there.lines.front().kind == Kind::Unknown;
     };
-    // Where the length lands on a header that begins well, as in every sound buffer, no other is sought.
+    // Where the length lands on a header that begins well, as in every sound buffer, no other is sought. Unless its
+    // first name is a word of a text, which no writer makes, and a whole header follows it: then the body before grew
+    // by that line.
     if (whole && there.isWhole && Bfx_BeginsWell(there) && !afterWord()) {
+        BfxHeader behind;
+        const std::int64_t second = Bfx_NextLine(source, start);
+        if (Bfx_NameIsWord(there) && Bfx_ReadHeader(source, second, kMandatoryKinds.size(), behind) &&
+            behind.isWhole && Bfx_NameWeight(behind) >= 1) {
+            std::swap(next, behind);
+            return second;
+        }
         std::swap(next, there);
         return start;
     }
