@@ -76,7 +76,10 @@ void JoinToLast(BfxHeader& header, std::string_view piece) {
     HeaderLine& last = header.lines.back();
     last.text += piece;
     if (last.kind != Kind::Length) return;
-    if (const auto length = LenientNumber(last.value())) header.length = *length;
+    if (const auto length = LenientNumber(last.value())) {
+        header.length = *length;
+        header.lengthSound = true;
+    }
 }
 
 bool IsNameCharacter(char c) {

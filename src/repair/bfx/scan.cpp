@@ -14,7 +14,7 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     const std::int64_t bodyStart = current != nullptr ? current->place.end : 0;
     const std::int64_t expected = current != nullptr ? bodyStart + current->length : 0;
     if (expected == source.size()) return expected;
-    if (current != nullptr && !current->lengthRead) {
+    if (current != nullptr && !current->lengthSound) {
         // Any length is a guess: a short body is the likeliest.
         if (const auto near = Bfx_HeaderNear(source, bodyStart - 1, next)) return *near;
         return Bfx_FindNextHeader(source, bodyStart, next);
