@@ -157,15 +157,22 @@ namespace {
 // header's first line is then short, so the name lies near the end.
 std::vector<std::int64_t> PlacesIn(Source& source, Stretch line) {
     const std::int64_t tailStart = std::max(line.begin + 1, line.end - kExaminedCharacters);
-    std::string tail;
-    source.AppendTo(tail, {tailStart, line.end});
-    tail = platform::UpperName(tail);
+    std::string original;
+    source.AppendTo(original, {tailStart, line.end});
+    const std::string tail = platform::UpperName(original);
+    // Writers put names in capitals or begin them with one; a name all in small letters is a piece of a text or of a
+    // binary body.
+    const auto written = [&](std::size_t at, std::size_t size) {
+        return std::ranges::any_of(std::string_view(original).substr(at, size),
+                                   [](char c) { return c >= 'A' && c <= 'Z'; });
+    };
     std::vector<std::int64_t> places{line.begin};
     for (const HeaderKind& kind : kHeaderKinds) {
         if (kind.name.empty()) continue;
         const std::string lead = std::string(kind.name) + ':';
-        for (std::size_t at = tail.find(lead); at != kNowhere; at = tail.find(lead, at + 1))
-            places.push_back(tailStart + static_cast<std::int64_t>(at));
+        for (std::size_t at = tail.find(lead); at != kNowhere; at = tail.find(lead, at + 1)) {
+            if (written(at, kind.name.size())) places.push_back(tailStart + static_cast<std::int64_t>(at));
+        }
     }
     std::ranges::sort(places);
     return places;
@@ -618,8 +625,8 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
             // a body's end may have swallowed the line that the true header has.
             const auto enough = [&] {
                 const std::size_t count = MandatoryCount(header);
-                return count == kMandatoryKinds.size() ||
-                       (count + 1 == kMandatoryKinds.size() && place == line.place.begin && Bfx_NameWeight(header) == 2);
+                return count == kMandatoryKinds.size() || (count + 1 == kMandatoryKinds.size() &&
+                                                           place == line.place.begin && Bfx_NameWeight(header) == 2);
             };
             if (place < at && WholeHeaderAt(source, place, header, leastWeight) == Found::Whole && enough() &&
                 header.place.end > at) {
@@ -629,7 +636,8 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
         offset = line.next;
     }
     // The later lines of a whole header lack the kinds of its first ones.
-    if (std::ranges::any_of(starts, &Start::complete)) std::erase_if(starts, [](const Start& start) { return !start.complete; });
+    if (std::ranges::any_of(starts, &Start::complete))
+        std::erase_if(starts, [](const Start& start) { return !start.complete; });
     // All of them end at the same empty line. The one closest to where the length lands begins the header, and so do
     // the lines right in front of it that have the writers' names; a body's lines do not.
     std::optional<Start> chosen;

@@ -102,10 +102,10 @@ struct BfxHeader {
     std::string unreadable;         // a first line that damage left without its colon; it is not written again
     // Every line has a header name, and the empty line ends it: no text of a body that merely looks so.
     bool isWhole = false;
-    std::int64_t length = 0;  // of the body, as the last LEN line has it
-    bool lengthRead = false;  // a LEN line was read, not added
+    std::int64_t length = 0;   // of the body, as the last LEN line has it
+    bool lengthRead = false;   // a LEN line was read, not added
     bool lengthSound = false;  // and its value could be read
-    int droppedLengths = 0;   // LEN lines beyond the examined ones that a later one replaced
+    int droppedLengths = 0;    // LEN lines beyond the examined ones that a later one replaced
     std::string messageId;
     int netType = 0;
     bool faulty = false;

@@ -29,8 +29,8 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     const bool lacksOne = !whole && expected > 0 && source.At(expected - 1) == '\n' &&
                           Bfx_ReadHeader(source, expected, kMandatoryKinds.size() - 1, there) && there.isWhole &&
                           Bfx_NameWeight(there) == 2 && Bfx_ShowsDamage(there);
-    if (const auto around = lacksOne ? std::nullopt
-                                     : Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole, next)) {
+    if (const auto around =
+            lacksOne ? std::nullopt : Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole, next)) {
         return *around;
     }
     std::int64_t start = expected;
@@ -49,8 +49,8 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     if (whole && there.isWhole && Bfx_BeginsWell(there) && !afterWord()) {
         BfxHeader behind;
         const std::int64_t second = Bfx_NextLine(source, start);
-        if (Bfx_NameIsWord(there) && Bfx_ReadHeader(source, second, kMandatoryKinds.size(), behind) &&
-            behind.isWhole && Bfx_NameWeight(behind) >= 1) {
+        if (Bfx_NameIsWord(there) && Bfx_ReadHeader(source, second, kMandatoryKinds.size(), behind) && behind.isWhole &&
+            Bfx_NameWeight(behind) >= 1) {
             std::swap(next, behind);
             return second;
         }
