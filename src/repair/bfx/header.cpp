@@ -695,7 +695,8 @@ bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& hea
         const auto code = static_cast<unsigned char>(c);
         return IsControl(c) || code == kDelete || (code >= kFirstBoxCharacter && code <= kLastBoxCharacter);
     };
-    if (text.find(':') != kNowhere || std::ranges::none_of(text, isJunk)) return false;
+    const bool named = text.find(':') != kNowhere && (IsHeaderLine(text) || IsHitName(text));
+    if (named || std::ranges::none_of(text, isJunk)) return false;
     const bool found = (Bfx_ReadHeader(source, first.next, kMandatoryKinds.size() - 1, header) && header.isWhole &&
                         Bfx_NameWeight(header) == 2) ||
                        (Bfx_ReadDamaged(source, first.next, header) && Bfx_BeginsWell(header) &&

@@ -99,7 +99,7 @@ struct BfxHeader {
     bool hasLoneSeparator = false;
     bool ended = false;             // by its empty line
     std::int64_t lastOddName = -1;  // where the last line begins whose name no writer makes
-    std::string unreadable;         // a first line that damage left without its colon; it is not written again
+    std::string unreadable;         // a first line that damage left without a name; it is not written again
     // Every line has a header name, and the empty line ends it: no text of a body that merely looks so.
     bool isWhole = false;
     std::int64_t length = 0;   // of the body, as the last LEN line has it
@@ -163,8 +163,9 @@ std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxH
 // one that begins with "X-", which the name at `at` is not. Not before `from`.
 std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::int64_t at);
 
-// A header where a length lands on the start of a line that lost its colon, when the lines behind it are a whole header
-// but for one mandatory kind at most: that line is the header's, damaged beyond reading.
+// A header where a length lands at the start of a line that damage left without a name, bytes of its own in it, when
+// the lines behind it are a whole header but for one mandatory kind at most: that line is the header's, damaged beyond
+// reading.
 [[nodiscard]] bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& header);
 
 // Where the line behind the one at `offset` begins.
