@@ -661,6 +661,35 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
     return chosen->place;
 }
 
+namespace {
+
+// The header that lacks a mandatory kind where it begins may have that line in front, damaged: it begins at the first
+// line behind `at` from which it reads whole with every mandatory kind, ending at the same empty line. Else the lines
+// right in front that have the writers' names are its own, as they are where a length lands inside a header.
+std::int64_t LinesBefore(Source& source, std::int64_t at, std::int64_t place, BfxHeader& header) {
+    BfxHeader longer;
+    for (std::int64_t offset = LineAt(source, at).next; offset < place; offset = LineAt(source, offset).next) {
+        if (Bfx_ReadDamaged(source, offset, longer) && Bfx_BeginsWell(longer) && Bfx_HasAllMandatory(longer) &&
+            longer.place.end == header.place.end) {
+            std::swap(header, longer);
+            return offset;
+        }
+    }
+    while (place > at + 2 && source.At(place - 1) == '\n' && source.At(place - 2) == '\r') {
+        std::int64_t before = place - 2;
+        while (before > at && !IsLineEnd(source.At(before - 1))) --before;
+        if (before == at || WholeHeaderAt(source, before, longer, 1) != Found::Whole ||
+            longer.lines.size() != header.lines.size() + 1) {
+            break;
+        }
+        std::swap(header, longer);
+        place = before;
+    }
+    return place;
+}
+
+}  // namespace
+
 std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxHeader& header) {
     for (std::int64_t offset = at; offset <= at + kReach && offset < source.size();) {
         const RawLine line = LineAt(source, offset);
@@ -668,10 +697,15 @@ std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxH
         for (const std::int64_t place : PlacesNear(source, line.place)) {
             const int leastWeight =
                 (std::ranges::find(known, place) != known.end()) && place != line.place.begin ? 2 : 1;
-            if (place > at && place <= at + kReach &&
-                WholeHeaderAt(source, place, header, leastWeight) != Found::Nothing &&
-                MandatoryCount(header) == kMandatoryKinds.size()) {
-                return place;
+            // One that lacks a mandatory kind will do where it begins a line with a known name and repeats none.
+            const auto enough = [&](Found found) {
+                const std::size_t count = MandatoryCount(header);
+                return (found != Found::Nothing && count == kMandatoryKinds.size()) ||
+                       (found == Found::Whole && count + 1 == kMandatoryKinds.size() && place == line.place.begin &&
+                        Bfx_NameWeight(header) == 2);
+            };
+            if (place > at && place <= at + kReach && enough(WholeHeaderAt(source, place, header, leastWeight))) {
+                return Bfx_HasAllMandatory(header) ? place : LinesBefore(source, at, place, header);
             }
         }
         offset = line.next;
