@@ -260,10 +260,13 @@ def test_bfx_keeps_the_messages_around_a_damaged_header(tmp_path):
     repaired = (tmp_path / "out").read_bytes()
     assert "vergrößert" not in done.text and "gekürzt" not in done.text, done.text
     assert repaired.startswith(public) and repaired.endswith(b"\r\n\r\nSecret text\r\n" + last), repaired
-    # Found by the search, with a name in small letters.
-    (tmp_path / "in").write_bytes(M(1, LEN=5) + last)
-    run("bfx", "-r", "in", "out", cwd=tmp_path)
-    assert (tmp_path / "out").read_bytes() == M(1) + last
+    # Found by the search, whatever name without blanks a writer gives a line, with a length too short or too long.
+    for extra in ["X-Mailer: Foo", "X-Foo.Bar: 1", "X-A/B: 1"]:
+        following = M(3, extra=[extra], body=b"Last text\r\n") + M(4)
+        for wrong in (5, len(M(1)) + 20):
+            (tmp_path / "in").write_bytes(M(1, LEN=wrong) + following)
+            run("bfx", "-r", "in", "out", cwd=tmp_path)
+            assert (tmp_path / "out").read_bytes() == M(1) + following, (extra, wrong)
 
 
 @pytest.mark.parametrize("last, lost", [

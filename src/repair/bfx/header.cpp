@@ -95,6 +95,26 @@ bool IsHeaderName(std::string_view name) {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+// A name in capitals, as writers make their own.
+bool IsCapitalName(std::string_view name) {
+    return name.size() >= kShortestOwnName && std::ranges::none_of(name, [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// 1 for a name of a kind that no table holds but a writer makes, 0 for any other.
+int OwnNameWeight(std::string_view name) {
+    const bool joined = name.find('-') != kNowhere && name.front() >= 'A' && name.front() <= 'Z';
+    return IsCapitalName(name) || joined || platform::UpperName(name.substr(0, 2)) == "X-" ? 1 : 0;
+}
+
+// Any name without blanks that a writer may give a line of its own: printable, and beginning with a letter.
+bool IsPrintableName(std::string_view name) {
+    constexpr unsigned char kLastPrintable = 0x7e;
+    const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    return !name.empty() && isLetter(name.front()) && std::ranges::all_of(name, [](char c) {
+        return (c > ' ' && static_cast<unsigned char>(c) <= kLastPrintable) || IsControl(c);
+    });
+}
+
 bool IsHeaderLine(std::string_view text) {
     const std::size_t colon = text.find(':');
     return colon != kNowhere && IsHeaderName(text.substr(0, colon));
@@ -135,20 +155,13 @@ bool IsHeaderAhead(Source& source, std::int64_t offset) {
     return raw.ended && (text.empty() || IsHeaderLine(text) || IsDamagedHeaderLine(text));
 }
 
-// A name in capitals, as writers make their own.
-bool IsCapitalName(std::string_view name) {
-    return name.size() >= kShortestOwnName && std::ranges::none_of(name, [](char c) { return c >= 'a' && c <= 'z'; });
-}
-
 }  // namespace
 
 int Bfx_NameWeight(const BfxHeader& header) {
     if (header.lines.empty()) return -1;
     const HeaderLine& first = header.lines.front();
     if (first.kind != Kind::Unknown) return 2;
-    const std::string_view name = std::string_view(first.text).substr(0, first.text.find(':'));
-    const bool joined = name.find('-') != kNowhere && name.front() >= 'A' && name.front() <= 'Z';
-    return IsCapitalName(name) || joined || platform::UpperName(name.substr(0, 2)) == "X-" ? 1 : 0;
+    return OwnNameWeight(std::string_view(first.text).substr(0, first.text.find(':')));
 }
 
 namespace {
@@ -368,7 +381,9 @@ bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandat
             header.place.end = raw.place.begin;
             return false;
         }
-        if (!IsHeaderName(std::string_view(line.text).substr(0, line.text.find(':'))))
+        // Behind the first line, a name of the writers' own may hold any printable character but the blank.
+        const std::string_view name = std::string_view(line.text).substr(0, line.text.find(':'));
+        if (!IsHeaderName(name) && (count == 0 || !IsPrintableName(name) || OwnNameWeight(name) < 1))
             header.lastOddName = raw.place.begin;
 
         const bool examined = header.lines.size() < kExaminedLines;
