@@ -99,6 +99,7 @@ MANY = [f"X-{n}: " + "x" * 3 * n for n in range(120)]
     (M(LEN=5, body=b"X-A: y\r\n" * 249 + M(9, body=b"") + b"tail\r\n"), "Nachricht würde vergrößert",
      M(body=b"X-A: y\r\n" * 249) + M(9, body=b"tail\r\n")),
     (M(BET=None), "BET würde ergänzt", M(BET=None, extra=["BET: (BFX: Betreff fehlt)"])),
+    (M(LEN=None, body=b""), "LEN würde ergänzt", M(LEN=None, body=b"", extra=["LEN: 0"])),
     (M(extra=["EB: a@b.c"]), "EB würde aus AM entfernt", M()),
     (M(EMP="a@b.c", extra=["DISKUSSION-IN: /X"]), "DISKUSSION-IN würde aus PM entfernt", M(EMP="a@b.c")),
     (M(PRIO=1, extra=MANY), "PRIO würde aus AM entfernt", M(extra=MANY)),
@@ -106,11 +107,12 @@ MANY = [f"X-{n}: " + "x" * 3 * n for n in range(120)]
     (M().replace(b"\r\n", b"\n", 2), "Zeilentrennungen würden korrigiert", M()),
     (M(BET="H\x1bi"), "Warnung: Steuerzeichen in BET", M()),
     (M(EDA="19941324180500"), "Datum würde korrigiert", M(EDA="19941224180500W+0")),
+    (M(EDA="202401011200W+1"), "Datum würde korrigiert", M(EDA="20240101120000W+0")),
     (M(FILE="C:\\DIR\\A.ZIP"), "Dateipfad würde entfernt", M(FILE="A.ZIP")),
     (M(ABS="me@box.zer  (Me)"), "Leerzeichen würde aus ABS entfernt", M(ABS="me@box.zer (Me)")),
     (M(TELEFON="V+49-1Q 030"), "Warnung: TELEFON: falsches Format", M(TELEFON="V+49-1Q 030")),
     (b"noise\r\n\r\nmore" + M(BET=None, extra=["BET: x"]), "headerloser Text würde entfernt", M(BET=None, extra=["BET: x"])),
-], ids=range(21))
+], ids=range(23))
 def test_bfx_reports_and_repairs(tmp_path, message, report, repaired):
     source = tmp_path / "Puffer"
     source.write_bytes(message + NEXT)
@@ -260,6 +262,13 @@ def test_bfx_keeps_the_messages_around_a_damaged_header(tmp_path):
     repaired = (tmp_path / "out").read_bytes()
     assert "vergrößert" not in done.text and "gekürzt" not in done.text, done.text
     assert repaired.startswith(public) and repaired.endswith(b"\r\n\r\nSecret text\r\n" + last), repaired
+    # A header too long to be examined whole, hit by a stray separator: none of its lines is lost or glued to another.
+    long = M(2, extra=[f"X-L{n:03d}: value{n:03d}" for n in range(107)])
+    (tmp_path / "in").write_bytes(public + long.replace(b"value097", b"val\rue097") + last)
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    repaired = (tmp_path / "out").read_bytes()
+    assert all(b"X-L%03d: value%03d\r\n" % (n, n) in repaired for n in range(107) if n != 97), repaired
+    assert repaired.startswith(public) and repaired.endswith(last)
     # Found by the search, whatever name without blanks a writer gives a line, with a length too short or too long.
     for extra in ["X-Mailer: Foo", "X-Foo.Bar: 1", "X-A/B: 1"]:
         following = M(3, extra=[extra], body=b"Last text\r\n") + M(4)
@@ -300,6 +309,11 @@ def test_bfx_never_destroys_its_source(tmp_path):
         assert (tmp_path / name).read_bytes() == buffer
     assert run("bfx", "a", "good", "-dbad", cwd=tmp_path).returncode == 1
     assert ((tmp_path / "good").read_bytes(), (tmp_path / "bad").read_bytes()) == (NEXT, M())
+    # The log is open before the error file is made, and says why the run ended: a file that reads, but is not made.
+    (tmp_path / "BFX.LOG").unlink(missing_ok=True)
+    assert run("bfx", "-f", "-d/proc/version", "a", cwd=tmp_path).returncode == 2
+    log = (tmp_path / "BFX.LOG").read_bytes().decode("cp437")
+    assert log.endswith("Kann Fehlerausgabedatei \"/proc/version\" nicht öffnen.\r\n\r\n"), log
 
 
 def test_tessarc(tmp_path):

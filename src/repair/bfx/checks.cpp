@@ -67,9 +67,10 @@ std::string SoundDate(std::string_view date) {
     std::string rebuilt;
     bool changed = date.size() < kDateLength;
     for (const Field field : {Field{4, 1980, 2099}, {2, 1, 12}, {2, 1, 31}, {2, 0, 23}, {2, 0, 59}, {2, 0, 59}}) {
-        const std::int32_t value =
-            ReadNumber(date.substr(std::min(rebuilt.size(), date.size()), field.width)).value_or(0);
-        changed |= value < field.least || value > field.most;
+        const auto read = ReadNumber(date.substr(std::min(rebuilt.size(), date.size()), field.width));
+        const std::int32_t value = read.value_or(0);
+        // A field that is no number is rebuilt too: left as it is, it would become part of the zone.
+        changed |= !read || value < field.least || value > field.most;
         rebuilt += Digits(std::clamp(value, field.least, field.most), field.width);
     }
     return changed ? rebuilt : std::string(date);
@@ -93,6 +94,9 @@ public:
         : header_(header), options_(options), report_(report), would_(report.Would()) {}
 
     void Run() {
+        for (HeaderLine& line : header_.lines) {
+            if (line.asRead.empty()) line.asRead = line.text;
+        }
         if (!header_.unreadable.empty()) {
             Fault("unlesbare Headerzeile " + would_ + "entfernt", {.text = std::exchange(header_.unreadable, {})});
         }
@@ -196,7 +200,7 @@ private:
                 if (isZConnect) CheckAddress(line);
                 break;
             case Kind::Receipt:
-                if (!line.value().empty()) CheckAddress(line);
+                if (isZConnect && !line.value().empty()) CheckAddress(line);
                 break;
             case Kind::MessageId:
                 if (isZConnect && !IsAddress(line.value())) Warn("Fehler in Message-ID", line);
@@ -257,7 +261,10 @@ private:
     void AddMissing() {
         for (const Kind kind : kMandatoryKinds) {
             if (header_.First(kind) != nullptr || header_.lines.size() >= kExaminedLines) continue;
-            header_.lines.push_back({NameOf(kind).append(": ").append(Placeholder(kind))});
+            // A LEN line says the length that the body has so far; the scan fits it later.
+            const std::string value =
+                kind == Kind::Length ? std::to_string(header_.length) : std::string(Placeholder(kind));
+            header_.lines.push_back({NameOf(kind).append(": ").append(value)});
             header_.lines.back().Classify();
             Fault(NameOf(kind) + ' ' + would_ + "ergänzt");
         }

@@ -76,7 +76,7 @@ BfxFiles::~BfxFiles() {
     if (!unfinished_.empty()) std::remove(unfinished_.c_str());
 }
 
-void BfxFiles::Bfx_OpenFiles(const BfxOptions& options) {
+void BfxFiles::Bfx_OpenFiles(const BfxOptions& options, const std::function<void()>& openLog) {
     if (options.repair) {
         if (CanRead(options.target) && !MoveAside(options.target)) {
             throw BfxFatal{Quoted(options.target) + " konnte nicht überschrieben werden"};
@@ -87,11 +87,11 @@ void BfxFiles::Bfx_OpenFiles(const BfxOptions& options) {
     source_.emplace(Open(options.source, OpenMode::Read, "Eingabedatei"));
     std::cout << "Eingabedatei: " << options.source << '\n';
     std::cout << "Ausgabedatei: " << (options.repair ? ResultOf(options) : "-keine-") << '\n';
-    if (!options.errorFile.empty()) {
-        std::cout << "Fehlerdatei:  " << options.errorFile << '\n';
-        errorFile_.emplace(Open(options.errorFile, OpenMode::Create, "Fehlerausgabedatei"));
-    }
+    if (!options.errorFile.empty()) std::cout << "Fehlerdatei:  " << options.errorFile << '\n';
     std::cout << '\n';
+    // The log is open before the error file is made, so that it records a failure to make it.
+    openLog();
+    if (!options.errorFile.empty()) errorFile_.emplace(Open(options.errorFile, OpenMode::Create, "Fehlerausgabedatei"));
 }
 
 void BfxFiles::Bfx_Finish(const BfxOptions& options) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,7 +21,8 @@ public:
     BfxFiles& operator=(const BfxFiles&) = delete;
     ~BfxFiles();
 
-    void Bfx_OpenFiles(const BfxOptions& options);
+    // `openLog` runs once the source is open and before the error file is made.
+    void Bfx_OpenFiles(const BfxOptions& options, const std::function<void()>& openLog);
     void Bfx_Finish(const BfxOptions& options);
 
     Source& source() { return *source_; }

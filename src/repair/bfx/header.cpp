@@ -48,7 +48,11 @@ std::optional<std::int32_t> LenientNumber(std::string_view text) {
     return ReadNumber(Trimmed(text));
 }
 
-void Store(HeaderLine line, BfxHeader& header) {
+// A damaged header keeps all its lines examined: the ones behind the first hundred could not be read again as they
+// stand in the file.
+enum class Examine { AsFarAsLimited, All };
+
+void Store(HeaderLine line, BfxHeader& header, Examine examine = Examine::AsFarAsLimited) {
     constexpr std::string_view kNetTypeLead = "X-QV-NTP:";
     if (line.kind == Kind::Length) {
         const auto length = LenientNumber(line.value());
@@ -63,7 +67,7 @@ void Store(HeaderLine line, BfxHeader& header) {
         header.netType = type == kZConnectNetType ? 0 : type;
     }
     // Of the LEN lines among the unexamined ones, only the last is kept; the others count as repeats.
-    if (header.lines.size() > kExaminedLines) {
+    if (examine == Examine::AsFarAsLimited && header.lines.size() > kExaminedLines) {
         header.lines.pop_back();
         ++header.droppedLengths;
     }
@@ -465,7 +469,7 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
         HeaderLine line{.text = std::move(text),
                         .rest = {std::min(raw.place.end, raw.place.begin + kExaminedCharacters), raw.place.end}};
         line.Classify();
-        if (header.lines.size() < kExaminedLines || line.kind == Kind::Length) Store(std::move(line), header);
+        Store(std::move(line), header, Examine::All);
     }
     // Its empty line is written anew.
     if (!header.ended) header.hasLoneSeparator = true;
@@ -524,7 +528,7 @@ bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
             line.Classify();
             if (header.lines.empty() && IsHeaderLine(line.text) && Bfx_NameWeight({.lines = {line}}) < 1) return false;
             if (pastEmptyLine && line.kind == Kind::Length) return false;
-            if (header.lines.size() < kExaminedLines || line.kind == Kind::Length) Store(std::move(line), header);
+            Store(std::move(line), header, Examine::All);
             continue;
         }
         // A line without a colon is a piece of the one before, cut off by damage.
@@ -543,13 +547,9 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header) {
     if (!HasRepeats(header)) return;
     const auto inner = InnerHeader(source, header);
     if (!inner) return;
-    // Its lines were all read before, and its LEN line may have been lost with the empty line.
+    // Its lines were all read before. Its LEN line may have been lost with the empty line: the checks add one.
     static_cast<void>(Bfx_ReadHeader(source, header.place.begin, 0, header, inner->line));
     header.followedAt = inner->place;
-    if (header.First(Kind::Length) == nullptr) {
-        header.lines.push_back({"LEN: 0"});
-        header.lines.back().Classify();
-    }
     header.hasLoneSeparator = true;
 }
 

@@ -19,8 +19,9 @@ int Bfx_Main(BfxOptions& options, BfxReport& report) {
     vlm::platform::CatchTerminationSignals();
     Bfx_CheckFiles(options);
     BfxFiles files;
-    files.Bfx_OpenFiles(options);
-    if (options.keepLog) report.OpenLog();
+    files.Bfx_OpenFiles(options, [&] {
+        if (options.keepLog) report.OpenLog();
+    });
     Bfx_Scan(files.source(), files.output(), files.errorFile(), options, report);
     files.Bfx_Finish(options);
     report.CloseLog();
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
         report.Bfx_Fatal(fatal.text);
     } catch (const IoFailure& failure) {
         report.Bfx_Fatal(Bfx_DosErrorText(failure));
+    } catch (const std::exception& error) {
+        // The files are closed and the unfinished output is gone by now, as after any fatal error.
+        report.Bfx_Fatal(error.what());
     }
     return kFailed;
 }

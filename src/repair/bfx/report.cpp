@@ -72,7 +72,7 @@ void BfxReport::Bfx_Warn(const std::string& text) {
 
 void BfxReport::Bfx_ShowLine(const HeaderLine& line) {
     if (!options_.showLines) return;
-    std::string shown = ('(' + line.text + ')').substr(0, kLongestShownLine);
+    std::string shown = ('(' + (line.asRead.empty() ? line.text : line.asRead) + ')').substr(0, kLongestShownLine);
     std::ranges::replace(shown, '\t', ' ');
     PrintReport(shown);
 }
