@@ -297,6 +297,28 @@ struct Inner {
     std::int64_t line;   // where the line begins that holds it
     std::int64_t place;  // where it begins, behind a body's end that clings to it perhaps
 };
+// A line that begins the inner header as well as a known name later in it does may be the outer header's last line,
+// with the body and the inner's first line glued to it: so it is when the outer lacks that line's kind, which may not
+// repeat. The inner header then begins at the later name.
+std::int64_t GluedInner(Source& source, const BfxHeader& outer, std::int64_t line, std::int64_t place,
+                        std::size_t mandatory) {
+    if (place != line) return place;
+    BfxHeader front;
+    static_cast<void>(Bfx_ReadHeader(source, outer.place.begin, 0, front, line));
+    HeaderLine first;
+    const RawLine raw = LineAt(source, line);
+    if (!Load(source, raw.place, first) || first.kind == Kind::Unknown || Describe(first.kind).mayRepeat ||
+        front.First(first.kind) != nullptr) {
+        return place;
+    }
+    BfxHeader inner;
+    for (const std::int64_t later : PlacesIn(source, raw.place)) {
+        if (later > line && WholeHeaderAt(source, later, inner) == Found::Whole && MandatoryCount(inner) == mandatory)
+            return later;
+    }
+    return place;
+}
+
 std::optional<Inner> InnerHeader(Source& source, const BfxHeader& header) {
     std::optional<Inner> found;
     std::size_t most = 0;
@@ -307,7 +329,7 @@ std::optional<Inner> InnerHeader(Source& source, const BfxHeader& header) {
         if (best.found != Found::Whole) continue;
         static_cast<void>(Bfx_ReadHeader(source, best.place, 0, inner));
         if (MandatoryCount(inner) < most) continue;
-        found = {offset, best.place};
+        found = {offset, GluedInner(source, header, offset, best.place, MandatoryCount(inner))};
         most = MandatoryCount(inner);
     }
     return found;

@@ -147,10 +147,11 @@ std::int64_t NoneSkipped(Source& source, const BfxHeader& current, std::int64_t 
 }
 
 // Where a header ran into the next one, that one begins no later than where it was found inside, and earlier only at a
-// name that a writer makes.
+// line of its own with a name that a writer makes: the front of the line that holds it is the body before.
 std::int64_t WithinMerged(Source& source, const BfxHeader& current, std::int64_t start, BfxHeader& next) {
     const std::int64_t inner = current.followedAt;
-    if (inner < 0 || start == inner || (start < inner && Bfx_NameWeight(next) >= 1)) return start;
+    const bool lineBefore = start < inner && Bfx_NextLine(source, start) <= inner && Bfx_NameWeight(next) >= 1;
+    if (inner < 0 || start == inner || lineBefore) return start;
     static_cast<void>(Bfx_ReadHeader(source, inner, 0, next));
     return inner;
 }
