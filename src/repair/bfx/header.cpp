@@ -101,7 +101,8 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // A name in capitals, as writers make their own.
 bool IsCapitalName(std::string_view name) {
-    return name.size() >= kShortestOwnName && std::ranges::none_of(name, [](char c) { return c >= 'a' && c <= 'z'; });
+    return name.size() >= kShortestOwnName && name.front() >= 'A' && name.front() <= 'Z' &&
+           std::ranges::none_of(name, [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 // 1 for a name of a kind that no table holds but a writer makes, 0 for any other.
