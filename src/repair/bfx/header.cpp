@@ -742,9 +742,21 @@ std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxH
                        (found == Found::Whole && count + 1 == kMandatoryKinds.size() && place == line.place.begin &&
                         Bfx_NameWeight(header) == 2);
             };
-            if (place > at && place <= at + kReach && enough(WholeHeaderAt(source, place, header, leastWeight))) {
-                return Bfx_HasAllMandatory(header) ? place : LinesBefore(source, at, place, header);
+            const Found found =
+                place > at && place <= at + kReach ? WholeHeaderAt(source, place, header, leastWeight) : Found::Nothing;
+            if (!enough(found)) continue;
+            // One with a repeated line may have a line of the body in front: a whole one behind it is better.
+            if (found == Found::WithRepeats) {
+                BfxHeader inner;
+                for (std::int64_t later = LineAt(source, place).next; later < header.place.end;
+                     later = LineAt(source, later).next) {
+                    if (WholeHeaderAt(source, later, inner) == Found::Whole && Bfx_HasAllMandatory(inner)) {
+                        std::swap(header, inner);
+                        return later;
+                    }
+                }
             }
+            return Bfx_HasAllMandatory(header) ? place : LinesBefore(source, at, place, header);
         }
         offset = line.next;
     }
