@@ -576,10 +576,10 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header) {
     header.hasLoneSeparator = true;
 }
 
-std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& header) {
+std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& header, std::int64_t limit) {
     // One with a repeated line may have a line of the body in front: a later one within it is better.
     std::optional<Candidate> repeating;
-    while (offset < source.size() && (!repeating || offset < repeating->header.end)) {
+    while (offset < source.size() && (repeating ? offset < repeating->header.end : offset < limit)) {
         const RawLine line = LineAt(source, offset);
         const Candidate best = BestIn(source, line.place);
         if (best.found == Found::Whole || (best.found == Found::WithRepeats && !repeating)) repeating = best;

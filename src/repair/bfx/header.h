@@ -132,7 +132,8 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header);
 
 // Where the next whole header begins that lacks one mandatory kind at most, or the size of the file. It begins with
 // a known name, at the start of a line or behind the end of a body that clings to it.
-std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& header);
+// A line that begins at `limit` or behind it is not sought in, but for a better one within a header found before.
+std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& header, std::int64_t limit = kEndless);
 
 // How far from where a length lands the next header is sought first: a stretch of damage seldom reaches further.
 inline constexpr std::int64_t kReach = 256;

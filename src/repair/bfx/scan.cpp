@@ -140,7 +140,7 @@ std::int64_t NoneSkipped(Source& source, const BfxHeader& current, std::int64_t 
     const std::int64_t expected = current.place.end + current.length;
     if (start <= expected) return start;
     BfxHeader before;
-    const std::int64_t first = Bfx_FindNextHeader(source, current.place.end, before);
+    const std::int64_t first = Bfx_FindNextHeader(source, current.place.end, before, expected);
     if (first >= expected || !before.isWhole || !Bfx_HasAllMandatory(before)) return start;
     std::swap(next, before);
     return first;
