@@ -94,9 +94,6 @@ public:
         : header_(header), options_(options), report_(report), would_(report.Would()) {}
 
     void Run() {
-        for (HeaderLine& line : header_.lines) {
-            if (line.asRead.empty()) line.asRead = line.text;
-        }
         if (!header_.unreadable.empty()) {
             Fault("unlesbare Headerzeile " + would_ + "entfernt", {.text = std::exchange(header_.unreadable, {})});
         }
@@ -156,6 +153,7 @@ private:
                 continue;
             }
             Fault("Steuerzeichen in " + NameOf(line.kind) + " entfernt", line);
+            line.KeepAsRead();
             std::erase_if(line.text, IsControl);
             line.Classify();
             line.cleaned = removed = true;
@@ -183,6 +181,7 @@ private:
             line = {};
         } else if (line.kind == Kind::Length && !ReadNumber(line.value())) {
             Fault("LEN " + would_ + "korrigiert", line);
+            line.KeepAsRead();
             if (line.text.ends_with(':') && line.value().empty()) line.text.insert(line.valueStart++, "\t");
             header_.SetLength(header_.length);
         } else if (options_.strict) {

@@ -367,6 +367,7 @@ void HeaderLine::Classify() {
 }
 
 void HeaderLine::ReplaceValue(std::string_view value) {
+    KeepAsRead();
     text = text.substr(0, valueStart).append(value);
     rest = {};
 }

@@ -85,12 +85,15 @@ struct HeaderLine {
     Kind kind = Kind::Unknown;
     bool cleaned = false;  // of control characters; its rest must be so too
     bool checked = false;  // its warnings have been given
-    std::string asRead;    // its text before the checks changed it, to be shown
+    std::string asRead;    // its text before the checks changed it, to be shown; empty while unchanged
 
     std::string_view value() const { return std::string_view(text).substr(valueStart); }
     // Takes kind and value start from the text, which must hold a colon.
     void Classify();
     void ReplaceValue(std::string_view value);
+    void KeepAsRead() {
+        if (asRead.empty()) asRead = text;
+    }
 };
 
 struct BfxHeader {
