@@ -262,6 +262,12 @@ def test_bfx_keeps_the_messages_around_a_damaged_header(tmp_path):
     repaired = (tmp_path / "out").read_bytes()
     assert "vergrößert" not in done.text and "gekürzt" not in done.text, done.text
     assert repaired.startswith(public) and repaired.endswith(b"\r\n\r\nSecret text\r\n" + last), repaired
+    # Damage took the front of a header's first line: the length before lands on the rest, which is the header's.
+    (tmp_path / "in").write_bytes(public + private[7:] + last)
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    repaired = (tmp_path / "out").read_bytes()
+    assert "unlesbare Headerzeile entfernt" in done.text and "EMP ergänzt" in done.text, done.text
+    assert repaired.startswith(public + b"ABS:") and repaired.endswith(b"\r\n\r\nSecret text\r\n" + last), repaired
     # A header too long to be examined whole, hit by a stray separator: none of its lines is lost or glued to another.
     long = M(2, extra=[f"X-L{n:03d}: value{n:03d}" for n in range(107)])
     (tmp_path / "in").write_bytes(public + long.replace(b"value097", b"val\rue097") + last)

@@ -601,7 +601,10 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
     };
     std::string name;
     source.AppendTo(name, {at, std::min(source.size(), at + kLongestFront)});
-    name.resize(std::min(name.find(':'), name.size()));
+    // A name ends at its colon, within its line.
+    const std::size_t end = name.find_first_of(":\r\n");
+    if (end != kNowhere && name[end] != ':') return std::nullopt;
+    name.resize(std::min(end, name.size()));
     if (!IsHeaderName(name)) return std::nullopt;
     // A known name may be the end of a longer one ("O-EDA" ending in "EDA"); then the header read from there repeats
     // the kind that the longer name stands beside, and the longer one begins it.
@@ -768,8 +771,7 @@ std::int64_t Bfx_NextLine(Source& source, std::int64_t offset) { return LineAt(s
 
 bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& header) {
     const RawLine first = LineAt(source, offset);
-    const bool atLineStart = offset == 0 || source.At(offset - 1) == '\n';
-    if (!atLineStart || !first.ended || first.place.begin == first.place.end) return false;
+    if (!first.ended || first.place.begin == first.place.end) return false;
     std::string text;
     source.AppendTo(text, {first.place.begin, std::min(first.place.end, first.place.begin + kExaminedCharacters)});
     // A line of a body's text has none of the bytes that damage leaves.
@@ -780,12 +782,19 @@ bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& hea
         const auto code = static_cast<unsigned char>(c);
         return IsControl(c) || code == kDelete || (code >= kFirstBoxCharacter && code <= kLastBoxCharacter);
     };
-    const bool named = text.find(':') != kNowhere && (IsHeaderLine(text) || IsHitName(text));
-    if (named || std::ranges::none_of(text, isJunk)) return false;
-    const bool found = (Bfx_ReadHeader(source, first.next, kMandatoryKinds.size() - 1, header) && header.isWhole &&
-                        Bfx_NameWeight(header) == 2) ||
-                       (Bfx_ReadDamaged(source, first.next, header) && Bfx_BeginsWell(header) &&
-                        MandatoryCount(header) + 1 >= kMandatoryKinds.size());
+    // Nor one with a known name in it, where the header may begin behind the end of a body.
+    const bool named = text.find(':') != kNowhere &&
+                       (IsHeaderLine(text) || IsHitName(text) || PlacesIn(source, first.place).size() > 1);
+    const bool atLineStart = offset == 0 || source.At(offset - 1) == '\n';
+    const bool junk = std::ranges::any_of(text, isJunk);
+    if (named || (!atLineStart && junk)) return false;
+    const bool whole = Bfx_ReadHeader(source, first.next, kMandatoryKinds.size() - 1, header) && header.isWhole &&
+                       Bfx_NameWeight(header) == 2;
+    // Without such bytes, the line is the rest of one of the header's own only where the sound header behind it lacks
+    // a kind; a header with every kind says that the body before gained bytes, and the line is the body's.
+    if (!junk && (!whole || Bfx_HasAllMandatory(header))) return false;
+    const bool found = whole || (Bfx_ReadDamaged(source, first.next, header) && Bfx_BeginsWell(header) &&
+                                 MandatoryCount(header) + 1 >= kMandatoryKinds.size());
     if (!found) return false;
     header.place.begin = offset;
     header.unreadable = std::move(text);
