@@ -255,12 +255,12 @@ constexpr std::size_t kLongestSought = 2 * kExaminedLines + 50;
 
 // Only a known name begins a header, unless `leastWeight` is given for the start of a line near where a length lands:
 // a body's lines may hold anything with a colon.
+// One that lost its LEN line but has every other mandatory kind will do too: its length is then a guess.
 Found WholeHeaderAt(Source& source, std::int64_t offset, BfxHeader& header, int leastWeight = 2) {
     constexpr std::size_t kEnough = kMandatoryKinds.size() - 1;
-    if (!Bfx_ReadHeader(source, offset, kEnough, header, kEndless, kLongestSought) || !header.isWhole ||
-        Bfx_NameWeight(header) < leastWeight) {
-        return Found::Nothing;
-    }
+    const bool valid = Bfx_ReadHeader(source, offset, kEnough, header, kEndless, kLongestSought) ||
+                       (header.First(Kind::Length) == nullptr && MandatoryCount(header) == kEnough);
+    if (!valid || !header.isWhole || Bfx_NameWeight(header) < leastWeight) return Found::Nothing;
     return HasRepeats(header) ? Found::WithRepeats : Found::Whole;
 }
 
