@@ -829,8 +829,19 @@ bool Bfx_NameIsWord(const BfxHeader& header) {
     if (Bfx_NameWeight(header) != 0) return false;
     const std::string& text = header.lines.front().text;
     const std::string_view name = std::string_view(text).substr(0, text.find(':'));
-    return name.size() > 1 && name.front() >= 'A' && name.front() <= 'Z' &&
-           std::ranges::all_of(name.substr(1), [](char c) { return c >= 'a' && c <= 'z'; });
+    const auto isCapital = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto isSmall = [](char c) { return c >= 'a' && c <= 'z'; };
+    // A known name that lost a letter ("LE", "MD") is the header's own, damaged.
+    const auto lostLetter = [&] {
+        return std::ranges::any_of(kHeaderKinds, [&](const HeaderKind& kind) {
+            for (std::size_t at = 0; at < kind.name.size() && kind.name.size() == name.size() + 1; ++at) {
+                if (std::string(kind.name).erase(at, 1) == name) return true;
+            }
+            return false;
+        });
+    };
+    return name.size() > 1 && isCapital(name.front()) &&
+           (std::ranges::all_of(name.substr(1), isSmall) || (std::ranges::all_of(name, isCapital) && !lostLetter()));
 }
 
 bool Bfx_HasOddName(const BfxHeader& header) {

@@ -193,7 +193,8 @@ bool Bfx_ShowsDamage(const BfxHeader& header);
 // own (beginning with "X-", a word in capitals, or words joined by dashes), 0 for any other, as a body's text may have
 // it.
 int Bfx_NameWeight(const BfxHeader& header);
-// Whether its first name is a word in small letters behind a capital, as a body's text has them.
+// Whether its first name is a word of a text, as no writer makes one: small letters behind a capital, or too few
+// capitals for a writer's own.
 bool Bfx_NameIsWord(const BfxHeader& header);
 bool Bfx_HasOddName(const BfxHeader& header);
 

@@ -43,17 +43,8 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         return start > 0 && source.At(start - 1) == ' ' && !there.lines.empty() &&
                there.lines.front().kind == Kind::Unknown;
     };
-    // Where the length lands on a header that begins well, as in every sound buffer, no other is sought. Unless its
-    // first name is a word of a text, which no writer makes, and a whole header follows it: then the body before grew
-    // by that line.
+    // Where the length lands on a header that begins well, as in every sound buffer, no other is sought.
     if (whole && there.isWhole && Bfx_BeginsWell(there) && !afterWord()) {
-        BfxHeader behind;
-        const std::int64_t second = Bfx_NextLine(source, start);
-        if (Bfx_NameIsWord(there) && Bfx_ReadHeader(source, second, kMandatoryKinds.size(), behind) && behind.isWhole &&
-            Bfx_NameWeight(behind) >= 1) {
-            std::swap(next, behind);
-            return second;
-        }
         std::swap(next, there);
         return start;
     }
@@ -156,9 +147,25 @@ std::int64_t WithinMerged(Source& source, const BfxHeader& current, std::int64_t
     return inner;
 }
 
+// A header never begins with a line of its own named by a word of a text, which no writer makes, in front of a whole
+// header: the body before grew by that line. So wherever the header was found, and so when bfx reads what it wrote.
+std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next) {
+    const bool lineStart = start > 0 && start < source.size() && source.At(start - 1) == '\n';
+    if (!lineStart || !Bfx_NameIsWord(next)) return start;
+    BfxHeader behind;
+    const std::int64_t second = Bfx_NextLine(source, start);
+    if (!Bfx_ReadHeader(source, second, kMandatoryKinds.size(), behind) || !behind.isWhole ||
+        Bfx_NameWeight(behind) < 1) {
+        return start;
+    }
+    std::swap(next, behind);
+    return second;
+}
+
 std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next) {
     std::int64_t start = Locate(source, current, next);
     if (current != nullptr) start = WithinMerged(source, *current, NoneSkipped(source, *current, start, next), next);
+    start = NoWordInFront(source, start, next);
     if (start < source.size()) Bfx_SplitMerged(source, next);
     if (start < source.size()) GiveLastLineToBody(source, next);
     // Every message takes up a line at least, so that the scan goes on.
