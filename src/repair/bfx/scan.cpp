@@ -150,8 +150,19 @@ std::int64_t WithinMerged(Source& source, const BfxHeader& current, std::int64_t
 // A header never begins with a line of its own named by a word of a text, which no writer makes, in front of a whole
 // header: the body before grew by that line. So wherever the header was found, and so when bfx reads what it wrote.
 std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next) {
-    const bool lineStart = start > 0 && start < source.size() && source.At(start - 1) == '\n';
-    if (!lineStart || !Bfx_NameIsWord(next)) return start;
+    if (start <= 0 || start >= source.size() || next.lines.empty()) return start;
+    // The length may have cut that word in two.
+    constexpr std::int64_t kLongestFront = 16;
+    const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    std::int64_t line = start;
+    while (line > 0 && start - line < kLongestFront && isLetter(source.At(line - 1))) --line;
+    if (line > 0 && source.At(line - 1) != '\n') return start;
+    BfxHeader first{.lines = {next.lines.front()}};
+    std::string front;
+    source.AppendTo(front, {line, start});
+    first.lines.front().text.insert(0, front);
+    first.lines.front().Classify();
+    if (!Bfx_NameIsWord(first)) return start;
     BfxHeader behind;
     const std::int64_t second = Bfx_NextLine(source, start);
     if (!Bfx_ReadHeader(source, second, kMandatoryKinds.size(), behind) || !behind.isWhole ||
