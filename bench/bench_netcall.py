@@ -109,7 +109,7 @@ def small_netcall_seconds(folder):
     caller = fido_node(folder, "caller", 2, "NODE1", 1)
     ifcico = Ifcico(folder / "ifcico", "SESAME")
     port = free_port()
-    answering = listening(port, called.start("socat", f"TCP-LISTEN:{port},bind=127.0.0.1,reuseaddr,fork",
+    answering = listening(port, called.start("socat", f"TCP-LISTEN:{port},bind=127.0.0.1,reuseaddr,fork,max-children=1",
                                              "EXEC:vlmcall /PORT\\:1 /CALLED", env={"VLM_COM1": "-"},
                                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
     modem = Softmodem(caller.line(1), phone_book={NUMBER: port})

@@ -195,10 +195,12 @@ def test_a_refused_emsi_caller_learns_it_at_once(tmp_path):
     with Link(tmp_path, "Fido", alpha={"system": "password = Barley"}) as link:
         link.alpha.post("BRT", NEWS)
         link.beta.post("PRV", REPLY)
-        caller, called = link.connect()
+        # The refusal is a failed log-in: with /BAD:1, no second try follows.
+        caller, called = link.connect("/TRYS:3", "/BAD:1")
         assert caller.wait(PATIENCE) == 1
         called.wait(PATIENCE)
         assert "refuses our EMSI_DAT, for our password" in link.alpha.log()
+        assert "tries so far: 1" not in link.alpha.log()
         assert "Wrong password from ALPHA" in link.beta.log() and "Netzzugriff" not in link.alpha.log()
         assert link.alpha.received() == link.beta.received() == []
         assert link.alpha.waiting() and link.beta.waiting()

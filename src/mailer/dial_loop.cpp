@@ -111,11 +111,13 @@ bool Netcall_DialLoop(const Mailer& mailer, SystemRec& system, const NetcallOpti
             PortStat_Set(mailer.board, kOwnPort, PortCommand::Speed, Str_LongToText(line.connectSpeed()));
             Dialogue dialogue(line.port());
             const bool byEmsi = Netcall_UsesEmsi(system);
-            if (byEmsi ? Emsi_Caller(mailer, dialogue, system, options.pollKind)
-                       : Zer_LoginCaller(mailer.board, dialogue, system, options.pollKind)) {
+            // An EMSI handshake that fails for noise or time only ends the try; one that the called system refuses is a
+            // failed log-in, as a refused prompt log-in is.
+            const EmsiCall emsi = byEmsi ? Emsi_Caller(mailer, dialogue, system, options.pollKind) : EmsiCall::Failed;
+            if (byEmsi ? emsi == EmsiCall::Agreed : Zer_LoginCaller(mailer.board, dialogue, system, options.pollKind)) {
                 succeeded = exchange.Transfer(byEmsi ? system.phones.front().protocol : phone.protocol);
                 if (!succeeded) ++status.failedTransfers;
-            } else if (!byEmsi) {
+            } else if (!byEmsi || emsi == EmsiCall::Refused) {
                 ++status.failedLogins;
             }
             aborted = dialogue.aborted();

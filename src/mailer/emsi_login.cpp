@@ -140,7 +140,7 @@ std::optional<EmsiRemoteRec> ReadDat(Dialogue& dialogue, Side side) {
     return remote;
 }
 
-std::optional<EmsiRemoteRec> Emsi_ReceiveDat(Dialogue& dialogue, Side side) {
+std::optional<EmsiRemoteRec> Emsi_ReceiveDat(Dialogue& dialogue, Side side, bool* refused = nullptr) {
     Mailer_Note(kTextReceiving);
     const TimerRec overall = Started(kExchangeSeconds);
     for (int tries = 1; tries <= kDatTries && !Timer_Expired(overall) && dialogue.Alive(); ++tries) {
@@ -154,6 +154,7 @@ std::optional<EmsiRemoteRec> Emsi_ReceiveDat(Dialogue& dialogue, Side side) {
         }
         if (came == kUserNamePrompt) {
             Mailer_Log(kTextPacketRefused, 0, LogCategory::Caller);
+            if (refused != nullptr) *refused = true;
             return std::nullopt;
         }
         if (came != kDat) continue;
@@ -207,19 +208,22 @@ bool IsLinkPassword(std::string_view received, const SystemRec& system) {
 
 }  // namespace
 
-bool Emsi_Caller(const Mailer& mailer, Dialogue& dialogue, SystemRec& system, PollKind poll) {
+EmsiCall Emsi_Caller(const Mailer& mailer, Dialogue& dialogue, SystemRec& system, PollKind poll) {
     Mailer_Note(kTextCalling);
     if (!AwaitRequest(dialogue)) {
         Mailer_Log(kTextNoRequest, 3, LogCategory::Netcall);
-        return false;
+        return EmsiCall::Failed;
     }
     const std::string protocols = Emsi_ProtocolList(mailer.board, system);
-    if (!Emsi_SendDatUntilAck(dialogue, Emsi_BuildDat(mailer, system, poll, protocols, Side::Calling))) return false;
-    const auto remote = Emsi_ReceiveDat(dialogue, Side::Calling);
-    if (!remote) return false;
-    if (Emsi_ChooseProtocol(mailer.board, system, remote->compatibility) != kNoCommonProtocol) return true;
+    if (!Emsi_SendDatUntilAck(dialogue, Emsi_BuildDat(mailer, system, poll, protocols, Side::Calling))) {
+        return EmsiCall::Failed;
+    }
+    bool refused = false;
+    const auto remote = Emsi_ReceiveDat(dialogue, Side::Calling, &refused);
+    if (!remote) return refused ? EmsiCall::Refused : EmsiCall::Failed;
+    if (Emsi_ChooseProtocol(mailer.board, system, remote->compatibility) != kNoCommonProtocol) return EmsiCall::Agreed;
     Mailer_Note(kTextCallerNoProtocol);
-    return false;
+    return EmsiCall::Failed;
 }
 
 std::optional<NetCaller> Emsi_Answer(const Mailer& mailer, Dialogue& dialogue, std::string_view loginName) {

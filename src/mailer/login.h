@@ -23,8 +23,12 @@ struct NetCaller {
     PollKind poll = PollKind::Mail;
 };
 
+// How a call's EMSI handshake ended. Refused: the called system asked for a log-in by name instead, for our password,
+// our address or our right to call, which counts as a failed log-in.
+enum class EmsiCall { Failed, Refused, Agreed };
+
 // May choose the system's protocol.
-[[nodiscard]] bool Emsi_Caller(const Mailer& mailer, Dialogue& dialogue, SystemRec& system, PollKind poll);
+[[nodiscard]] EmsiCall Emsi_Caller(const Mailer& mailer, Dialogue& dialogue, SystemRec& system, PollKind poll);
 [[nodiscard]] std::optional<NetCaller> Emsi_Answer(const Mailer& mailer, Dialogue& dialogue,
                                                    std::string_view loginName);
 
