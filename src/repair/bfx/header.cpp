@@ -114,8 +114,7 @@ int OwnNameWeight(std::string_view name) {
 // Any name without blanks that a writer may give a line of its own: printable, and beginning with a letter.
 bool IsPrintableName(std::string_view name) {
     constexpr unsigned char kLastPrintable = 0x7e;
-    const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    return !name.empty() && isLetter(name.front()) && std::ranges::all_of(name, [](char c) {
+    return !name.empty() && IsLetter(name.front()) && std::ranges::all_of(name, [](char c) {
         return (c > ' ' && static_cast<unsigned char>(c) <= kLastPrintable) || IsControl(c);
     });
 }
@@ -593,14 +592,13 @@ std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& 
 }
 
 std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::int64_t at) {
-    constexpr std::int64_t kLongestFront = 16;
     const auto isKnown = [](std::string_view name) {
         const std::string upper = platform::UpperName(name);
         return upper.starts_with("X-") ||
                std::ranges::find(kHeaderKinds, upper, &HeaderKind::name) != kHeaderKinds.end();
     };
     std::string name;
-    source.AppendTo(name, {at, std::min(source.size(), at + kLongestFront)});
+    source.AppendTo(name, {at, std::min(source.size(), at + kLongestNameFront)});
     // A name ends at its colon, within its line.
     const std::size_t end = name.find_first_of(":\r\n");
     if (end != kNowhere && name[end] != ':') return std::nullopt;
@@ -611,7 +609,7 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
     const auto longerName = [&](std::int64_t place, std::string known) -> std::optional<std::int64_t> {
         BfxHeader here;
         std::optional<bool> repeats;  // in the header read from `place`; read only when a longer name is there
-        for (std::int64_t front = place - 1; front >= std::max(from, place - kLongestFront); --front) {
+        for (std::int64_t front = place - 1; front >= std::max(from, place - kLongestNameFront); --front) {
             const char c = source.At(front);
             if (!IsNameCharacter(c)) break;
             known.insert(known.begin(), c);
@@ -629,7 +627,7 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
     const bool goesOn = (name.front() >= 'a' && name.front() <= 'z') || name.front() == '-';
     // A name too short to be one of the writers' is the end of one in capitals, also behind the end of a body.
     const bool isTail = name.size() < kShortestOwnName && IsCapitalName(name + "XX");
-    for (std::int64_t front = at - 1; front >= std::max(from, at - kLongestFront); --front) {
+    for (std::int64_t front = at - 1; front >= std::max(from, at - kLongestNameFront); --front) {
         const char c = source.At(front);
         if (!IsNameCharacter(c)) break;
         name.insert(name.begin(), c);

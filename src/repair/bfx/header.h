@@ -138,6 +138,11 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header);
 // A line that begins at `limit` or behind it is not sought in, but for a better one within a header found before.
 std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& header, std::int64_t limit = kEndless);
 
+// How far in front of where a length lands the front of a name that it cut in two is sought.
+inline constexpr std::int64_t kLongestNameFront = 16;
+
+inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 // How far from where a length lands the next header is sought first: a stretch of damage seldom reaches further.
 inline constexpr std::int64_t kReach = 256;
 

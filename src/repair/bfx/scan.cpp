@@ -152,10 +152,8 @@ std::int64_t WithinMerged(Source& source, const BfxHeader& current, std::int64_t
 std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next) {
     if (start <= 0 || start >= source.size() || next.lines.empty()) return start;
     // The length may have cut that word in two.
-    constexpr std::int64_t kLongestFront = 16;
-    const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     std::int64_t line = start;
-    while (line > 0 && start - line < kLongestFront && isLetter(source.At(line - 1))) --line;
+    while (line > 0 && start - line < kLongestNameFront && IsLetter(source.At(line - 1))) --line;
     if (line > 0 && source.At(line - 1) != '\n') return start;
     BfxHeader first{.lines = {next.lines.front()}};
     std::string front;
