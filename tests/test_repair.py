@@ -284,6 +284,18 @@ def test_bfx_keeps_the_messages_around_a_damaged_header(tmp_path):
             assert (tmp_path / "out").read_bytes() == M(1) + following, (extra, wrong)
 
 
+def test_bfx_keeps_a_header_apart_that_damage_hit_in_several_lines(tmp_path):
+    # The body in front gained bytes, so its length falls short; the header behind it lost a line end and got a stray
+    # CR in another line, so that no reading finds it whole. It still begins a message of its own, mended.
+    first, second, third = M(1, body=b"First text\r\n"), M(2, body=b"Second text\r\n"), M(3)
+    grown = first.replace(b"First text", b"First \xee\xf5\x9e text")
+    hit = second.replace(b"BET: Hi\r\nEDA", b"BET: Hi\rEDA").replace(b"MID: 2@b", b"MID: 2@b\r")
+    (tmp_path / "in").write_bytes(grown + hit + third)
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert re.search(r"2@box\.zer +Zeilentrennungen korrigiert", done.text), done.text
+    assert (tmp_path / "out").read_bytes() == grown.replace(b"LEN: 12", b"LEN: 16") + second + third
+
+
 @pytest.mark.parametrize("last, lost", [
     (M(3, extra=["PRIO: 1"], body=b"Last text\r\n"), b"\r\n\r\n"),
     (M(3, body=b"Last text\r\n"), b"11\r\n\r\n"),

@@ -79,6 +79,7 @@ void Store(HeaderLine line, BfxHeader& header, Examine examine = Examine::AsFarA
 void JoinToLast(BfxHeader& header, std::string_view piece) {
     HeaderLine& last = header.lines.back();
     last.text += piece;
+    if (last.kind == Kind::MessageId && &last == header.First(Kind::MessageId)) header.messageId = last.value();
     if (last.kind != Kind::Length) return;
     if (const auto length = LenientNumber(last.value())) {
         header.length = *length;
@@ -761,6 +762,62 @@ std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxH
             return Bfx_HasAllMandatory(header) ? place : LinesBefore(source, at, place, header);
         }
         offset = line.next;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// A header that damage hit in several lines, read as a block: lines that begin with names, the first one a name as the
+// writers make them, no kind repeated that may not be, pieces that a stray separator or a control character cut off
+// joined to the line before, up to an empty line in front of `limit`.
+bool ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxHeader& header) {
+    constexpr std::size_t kLeastMandatory = 4;
+    header.lines.clear();
+    header = {.place = {offset, offset}, .lines = std::move(header.lines)};
+    std::size_t pieces = 0;
+    bool afterLoneSeparator = false;
+    for (std::size_t count = 0; count < kLongestSought; ++count) {
+        const RawLine raw = LineAt(source, header.place.end);
+        if (!raw.ended || raw.next > limit) return false;
+        header.place.end = raw.next;
+        if (raw.place.begin == raw.place.end) {
+            header.ended = true;
+            header.hasLoneSeparator = true;
+            return header.lines.size() > 2 * pieces && MandatoryCount(header) >= kLeastMandatory;
+        }
+        HeaderLine line{.rest = {std::min(raw.place.end, raw.place.begin + kExaminedCharacters), raw.place.end}};
+        source.AppendTo(line.text, {raw.place.begin, line.rest.begin});
+        if (IsHeaderLine(line.text) || (!header.lines.empty() && IsHitName(line.text))) {
+            line.Classify();
+            if (header.lines.empty() && Bfx_NameWeight({.lines = {line}}) < 1) return false;
+            if (!Describe(line.kind).mayRepeat && header.First(line.kind) != nullptr) return false;
+            Store(std::move(line), header, Examine::All);
+        } else {
+            const HeaderLine* const previous = header.lines.empty() ? nullptr : &header.lines.back();
+            const bool cut = afterLoneSeparator || std::ranges::any_of(line.text, IsControl);
+            if (previous == nullptr || !cut || previous->rest.begin != previous->rest.end ||
+                line.rest.begin != line.rest.end) {
+                return false;
+            }
+            JoinToLast(header, line.text);
+            ++pieces;
+        }
+        afterLoneSeparator = raw.loneSeparator;
+        header.hasLoneSeparator |= raw.loneSeparator;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> Bfx_HeaderBlockIn(Source& source, std::int64_t from, std::int64_t to, BfxHeader& header) {
+    std::int64_t offset = from > 0 && !IsLineEnd(source.At(from - 1)) ? LineAt(source, from).next : from;
+    for (; offset < to; offset = LineAt(source, offset).next) {
+        // Also behind the end of a body that clings to its first name.
+        for (const std::int64_t place : PlacesIn(source, LineAt(source, offset).place)) {
+            if (place < to && ReadBlock(source, place, to, header)) return place;
+        }
     }
     return std::nullopt;
 }

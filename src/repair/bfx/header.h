@@ -178,6 +178,12 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
 // reading.
 [[nodiscard]] bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& header);
 
+// Where a header begins in front of `to`, not before `from`, that damage hit in so many lines that no reading above
+// finds it: lines that have names, the first at the start of a line or glued to a body's end, four mandatory kinds
+// among them and none repeated, up to an empty line in front of `to`. Where a length was wrong, a body's text holds no
+// such block: it is the next header.
+std::optional<std::int64_t> Bfx_HeaderBlockIn(Source& source, std::int64_t from, std::int64_t to, BfxHeader& header);
+
 // Where the line behind the one at `offset` begins.
 std::int64_t Bfx_NextLine(Source& source, std::int64_t offset);
 

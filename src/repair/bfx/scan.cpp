@@ -171,10 +171,31 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next) 
     return second;
 }
 
+// A body that its length does not end where the next header begins may have taken in a header that damage hit in
+// several lines, which none of the readings finds: the body ends in front of it, and its message stays apart.
+std::int64_t NoneSwallowed(Source& source, const BfxHeader* current, std::int64_t start, BfxHeader& next) {
+    if (current == nullptr) return start;
+    const std::int64_t bodyStart = current->place.end;
+    const std::int64_t expected = bodyStart + current->length;
+    if (current->lengthSound && expected == start) return start;
+    const std::int64_t from =
+        current->lengthSound ? std::max(bodyStart, std::min(expected, start) - kReach) : bodyStart;
+    // Behind a sound header with a length that can be read, the body is as the writer made it up to where the length
+    // lands or the next header begins: a block that ends in front of both is a text that the body quotes.
+    const bool quotes = current->lengthSound && !current->faulty;
+    BfxHeader block;
+    auto found = Bfx_HeaderBlockIn(source, from, start, block);
+    while (found && quotes && block.place.end <= std::min(expected, start))
+        found = Bfx_HeaderBlockIn(source, block.place.end, start, block);
+    if (!found) return start;
+    std::swap(next, block);
+    return *found;
+}
+
 std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next) {
     std::int64_t start = Locate(source, current, next);
     if (current != nullptr) start = WithinMerged(source, *current, NoneSkipped(source, *current, start, next), next);
-    start = NoWordInFront(source, start, next);
+    start = NoneSwallowed(source, current, NoWordInFront(source, start, next), next);
     if (start < source.size()) Bfx_SplitMerged(source, next);
     if (start < source.size()) GiveLastLineToBody(source, next);
     // Every message takes up a line at least, so that the scan goes on.
