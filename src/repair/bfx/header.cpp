@@ -569,7 +569,19 @@ bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
 
 void Bfx_SplitMerged(Source& source, BfxHeader& header) {
     if (!HasRepeats(header)) return;
-    const auto inner = InnerHeader(source, header);
+    auto inner = InnerHeader(source, header);
+    // The inner one may have been hit by damage too: then it is a block that ends at the same empty line.
+    BfxHeader block;
+    for (auto place = Bfx_HeaderBlockIn(source, LineAt(source, header.place.begin).next, header.place.end, block);
+         !inner && place; place = Bfx_HeaderBlockIn(source, LineAt(source, *place).next, header.place.end, block)) {
+        std::int64_t line = *place;
+        while (line > header.place.begin && !IsLineEnd(source.At(line - 1))) --line;
+        // Behind a line of the outer header, it would be the rest of that one: a body lies between the two.
+        BfxHeader before;
+        const bool behindLine =
+            line == *place && Bfx_ReadHeader(source, header.place.begin, 0, before, line) && before.place.end == line;
+        if (block.place.end == header.place.end && !behindLine) inner = Inner{line, *place};
+    }
     if (!inner) return;
     // Its lines were all read before. Its LEN line may have been lost with the empty line: the checks add one.
     static_cast<void>(Bfx_ReadHeader(source, header.place.begin, 0, header, inner->line));
@@ -766,40 +778,41 @@ std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxH
     return std::nullopt;
 }
 
-namespace {
-
-// A header that damage hit in several lines, read as a block: lines that begin with names, the first one a name as the
-// writers make them, no kind repeated that may not be, pieces that a stray separator or a control character cut off
-// joined to the line before, up to an empty line in front of `limit`.
-bool ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxHeader& header) {
+bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxHeader& header) {
     constexpr std::size_t kLeastMandatory = 4;
+    // What damage cuts off a line is short; a long run without a name is a body's.
+    constexpr std::size_t kLongestPiece = 80;
     header.lines.clear();
     header = {.place = {offset, offset}, .lines = std::move(header.lines)};
     std::size_t pieces = 0;
+    std::string front;  // of a line that a stray separator cut, for the rest of it behind
     bool afterLoneSeparator = false;
     for (std::size_t count = 0; count < kLongestSought; ++count) {
         const RawLine raw = LineAt(source, header.place.end);
-        if (!raw.ended || raw.next > limit) return false;
+        if (!raw.ended || raw.next > limit || raw.place.end - raw.place.begin > kExaminedCharacters) return false;
         header.place.end = raw.next;
         if (raw.place.begin == raw.place.end) {
+            if (!front.empty() && !header.lines.empty()) JoinToLast(header, front);
             header.ended = true;
             header.hasLoneSeparator = true;
             return header.lines.size() > 2 * pieces && MandatoryCount(header) >= kLeastMandatory;
         }
-        HeaderLine line{.rest = {std::min(raw.place.end, raw.place.begin + kExaminedCharacters), raw.place.end}};
-        source.AppendTo(line.text, {raw.place.begin, line.rest.begin});
+        HeaderLine line{.text = std::exchange(front, {})};
+        source.AppendTo(line.text, raw.place);
         if (IsHeaderLine(line.text) || (!header.lines.empty() && IsHitName(line.text))) {
             line.Classify();
             if (header.lines.empty() && Bfx_NameWeight({.lines = {line}}) < 1) return false;
             if (!Describe(line.kind).mayRepeat && header.First(line.kind) != nullptr) return false;
             Store(std::move(line), header, Examine::All);
+        } else if (line.text.size() > kLongestPiece) {
+            return false;
+        } else if (raw.loneSeparator) {
+            // The front of a line, or a piece of the one before: which, the line behind tells.
+            front = std::move(line.text);
+            ++pieces;
         } else {
-            const HeaderLine* const previous = header.lines.empty() ? nullptr : &header.lines.back();
             const bool cut = afterLoneSeparator || std::ranges::any_of(line.text, IsControl);
-            if (previous == nullptr || !cut || previous->rest.begin != previous->rest.end ||
-                line.rest.begin != line.rest.end) {
-                return false;
-            }
+            if (header.lines.empty() || !cut) return false;
             JoinToLast(header, line.text);
             ++pieces;
         }
@@ -809,14 +822,12 @@ bool ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxHeade
     return false;
 }
 
-}  // namespace
-
 std::optional<std::int64_t> Bfx_HeaderBlockIn(Source& source, std::int64_t from, std::int64_t to, BfxHeader& header) {
     std::int64_t offset = from > 0 && !IsLineEnd(source.At(from - 1)) ? LineAt(source, from).next : from;
     for (; offset < to; offset = LineAt(source, offset).next) {
         // Also behind the end of a body that clings to its first name.
         for (const std::int64_t place : PlacesIn(source, LineAt(source, offset).place)) {
-            if (place < to && ReadBlock(source, place, to, header)) return place;
+            if (place < to && Bfx_ReadBlock(source, place, to, header)) return place;
         }
     }
     return std::nullopt;

@@ -178,6 +178,11 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
 // reading.
 [[nodiscard]] bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& header);
 
+// A header that damage hit in several lines, read as a block: lines that begin with names, the first one a name as the
+// writers make them, four mandatory kinds among them and none repeated that may not be, pieces that a stray separator
+// or a control character cut off joined to the line before, up to an empty line in front of `limit`.
+[[nodiscard]] bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxHeader& header);
+
 // Where a header begins in front of `to`, not before `from`, that damage hit in so many lines that no reading above
 // finds it: lines that have names, the first at the start of a line or glued to a body's end, four mandatory kinds
 // among them and none repeated, up to an empty line in front of `to`. Where a length was wrong, a body's text holds no

@@ -143,7 +143,8 @@ std::int64_t WithinMerged(Source& source, const BfxHeader& current, std::int64_t
     const std::int64_t inner = current.followedAt;
     const bool lineBefore = start < inner && Bfx_NextLine(source, start) <= inner && Bfx_NameWeight(next) >= 1;
     if (inner < 0 || start == inner || lineBefore) return start;
-    static_cast<void>(Bfx_ReadHeader(source, inner, 0, next));
+    if (!(Bfx_ReadHeader(source, inner, 0, next) && next.isWhole) && !Bfx_ReadBlock(source, inner, kEndless, next))
+        static_cast<void>(Bfx_ReadHeader(source, inner, 0, next));
     return inner;
 }
 
