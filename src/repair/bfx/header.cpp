@@ -576,10 +576,12 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header) {
          !inner && place; place = Bfx_HeaderBlockIn(source, LineAt(source, *place).next, header.place.end, block)) {
         std::int64_t line = *place;
         while (line > header.place.begin && !IsLineEnd(source.At(line - 1))) --line;
-        // Behind a line of the outer header, it would be the rest of that one: a body lies between the two.
+        // Behind a sound line of the outer header, it would be the rest of that one: a body lies between the two,
+        // or damage that left its bytes in the line before.
         BfxHeader before;
-        const bool behindLine =
-            line == *place && Bfx_ReadHeader(source, header.place.begin, 0, before, line) && before.place.end == line;
+        const bool behindLine = line == *place && Bfx_ReadHeader(source, header.place.begin, 0, before, line) &&
+                                before.place.end == line && !before.lines.empty() &&
+                                std::ranges::none_of(before.lines.back().text, IsControl);
         if (block.place.end == header.place.end && !behindLine) inner = Inner{line, *place};
     }
     if (!inner) return;
@@ -787,32 +789,60 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
     std::size_t pieces = 0;
     std::string front;  // of a line that a stray separator cut, for the rest of it behind
     bool afterLoneSeparator = false;
+    const auto enough = [&] { return header.lines.size() > 2 * pieces && MandatoryCount(header) >= kLeastMandatory; };
+    // Damage that ran over its empty line leaves its bytes in the last line; the body begins behind that.
+    const auto endsInDamage = [&] {
+        if (header.lines.empty() || !front.empty() || !enough() ||
+            std::ranges::none_of(header.lines.back().text, IsControl)) {
+            return false;
+        }
+        header.hasLoneSeparator = true;
+        return true;
+    };
     for (std::size_t count = 0; count < kLongestSought; ++count) {
         const RawLine raw = LineAt(source, header.place.end);
-        if (!raw.ended || raw.next > limit || raw.place.end - raw.place.begin > kExaminedCharacters) return false;
-        header.place.end = raw.next;
+        if (!raw.ended || raw.next > limit) return false;
+        if (raw.place.end - raw.place.begin > kExaminedCharacters) {
+            // A long line with a name and such bytes is the last one, into which the damage ran.
+            HeaderLine last{.rest = {raw.place.begin + kExaminedCharacters, raw.place.end}};
+            source.AppendTo(last.text, {raw.place.begin, last.rest.begin});
+            if (front.empty() && IsHeaderLine(last.text) && std::ranges::any_of(last.text, IsControl)) {
+                last.Classify();
+                if (!header.lines.empty() && (Describe(last.kind).mayRepeat || header.First(last.kind) == nullptr)) {
+                    Store(std::move(last), header, Examine::All);
+                    header.place.end = raw.next;
+                }
+            }
+            return endsInDamage();
+        }
         if (raw.place.begin == raw.place.end) {
+            header.place.end = raw.next;
             if (!front.empty() && !header.lines.empty()) JoinToLast(header, front);
             header.ended = true;
             header.hasLoneSeparator = true;
-            return header.lines.size() > 2 * pieces && MandatoryCount(header) >= kLeastMandatory;
+            return enough();
         }
-        HeaderLine line{.text = std::exchange(front, {})};
+        HeaderLine line{.text = front};
         source.AppendTo(line.text, raw.place);
-        if (IsHeaderLine(line.text) || (!header.lines.empty() && IsHitName(line.text))) {
+        const bool named = IsHeaderLine(line.text) || (!header.lines.empty() && IsHitName(line.text));
+        if (!named && line.text.size() > kLongestPiece) return endsInDamage();
+        front.clear();
+        header.place.end = raw.next;
+        if (named) {
             line.Classify();
             if (header.lines.empty() && Bfx_NameWeight({.lines = {line}}) < 1) return false;
             if (!Describe(line.kind).mayRepeat && header.First(line.kind) != nullptr) return false;
             Store(std::move(line), header, Examine::All);
-        } else if (line.text.size() > kLongestPiece) {
-            return false;
         } else if (raw.loneSeparator) {
             // The front of a line, or a piece of the one before: which, the line behind tells.
             front = std::move(line.text);
             ++pieces;
         } else {
             const bool cut = afterLoneSeparator || std::ranges::any_of(line.text, IsControl);
-            if (header.lines.empty() || !cut) return false;
+            if (header.lines.empty() || !cut) {
+                header.place.end = raw.place.begin;
+                return endsInDamage();
+            }
             JoinToLast(header, line.text);
             ++pieces;
         }
