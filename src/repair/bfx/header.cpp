@@ -790,10 +790,11 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
     std::string front;  // of a line that a stray separator cut, for the rest of it behind
     bool afterLoneSeparator = false;
     const auto enough = [&] { return header.lines.size() > 2 * pieces && MandatoryCount(header) >= kLeastMandatory; };
-    // Damage that ran over its empty line leaves its bytes in the last line; the body begins behind that.
+    // Damage that ran over its empty line leaves its bytes in the last line, or the body's first line glued to it;
+    // the body begins behind that.
     const auto endsInDamage = [&] {
         if (header.lines.empty() || !front.empty() || !enough() ||
-            std::ranges::none_of(header.lines.back().text, IsControl)) {
+            (std::ranges::none_of(header.lines.back().text, IsControl) && !Bfx_ShowsDamage(header))) {
             return false;
         }
         header.hasLoneSeparator = true;
