@@ -43,6 +43,11 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         return start > 0 && source.At(start - 1) == ' ' && !there.lines.empty() &&
                there.lines.front().kind == Kind::Unknown;
     };
+    // A name that no writer makes, in front of a whole header later in the same line, is the end of a body.
+    if (whole && there.isWhole && Bfx_NameWeight(there) == 0) {
+        if (const auto near = Bfx_HeaderNear(source, start, next); near && *near < Bfx_NextLine(source, start))
+            return *near;
+    }
     // Where the length lands on a header that begins well, as in every sound buffer, no other is sought.
     if (whole && there.isWhole && Bfx_BeginsWell(there) && !afterWord()) {
         std::swap(next, there);
