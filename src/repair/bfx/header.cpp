@@ -100,6 +100,15 @@ bool IsHeaderName(std::string_view name) {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+// The bytes that damage leaves, which no text of a header or a body holds.
+bool IsJunk(char c) {
+    constexpr unsigned char kDelete = 0x7f;
+    constexpr unsigned char kFirstBoxCharacter = 0xb0;
+    constexpr unsigned char kLastBoxCharacter = 0xdf;
+    const auto code = static_cast<unsigned char>(c);
+    return IsControl(c) || code == kDelete || (code >= kFirstBoxCharacter && code <= kLastBoxCharacter);
+}
+
 // A name in capitals, as writers make their own.
 bool IsCapitalName(std::string_view name) {
     return name.size() >= kShortestOwnName && name.front() >= 'A' && name.front() <= 'Z' &&
@@ -789,12 +798,13 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
     std::size_t pieces = 0;
     std::string front;  // of a line that a stray separator cut, for the rest of it behind
     bool afterLoneSeparator = false;
+    std::optional<std::pair<BfxHeader, std::size_t>> atDamage;  // as it was read up to the last line that damage hit
     const auto enough = [&] { return header.lines.size() > 2 * pieces && MandatoryCount(header) >= kLeastMandatory; };
     // Damage that ran over its empty line leaves its bytes in the last line, or the body's first line glued to it;
     // the body begins behind that.
     const auto endsInDamage = [&] {
         if (header.lines.empty() || !front.empty() || !enough() ||
-            (std::ranges::none_of(header.lines.back().text, IsControl) && !Bfx_ShowsDamage(header))) {
+            (std::ranges::none_of(header.lines.back().text, IsJunk) && !Bfx_ShowsDamage(header))) {
             return false;
         }
         header.hasLoneSeparator = true;
@@ -832,8 +842,17 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
         if (named) {
             line.Classify();
             if (header.lines.empty() && Bfx_NameWeight({.lines = {line}}) < 1) return false;
-            if (!Describe(line.kind).mayRepeat && header.First(line.kind) != nullptr) return false;
+            // A kind again: the next header, if damage ran over the empty line in front of it, behind the last line
+            // that shows it.
+            if (!Describe(line.kind).mayRepeat && header.First(line.kind) != nullptr) {
+                if (!atDamage) return false;
+                header = std::move(atDamage->first);
+                pieces = atDamage->second;
+                return endsInDamage();
+            }
+            const bool hit = std::ranges::any_of(line.text, IsJunk);
             Store(std::move(line), header, Examine::All);
+            if (hit) atDamage.emplace(header, pieces);
         } else if (raw.loneSeparator) {
             // The front of a line, or a piece of the one before: which, the line behind tells.
             front = std::move(line.text);
@@ -864,6 +883,21 @@ std::optional<std::int64_t> Bfx_HeaderBlockIn(Source& source, std::int64_t from,
     return std::nullopt;
 }
 
+std::optional<std::int64_t> Bfx_WholeBehindDamage(Source& source, const BfxHeader& header, BfxHeader& rest) {
+    for (std::int64_t offset = header.place.begin; offset < header.place.end;) {
+        const RawLine line = LineAt(source, offset);
+        if (line.place.begin == line.place.end) break;
+        std::string text;
+        source.AppendTo(text, {line.place.begin, std::min(line.place.end, line.place.begin + kExaminedCharacters)});
+        if (std::ranges::any_of(text, IsJunk) && WholeHeaderAt(source, line.next, rest) == Found::Whole &&
+            Bfx_HasAllMandatory(rest) && rest.place.end == header.place.end) {
+            return line.next;
+        }
+        offset = line.next;
+    }
+    return std::nullopt;
+}
+
 std::int64_t Bfx_NextLine(Source& source, std::int64_t offset) { return LineAt(source, offset).next; }
 
 bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& header) {
@@ -872,18 +906,11 @@ bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& hea
     std::string text;
     source.AppendTo(text, {first.place.begin, std::min(first.place.end, first.place.begin + kExaminedCharacters)});
     // A line of a body's text has none of the bytes that damage leaves.
-    const auto isJunk = [](char c) {
-        constexpr unsigned char kDelete = 0x7f;
-        constexpr unsigned char kFirstBoxCharacter = 0xb0;
-        constexpr unsigned char kLastBoxCharacter = 0xdf;
-        const auto code = static_cast<unsigned char>(c);
-        return IsControl(c) || code == kDelete || (code >= kFirstBoxCharacter && code <= kLastBoxCharacter);
-    };
     // Nor one with a known name in it, where the header may begin behind the end of a body.
     const bool named = text.find(':') != kNowhere &&
                        (IsHeaderLine(text) || IsHitName(text) || PlacesIn(source, first.place).size() > 1);
     const bool atLineStart = offset == 0 || source.At(offset - 1) == '\n';
-    const bool junk = std::ranges::any_of(text, isJunk);
+    const bool junk = std::ranges::any_of(text, IsJunk);
     if (named || (!atLineStart && junk)) return false;
     const bool whole = Bfx_ReadHeader(source, first.next, kMandatoryKinds.size() - 1, header) && header.isWhole &&
                        Bfx_NameWeight(header) == 2;

@@ -189,6 +189,10 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
 // such block: it is the next header.
 std::optional<std::int64_t> Bfx_HeaderBlockIn(Source& source, std::int64_t from, std::int64_t to, BfxHeader& header);
 
+// Where a whole header with every mandatory kind begins inside this one, behind a line that holds bytes that damage
+// leaves, and ends with it.
+std::optional<std::int64_t> Bfx_WholeBehindDamage(Source& source, const BfxHeader& header, BfxHeader& rest);
+
 // Where the line behind the one at `offset` begins.
 std::int64_t Bfx_NextLine(Source& source, std::int64_t offset);
 

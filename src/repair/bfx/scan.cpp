@@ -179,11 +179,19 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next) 
 
 // A body that its length does not end where the next header begins may have taken in a header that damage hit in
 // several lines, which none of the readings finds: the body ends in front of it, and its message stays apart.
+// So also where the header found holds a line that damage hit with a whole one behind it: the lines in front are the
+// end of the message before, which the damage ran into it.
 std::int64_t NoneSwallowed(Source& source, const BfxHeader* current, std::int64_t start, BfxHeader& next) {
     if (current == nullptr) return start;
     const std::int64_t bodyStart = current->place.end;
     const std::int64_t expected = bodyStart + current->length;
     if (current->lengthSound && expected == start) return start;
+    if (BfxHeader rest; start < source.size()) {
+        if (const auto behind = Bfx_WholeBehindDamage(source, next, rest)) {
+            std::swap(next, rest);
+            start = *behind;
+        }
+    }
     const std::int64_t from =
         current->lengthSound ? std::max(bodyStart, std::min(expected, start) - kReach) : bodyStart;
     // Behind a sound header with a length that can be read, the body is as the writer made it up to where the length
