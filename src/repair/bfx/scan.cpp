@@ -167,14 +167,18 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next) 
     first.lines.front().text.insert(0, front);
     first.lines.front().Classify();
     if (!Bfx_NameIsWord(first)) return start;
+    // The header begins the next line, or behind the end of the body that clings to it there.
     BfxHeader behind;
     const std::int64_t second = Bfx_NextLine(source, start);
-    if (!Bfx_ReadHeader(source, second, kMandatoryKinds.size(), behind) || !behind.isWhole ||
-        Bfx_NameWeight(behind) < 1) {
-        return start;
+    if (Bfx_ReadHeader(source, second, kMandatoryKinds.size(), behind) && behind.isWhole &&
+        Bfx_NameWeight(behind) >= 1) {
+        std::swap(next, behind);
+        return second;
     }
+    const auto glued = Bfx_HeaderNear(source, second, behind);
+    if (!glued || *glued >= Bfx_NextLine(source, second) || !Bfx_HasAllMandatory(behind)) return start;
     std::swap(next, behind);
-    return second;
+    return *glued;
 }
 
 // A body that its length does not end where the next header begins may have taken in a header that damage hit in
