@@ -155,8 +155,10 @@ std::int64_t WithinMerged(Source& source, const BfxHeader& current, std::int64_t
 
 // A header never begins with a line of its own named by a word of a text, which no writer makes, in front of a whole
 // header: the body before grew by that line. So wherever the header was found, and so when bfx reads what it wrote.
-std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next) {
-    if (start <= 0 || start >= source.size() || next.lines.empty()) return start;
+std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, int depth = 0) {
+    // A text has few such lines in a row right in front of a header.
+    constexpr int kMostWordLines = 8;
+    if (start <= 0 || start >= source.size() || next.lines.empty() || depth == kMostWordLines) return start;
     // The length may have cut that word in two.
     std::int64_t line = start;
     while (line > 0 && start - line < kLongestNameFront && IsLetter(source.At(line - 1))) --line;
@@ -170,10 +172,13 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next) 
     // The header begins the next line, or behind the end of the body that clings to it there.
     BfxHeader behind;
     const std::int64_t second = Bfx_NextLine(source, start);
-    if (Bfx_ReadHeader(source, second, kMandatoryKinds.size(), behind) && behind.isWhole &&
-        Bfx_NameWeight(behind) >= 1) {
+    if (Bfx_ReadHeader(source, second, kMandatoryKinds.size(), behind) && behind.isWhole) {
+        // Or behind more such lines.
+        const std::int64_t further =
+            Bfx_NameWeight(behind) >= 1 ? second : NoWordInFront(source, second, behind, depth + 1);
+        if (further == second && Bfx_NameWeight(behind) < 1) return start;
         std::swap(next, behind);
-        return second;
+        return further;
     }
     const auto glued = Bfx_HeaderNear(source, second, behind);
     if (!glued || *glued >= Bfx_NextLine(source, second) || !Bfx_HasAllMandatory(behind)) return start;
