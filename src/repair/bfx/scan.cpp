@@ -201,11 +201,11 @@ std::int64_t NoneSwallowed(Source& source, const BfxHeader* current, std::int64_
             start = *behind;
         }
     }
-    const std::int64_t from =
-        current->lengthSound ? std::max(bodyStart, std::min(expected, start) - kReach) : bodyStart;
     // Behind a sound header with a length that can be read, the body is as the writer made it up to where the length
-    // lands or the next header begins: a block that ends in front of both is a text that the body quotes.
+    // lands or the next header begins: a block that ends in front of both is a text that the body quotes. Behind a
+    // damaged one, the body may begin elsewhere than where it was read.
     const bool quotes = current->lengthSound && !current->faulty;
+    const std::int64_t from = quotes ? std::max(bodyStart, std::min(expected, start) - kReach) : bodyStart;
     BfxHeader block;
     auto found = Bfx_HeaderBlockIn(source, from, start, block);
     while (found && quotes && block.place.end <= std::min(expected, start))
