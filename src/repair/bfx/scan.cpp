@@ -31,6 +31,15 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
                           Bfx_NameWeight(there) == 2 && Bfx_ShowsDamage(there);
     if (const auto around =
             lacksOne ? std::nullopt : Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole, next)) {
+        // One that lacks a kind, ended by an empty line behind which the header where the length lands goes on with
+        // every kind, is that header with a body's line in front: a stray separator made the empty line.
+        BfxHeader damaged;
+        if (!whole && !Bfx_HasAllMandatory(next) && source.At(expected - 1) == '\n' &&
+            Bfx_ReadDamaged(source, expected, damaged) && Bfx_BeginsWell(damaged) && Bfx_HasAllMandatory(damaged) &&
+            damaged.place.end > next.place.end) {
+            std::swap(next, damaged);
+            return expected;
+        }
         return *around;
     }
     std::int64_t start = expected;
