@@ -253,10 +253,6 @@ bool SharesSingleKinds(const BfxHeader& one, const BfxHeader& other) {
     });
 }
 
-std::size_t MandatoryCount(const BfxHeader& header) {
-    return std::ranges::count_if(kMandatoryKinds, [&](Kind kind) { return header.First(kind) != nullptr; });
-}
-
 enum class Found { Nothing, WithRepeats, Whole };
 
 // Longer ones do not occur; the search must not read a long body once for each of its lines.
@@ -268,7 +264,7 @@ constexpr std::size_t kLongestSought = 2 * kExaminedLines + 50;
 Found WholeHeaderAt(Source& source, std::int64_t offset, BfxHeader& header, int leastWeight = 2) {
     constexpr std::size_t kEnough = kMandatoryKinds.size() - 1;
     const bool valid = Bfx_ReadHeader(source, offset, kEnough, header, kEndless, kLongestSought) ||
-                       (header.First(Kind::Length) == nullptr && MandatoryCount(header) == kEnough);
+                       (header.First(Kind::Length) == nullptr && Bfx_MandatoryCount(header) == kEnough);
     if (!valid || !header.isWhole || Bfx_NameWeight(header) < leastWeight) return Found::Nothing;
     return HasRepeats(header) ? Found::WithRepeats : Found::Whole;
 }
@@ -291,7 +287,7 @@ Candidate BestIn(Source& source, Stretch line) {
     for (const std::int64_t place : PlacesIn(source, line)) {
         const Found found = WholeHeaderAt(source, place, header);
         if (place == line.begin) best.hopeless = std::max(header.ended ? 0 : header.place.end, header.lastOddName);
-        const std::size_t mandatory = MandatoryCount(header);
+        const std::size_t mandatory = Bfx_MandatoryCount(header);
         if (found == Found::Nothing || found < best.found || (found == best.found && mandatory <= mostMandatory))
             continue;
         best = {place, found, header.place, best.hopeless};
@@ -323,7 +319,8 @@ std::int64_t GluedInner(Source& source, const BfxHeader& outer, std::int64_t lin
     }
     BfxHeader inner;
     for (const std::int64_t later : PlacesIn(source, raw.place)) {
-        if (later > line && WholeHeaderAt(source, later, inner) == Found::Whole && MandatoryCount(inner) == mandatory)
+        if (later > line && WholeHeaderAt(source, later, inner) == Found::Whole &&
+            Bfx_MandatoryCount(inner) == mandatory)
             return later;
     }
     return place;
@@ -338,9 +335,9 @@ std::optional<Inner> InnerHeader(Source& source, const BfxHeader& header) {
         const Candidate best = BestIn(source, LineAt(source, offset).place);
         if (best.found != Found::Whole) continue;
         static_cast<void>(Bfx_ReadHeader(source, best.place, 0, inner));
-        if (MandatoryCount(inner) < most) continue;
-        found = {offset, GluedInner(source, header, offset, best.place, MandatoryCount(inner))};
-        most = MandatoryCount(inner);
+        if (Bfx_MandatoryCount(inner) < most) continue;
+        found = {offset, GluedInner(source, header, offset, best.place, Bfx_MandatoryCount(inner))};
+        most = Bfx_MandatoryCount(inner);
     }
     return found;
 }
@@ -428,7 +425,7 @@ bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandat
             header.unexamined = {header.unexamined.end == 0 ? raw.place.begin : header.unexamined.begin, raw.next};
         if (examined || line.kind == Kind::Length) Store(std::move(line), header);
     }
-    return header.First(Kind::Length) != nullptr && MandatoryCount(header) >= leastMandatory;
+    return header.First(Kind::Length) != nullptr && Bfx_MandatoryCount(header) >= leastMandatory;
 }
 
 bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
@@ -507,7 +504,7 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
     // Its empty line is written anew.
     if (!header.ended) header.hasLoneSeparator = true;
     return header.lines.size() >= kLeastLines && header.lines.size() > 2 * damaged &&
-           (header.First(Kind::Length) != nullptr || MandatoryCount(header) >= kLeastMandatory);
+           (header.First(Kind::Length) != nullptr || Bfx_MandatoryCount(header) >= kLeastMandatory);
 }
 
 bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
@@ -688,7 +685,7 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
             // One that lacks a mandatory kind counts only where it begins a line with a known name: a name glued to
             // a body's end may have swallowed the line that the true header has.
             const auto enough = [&] {
-                const std::size_t count = MandatoryCount(header);
+                const std::size_t count = Bfx_MandatoryCount(header);
                 return count == kMandatoryKinds.size() || (count + 1 == kMandatoryKinds.size() &&
                                                            place == line.place.begin && Bfx_NameWeight(header) == 2);
             };
@@ -763,7 +760,7 @@ std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxH
                 (std::ranges::find(known, place) != known.end()) && place != line.place.begin ? 2 : 1;
             // One that lacks a mandatory kind will do where it begins a line with a known name and repeats none.
             const auto enough = [&](Found found) {
-                const std::size_t count = MandatoryCount(header);
+                const std::size_t count = Bfx_MandatoryCount(header);
                 return (found != Found::Nothing && count == kMandatoryKinds.size()) ||
                        (found == Found::Whole && count + 1 == kMandatoryKinds.size() && place == line.place.begin &&
                         Bfx_NameWeight(header) == 2);
@@ -799,7 +796,9 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
     std::string front;  // of a line that a stray separator cut, for the rest of it behind
     bool afterLoneSeparator = false;
     std::optional<std::pair<BfxHeader, std::size_t>> atDamage;  // as it was read up to the last line that damage hit
-    const auto enough = [&] { return header.lines.size() > 2 * pieces && MandatoryCount(header) >= kLeastMandatory; };
+    const auto enough = [&] {
+        return header.lines.size() > 2 * pieces && Bfx_MandatoryCount(header) >= kLeastMandatory;
+    };
     // Damage that ran over its empty line leaves its bytes in the last line, or the body's first line glued to it;
     // the body begins behind that.
     const auto endsInDamage = [&] {
@@ -918,7 +917,7 @@ bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& hea
     // a kind; a header with every kind says that the body before gained bytes, and the line is the body's.
     if (!junk && (!whole || Bfx_HasAllMandatory(header))) return false;
     const bool found = whole || (Bfx_ReadDamaged(source, first.next, header) && Bfx_BeginsWell(header) &&
-                                 MandatoryCount(header) + 1 >= kMandatoryKinds.size());
+                                 Bfx_MandatoryCount(header) + 1 >= kMandatoryKinds.size());
     if (!found) return false;
     header.place.begin = offset;
     header.unreadable = std::move(text);
@@ -929,7 +928,7 @@ bool Bfx_HoldsMore(const BfxHeader& one, const BfxHeader& other) {
     const auto known = [](const BfxHeader& header) {
         return std::ranges::count_if(header.lines, [](const HeaderLine& line) { return line.kind != Kind::Unknown; });
     };
-    return known(one) > known(other) && MandatoryCount(one) >= MandatoryCount(other);
+    return known(one) > known(other) && Bfx_MandatoryCount(one) >= Bfx_MandatoryCount(other);
 }
 
 bool Bfx_BeginsWell(const BfxHeader& header) {
@@ -938,7 +937,11 @@ bool Bfx_BeginsWell(const BfxHeader& header) {
     return header.lines.front().kind != Kind::Unknown || !(first >= 'a' && first <= 'z');
 }
 
-bool Bfx_HasAllMandatory(const BfxHeader& header) { return MandatoryCount(header) == kMandatoryKinds.size(); }
+std::size_t Bfx_MandatoryCount(const BfxHeader& header) {
+    return std::ranges::count_if(kMandatoryKinds, [&](Kind kind) { return header.First(kind) != nullptr; });
+}
+
+bool Bfx_HasAllMandatory(const BfxHeader& header) { return Bfx_MandatoryCount(header) == kMandatoryKinds.size(); }
 
 bool Bfx_ShowsDamage(const BfxHeader& header) {
     constexpr std::array kWithoutBlanks{Kind::Recipient, Kind::Route, Kind::MessageId, Kind::Date, Kind::Length};

@@ -204,6 +204,7 @@ bool Bfx_HoldsMore(const BfxHeader& one, const BfxHeader& other);
 // name at all.
 bool Bfx_BeginsWell(const BfxHeader& header);
 bool Bfx_HasAllMandatory(const BfxHeader& header);
+std::size_t Bfx_MandatoryCount(const BfxHeader& header);
 
 // Whether a line holds a control character, or a blank inside a value that the writers never give one: what is left
 // where damage ran two lines into one.
