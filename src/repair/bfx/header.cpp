@@ -827,6 +827,12 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
         }
         if (raw.place.begin == raw.place.end) {
             header.place.end = raw.next;
+            // A stray separator makes an empty line too, behind which the header goes on.
+            const RawLine after = LineAt(source, raw.next);
+            if (afterLoneSeparator && after.place.begin != after.place.end && IsHeaderAhead(source, raw.next)) {
+                afterLoneSeparator = false;
+                continue;
+            }
             if (!front.empty() && !header.lines.empty()) JoinToLast(header, front);
             header.ended = true;
             header.hasLoneSeparator = true;
