@@ -60,6 +60,11 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     }
     // Where the length lands on a header that begins well, as in every sound buffer, no other is sought.
     if (whole && there.isWhole && Bfx_BeginsWell(there) && !afterWord()) {
+        // But an empty line that a stray separator made may have cut it short: read on, it leads to the next header.
+        if (BfxHeader chained;
+            there.hasLoneSeparator && Bfx_ReadChained(source, start, chained) && chained.place.end > there.place.end) {
+            std::swap(there, chained);
+        }
         std::swap(next, there);
         return start;
     }
