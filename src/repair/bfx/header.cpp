@@ -811,6 +811,8 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
     };
     for (std::size_t count = 0; count < kLongestSought; ++count) {
         const RawLine raw = LineAt(source, header.place.end);
+        // Where the next header begins, the damage ran over the empty line.
+        if (raw.place.begin >= limit) return endsInDamage();
         if (!raw.ended || raw.next > limit) return false;
         if (raw.place.end - raw.place.begin > kExaminedCharacters) {
             // A long line with a name and such bytes is the last one, into which the damage ran.
