@@ -155,7 +155,8 @@ def judge(damaged, repaired, messages, touched):
         return Verdict(True, True, True, True)
     kept = set(pieces)
     changed = any(m not in kept for i, m in enumerate(messages, 1) if i not in touched)
-    numbers = [{int(n) for n in TAG.findall(piece)} for piece in pieces]
+    # Damage may turn a tag into a number that no message has.
+    numbers = [{int(n) for n in TAG.findall(piece)} & set(range(1, len(messages) + 1)) for piece in pieces]
     merged = [tags for tags in numbers if len(tags) > 1]
     lost = {int(n) for n in TAG.findall(damaged)} - {int(n) for n in TAG.findall(repaired)}
     return Verdict(changed, bool(merged), any(tags - touched for tags in merged), bool(lost))

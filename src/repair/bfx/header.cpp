@@ -924,6 +924,8 @@ bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& hea
     // Without such bytes, the line is the rest of one of the header's own only where the sound header behind it lacks
     // a kind; a header with every kind says that the body before gained bytes, and the line is the body's.
     if (!junk && (!whole || Bfx_HasAllMandatory(header))) return false;
+    // Nor where a stray separator only hid the kind that it lacks, behind an empty line that it made.
+    if (BfxHeader read; !junk && Bfx_ReadDamaged(source, first.next, read) && Bfx_HasAllMandatory(read)) return false;
     const bool found = whole || (Bfx_ReadDamaged(source, first.next, header) && Bfx_BeginsWell(header) &&
                                  Bfx_MandatoryCount(header) + 1 >= kMandatoryKinds.size());
     if (!found) return false;
