@@ -944,7 +944,7 @@ bool Bfx_HoldsMore(const BfxHeader& one, const BfxHeader& other) {
 bool Bfx_BeginsWell(const BfxHeader& header) {
     if (header.lines.empty() || !IsHeaderLine(header.lines.front().text)) return false;
     const char first = header.lines.front().text.front();
-    return header.lines.front().kind != Kind::Unknown || !(first >= 'a' && first <= 'z');
+    return header.lines.front().kind != Kind::Unknown || (first >= 'A' && first <= 'Z');
 }
 
 std::size_t Bfx_MandatoryCount(const BfxHeader& header) {

@@ -200,8 +200,8 @@ std::int64_t Bfx_NextLine(Source& source, std::int64_t offset);
 // other has in front of it are a body's text.
 bool Bfx_HoldsMore(const BfxHeader& one, const BfxHeader& other);
 
-// Whether its first line has a sound name, not one in small letters that no writer makes; whether one that is not a
-// name at all.
+// Whether its first line has a sound name: a known one, or one that begins with a capital as the writers make them,
+// not with a small letter or a digit; whether one that is not a name at all.
 bool Bfx_BeginsWell(const BfxHeader& header);
 bool Bfx_HasAllMandatory(const BfxHeader& header);
 std::size_t Bfx_MandatoryCount(const BfxHeader& header);
