@@ -195,8 +195,10 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
         std::swap(next, behind);
         return further;
     }
+    // Or behind lines of text that the reading took for pieces of the word's line: it ends where that header did.
     const auto glued = Bfx_HeaderNear(source, second, behind);
-    if (!glued || *glued >= Bfx_NextLine(source, second) || !Bfx_HasAllMandatory(behind)) return start;
+    const bool near = glued && (*glued < Bfx_NextLine(source, second) || behind.place.end == next.place.end);
+    if (!near || !Bfx_HasAllMandatory(behind)) return start;
     std::swap(next, behind);
     return *glued;
 }
