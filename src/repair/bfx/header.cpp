@@ -117,7 +117,7 @@ bool IsCapitalName(std::string_view name) {
 
 // 1 for a name of a kind that no table holds but a writer makes, 0 for any other.
 int OwnNameWeight(std::string_view name) {
-    const bool joined = name.find('-') != kNowhere && name.front() >= 'A' && name.front() <= 'Z';
+    const bool joined = name.find('-') != kNowhere && name.back() != '-' && name.front() >= 'A' && name.front() <= 'Z';
     return IsCapitalName(name) || joined || platform::UpperName(name.substr(0, 2)) == "X-" ? 1 : 0;
 }
 
