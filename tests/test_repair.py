@@ -294,6 +294,12 @@ def test_bfx_keeps_a_header_apart_that_damage_hit_in_several_lines(tmp_path):
     done = run("bfx", "-r", "in", "out", cwd=tmp_path)
     assert re.search(r"2@box\.zer +Zeilentrennungen korrigiert", done.text), done.text
     assert (tmp_path / "out").read_bytes() == grown.replace(b"LEN: 12", b"LEN: 16") + second + third
+    # So is the first header, whose first line bytes overwrote: only they go as text without a header.
+    (tmp_path / "in").write_bytes(b"E\x8a\x8f\xa9\r\xa2?" + hit[len(b"EMP: /AREA"):] + third)
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "headerloser Text entfernt" in done.text and "EMP ergänzt" in done.text, done.text
+    repaired = (tmp_path / "out").read_bytes()
+    assert repaired.endswith(b"\r\n\r\nSecond text\r\n" + third) and b"MID: 2@box.zer\r\n" in repaired, repaired
 
 
 @pytest.mark.parametrize("last, lost", [

@@ -208,7 +208,14 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
 // So also where the header found holds a line that damage hit with a whole one behind it: the lines in front are the
 // end of the message before, which the damage ran into it.
 std::int64_t NoneSwallowed(Source& source, const BfxHeader* current, std::int64_t start, BfxHeader& next) {
-    if (current == nullptr) return start;
+    // In front of the first header, it is the first one, whose first line damage hit.
+    if (current == nullptr) {
+        BfxHeader block;
+        const auto found = start > 0 ? Bfx_HeaderBlockIn(source, 0, start, block) : std::nullopt;
+        if (!found) return start;
+        std::swap(next, block);
+        return *found;
+    }
     const std::int64_t bodyStart = current->place.end;
     const std::int64_t expected = bodyStart + current->length;
     if (current->lengthSound && expected == start) return start;
