@@ -954,7 +954,8 @@ std::size_t Bfx_MandatoryCount(const BfxHeader& header) {
 bool Bfx_HasAllMandatory(const BfxHeader& header) { return Bfx_MandatoryCount(header) == kMandatoryKinds.size(); }
 
 bool Bfx_ShowsDamage(const BfxHeader& header) {
-    constexpr std::array kWithoutBlanks{Kind::Recipient, Kind::Route, Kind::MessageId, Kind::Date, Kind::Length};
+    constexpr std::array kWithoutBlanks{Kind::Recipient, Kind::Route,        Kind::MessageId, Kind::Date,
+                                        Kind::Length,    Kind::OriginalDate, Kind::FileDate};
     return std::ranges::any_of(header.lines, [&](const HeaderLine& line) {
         return std::ranges::any_of(line.text, IsControl) ||
                (std::ranges::find(kWithoutBlanks, line.kind) != kWithoutBlanks.end() &&
