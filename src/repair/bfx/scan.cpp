@@ -24,12 +24,12 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     BfxHeader there;
     bool whole = Bfx_ReadHeader(source, expected, kMandatoryKinds.size(), there);
     // A length that lands where a line begins with a known name, on a header that lacks one or two mandatory kinds
-    // and shows where damage ran two lines into one, is trusted: the lines in front are the body's, though one may
-    // look like a line that was lost.
+    // and shows where damage ran two lines into one or cut one with a stray separator, is trusted: the lines in front
+    // are the body's, though one may look like a line that was lost.
     constexpr std::size_t kMostLost = 2;
     const bool lacksFew = !whole && expected > 0 && source.At(expected - 1) == '\n' && there.isWhole &&
                           Bfx_MandatoryCount(there) + kMostLost >= kMandatoryKinds.size() &&
-                          Bfx_NameWeight(there) == 2 && Bfx_ShowsDamage(there);
+                          Bfx_NameWeight(there) == 2 && (Bfx_ShowsDamage(there) || there.hasLoneSeparator);
     if (const auto around =
             lacksFew ? std::nullopt : Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole, next)) {
         // One that lacks a kind, ended by an empty line behind which the header where the length lands goes on with
