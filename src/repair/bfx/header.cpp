@@ -583,11 +583,11 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header) {
         std::int64_t line = *place;
         while (line > header.place.begin && !IsLineEnd(source.At(line - 1))) --line;
         // Behind a sound line of the outer header, it would be the rest of that one: a body lies between the two,
-        // or damage that left its bytes in the line before.
+        // or damage that shows in the line before, where the body ran into it.
         BfxHeader before;
         const bool behindLine = line == *place && Bfx_ReadHeader(source, header.place.begin, 0, before, line) &&
                                 before.place.end == line && !before.lines.empty() &&
-                                std::ranges::none_of(before.lines.back().text, IsControl);
+                                !Bfx_ShowsDamage(BfxHeader{.lines = {before.lines.back()}});
         if (block.place.end == header.place.end && !behindLine) inner = Inner{line, *place};
     }
     if (!inner) return;
@@ -865,7 +865,7 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
             front = std::move(line.text);
             ++pieces;
         } else {
-            const bool cut = afterLoneSeparator || std::ranges::any_of(line.text, IsControl);
+            const bool cut = afterLoneSeparator || std::ranges::any_of(line.text, IsJunk);
             if (header.lines.empty() || !cut) {
                 header.place.end = raw.place.begin;
                 return endsInDamage();
