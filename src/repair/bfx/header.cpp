@@ -800,12 +800,12 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
         return header.lines.size() > 2 * pieces && Bfx_MandatoryCount(header) >= kLeastMandatory;
     };
     // Damage that ran over its empty line leaves its bytes in the last line, or the body's first line glued to it;
-    // the body begins behind that.
+    // the body begins behind that. So it does behind a run of lines that holds all but one mandatory kind.
     const auto endsInDamage = [&] {
-        if (header.lines.empty() || !front.empty() || !enough() ||
-            (std::ranges::none_of(header.lines.back().text, IsJunk) && !Bfx_ShowsDamage(header))) {
-            return false;
-        }
+        if (header.lines.empty() || !front.empty() || !enough()) return false;
+        const bool shows = std::ranges::any_of(header.lines.back().text, IsJunk) || Bfx_ShowsDamage(header) ||
+                           Bfx_MandatoryCount(header) + 1 >= kMandatoryKinds.size();
+        if (!shows) return false;
         header.hasLoneSeparator = true;
         return true;
     };
