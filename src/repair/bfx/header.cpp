@@ -865,7 +865,10 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
             front = std::move(line.text);
             ++pieces;
         } else {
-            const bool cut = afterLoneSeparator || std::ranges::any_of(line.text, IsJunk);
+            // A piece that lost the front of its line, between lines of the header.
+            const bool cut = afterLoneSeparator || std::ranges::any_of(line.text, IsJunk) ||
+                             (IsHeaderAhead(source, raw.next) &&
+                              LineAt(source, raw.next).place.begin != LineAt(source, raw.next).place.end);
             if (header.lines.empty() || !cut) {
                 header.place.end = raw.place.begin;
                 return endsInDamage();

@@ -23,11 +23,11 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
 
     BfxHeader there;
     bool whole = Bfx_ReadHeader(source, expected, kMandatoryKinds.size(), there);
-    // A length that lands where a line begins with a known name, on a header that lacks one or two mandatory kinds
+    // A length that lands on a known name, not behind a blank, on a header that lacks one or two mandatory kinds
     // and shows where damage ran two lines into one or cut one with a stray separator, is trusted: the lines in front
     // are the body's, though one may look like a line that was lost.
     constexpr std::size_t kMostLost = 2;
-    const bool lacksFew = !whole && expected > 0 && source.At(expected - 1) == '\n' && there.isWhole &&
+    const bool lacksFew = !whole && expected > 0 && source.At(expected - 1) != ' ' && there.isWhole &&
                           Bfx_MandatoryCount(there) + kMostLost >= kMandatoryKinds.size() &&
                           Bfx_NameWeight(there) == 2 && (Bfx_ShowsDamage(there) || there.hasLoneSeparator);
     if (const auto around =
@@ -69,7 +69,7 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         return start;
     }
     // Nor where it lands on one whose own length leads on to the next header: damage hit a later line of it.
-    if (BfxHeader chained; !afterWord() && Bfx_ReadChained(source, start, chained)) {
+    if (BfxHeader chained; !lacksFew && !afterWord() && Bfx_ReadChained(source, start, chained)) {
         std::swap(next, chained);
         return start;
     }
