@@ -959,21 +959,24 @@ bool Bfx_HasAllMandatory(const BfxHeader& header) { return Bfx_MandatoryCount(he
 bool Bfx_ShowsDamage(const BfxHeader& header) {
     constexpr std::array kWithoutBlanks{Kind::Recipient, Kind::Route,        Kind::MessageId, Kind::Date,
                                         Kind::Length,    Kind::OriginalDate, Kind::FileDate};
-    // A known name with a byte in it that no writer puts there.
-    const auto gainedByte = [](const HeaderLine& line) {
+    // A known name that gained a byte or lost a letter.
+    const auto hitName = [](const HeaderLine& line) {
+        if (line.kind != Kind::Unknown) return false;
         const std::string name = platform::UpperName(std::string_view(line.text).substr(0, line.text.find(':')));
-        for (std::size_t at = 0; line.kind == Kind::Unknown && at < name.size(); ++at) {
-            const std::string shorter = std::string(name).erase(at, 1);
-            if (!shorter.empty() && std::ranges::find(kHeaderKinds, shorter, &HeaderKind::name) != kHeaderKinds.end())
-                return true;
-        }
-        return false;
+        const auto oneMore = [](std::string_view longer, std::string_view shorter) {
+            for (std::size_t at = 0; longer.size() == shorter.size() + 1 && at < longer.size(); ++at) {
+                if (!shorter.empty() && std::string(longer).erase(at, 1) == shorter) return true;
+            }
+            return false;
+        };
+        return std::ranges::any_of(
+            kHeaderKinds, [&](const HeaderKind& kind) { return oneMore(name, kind.name) || oneMore(kind.name, name); });
     };
     return std::ranges::any_of(header.lines, [&](const HeaderLine& line) {
         return std::ranges::any_of(line.text, IsControl) ||
                (std::ranges::find(kWithoutBlanks, line.kind) != kWithoutBlanks.end() &&
                 Trimmed(line.value()).find_first_of(" \t") != kNowhere) ||
-               gainedByte(line);
+               hitName(line);
     });
 }
 

@@ -207,7 +207,7 @@ bool Bfx_HasAllMandatory(const BfxHeader& header);
 std::size_t Bfx_MandatoryCount(const BfxHeader& header);
 
 // Whether a line holds a control character, or a blank inside a value that the writers never give one: what is left
-// where damage ran two lines into one; or a known name that gained a byte.
+// where damage ran two lines into one; or a known name that gained a byte or lost a letter.
 bool Bfx_ShowsDamage(const BfxHeader& header);
 
 // How much the first name of a header says that one begins there: 2 for a known one, 1 for one that a writer makes its
