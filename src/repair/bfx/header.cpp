@@ -15,8 +15,6 @@ constexpr int kLargestNetType = 255;
 constexpr int kZConnectNetType = 40;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr auto kNowhere = std::string::npos;
-// Names in capitals that writers make their own are no shorter; a body's text has shorter words in capitals too.
-constexpr std::size_t kShortestOwnName = 3;
 
 struct RawLine {
     Stretch place;
@@ -167,6 +165,19 @@ bool IsHeaderAhead(Source& source, std::int64_t offset) {
     std::string text;
     source.AppendTo(text, {raw.place.begin, std::min(raw.place.end, raw.place.begin + kExaminedCharacters)});
     return raw.ended && (text.empty() || IsHeaderLine(text) || IsDamagedHeaderLine(text));
+}
+
+// The line that ends where the one at `at` begins, not before `from`.
+HeaderLine LineEndingAt(Source& source, std::int64_t from, std::int64_t at) {
+    std::int64_t end = at;
+    if (end > from && source.At(end - 1) == '\n') --end;
+    if (end > from && source.At(end - 1) == '\r') --end;
+    std::int64_t begin = end;
+    while (begin > from && begin > end - kExaminedCharacters && !IsLineEnd(source.At(begin - 1))) --begin;
+    HeaderLine line;
+    source.AppendTo(line.text, {begin, end});
+    if (line.text.find(':') != kNowhere) line.Classify();
+    return line;
 }
 
 }  // namespace
@@ -576,18 +587,40 @@ bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
 void Bfx_SplitMerged(Source& source, BfxHeader& header) {
     if (!HasRepeats(header)) return;
     auto inner = InnerHeader(source, header);
-    // The inner one may have been hit by damage too: then it is a block that ends at the same empty line.
+    // The inner one may have been hit by damage too: then it is a block that ends at the same empty line. Right
+    // behind a sound line of the outer header, in front of any empty line that the reading went over, it is the rest
+    // of that one, but for a single line in front of a kind that it holds too: that is a body's last line. Else a body
+    // or damage lies between the two.
+    std::int64_t firstEmpty = header.place.end;
+    for (std::int64_t offset = header.place.begin; offset < header.place.end;) {
+        const RawLine raw = LineAt(source, offset);
+        if (raw.place.begin == raw.place.end) {
+            firstEmpty = offset;
+            break;
+        }
+        offset = raw.next;
+    }
+    std::array<bool, kHeaderKinds.size()> inFront{};
+    std::int64_t read = header.place.begin;  // how far the lines in front were looked at
+    std::size_t frontLines = 0;
     BfxHeader block;
     for (auto place = Bfx_HeaderBlockIn(source, LineAt(source, header.place.begin).next, header.place.end, block);
          !inner && place; place = Bfx_HeaderBlockIn(source, LineAt(source, *place).next, header.place.end, block)) {
         std::int64_t line = *place;
         while (line > header.place.begin && !IsLineEnd(source.At(line - 1))) --line;
-        // Behind a sound line of the outer header, it would be the rest of that one: a body lies between the two,
-        // or damage that shows in the line before, where the body ran into it.
-        BfxHeader before;
-        const bool behindLine = line == *place && Bfx_ReadHeader(source, header.place.begin, 0, before, line) &&
-                                before.place.end == line && !before.lines.empty() &&
-                                !Bfx_ShowsDamage(BfxHeader{.lines = {before.lines.back()}});
+        for (RawLine raw = LineAt(source, read); read < line; raw = LineAt(source, read)) {
+            HeaderLine front;
+            if (Load(source, raw.place, front)) inFront[static_cast<std::size_t>(front.kind)] = true;
+            read = raw.next;
+            ++frontLines;
+        }
+        const bool suppliesKind = std::ranges::any_of(kMandatoryKinds, [&](Kind kind) {
+            return inFront[static_cast<std::size_t>(kind)] && block.First(kind) == nullptr;
+        });
+        const HeaderLine before = LineEndingAt(source, header.place.begin, line);
+        const bool bodysLine = frontLines == 1 && !suppliesKind;
+        const bool behindLine = line == *place && line < firstEmpty && IsHeaderLine(before.text) &&
+                                !Bfx_ShowsDamage(BfxHeader{.lines = {before}}) && !bodysLine;
         if (block.place.end == header.place.end && !behindLine) inner = Inner{line, *place};
     }
     if (!inner) return;
@@ -795,7 +828,12 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
     std::size_t pieces = 0;
     std::string front;  // of a line that a stray separator cut, for the rest of it behind
     bool afterLoneSeparator = false;
-    std::optional<std::pair<BfxHeader, std::size_t>> atDamage;  // as it was read up to the last line that damage hit
+    struct Mark {
+        std::size_t lines;
+        std::int64_t end;
+        std::size_t pieces;
+    };
+    std::optional<Mark> atDamage;  // how far it was read up to the last line that damage hit
     const auto enough = [&] {
         return header.lines.size() > 2 * pieces && Bfx_MandatoryCount(header) >= kLeastMandatory;
     };
@@ -853,13 +891,17 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
             // that shows it.
             if (!Describe(line.kind).mayRepeat && header.First(line.kind) != nullptr) {
                 if (!atDamage) return false;
-                header = std::move(atDamage->first);
-                pieces = atDamage->second;
+                // Read again as far as that line.
+                std::vector<HeaderLine> lines = std::move(header.lines);
+                lines.resize(atDamage->lines);
+                header = {.place = {offset, atDamage->end}, .hasLoneSeparator = header.hasLoneSeparator};
+                for (HeaderLine& kept : lines) Store(std::move(kept), header, Examine::All);
+                pieces = atDamage->pieces;
                 return endsInDamage();
             }
             const bool hit = std::ranges::any_of(line.text, IsJunk);
             Store(std::move(line), header, Examine::All);
-            if (hit) atDamage.emplace(header, pieces);
+            if (hit) atDamage = Mark{header.lines.size(), header.place.end, pieces};
         } else if (raw.loneSeparator) {
             // The front of a line, or a piece of the one before: which, the line behind tells.
             front = std::move(line.text);
@@ -899,7 +941,9 @@ std::optional<std::int64_t> Bfx_WholeBehindDamage(Source& source, const BfxHeade
         if (line.place.begin == line.place.end) break;
         std::string text;
         source.AppendTo(text, {line.place.begin, std::min(line.place.end, line.place.begin + kExaminedCharacters)});
-        if (std::ranges::any_of(text, IsJunk) && WholeHeaderAt(source, line.next, rest) == Found::Whole &&
+        // Only bytes that no text of any character set holds: a sound header may be written in another one.
+        const auto hit = [](char c) { return IsControl(c) || c == '\x7f'; };
+        if (std::ranges::any_of(text, hit) && WholeHeaderAt(source, line.next, rest) == Found::Whole &&
             Bfx_HasAllMandatory(rest) && rest.place.end == header.place.end) {
             return line.next;
         }

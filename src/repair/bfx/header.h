@@ -114,6 +114,7 @@ struct BfxHeader {
     int netType = 0;
     bool faulty = false;
     std::int64_t followedAt = -1;  // where the next header begins, when this one ran into it
+    std::int64_t searchedTo = -1;  // where the next header was found, with none but this one in between
 
     HeaderLine* First(Kind kind);
     const HeaderLine* First(Kind kind) const { return const_cast<BfxHeader*>(this)->First(kind); }
@@ -137,6 +138,9 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header);
 // a known name, at the start of a line or behind the end of a body that clings to it.
 // A line that begins at `limit` or behind it is not sought in, but for a better one within a header found before.
 std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& header, std::int64_t limit = kEndless);
+
+// Names in capitals that writers make their own are no shorter; a body's text has shorter words in capitals too.
+inline constexpr std::size_t kShortestOwnName = 3;
 
 // How far in front of where a length lands the front of a name that it cut in two is sought.
 inline constexpr std::int64_t kLongestNameFront = 16;

@@ -8,6 +8,15 @@
 namespace vlm::repair {
 namespace {
 
+// The first header behind the body; where a search before found it already, with none in between, it is not sought
+// again, so that damage in many headers in a row costs one search.
+std::int64_t FindBehind(Source& source, const BfxHeader* current, BfxHeader& next) {
+    const std::int64_t bodyStart = current != nullptr ? current->place.end : 0;
+    if (current == nullptr || current->searchedTo < bodyStart) return Bfx_FindNextHeader(source, bodyStart, next);
+    static_cast<void>(Bfx_ReadHeader(source, current->searchedTo, 0, next));
+    return current->searchedTo;
+}
+
 // Where the next message really begins. Where the length of the one before lands, if a header begins there, also a
 // damaged one; else at a whole header near that place, in either direction; else at the first one behind the body.
 std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
@@ -17,9 +26,9 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     if (current != nullptr && !current->lengthSound) {
         // Any length is a guess: a short body is the likeliest.
         if (const auto near = Bfx_HeaderNear(source, bodyStart - 1, next)) return *near;
-        return Bfx_FindNextHeader(source, bodyStart, next);
+        return FindBehind(source, current, next);
     }
-    if (expected < bodyStart || expected > source.size()) return Bfx_FindNextHeader(source, bodyStart, next);
+    if (expected < bodyStart || expected > source.size()) return FindBehind(source, current, next);
 
     BfxHeader there;
     bool whole = Bfx_ReadHeader(source, expected, kMandatoryKinds.size(), there);
@@ -53,8 +62,10 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         return start > 0 && source.At(start - 1) == ' ' && !there.lines.empty() &&
                there.lines.front().kind == Kind::Unknown;
     };
-    // A name that no writer makes, in front of a whole header later in the same line, is the end of a body.
-    if (whole && there.isWhole && Bfx_NameWeight(there) == 0) {
+    // A name too short for one that a writer makes, in front of a whole header later in the same line, is the end
+    // of a body.
+    const auto shortName = [&] { return there.lines.front().text.find(':') < kShortestOwnName; };
+    if (whole && there.isWhole && Bfx_NameWeight(there) == 0 && shortName()) {
         if (const auto near = Bfx_HeaderNear(source, start, next); near && *near < Bfx_NextLine(source, start))
             return *near;
     }
@@ -108,7 +119,7 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         } else if (!whole) {
             // A damaged header that begins with a line of text is no header.
             if (near) return *near;
-            return Bfx_FindNextHeader(source, bodyStart, next);
+            return FindBehind(source, current, next);
         }
         std::swap(next, there);
         return start;
@@ -125,7 +136,7 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         std::swap(next, there);
         return second;
     }
-    return Bfx_FindNextHeader(source, bodyStart, next);
+    return FindBehind(source, current, next);
 }
 
 // A last header that lost its empty line may have swallowed the body in its last line, which the checks could remove
@@ -235,6 +246,7 @@ std::int64_t NoneSwallowed(Source& source, const BfxHeader* current, std::int64_
     while (found && quotes && block.place.end <= std::min(expected, start))
         found = Bfx_HeaderBlockIn(source, block.place.end, start, block);
     if (!found) return start;
+    block.searchedTo = start;
     std::swap(next, block);
     return *found;
 }
