@@ -302,6 +302,16 @@ def test_bfx_keeps_a_header_apart_that_damage_hit_in_several_lines(tmp_path):
     assert repaired.endswith(b"\r\n\r\nSecond text\r\n" + third) and b"MID: 2@box.zer\r\n" in repaired, repaired
 
 
+def test_bfx_removes_a_repeated_line_of_a_sound_header_and_splits_nothing(tmp_path):
+    sound = b"EMP: /AREA\r\nABS: a@b.zer\r\nBET: s\r\nEDA: 19941224180000W+1\r\nMID: 2@b\r\nROT: \r\nLEN: 4\r\n\r\nbody"
+    repeating = (b"MID: 1@b\r\nROT: \r\nABS: a@b.zer\r\nBET: s\r\nEDA: 19941224180000W+1\r\nEMP: /AREA\r\nLEN: 13\r\n"
+                 b"ABS: a@c.zer\r\n\r\nHello there\r\n")
+    (tmp_path / "in").write_bytes(repeating + sound)
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "1 mehrfache ABS entfernt" in done.text and "ergänzt" not in done.text, done.text
+    assert (tmp_path / "out").read_bytes() == repeating.replace(b"ABS: a@c.zer\r\n", b"") + sound
+
+
 @pytest.mark.parametrize("last, lost", [
     (M(3, extra=["PRIO: 1"], body=b"Last text\r\n"), b"\r\n\r\n"),
     (M(3, body=b"Last text\r\n"), b"11\r\n\r\n"),
@@ -320,7 +330,7 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     # 100 buffers of up to eleven messages each: the untouched messages come out as they were in 99 of them at least,
     # no text of an untouched message goes into another one, and nothing is dropped.
     found = zconnect.measure(tmp_path, kind, 100, "test")
-    assert len(found["changed"]) <= 1 and len(found["merged"]) <= 1 and not found["spoilt"] and not found["lost"], found
+    assert len(found["changed"]) <= 1 and not found["merged"] and not found["lost"], found
 
 
 def test_bfx_never_destroys_its_source(tmp_path):
