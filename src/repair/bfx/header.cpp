@@ -730,6 +730,7 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
         offset = line.next;
     }
     // The later lines of a whole header lack the kinds of its first ones.
+    const std::vector<Start> named = starts;
     if (std::ranges::any_of(starts, &Start::complete))
         std::erase_if(starts, [](const Start& start) { return !start.complete; });
     // All of them end at the same empty line. The one closest to where the length lands begins the header, and so do
@@ -748,6 +749,23 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
         if (start->place == chosen->place) continue;
         if (start->weight < 1 || start->lines != chosen->lines + 1) break;
         chosen = *start;
+    }
+    // Where the length cut the name of a line that lacks mandatory kinds, the named lines right in front may be
+    // the ones it lacks: the damage shortened the body by them. Their header, if that one is complete, begins here.
+    if (front && !chosen->complete && !starts.empty() && starts.front().complete) {
+        std::optional<Start> complete;
+        Start link = *chosen;
+        for (auto start = std::ranges::find_if(named.rbegin(), named.rend(),
+                                               [&](const Start& s) { return s.place < link.place; });
+             start != named.rend(); ++start) {
+            if (start->weight < 1 || start->lines != link.lines + 1) break;
+            link = *start;
+            if (link.complete) complete = link;
+        }
+        if (complete) {
+            static_cast<void>(Bfx_ReadHeader(source, complete->place, 0, header));
+            return complete->place;
+        }
     }
     const bool isStart = std::ranges::any_of(starts, [&](const Start& start) { return start.place == chosen->place; });
     if (!isStart) return std::nullopt;
