@@ -125,11 +125,14 @@ def test_bfx_reports_and_repairs(tmp_path, message, report, repaired):
 
 
 def test_bfx_leaves_a_sound_buffer_as_it_is(tmp_path):
-    # The bodies look like headers, are empty, or span several blocks.
+    # The bodies look like headers, are empty, span several blocks, or end in lines as a header's, as signatures do.
+    signed = [M(body=b"Gruss\r\n" + end, MID=f"{n}@box.zer") for n, end in
+              enumerate([b"Fon: 030-123456\r\nWWW: http://box.zer/\r\n", b"X-Mailer: Foo 1.2\r\n", b"PGP-Key: 0x1234ABCD\r\n"])]
     buffer = M(body=NEXT) + M(body=b"", extra=MANY) + M(body=random.Random(1).randbytes(300_000), PRIO=0) + NEXT
+    buffer += b"".join(signed) + NEXT
     (tmp_path / "in").write_bytes(buffer)
     done = run("bfx", "-h", "in", "out", cwd=tmp_path)
-    assert done.returncode == 0 and done.text.endswith("out\n\nNachrichten gesamt:      4\ndavon fehlerhaft:        0\n")
+    assert done.returncode == 0 and done.text.endswith("out\n\nNachrichten gesamt:      8\ndavon fehlerhaft:        0\n")
     assert (tmp_path / "out").read_bytes() == buffer
 
 

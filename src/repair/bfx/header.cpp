@@ -235,8 +235,8 @@ std::vector<std::int64_t> PlacesNear(Source& source, Stretch line) {
 }
 
 // Whether the line that ends at `at`, not before `from`, has a name as the writers make them, or a known one to which
-// a body's end clings.
-bool IsWritersLineBefore(Source& source, std::int64_t from, std::int64_t at) {
+// a body's end clings; `leastWeight` 2: a known name only.
+bool IsWritersLineBefore(Source& source, std::int64_t from, std::int64_t at, int leastWeight) {
     std::int64_t end = at - 1;
     if (end > from && source.At(end) == '\n' && source.At(end - 1) == '\r') --end;
     std::int64_t begin = end;
@@ -246,7 +246,7 @@ bool IsWritersLineBefore(Source& source, std::int64_t from, std::int64_t at) {
     source.AppendTo(line.lines.back().text, {begin, end});
     if (!IsHeaderLine(line.lines.back().text)) return PlacesIn(source, {begin, end}).size() > 1;
     line.lines.back().Classify();
-    return Bfx_NameWeight(line) >= 1;
+    return Bfx_NameWeight(line) >= leastWeight;
 }
 
 bool HasRepeats(const BfxHeader& header) {
@@ -697,11 +697,14 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
 }
 
 std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, std::int64_t at, bool headerAt,
-                                             BfxHeader& header) {
-    // A header where the length lands stands, unless the length cut a name in two.
+                                             bool soundBefore, BfxHeader& header) {
+    // A header where the length lands stands, unless the length cut a name in two. Behind a sound header, the lines in
+    // front that it may begin with have known names: a text may end with a line such as "Fon: 030-123456".
+    const int leastInFront = soundBefore ? 2 : 1;
     const auto front = Bfx_CutName(source, from, at);
     const bool atLineStart = at > 0 && IsLineEnd(source.At(at - 1));
-    if (headerAt && !front && !(atLineStart && IsWritersLineBefore(source, from, at))) return std::nullopt;
+    if (headerAt && !front && !(atLineStart && IsWritersLineBefore(source, from, at, leastInFront)))
+        return std::nullopt;
     struct Start {
         std::int64_t place;
         std::size_t lines;
@@ -747,7 +750,7 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
     if (!chosen) return std::nullopt;
     for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
         if (start->place == chosen->place) continue;
-        if (start->weight < 1 || start->lines != chosen->lines + 1) break;
+        if (start->weight < (headerAt ? leastInFront : 1) || start->lines != chosen->lines + 1) break;
         chosen = *start;
     }
     // Where the length cut the name of a line that lacks mandatory kinds, the named lines right in front may be

@@ -39,8 +39,9 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     const bool lacksFew = !whole && expected > 0 && source.At(expected - 1) != ' ' && there.isWhole &&
                           Bfx_MandatoryCount(there) + kMostLost >= kMandatoryKinds.size() &&
                           Bfx_NameWeight(there) == 2 && (Bfx_ShowsDamage(there) || there.hasLoneSeparator);
-    if (const auto around =
-            lacksFew ? std::nullopt : Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole, next)) {
+    if (const auto around = lacksFew ? std::nullopt
+                                     : Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole,
+                                                        current != nullptr && !current->faulty, next)) {
         // One that lacks a kind, ended by an empty line behind which the header where the length lands goes on with
         // every kind, is that header with a body's line in front: a stray separator made the empty line.
         BfxHeader damaged;
