@@ -159,6 +159,18 @@ def test_bfx_finds_the_front_of_a_name_that_a_length_cut(tmp_path, name, cut):
     assert (tmp_path / "out").read_bytes() == M(1, body=body) + following
 
 
+@pytest.mark.parametrize("over", [5, 30])
+def test_bfx_finds_a_name_of_the_writers_own_that_a_binary_body_clings_to(tmp_path, over):
+    # The body lost bytes, holds colons of its own, and the next header's first line clings to its end; the LEN lands
+    # on a later line of that header or inside one.
+    body = b"\x01:\xfeAB" * 40 + b"Q7: \x02"
+    following = b"X-QV-NTP: 40\r\n" + M(2)
+    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + len(b"X-QV-NTP: 40\r\n") + over) + following)
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "Nachricht gekürzt" in done.text and "ergänzt" not in done.text, done.text
+    assert (tmp_path / "out").read_bytes() == M(1, body=body) + following
+
+
 KINDS = {"ABS": 1, "ANTWORT-AN": 3, "BET": 1, "BEZ": 3, "CRYPT": 1, "DDA": 1, "DISKUSSION-IN": 2, "EB": 1, "EDA": 1,
          "EMP": 3, "FILE": 1, "LEN": 1, "MID": 1, "O-EDA": 1, "OAB": 1, "PRIO": 1, "ROT": 1, "TELEFON": 1, "TRACE": 1,
          "WAB": 1}  # 1 once, 2 repeated in area mail only, 3 repeated anywhere

@@ -217,20 +217,31 @@ std::vector<std::int64_t> PlacesIn(Source& source, Stretch line) {
 }
 
 // As PlacesIn, and also where a name of the writers' own begins to which the end of a body clings: the one in front of
-// the first colon, behind the last character that no name holds.
+// the first colon, behind the last character that no name holds; and one in capitals in front of a later colon near
+// the end, where a binary body's colons come before it, as the header's first line is short.
 std::vector<std::int64_t> PlacesNear(Source& source, Stretch line) {
     std::vector<std::int64_t> places = PlacesIn(source, line);
+    const auto addFront = [&](std::string_view text, std::int64_t textStart, std::size_t colon, bool writers) {
+        std::size_t front = colon;
+        while (front > 0 && IsNameCharacter(text[front - 1])) --front;
+        const std::int64_t place = textStart + static_cast<std::int64_t>(front);
+        if (front == 0 || front == colon || (writers && OwnNameWeight(text.substr(front, colon - front)) < 1) ||
+            place == line.begin || std::ranges::find(places, place) != places.end()) {
+            return;
+        }
+        places.push_back(place);
+    };
     std::string text;
     source.AppendTo(text, {line.begin, std::min(line.end, line.begin + kExaminedCharacters)});
-    const std::size_t colon = text.find(':');
-    if (colon == kNowhere) return places;
-    std::size_t front = colon;
-    while (front > 0 && IsNameCharacter(text[front - 1])) --front;
-    const std::int64_t place = line.begin + static_cast<std::int64_t>(front);
-    if (front > 0 && front < colon && !(std::ranges::find(places, place) != places.end())) {
-        places.push_back(place);
-        std::ranges::sort(places);
+    if (const std::size_t colon = text.find(':'); colon != kNowhere) addFront(text, line.begin, colon, false);
+    {
+        const std::int64_t tailStart = std::max(line.begin, line.end - kExaminedCharacters);
+        std::string tail;
+        source.AppendTo(tail, {tailStart, line.end});
+        for (std::size_t colon = tail.find(':'); colon != kNowhere; colon = tail.find(':', colon + 1))
+            addFront(tail, tailStart, colon, true);
     }
+    std::ranges::sort(places);
     return places;
 }
 
@@ -750,7 +761,7 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
     if (!chosen) return std::nullopt;
     for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
         if (start->place == chosen->place) continue;
-        if (start->weight < (headerAt ? leastInFront : 1) || start->lines != chosen->lines + 1) break;
+        if (start->weight < (headerAt && !front ? leastInFront : 1) || start->lines != chosen->lines + 1) break;
         chosen = *start;
     }
     // Where the length cut the name of a line that lacks mandatory kinds, the named lines right in front may be
