@@ -171,6 +171,18 @@ def test_bfx_finds_a_name_of_the_writers_own_that_a_binary_body_clings_to(tmp_pa
     assert (tmp_path / "out").read_bytes() == M(1, body=body) + following
 
 
+def test_bfx_finds_a_name_that_a_stray_cr_parted_from_its_colon_behind_a_binary_body(tmp_path):
+    # A's body gained bytes, so its length falls short; B clings to A's end and a CR came in between its name and colon.
+    body = b"\x01\xfeAB" * 40
+    a, b = M(1, body=body + b"\x93\xe2gained"), M(2)
+    (tmp_path / "in").write_bytes(a.replace(b"LEN: %d" % len(body + b"\x93\xe2gained"), b"LEN: %d" % len(body)) +
+                                  b.replace(b"EMP:", b"EMP\r:", 1) + M(3))
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "Nachricht vergrößert" in done.text and "Zeilentrennungen korrigiert" in done.text, done.text
+    assert "ergänzt" not in done.text, done.text
+    assert (tmp_path / "out").read_bytes() == a + b + M(3)
+
+
 KINDS = {"ABS": 1, "ANTWORT-AN": 3, "BET": 1, "BEZ": 3, "CRYPT": 1, "DDA": 1, "DISKUSSION-IN": 2, "EB": 1, "EDA": 1,
          "EMP": 3, "FILE": 1, "LEN": 1, "MID": 1, "O-EDA": 1, "OAB": 1, "PRIO": 1, "ROT": 1, "TELEFON": 1, "TRACE": 1,
          "WAB": 1}  # 1 once, 2 repeated in area mail only, 3 repeated anywhere

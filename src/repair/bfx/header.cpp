@@ -520,7 +520,9 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
         source.AppendTo(text, {raw.place.begin, std::min(raw.place.end, raw.place.begin + kExaminedCharacters)});
         HeaderLine* const previous = header.lines.empty() ? nullptr : &header.lines.back();
         const bool joinsPrevious = previous != nullptr && previous->rest.begin == previous->rest.end && whole;
-        header.hasLoneSeparator |= MendColon(text);
+        // Unless a stray separator only parted the name from its colon.
+        const bool colonBehind = raw.loneSeparator && raw.next < source.size() && source.At(raw.next) == ':';
+        if (!colonBehind) header.hasLoneSeparator |= MendColon(text);
         if (!IsHeaderLine(text)) {
             const bool named = IsDamagedHeaderLine(text);
             if (raw.loneSeparator && whole && !named) {
@@ -1116,8 +1118,11 @@ std::optional<std::int64_t> Bfx_NameInLine(Source& source, std::int64_t at) {
         text.clear();
         source.AppendTo(text, {line.place.begin, std::min(line.place.end, line.place.begin + kExaminedCharacters)});
     };
-    for (load(); line.loneSeparator && text.find(':') == kNowhere && line.next < source.size(); load())
+    std::optional<Stretch> piece;  // the one in front, which a stray separator cut off
+    for (load(); line.loneSeparator && text.find(':') == kNowhere && line.next < source.size(); load()) {
+        piece = line.place;
         line = LineAt(source, line.next);
+    }
     for (const std::int64_t place : PlacesIn(source, line.place)) {
         if (place > at && place != line.place.begin) return place;
     }
@@ -1128,6 +1133,24 @@ std::optional<std::int64_t> Bfx_NameInLine(Source& source, std::int64_t at) {
     std::size_t front = colon;
     while (front > 0 && inName(front - 1)) --front;
     while (front < colon && IsControl(text[front])) ++front;
+    // A separator right in front of the colon cut the name off: it ends the piece before.
+    if (front == 0 && colon == 0 && piece) {
+        std::string end;
+        source.AppendTo(end, {std::max(piece->begin, piece->end - kExaminedCharacters), piece->end});
+        std::size_t name = end.size();
+        while (name > 0 && IsNameCharacter(end[name - 1])) --name;
+        // Or the longest known name in it, to which the end of a body clings.
+        const std::string upper = platform::UpperName(end);
+        std::size_t known = 0;
+        for (const HeaderKind& kind : kHeaderKinds) {
+            if (upper.ends_with(kind.name) && kind.name.size() <= end.size() - name)
+                known = std::max(known, kind.name.size());
+        }
+        if (known > 0) name = end.size() - known;
+        const std::int64_t place = piece->end - static_cast<std::int64_t>(end.size() - name);
+        if (name == end.size() || place <= at || (name > 0 && end[name - 1] == ' ')) return std::nullopt;
+        return place;
+    }
     // Not a word of a body's text either.
     const std::int64_t place = line.place.begin + static_cast<std::int64_t>(front);
     if (front == colon || place <= at || (front > 0 && text[front - 1] == ' ')) return std::nullopt;
