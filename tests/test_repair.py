@@ -380,6 +380,14 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     assert len(found["changed"]) <= 1 and not found["merged"] and not found["lost"], found
 
 
+@pytest.mark.parametrize("buffer", [b"LEN:\nLEN:-123\n\r", b"LEN: -5\r\n\r\n\r\nEMP: x\r\n\r\n", b"\r", b":"])
+def test_bfx_mends_a_few_bytes_of_anything(tmp_path, buffer):
+    # A negative length, read where the header goes on behind an empty line, once sent the reading before the file.
+    (tmp_path / "in").write_bytes(buffer)
+    assert run("bfx", "-r", "in", "out", cwd=tmp_path).returncode in (0, 1)
+    assert run("bfx", "out", cwd=tmp_path).returncode == 0
+
+
 def test_bfx_never_destroys_its_source(tmp_path):
     buffer = M(LEN=1) + NEXT
     for name, arguments, fault in [("a", ["-da"], ""), ("a.BAK", ["-r"], ""), ("a.$$$", ["-r"], ""), ("a.BAK", ["a"], ""),

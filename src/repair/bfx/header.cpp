@@ -589,7 +589,7 @@ bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
                 const std::int64_t following = raw.next + header.length;
                 BfxHeader next;
                 if (following == source.size() ||
-                    (following < source.size() &&
+                    (following >= 0 && following < source.size() &&
                      Bfx_ReadHeader(source, following, kMandatoryKinds.size() - 1, next, kEndless, kLongestSought) &&
                      next.isWhole && Bfx_BeginsWell(next))) {
                     header.ended = true;
