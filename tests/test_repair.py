@@ -329,26 +329,6 @@ def test_bfx_keeps_a_header_apart_that_damage_hit_in_several_lines(tmp_path):
     assert repaired.endswith(b"\r\n\r\nSecond text\r\n" + third) and b"MID: 2@box.zer\r\n" in repaired, repaired
 
 
-@pytest.mark.parametrize("last, hit", [
-    (b"X-Gate: ZCONNECT", b"X-Gate: ZC\xa5\x90\x99d\x9a\xc0"),
-    (b"ORG: Gr\xc3\xb6\xc3\x9fe Box", None),
-    (b"ORG: Gro\xdfe B\xfccherei", None),
-], ids=["junk", "utf-8", "latin-1"])
-def test_bfx_ends_a_header_in_front_of_a_whole_one_only_at_bytes_that_no_text_holds(tmp_path, last, hit):
-    # A's length lands inside B's first line. B's last line has bytes above 127: random ones that took its empty line
-    # and ran it into C's header, or letters of a character set other than the box's.
-    a, c = M(1, body=b"First text\r\n", LEN=19), M(3)
-    b = M(2, body=b"Second text\r\n", extra=["BEZ: 1@box.zer", "X-Last: -"]).replace(b"X-Last: -", last)
-    if hit:
-        b = b.replace(last + b"\r\n\r\n", hit)
-    (tmp_path / "in").write_bytes(a + b + c)
-    assert run("bfx", "-r", "in", "out", cwd=tmp_path).returncode == 1
-    pieces = zconnect.split((tmp_path / "out").read_bytes())
-    assert pieces[-1] == c and b"MID: 2@" in pieces[-2] and b"Second text" in pieces[-2], pieces
-    if not hit:
-        assert pieces[-2].endswith(last + b"\r\n\r\nSecond text\r\n"), pieces
-
-
 def test_bfx_removes_a_repeated_line_of_a_sound_header_and_splits_nothing(tmp_path):
     sound = b"EMP: /AREA\r\nABS: a@b.zer\r\nBET: s\r\nEDA: 19941224180000W+1\r\nMID: 2@b\r\nROT: \r\nLEN: 4\r\n\r\nbody"
     repeating = (b"MID: 1@b\r\nROT: \r\nABS: a@b.zer\r\nBET: s\r\nEDA: 19941224180000W+1\r\nEMP: /AREA\r\nLEN: 13\r\n"

@@ -260,34 +260,6 @@ bool IsWritersLineBefore(Source& source, std::int64_t from, std::int64_t at, int
     return Bfx_NameWeight(line) >= leastWeight;
 }
 
-// Whether the text holds three bytes above 127 in a row that are no UTF-8: a text in an 8-bit character set has a
-// letter of its own here and there, never a run of them.
-bool HoldsForeignRun(std::string_view text) {
-    constexpr std::size_t kLongestRun = 2;
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    constexpr unsigned char kFirstHigh = 0x80;
-    constexpr unsigned char kLastFollowing = 0xbf;
-    // How many bytes follow a UTF-8 lead byte; 0 for one that leads none.
-    const auto following = [](unsigned char c) -> std::size_t {
-        constexpr unsigned char kTwo = 0xc2, kThree = 0xe0, kFour = 0xf0, kLast = 0xf4;
-        return c >= kTwo && c < kThree ? 1 : c >= kThree && c < kFour ? 2 : c >= kFour && c <= kLast ? 3 : 0;
-    };
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = at;
-        while (end < text.size() && byte(end) >= kFirstHigh) ++end;
-        bool utf8 = true;
-        for (std::size_t lead = at; lead < end && utf8;) {
-            const std::size_t more = following(byte(lead));
-            utf8 = more > 0 && lead + more < end;
-            for (std::size_t next = lead + 1; utf8 && next <= lead + more; ++next) utf8 = byte(next) <= kLastFollowing;
-            lead += more + 1;
-        }
-        if (end - at > kLongestRun && !utf8) return true;
-        at = std::max(end, at + 1);
-    }
-    return false;
-}
-
 bool HasRepeats(const BfxHeader& header) {
     std::array<int, kHeaderKinds.size()> counts{};
     const auto repeats = [&](const HeaderLine& line) {
@@ -1005,9 +977,8 @@ std::optional<std::int64_t> Bfx_WholeBehindDamage(Source& source, const BfxHeade
         source.AppendTo(text, {line.place.begin, std::min(line.place.end, line.place.begin + kExaminedCharacters)});
         // Only bytes that no text of any character set holds: a sound header may be written in another one.
         const auto hit = [](char c) { return IsControl(c) || c == '\x7f'; };
-        if ((std::ranges::any_of(text, hit) || HoldsForeignRun(text)) &&
-            WholeHeaderAt(source, line.next, rest) == Found::Whole && Bfx_HasAllMandatory(rest) &&
-            rest.place.end == header.place.end) {
+        if (std::ranges::any_of(text, hit) && WholeHeaderAt(source, line.next, rest) == Found::Whole &&
+            Bfx_HasAllMandatory(rest) && rest.place.end == header.place.end) {
             return line.next;
         }
         offset = line.next;
