@@ -127,12 +127,13 @@ def test_bfx_reports_and_repairs(tmp_path, message, report, repaired):
 def test_bfx_leaves_a_sound_buffer_as_it_is(tmp_path):
     # The bodies look like headers, are empty, span several blocks, or end in lines as a header's, as signatures do.
     signed = [M(body=b"Gruss\r\n" + end, MID=f"{n}@box.zer") for n, end in
-              enumerate([b"Fon: 030-123456\r\nWWW: http://box.zer/\r\n", b"X-Mailer: Foo 1.2\r\n", b"PGP-Key: 0x1234ABCD\r\n"])]
+              enumerate([b"Fon: 030-123456\r\nWWW: http://box.zer/\r\n", b"X-Mailer: Foo 1.2\r\n", b"PGP-Key: 0x1234ABCD\r\n",
+                         b"TELEFON: 030-123456\r\n", b"\x93\x01BEZ: 1@box.zer\r\n", b"O-EDA: 19941224170000W+1\r\n"])]
     buffer = M(body=NEXT) + M(body=b"", extra=MANY) + M(body=random.Random(1).randbytes(300_000), PRIO=0) + NEXT
     buffer += b"".join(signed) + NEXT
     (tmp_path / "in").write_bytes(buffer)
     done = run("bfx", "-h", "in", "out", cwd=tmp_path)
-    assert done.returncode == 0 and done.text.endswith("out\n\nNachrichten gesamt:      8\ndavon fehlerhaft:        0\n")
+    assert done.returncode == 0 and done.text.endswith("out\n\nNachrichten gesamt:     11\ndavon fehlerhaft:        0\n")
     assert (tmp_path / "out").read_bytes() == buffer
 
 
@@ -169,6 +170,23 @@ def test_bfx_finds_a_name_of_the_writers_own_that_a_binary_body_clings_to(tmp_pa
     done = run("bfx", "-r", "in", "out", cwd=tmp_path)
     assert "Nachricht gekürzt" in done.text and "ergänzt" not in done.text, done.text
     assert (tmp_path / "out").read_bytes() == M(1, body=body) + following
+
+
+@pytest.mark.parametrize("last", [b"Tel: 030 FAX: 040", b"Zeit: 12:30 UHR: ok", b"x: X-Note: y"])
+def test_bfx_takes_no_word_of_a_text_for_a_name(tmp_path, last):
+    # A's body lost a byte; its last line has colons, but the words in front of them are a text's.
+    body = b"Hallo\r\n" + last + b"\r\n"
+    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + 1) + M(2) + M(3))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes() == M(1, body=body) + M(2) + M(3)
+
+
+@pytest.mark.parametrize("name", [b"EMP", b"ABS", b"MID", b"LEN", b"ROT"])
+def test_bfx_joins_a_name_that_a_stray_cr_parted_from_its_colon(tmp_path, name):
+    (tmp_path / "in").write_bytes(M(1) + M(2).replace(name + b":", name + b"\r:") + M(3))
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "Zeilentrennungen korrigiert" in done.text and "ergänzt" not in done.text, done.text
+    assert (tmp_path / "out").read_bytes() == M(1) + M(2) + M(3)
 
 
 def test_bfx_finds_a_name_that_a_stray_cr_parted_from_its_colon_behind_a_binary_body(tmp_path):
@@ -360,7 +378,8 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     assert len(found["changed"]) <= 1 and not found["merged"] and not found["lost"], found
 
 
-@pytest.mark.parametrize("buffer", [b"LEN:\nLEN:-123\n\r", b"LEN: -5\r\n\r\n\r\nEMP: x\r\n\r\n", b"\r", b":"])
+@pytest.mark.parametrize("buffer", [b"LEN:\nLEN:-123\n\r", b"LEN: -5\r\n\r\n\r\nEMP: x\r\n\r\n", b"\r", b":",
+                                    b"T:\nLEN\n: IDN:\rEMP:\nABS:\nBET:\nEDA:\nMID:\nROT:\nLEN:\n\n"])
 def test_bfx_mends_a_few_bytes_of_anything(tmp_path, buffer):
     # A negative length, read where the header goes on behind an empty line, once sent the reading before the file.
     (tmp_path / "in").write_bytes(buffer)

@@ -225,8 +225,11 @@ std::vector<std::int64_t> PlacesNear(Source& source, Stretch line) {
         std::size_t front = colon;
         while (front > 0 && IsNameCharacter(text[front - 1])) --front;
         const std::int64_t place = textStart + static_cast<std::int64_t>(front);
-        if (front == 0 || front == colon || (writers && OwnNameWeight(text.substr(front, colon - front)) < 1) ||
-            place == line.begin || std::ranges::find(places, place) != places.end()) {
+        // A text's words stand behind blanks; a binary body's end clings to the name.
+        const bool behindWord = front > 0 && (text[front - 1] == ' ' || text[front - 1] == '\t');
+        if (front == 0 || front == colon ||
+            (writers && (behindWord || OwnNameWeight(text.substr(front, colon - front)) < 1)) || place == line.begin ||
+            std::ranges::find(places, place) != places.end()) {
             return;
         }
         places.push_back(place);
@@ -245,19 +248,33 @@ std::vector<std::int64_t> PlacesNear(Source& source, Stretch line) {
     return places;
 }
 
-// Whether the line that ends at `at`, not before `from`, has a name as the writers make them, or a known one to which
-// a body's end clings; `leastWeight` 2: a known name only.
-bool IsWritersLineBefore(Source& source, std::int64_t from, std::int64_t at, int leastWeight) {
+// The kind of the line that begins at `place`.
+Kind KindAt(Source& source, std::int64_t place) {
+    const RawLine raw = LineAt(source, place);
+    HeaderLine line;
+    source.AppendTo(line.text, {place, std::min(raw.place.end, place + kExaminedCharacters)});
+    if (line.text.find(':') == kNowhere) return Kind::Unknown;
+    line.Classify();
+    return line.kind;
+}
+
+// Whether a line there has a kind that may repeat and that the header `there` holds too, as the next header's first
+// lines of recipients do; a text's last lines ("Fon: 030-123456", "TELEFON: 030-123456") have none such.
+bool IsRepeatedKind(Source& source, std::int64_t place, const BfxHeader& there) {
+    const Kind kind = KindAt(source, place);
+    return kind != Kind::Unknown && Describe(kind).mayRepeat && there.First(kind) != nullptr;
+}
+
+// Whether the line that ends at `at`, not before `from`, is such a line, also one to which a body's end clings.
+bool IsRepeatedLineBefore(Source& source, std::int64_t from, std::int64_t at, const BfxHeader& there) {
     std::int64_t end = at - 1;
     if (end > from && source.At(end) == '\n' && source.At(end - 1) == '\r') --end;
     std::int64_t begin = end;
     while (begin > from && begin > end - kExaminedCharacters && !IsLineEnd(source.At(begin - 1))) --begin;
-    BfxHeader line;
-    line.lines.emplace_back();
-    source.AppendTo(line.lines.back().text, {begin, end});
-    if (!IsHeaderLine(line.lines.back().text)) return PlacesIn(source, {begin, end}).size() > 1;
-    line.lines.back().Classify();
-    return Bfx_NameWeight(line) >= leastWeight;
+    std::string text;
+    source.AppendTo(text, {begin, end});
+    const auto places = PlacesIn(source, {begin, end});
+    return IsRepeatedKind(source, IsHeaderLine(text) ? begin : places.back(), there);
 }
 
 bool HasRepeats(const BfxHeader& header) {
@@ -550,6 +567,7 @@ bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
     if (!IsHeaderLine(text) && !afterLine) return false;
     std::size_t unnamed = 0;
     bool pastEmptyLine = false;  // one with the LEN line before it, behind which the body may begin after all
+    std::string name;            // a name that a stray separator parted from its colon
     for (std::size_t count = 0; header.place.end < source.size() && count < kLongestSought; ++count) {
         const RawLine raw = LineAt(source, header.place.end);
         if (!raw.ended) return false;
@@ -574,7 +592,13 @@ bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
             continue;
         }
         HeaderLine line{.rest = {std::min(raw.place.end, raw.place.begin + kExaminedCharacters), raw.place.end}};
+        line.text = std::exchange(name, {});
         source.AppendTo(line.text, {raw.place.begin, line.rest.begin});
+        if (raw.loneSeparator && raw.next < source.size() && source.At(raw.next) == ':' && IsHeaderName(line.text) &&
+            line.rest.begin == line.rest.end) {
+            name = std::move(line.text);
+            continue;
+        }
         // Any line with a colon is one of the header's, as when it is read whole.
         const bool named =
             header.lines.empty() ? IsHeaderLine(line.text) || IsHitName(line.text) : line.text.find(':') != kNowhere;
@@ -710,14 +734,15 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
 }
 
 std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, std::int64_t at, bool headerAt,
-                                             bool soundBefore, BfxHeader& header) {
-    // A header where the length lands stands, unless the length cut a name in two. Behind a sound header, the lines in
-    // front that it may begin with have known names: a text may end with a line such as "Fon: 030-123456".
-    const int leastInFront = soundBefore ? 2 : 1;
+                                             BfxHeader& header) {
+    // A header where the length lands stands, unless the length cut a name in two, or lines of recipients or such
+    // that it holds too stand right in front of it: a text may end with a line such as "Fon: 030-123456".
     const auto front = Bfx_CutName(source, from, at);
     const bool atLineStart = at > 0 && IsLineEnd(source.At(at - 1));
-    if (headerAt && !front && !(atLineStart && IsWritersLineBefore(source, from, at, leastInFront)))
-        return std::nullopt;
+    BfxHeader there;
+    if (headerAt) static_cast<void>(Bfx_ReadHeader(source, at, 0, there));
+    const bool trusted = headerAt && !front;
+    if (trusted && !(atLineStart && IsRepeatedLineBefore(source, from, at, there))) return std::nullopt;
     struct Start {
         std::int64_t place;
         std::size_t lines;
@@ -759,11 +784,26 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
         std::erase_if(starts, [&](const Start& start) { return start.place > place; });
     } else if (!starts.empty()) {
         chosen = starts.back();
+        // The lines between it and where the length lands are a header's: a text's line ("PS: bis bald") says that
+        // the one in front of it is a text's too.
+        for (std::int64_t line = LineAt(source, chosen->place).next; line < at;) {
+            const RawLine raw = LineAt(source, line);
+            if (raw.next > at) break;
+            BfxHeader one;
+            one.lines.emplace_back();
+            source.AppendTo(one.lines.back().text,
+                            {raw.place.begin, std::min(raw.place.end, raw.place.begin + kExaminedCharacters)});
+            if (!IsHeaderLine(one.lines.back().text)) return std::nullopt;
+            one.lines.back().Classify();
+            if (Bfx_NameWeight(one) < 1) return std::nullopt;
+            line = raw.next;
+        }
     }
     if (!chosen) return std::nullopt;
     for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
         if (start->place == chosen->place) continue;
-        if (start->weight < (headerAt && !front ? leastInFront : 1) || start->lines != chosen->lines + 1) break;
+        if (start->weight < 1 || start->lines != chosen->lines + 1) break;
+        if (trusted && !IsRepeatedKind(source, start->place, there)) break;
         chosen = *start;
     }
     // Where the length cut the name of a line that lacks mandatory kinds, the named lines right in front may be
@@ -987,6 +1027,8 @@ std::optional<std::int64_t> Bfx_WholeBehindDamage(Source& source, const BfxHeade
 }
 
 std::int64_t Bfx_NextLine(Source& source, std::int64_t offset) { return LineAt(source, offset).next; }
+
+bool Bfx_EndsAtLoneSeparator(Source& source, std::int64_t offset) { return LineAt(source, offset).loneSeparator; }
 
 bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& header) {
     const RawLine first = LineAt(source, offset);

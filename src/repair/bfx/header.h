@@ -165,10 +165,9 @@ inline constexpr std::int64_t kReach = 256;
 // Where the header begins that holds `at` when the body before lost bytes, so that its length lands inside the next
 // header: a whole one with every mandatory kind, within reach before `at` and not before `from`, with the lines of
 // the writers' names right in front of it. `headerAt`: a whole one begins at `at` too, which then stands unless the
-// length cut its first name or such a line stands right in front of it; behind a `soundBefore` header, a line with a
-// known name only.
+// length cut its first name or a line of a kind that may repeat and that it holds too stands right in front of it.
 std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, std::int64_t at, bool headerAt,
-                                             bool soundBefore, BfxHeader& header);
+                                             BfxHeader& header);
 
 // The first whole header with every mandatory kind that begins within reach behind `at`, perhaps one that ran into
 // the next.
@@ -199,6 +198,9 @@ std::optional<std::int64_t> Bfx_HeaderBlockIn(Source& source, std::int64_t from,
 std::optional<std::int64_t> Bfx_WholeBehindDamage(Source& source, const BfxHeader& header, BfxHeader& rest);
 
 // Where the line behind the one at `offset` begins.
+// Whether the line at `offset` ends at a CR or LF alone, which damage leaves.
+bool Bfx_EndsAtLoneSeparator(Source& source, std::int64_t offset);
+
 std::int64_t Bfx_NextLine(Source& source, std::int64_t offset);
 
 // Whether one has more lines of known kinds than the other, and no fewer of the mandatory ones: the lines that the

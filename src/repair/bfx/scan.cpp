@@ -1,5 +1,6 @@
 #include "repair/bfx/scan.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/process.h"
@@ -15,6 +16,15 @@ std::int64_t FindBehind(Source& source, const BfxHeader* current, BfxHeader& nex
     if (current == nullptr || current->searchedTo < bodyStart) return Bfx_FindNextHeader(source, bodyStart, next);
     static_cast<void>(Bfx_ReadHeader(source, current->searchedTo, 0, next));
     return current->searchedTo;
+}
+
+// Whether a line's value begins right behind its colon, where the writers put a blank: damage ran two lines into one.
+bool RunsOnFromColon(const BfxHeader& header) {
+    return std::ranges::any_of(header.lines, [](const HeaderLine& line) {
+        const std::size_t colon = line.text.find(':');
+        return colon != std::string::npos && colon + 1 < line.text.size() && line.text[colon + 1] != ' ' &&
+               line.text[colon + 1] != '\t';
+    });
 }
 
 // Where the next message really begins. Where the length of the one before lands, if a header begins there, also a
@@ -38,10 +48,10 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     constexpr std::size_t kMostLost = 2;
     const bool lacksFew = !whole && expected > 0 && source.At(expected - 1) != ' ' && there.isWhole &&
                           Bfx_MandatoryCount(there) + kMostLost >= kMandatoryKinds.size() &&
-                          Bfx_NameWeight(there) == 2 && (Bfx_ShowsDamage(there) || there.hasLoneSeparator);
-    if (const auto around = lacksFew ? std::nullopt
-                                     : Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole,
-                                                        current != nullptr && !current->faulty, next)) {
+                          Bfx_NameWeight(there) == 2 &&
+                          (Bfx_ShowsDamage(there) || there.hasLoneSeparator || RunsOnFromColon(there));
+    if (const auto around =
+            lacksFew ? std::nullopt : Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole, next)) {
         // One that lacks a kind, ended by an empty line behind which the header where the length lands goes on with
         // every kind, is that header with a body's line in front: a stray separator made the empty line.
         BfxHeader damaged;
@@ -108,7 +118,10 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
             }
             // Else the first line is no header line at all: the header begins behind it, which is given to the body
             // in front as any text in front of a header is.
-            if (holdsMore) return *near;
+            // So where the length landed inside a line that a stray separator cut, in front of a whole header to
+            // which the lines in front add no kind: damage went into the body's end.
+            const bool inCutLine = start > 0 && source.At(start - 1) != '\n' && Bfx_EndsAtLoneSeparator(source, start);
+            if (holdsMore || (sameHeader && inCutLine && Bfx_HasAllMandatory(next))) return *near;
             const std::int64_t second = Bfx_NextLine(source, start);
             BfxHeader behind;
             if (Bfx_ReadDamaged(source, second, behind) && Bfx_BeginsWell(behind)) {
