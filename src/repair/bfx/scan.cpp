@@ -122,6 +122,13 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
             // which the lines in front add no kind: damage went into the body's end.
             const bool inCutLine = start > 0 && source.At(start - 1) != '\n' && Bfx_EndsAtLoneSeparator(source, start);
             if (holdsMore || (sameHeader && inCutLine && Bfx_HasAllMandatory(next))) return *near;
+            // Unless it begins the line where a length that can be read lands and holds bytes that damage leaves: then
+            // it is the header's own, damaged beyond reading.
+            if (BfxHeader unreadable; current != nullptr && source.At(start - 1) == '\n' &&
+                                      Bfx_ReadUnreadableFirst(source, start, unreadable)) {
+                std::swap(next, unreadable);
+                return start;
+            }
             const std::int64_t second = Bfx_NextLine(source, start);
             BfxHeader behind;
             if (Bfx_ReadDamaged(source, second, behind) && Bfx_BeginsWell(behind)) {
