@@ -784,6 +784,12 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
         std::erase_if(starts, [&](const Start& start) { return start.place > place; });
     } else if (!starts.empty()) {
         chosen = starts.back();
+        // One that still lacks a kind is no better than the header where the length lands at a line's start with a
+        // known name.
+        if (BfxHeader landed;
+            !chosen->complete && atLineStart && Bfx_ReadDamaged(source, at, landed) && Bfx_NameWeight(landed) == 2) {
+            return std::nullopt;
+        }
         // The lines between it and where the length lands are a header's: a text's line ("PS: bis bald") says that
         // the one in front of it is a text's too.
         for (std::int64_t line = LineAt(source, chosen->place).next; line < at;) {
