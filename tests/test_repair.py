@@ -181,6 +181,21 @@ def test_bfx_takes_no_word_of_a_text_for_a_name(tmp_path, last):
     assert (tmp_path / "out").read_bytes() == M(1, body=body) + M(2) + M(3)
 
 
+def test_bfx_trusts_a_right_length_on_a_header_whose_first_line_is_unreadable(tmp_path):
+    # B's first line, one of two recipients', was overwritten; A's length lands on it, and A's text quotes a sender.
+    a = M(1, body=b"Hallo\r\nABS: quoted@box.zer\r\n")
+    b = M(2, extra=["EMP: /NET/T"]).replace(b"EMP: /AREA", b"EM\x03@: /AREA")
+    (tmp_path / "in").write_bytes(a + b + M(3))
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "2@box.zer" in done.text and "vergrößert" not in done.text, done.text
+    assert (tmp_path / "out").read_bytes().startswith(a) and (tmp_path / "out").read_bytes().endswith(M(3))
+    # B lost its ABS and LEN lines to damage that left a line no writer makes: A's quote stays A's.
+    b = M(2, ABS=None, LEN=None, extra=["LBS: me@box.zer"])
+    (tmp_path / "in").write_bytes(a + b + M(3))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes().startswith(a + b"EMP: /AREA\r\n")
+
+
 @pytest.mark.parametrize("name", [b"EMP", b"ABS", b"MID", b"LEN", b"ROT"])
 def test_bfx_joins_a_name_that_a_stray_cr_parted_from_its_colon(tmp_path, name):
     (tmp_path / "in").write_bytes(M(1) + M(2).replace(name + b":", name + b"\r:") + M(3))
