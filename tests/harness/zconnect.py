@@ -131,7 +131,7 @@ def split(buffer):
         if end < 0:
             return None
         lengths = [line.split(b":", 1)[1] for line in buffer[at:end].split(b"\r\n") if line.upper().startswith(b"LEN:")]
-        if len(lengths) != 1 or not lengths[0].strip().isdigit():
+        if len(lengths) != 1 or not lengths[0].strip().removeprefix(b"+").isdigit():
             return None
         following = end + 4 + int(lengths[0])
         if following > len(buffer):

@@ -258,23 +258,22 @@ Kind KindAt(Source& source, std::int64_t place) {
     return line.kind;
 }
 
-// Whether a line there has a kind that may repeat and that the header `there` holds too, as the next header's first
-// lines of recipients do; a text's last lines ("Fon: 030-123456", "TELEFON: 030-123456") have none such.
-bool IsRepeatedKind(Source& source, std::int64_t place, const BfxHeader& there) {
+// The kind of the line there where it may repeat, as the next header's first lines of recipients do; a text's last
+// lines ("Fon: 030-123456", "TELEFON: 030-123456") have none such.
+Kind RepeatableKindAt(Source& source, std::int64_t place) {
     const Kind kind = KindAt(source, place);
-    return kind != Kind::Unknown && Describe(kind).mayRepeat && there.First(kind) != nullptr;
+    return kind != Kind::Unknown && Describe(kind).mayRepeat ? kind : Kind::Unknown;
 }
 
-// Whether the line that ends at `at`, not before `from`, is such a line, also one to which a body's end clings.
-bool IsRepeatedLineBefore(Source& source, std::int64_t from, std::int64_t at, const BfxHeader& there) {
+// The same for the line that ends at `at`, not before `from`, also one to which a body's end clings.
+Kind RepeatableKindBefore(Source& source, std::int64_t from, std::int64_t at) {
     std::int64_t end = at - 1;
     if (end > from && source.At(end) == '\n' && source.At(end - 1) == '\r') --end;
     std::int64_t begin = end;
     while (begin > from && begin > end - kExaminedCharacters && !IsLineEnd(source.At(begin - 1))) --begin;
     std::string text;
     source.AppendTo(text, {begin, end});
-    const auto places = PlacesIn(source, {begin, end});
-    return IsRepeatedKind(source, IsHeaderLine(text) ? begin : places.back(), there);
+    return RepeatableKindAt(source, IsHeaderLine(text) ? begin : PlacesIn(source, {begin, end}).back());
 }
 
 bool HasRepeats(const BfxHeader& header) {
@@ -739,10 +738,14 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
     // that it holds too stand right in front of it: a text may end with a line such as "Fon: 030-123456".
     const auto front = Bfx_CutName(source, from, at);
     const bool atLineStart = at > 0 && IsLineEnd(source.At(at - 1));
-    BfxHeader there;
-    if (headerAt) static_cast<void>(Bfx_ReadHeader(source, at, 0, there));
     const bool trusted = headerAt && !front;
-    if (trusted && !(atLineStart && IsRepeatedLineBefore(source, from, at, there))) return std::nullopt;
+    BfxHeader there;
+    if (trusted) {
+        const Kind before = atLineStart ? RepeatableKindBefore(source, from, at) : Kind::Unknown;
+        if (before == Kind::Unknown) return std::nullopt;
+        static_cast<void>(Bfx_ReadHeader(source, at, 0, there));
+        if (there.First(before) == nullptr) return std::nullopt;
+    }
     struct Start {
         std::int64_t place;
         std::size_t lines;
@@ -809,7 +812,10 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
     for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
         if (start->place == chosen->place) continue;
         if (start->weight < 1 || start->lines != chosen->lines + 1) break;
-        if (trusted && !IsRepeatedKind(source, start->place, there)) break;
+        if (const Kind kind = trusted ? RepeatableKindAt(source, start->place) : Kind::Unknown;
+            trusted && (kind == Kind::Unknown || there.First(kind) == nullptr)) {
+            break;
+        }
         chosen = *start;
     }
     // Where the length cut the name of a line that lacks mandatory kinds, the named lines right in front may be
