@@ -116,19 +116,19 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
                     return *name;
                 }
             }
-            // Else the first line is no header line at all: the header begins behind it, which is given to the body
-            // in front as any text in front of a header is.
-            // So where the length landed inside a line that a stray separator cut, in front of a whole header to
-            // which the lines in front add no kind: damage went into the body's end.
+            // A whole header behind it begins the message where it holds more, or where the length landed inside a
+            // line that a stray separator cut and the lines in front add no kind to it: damage went into a body's end.
             const bool inCutLine = start > 0 && source.At(start - 1) != '\n' && Bfx_EndsAtLoneSeparator(source, start);
             if (holdsMore || (sameHeader && inCutLine && Bfx_HasAllMandatory(next))) return *near;
-            // Unless it begins the line where a length that can be read lands and holds bytes that damage leaves: then
-            // it is the header's own, damaged beyond reading.
+            // A first line where a length lands at a line's start, with bytes that damage leaves, is the header's
+            // own, damaged beyond reading.
             if (BfxHeader unreadable; current != nullptr && source.At(start - 1) == '\n' &&
                                       Bfx_ReadUnreadableFirst(source, start, unreadable)) {
                 std::swap(next, unreadable);
                 return start;
             }
+            // Else the first line is no header line at all: the header begins behind it, which is given to the body
+            // in front as any text in front of a header is.
             const std::int64_t second = Bfx_NextLine(source, start);
             BfxHeader behind;
             if (Bfx_ReadDamaged(source, second, behind) && Bfx_BeginsWell(behind)) {
@@ -230,9 +230,17 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
     // Or behind lines of text that the reading took for pieces of the word's line: it ends where that header did.
     const auto glued = Bfx_HeaderNear(source, second, behind);
     const bool near = glued && (*glued < Bfx_NextLine(source, second) || behind.place.end == next.place.end);
-    if (!near || !Bfx_HasAllMandatory(behind)) return start;
-    std::swap(next, behind);
-    return *glued;
+    if (near && Bfx_HasAllMandatory(behind)) {
+        std::swap(next, behind);
+        return *glued;
+    }
+    // Or where damage hit a later line of the header behind, the rest of the one that the word's line began.
+    if (Bfx_ReadDamaged(source, second, behind) && Bfx_NameWeight(behind) == 2 && Bfx_HasAllMandatory(behind) &&
+        behind.place.end == next.place.end) {
+        std::swap(next, behind);
+        return second;
+    }
+    return start;
 }
 
 // A body that its length does not end where the next header begins may have taken in a header that damage hit in
