@@ -189,6 +189,12 @@ def test_bfx_trusts_a_right_length_on_a_header_whose_first_line_is_unreadable(tm
     done = run("bfx", "-r", "in", "out", cwd=tmp_path)
     assert "2@box.zer" in done.text and "vergrößert" not in done.text, done.text
     assert (tmp_path / "out").read_bytes().startswith(a) and (tmp_path / "out").read_bytes().endswith(M(3))
+    # Bytes overwrote B's first two lines, leaving one line without a name.
+    b = M(2).replace(b"EMP: /AREA\r\nABS: me@box.zer", b"E\x01\x93\xe2x\x7fr")
+    (tmp_path / "in").write_bytes(a + b + M(3))
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "unlesbare Headerzeile entfernt" in done.text and "vergrößert" not in done.text, done.text
+    assert (tmp_path / "out").read_bytes().startswith(a) and (tmp_path / "out").read_bytes().endswith(M(3))
     # B lost its ABS and LEN lines to damage that left a line no writer makes: A's quote stays A's.
     b = M(2, ABS=None, LEN=None, extra=["LBS: me@box.zer"])
     (tmp_path / "in").write_bytes(a + b + M(3))

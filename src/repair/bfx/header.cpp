@@ -1054,8 +1054,10 @@ bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& hea
     const bool atLineStart = offset == 0 || source.At(offset - 1) == '\n';
     const bool junk = std::ranges::any_of(text, IsJunk);
     if (named || (!atLineStart && junk)) return false;
-    const bool whole = Bfx_ReadHeader(source, first.next, kMandatoryKinds.size() - 1, header) && header.isWhole &&
-                       Bfx_NameWeight(header) == 2;
+    // Damage that leaves such bytes may have taken two lines of the header with it.
+    const std::size_t mostLost = junk && atLineStart ? 2 : 1;
+    const bool whole = Bfx_ReadHeader(source, first.next, kMandatoryKinds.size() - mostLost, header) &&
+                       header.isWhole && Bfx_NameWeight(header) == 2;
     // Without such bytes, the line is the rest of one of the header's own only where the sound header behind it lacks
     // a kind; a header with every kind says that the body before gained bytes, and the line is the body's.
     if (!junk && (!whole || Bfx_HasAllMandatory(header))) return false;
