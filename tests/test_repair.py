@@ -222,6 +222,39 @@ def test_bfx_finds_a_name_that_a_stray_cr_parted_from_its_colon_behind_a_binary_
     assert (tmp_path / "out").read_bytes() == a + b + M(3)
 
 
+def cut_front(header, end):
+    """A header whose first bytes, up to `end` within a later line, are gone but for the front of its first name."""
+    return header[:2] + header[header.index(end) :]
+
+
+@pytest.mark.parametrize(
+    "b",
+    [
+        cut_front(M(2, extra=["EMP: /NET/T"]), b"REA\r\n"),  # every kind is left
+        cut_front(M(2), b"x.zer\r\n"),  # two kinds went
+        (b"LEN: 33\r\n" + M(2, LEN=None))[6:],  # only the length went, and no name is left
+    ],
+)
+def test_bfx_trusts_a_right_length_on_the_rest_of_a_header_that_lost_its_first_bytes(tmp_path, b):
+    a = M(1, body=b"Hallo\r\nMfG\r\n")
+    (tmp_path / "in").write_bytes(a + b + M(3))
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    repaired = (tmp_path / "out").read_bytes()
+    assert "1@box.zer" not in done.text and "gekürzt" not in done.text, done.text
+    assert repaired.startswith(a) and repaired.endswith(b"\r\n\r\n" + b"Text of 2\r\n" * 3 + M(3)), repaired
+
+
+@pytest.mark.parametrize("last", [b"bps \xf6\xcfX:\xc7\xd2m #1", b"Fa\xe7\xdd\x9eHLzit: #1"])
+def test_bfx_gives_a_line_that_damage_hit_to_the_body_where_a_short_length_lands_in_it(tmp_path, last):
+    # Bytes came into A's last line, so its length lands on a name that no writer makes, in front of B.
+    body = b"Hallo\r\n" + last + b"\r\n"
+    a = M(1, body=body)
+    (tmp_path / "in").write_bytes(a.replace(b"LEN: %d" % len(body), b"LEN: %d" % body.index(last[-8:])) + M(2) + M(3))
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "Nachricht vergrößert" in done.text and "ergänzt" not in done.text, done.text
+    assert (tmp_path / "out").read_bytes() == a + M(2) + M(3)
+
+
 KINDS = {"ABS": 1, "ANTWORT-AN": 3, "BET": 1, "BEZ": 3, "CRYPT": 1, "DDA": 1, "DISKUSSION-IN": 2, "EB": 1, "EDA": 1,
          "EMP": 3, "FILE": 1, "LEN": 1, "MID": 1, "O-EDA": 1, "OAB": 1, "PRIO": 1, "ROT": 1, "TELEFON": 1, "TRACE": 1,
          "WAB": 1}  # 1 once, 2 repeated in area mail only, 3 repeated anywhere

@@ -98,15 +98,6 @@ bool IsHeaderName(std::string_view name) {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// The bytes that damage leaves, which no text of a header or a body holds.
-bool IsJunk(char c) {
-    constexpr unsigned char kDelete = 0x7f;
-    constexpr unsigned char kFirstBoxCharacter = 0xb0;
-    constexpr unsigned char kLastBoxCharacter = 0xdf;
-    const auto code = static_cast<unsigned char>(c);
-    return IsControl(c) || code == kDelete || (code >= kFirstBoxCharacter && code <= kLastBoxCharacter);
-}
-
 // A name in capitals, as writers make their own.
 bool IsCapitalName(std::string_view name) {
     return name.size() >= kShortestOwnName && name.front() >= 'A' && name.front() <= 'Z' &&
@@ -993,10 +984,11 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
             front = std::move(line.text);
             ++pieces;
         } else {
-            // A piece that lost the front of its line, between lines of the header.
-            const bool cut = afterLoneSeparator || std::ranges::any_of(line.text, IsJunk) ||
-                             (IsHeaderAhead(source, raw.next) &&
-                              LineAt(source, raw.next).place.begin != LineAt(source, raw.next).place.end);
+            // A piece that lost the front of its line, between lines of the header. Behind the first line only one
+            // that shows how it was cut: else the first line is a body's, as the text behind it.
+            const bool shows = afterLoneSeparator || std::ranges::any_of(line.text, IsJunk);
+            const bool cut = shows || (header.lines.size() > 1 && IsHeaderAhead(source, raw.next) &&
+                                       LineAt(source, raw.next).place.begin != LineAt(source, raw.next).place.end);
             if (header.lines.empty() || !cut) {
                 header.place.end = raw.place.begin;
                 return endsInDamage();
@@ -1029,11 +1021,21 @@ std::optional<std::int64_t> Bfx_WholeBehindDamage(Source& source, const BfxHeade
         source.AppendTo(text, {line.place.begin, std::min(line.place.end, line.place.begin + kExaminedCharacters)});
         // Only bytes that no text of any character set holds: a sound header may be written in another one.
         const auto hit = [](char c) { return IsControl(c) || c == '\x7f'; };
-        if (std::ranges::any_of(text, hit) && WholeHeaderAt(source, line.next, rest) == Found::Whole &&
-            Bfx_HasAllMandatory(rest) && rest.place.end == header.place.end) {
-            return line.next;
-        }
         offset = line.next;
+        if (!std::ranges::any_of(text, hit)) continue;
+        // Lines without a name in between are a body's text that the damage ran into the header.
+        for (std::int64_t behind = line.next; behind < header.place.end;) {
+            if (WholeHeaderAt(source, behind, rest) == Found::Whole && Bfx_HasAllMandatory(rest) &&
+                rest.place.end == header.place.end) {
+                return behind;
+            }
+            const RawLine between = LineAt(source, behind);
+            text.clear();
+            source.AppendTo(
+                text, {between.place.begin, std::min(between.place.end, between.place.begin + kExaminedCharacters)});
+            if (between.place.begin == between.place.end || IsHeaderLine(text)) break;
+            behind = between.next;
+        }
     }
     return std::nullopt;
 }
@@ -1041,6 +1043,32 @@ std::optional<std::int64_t> Bfx_WholeBehindDamage(Source& source, const BfxHeade
 std::int64_t Bfx_NextLine(Source& source, std::int64_t offset) { return LineAt(source, offset).next; }
 
 bool Bfx_EndsAtLoneSeparator(Source& source, std::int64_t offset) { return LineAt(source, offset).loneSeparator; }
+
+bool Bfx_DamageInFront(Source& source, std::int64_t at) {
+    std::string front;
+    for (std::int64_t begin = at; begin > 0 && at - begin < kExaminedCharacters && !IsLineEnd(source.At(begin - 1));) {
+        front.insert(front.begin(), source.At(--begin));
+    }
+    return std::ranges::any_of(front, IsJunk);
+}
+
+namespace {
+
+// Whether a line begins with the front of a name that damage cut off behind it: of a known one, or "X-".
+bool BeginsWithCutName(std::string_view text) {
+    const std::string upper = platform::UpperName(text.substr(0, static_cast<std::size_t>(kLongestNameFront)));
+    std::size_t longest = upper.starts_with("X-") ? 2 : 0;
+    for (const HeaderKind& kind : kHeaderKinds) {
+        std::size_t same = 0;
+        while (same < kind.name.size() && same < upper.size() && upper[same] == kind.name[same]) ++same;
+        longest = std::max(longest, same);
+    }
+    // A word of a text goes on in small letters behind a capital; a name in capitals may be glued to anything.
+    const bool capitals = longest > 1 && std::ranges::none_of(text.substr(0, longest), [](char c) { return c >= 'a'; });
+    return longest > 0 && (capitals || longest == text.size() || text[longest] < 'a' || text[longest] > 'z');
+}
+
+}  // namespace
 
 bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& header) {
     const RawLine first = LineAt(source, offset);
@@ -1054,17 +1082,26 @@ bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& hea
     const bool atLineStart = offset == 0 || source.At(offset - 1) == '\n';
     const bool junk = std::ranges::any_of(text, IsJunk);
     if (named || (!atLineStart && junk)) return false;
+    // Bytes lost at a header's start leave the front of its first name glued to the rest of a later line.
+    const bool cutName = atLineStart && BeginsWithCutName(text);
     // Damage that leaves such bytes may have taken two lines of the header with it.
-    const std::size_t mostLost = junk && atLineStart ? 2 : 1;
+    const std::size_t mostLost = (junk || cutName) && atLineStart ? 2 : 1;
     const bool whole = Bfx_ReadHeader(source, first.next, kMandatoryKinds.size() - mostLost, header) &&
                        header.isWhole && Bfx_NameWeight(header) == 2;
+    // Its LEN line may be the one that the damage took.
+    const bool lacksLength = !whole && header.isWhole && Bfx_NameWeight(header) == 2 &&
+                             header.First(Kind::Length) == nullptr &&
+                             Bfx_MandatoryCount(header) + 1 == kMandatoryKinds.size();
     // Without such bytes, the line is the rest of one of the header's own only where the sound header behind it lacks
-    // a kind; a header with every kind says that the body before gained bytes, and the line is the body's.
-    if (!junk && (!whole || Bfx_HasAllMandatory(header))) return false;
+    // a kind or the line begins with a cut name; a header with every kind says that the body before gained bytes, and
+    // a line of a text is the body's.
+    if (!junk && !cutName && !lacksLength && (!whole || Bfx_HasAllMandatory(header))) return false;
     // Nor where a stray separator only hid the kind that it lacks, behind an empty line that it made.
-    if (BfxHeader read; !junk && Bfx_ReadDamaged(source, first.next, read) && Bfx_HasAllMandatory(read)) return false;
-    const bool found = whole || (Bfx_ReadDamaged(source, first.next, header) && Bfx_BeginsWell(header) &&
-                                 Bfx_MandatoryCount(header) + 1 >= kMandatoryKinds.size());
+    if (BfxHeader read; !junk && !cutName && Bfx_ReadDamaged(source, first.next, read) && Bfx_HasAllMandatory(read))
+        return false;
+    const bool found = whole || lacksLength ||
+                       (Bfx_ReadDamaged(source, first.next, header) && Bfx_BeginsWell(header) &&
+                        Bfx_MandatoryCount(header) + (cutName ? mostLost : 1) >= kMandatoryKinds.size());
     if (!found) return false;
     header.place.begin = offset;
     header.unreadable = std::move(text);
@@ -1114,6 +1151,18 @@ bool Bfx_ShowsDamage(const BfxHeader& header) {
     });
 }
 
+bool Bfx_NameLostALetter(const BfxHeader& header) {
+    if (header.lines.empty()) return false;
+    const std::string& text = header.lines.front().text;
+    const std::string_view name = std::string_view(text).substr(0, text.find(':'));
+    return std::ranges::any_of(kHeaderKinds, [&](const HeaderKind& kind) {
+        for (std::size_t at = 0; at < kind.name.size() && kind.name.size() == name.size() + 1; ++at) {
+            if (std::string(kind.name).erase(at, 1) == name) return true;
+        }
+        return false;
+    });
+}
+
 bool Bfx_NameIsWord(const BfxHeader& header) {
     if (Bfx_NameWeight(header) != 0) return false;
     const std::string& text = header.lines.front().text;
@@ -1121,16 +1170,9 @@ bool Bfx_NameIsWord(const BfxHeader& header) {
     const auto isCapital = [](char c) { return c >= 'A' && c <= 'Z'; };
     const auto isSmall = [](char c) { return c >= 'a' && c <= 'z'; };
     // A known name that lost a letter ("LE", "MD") is the header's own, damaged.
-    const auto lostLetter = [&] {
-        return std::ranges::any_of(kHeaderKinds, [&](const HeaderKind& kind) {
-            for (std::size_t at = 0; at < kind.name.size() && kind.name.size() == name.size() + 1; ++at) {
-                if (std::string(kind.name).erase(at, 1) == name) return true;
-            }
-            return false;
-        });
-    };
     return name.size() > 1 && isCapital(name.front()) &&
-           (std::ranges::all_of(name.substr(1), isSmall) || (std::ranges::all_of(name, isCapital) && !lostLetter()));
+           (std::ranges::all_of(name.substr(1), isSmall) ||
+            (std::ranges::all_of(name, isCapital) && !Bfx_NameLostALetter(header)));
 }
 
 bool Bfx_HasOddName(const BfxHeader& header) {

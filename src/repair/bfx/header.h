@@ -194,12 +194,14 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
 std::optional<std::int64_t> Bfx_HeaderBlockIn(Source& source, std::int64_t from, std::int64_t to, BfxHeader& header);
 
 // Where a whole header with every mandatory kind begins inside this one, behind a line that holds bytes that damage
-// leaves, and ends with it.
+// leaves and perhaps lines without a name, and ends with it.
 std::optional<std::int64_t> Bfx_WholeBehindDamage(Source& source, const BfxHeader& header, BfxHeader& rest);
 
 // Where the line behind the one at `offset` begins.
 // Whether the line at `offset` ends at a CR or LF alone, which damage leaves.
 bool Bfx_EndsAtLoneSeparator(Source& source, std::int64_t offset);
+// Whether the line that holds `at` has bytes that damage leaves in front of it.
+bool Bfx_DamageInFront(Source& source, std::int64_t at);
 
 std::int64_t Bfx_NextLine(Source& source, std::int64_t offset);
 
@@ -225,6 +227,8 @@ int Bfx_NameWeight(const BfxHeader& header);
 // capitals for a writer's own.
 bool Bfx_NameIsWord(const BfxHeader& header);
 bool Bfx_HasOddName(const BfxHeader& header);
+// Whether its first name is a known one that lost a letter ("LE", "MD").
+bool Bfx_NameLostALetter(const BfxHeader& header);
 
 // Where a name begins in the line at `at`, behind it: the first known one followed by a colon, else the one in front
 // of the first colon.
@@ -240,5 +244,13 @@ void Bfx_WriteHeader(const BfxHeader& header, Source& source, Sink& sink);
 std::optional<std::int32_t> ReadNumber(std::string_view text);
 std::string_view Trimmed(std::string_view text);
 inline bool IsControl(char c) { return static_cast<unsigned char>(c) < ' ' && c != '\t'; }
+// The bytes that damage leaves, which no text of a header or a body holds.
+inline bool IsJunk(char c) {
+    constexpr unsigned char kDelete = 0x7f;
+    constexpr unsigned char kFirstBoxCharacter = 0xb0;
+    constexpr unsigned char kLastBoxCharacter = 0xdf;
+    const auto code = static_cast<unsigned char>(c);
+    return IsControl(c) || code == kDelete || (code >= kFirstBoxCharacter && code <= kLastBoxCharacter);
+}
 
 }  // namespace vlm::repair

@@ -74,11 +74,19 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
                there.lines.front().kind == Kind::Unknown;
     };
     // A name too short for one that a writer makes, in front of a whole header later in the same line, is the end
-    // of a body.
+    // of a body; so is a name that no writer makes inside a line that damage hit, in front of one with every kind that
+    // begins the next line, where a short one has such bytes behind it too, as a known one that damage hit has not.
     const auto shortName = [&] { return there.lines.front().text.find(':') < kShortestOwnName; };
-    if (whole && there.isWhole && Bfx_NameWeight(there) == 0 && shortName()) {
-        if (const auto near = Bfx_HeaderNear(source, start, next); near && *near < Bfx_NextLine(source, start))
+    const bool insideLine = start > 0 && source.At(start - 1) != '\n';
+    const bool midLine = insideLine && Bfx_DamageInFront(source, start);
+    if (whole && there.isWhole && Bfx_NameWeight(there) == 0 && (shortName() || midLine)) {
+        const std::int64_t second = Bfx_NextLine(source, start);
+        const bool hitBehind = std::ranges::any_of(there.lines.front().text, IsJunk);
+        const bool endOfBody = midLine && (!shortName() || hitBehind) && !Bfx_NameLostALetter(there);
+        if (const auto near = Bfx_HeaderNear(source, start, next);
+            near && (*near < second || (*near == second && endOfBody && Bfx_HasAllMandatory(next)))) {
             return *near;
+        }
     }
     // Where the length lands on a header that begins well, as in every sound buffer, no other is sought.
     if (whole && there.isWhole && Bfx_BeginsWell(there) && !afterWord()) {
@@ -102,20 +110,29 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         const bool inFirstLine = near && *near < Bfx_NextLine(source, start);
         const bool sameHeader = near && next.place.end == there.place.end;
         const bool holdsMore = sameHeader && Bfx_HoldsMore(next, there);
+        // The damage ran into the first line, or a body's end clings to it: the header begins at the name in it.
+        const auto nameInLine = [&](int leastWeight) -> std::optional<std::int64_t> {
+            const auto name = Bfx_NameInLine(source, start);
+            BfxHeader behind;
+            if (!name || (leastWeight == 2 && *name == start) ||
+                !(Bfx_ReadHeader(source, *name, kMandatoryKinds.size(), behind) ||
+                  Bfx_ReadDamaged(source, *name, behind)) ||
+                !Bfx_BeginsWell(behind) || Bfx_NameWeight(behind) < leastWeight) {
+                return std::nullopt;
+            }
+            std::swap(next, behind);
+            return name;
+        };
         if (Bfx_BeginsWell(there) && !afterWord()) {
             if (near && !whole && (inFirstLine || holdsMore)) return *near;
+            // A name that no writer makes, where the length landed inside a line, is a body's, to which a known
+            // one clings.
+            if (!whole && insideLine && Bfx_NameWeight(there) == 0) {
+                if (const auto name = nameInLine(2)) return *name;
+            }
         } else if (Bfx_HasOddName(there)) {
             if (inFirstLine) return *near;
-            // The damage ran into the first line, or a body's end clings to it: the header begins at the name in it.
-            if (const auto name = Bfx_NameInLine(source, start)) {
-                BfxHeader behind;
-                const bool found = Bfx_ReadHeader(source, *name, kMandatoryKinds.size(), behind) ||
-                                   Bfx_ReadDamaged(source, *name, behind);
-                if (found && Bfx_BeginsWell(behind) && Bfx_NameWeight(behind) >= 1) {
-                    std::swap(next, behind);
-                    return *name;
-                }
-            }
+            if (const auto name = nameInLine(1)) return *name;
             // A whole header behind it begins the message where it holds more, or where the length landed inside a
             // line that a stray separator cut and the lines in front add no kind to it: damage went into a body's end.
             const bool inCutLine = start > 0 && source.At(start - 1) != '\n' && Bfx_EndsAtLoneSeparator(source, start);
@@ -234,11 +251,14 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
         std::swap(next, behind);
         return *glued;
     }
-    // Or where damage hit a later line of the header behind, the rest of the one that the word's line began.
-    if (Bfx_ReadDamaged(source, second, behind) && Bfx_NameWeight(behind) == 2 && Bfx_HasAllMandatory(behind) &&
-        behind.place.end == next.place.end) {
-        std::swap(next, behind);
-        return second;
+    // Or where damage hit a later line of the header behind, the rest of the one that the word's line began; perhaps
+    // behind the end of a body that clings to its first name.
+    for (const auto from : {std::optional(second), Bfx_NameInLine(source, second)}) {
+        if (from && Bfx_ReadDamaged(source, *from, behind) && Bfx_NameWeight(behind) == 2 &&
+            Bfx_HasAllMandatory(behind) && behind.place.end == next.place.end) {
+            std::swap(next, behind);
+            return *from;
+        }
     }
     return start;
 }
