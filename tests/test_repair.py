@@ -401,6 +401,20 @@ def test_bfx_keeps_a_header_apart_that_damage_hit_in_several_lines(tmp_path):
     assert repaired.endswith(b"\r\n\r\nSecond text\r\n" + third) and b"MID: 2@box.zer\r\n" in repaired, repaired
 
 
+def test_bfx_splits_two_headers_that_ran_into_each_other_where_damage_hit_the_second_ones_end(tmp_path):
+    # A lost its empty line and its body; bytes overwrote B's empty line. No reading finds B whole, but A repeats
+    # every kind of its own: B begins where the kinds begin again.
+    first = M(1, body=b"First text\r\n")
+    a = first[: first.index(b"\r\n\r\n") + 2]
+    b = M(2, extra=["X-Mailer: Foo"], body=b"Second text\r\n").replace(b"Foo\r\n\r\nSec", b"Fo\x04\x96\x10Hsec")
+    (tmp_path / "in").write_bytes(a + b + M(3))
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    messages = zconnect.split((tmp_path / "out").read_bytes())
+    assert "mehrfache" not in done.text and len(messages) == 3, done.text
+    assert b"MID: 1@box.zer" in messages[0] and b"2@box.zer" not in messages[0], messages
+    assert b"MID: 2@box.zer" in messages[1] and b"second text" in messages[1] and messages[2] == M(3), messages
+
+
 def test_bfx_removes_a_repeated_line_of_a_sound_header_and_splits_nothing(tmp_path):
     sound = b"EMP: /AREA\r\nABS: a@b.zer\r\nBET: s\r\nEDA: 19941224180000W+1\r\nMID: 2@b\r\nROT: \r\nLEN: 4\r\n\r\nbody"
     repeating = (b"MID: 1@b\r\nROT: \r\nABS: a@b.zer\r\nBET: s\r\nEDA: 19941224180000W+1\r\nEMP: /AREA\r\nLEN: 13\r\n"

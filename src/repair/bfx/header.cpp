@@ -371,6 +371,40 @@ std::optional<Inner> InnerHeader(Source& source, const BfxHeader& header) {
     return found;
 }
 
+// Where the second of two headers that ran into each other begins, when damage hit it where it ended, so that no
+// reading finds it whole: at the first line of a kind that may not repeat and that the first holds already, or at the
+// recipients' lines right in front of it. Only where several such kinds repeat: a single one is a writer's slip.
+std::optional<std::int64_t> SecondByRepeats(Source& source, const BfxHeader& header) {
+    constexpr int kLeastRepeated = 3;
+    std::array<int, kHeaderKinds.size()> counts{};
+    for (const HeaderLine& line : header.lines) ++counts[static_cast<std::size_t>(line.kind)];
+    int repeated = 0;
+    for (std::size_t kind = 1; kind < counts.size(); ++kind) {
+        if (!kHeaderKinds[kind].mayRepeat && counts[kind] > 1) ++repeated;
+    }
+    if (repeated < kLeastRepeated) return std::nullopt;
+    std::array<bool, kHeaderKinds.size()> seen{};
+    std::int64_t recipients = -1;  // where the recipients' lines right in front begin
+    for (std::int64_t offset = header.place.begin; offset < header.place.end;) {
+        const RawLine raw = LineAt(source, offset);
+        HeaderLine line;
+        if (raw.place.begin == raw.place.end) break;
+        if (Load(source, raw.place, line) && line.kind != Kind::Unknown) {
+            const auto kind = static_cast<std::size_t>(line.kind);
+            if (!Describe(line.kind).mayRepeat && seen[kind]) {
+                const std::int64_t second = recipients >= 0 ? recipients : offset;
+                return second > header.place.begin ? std::optional(second) : std::nullopt;
+            }
+            seen[kind] = true;
+            recipients = line.kind == Kind::Recipient ? (recipients >= 0 ? recipients : offset) : -1;
+        } else {
+            recipients = -1;
+        }
+        offset = raw.next;
+    }
+    return std::nullopt;
+}
+
 // Takes the first line off the stretch. Nothing for a LEN line: the one that counts is held already.
 std::optional<HeaderLine> TakeUnexamined(Source& source, Stretch& unexamined) {
     const RawLine raw = LineAt(source, unexamined.begin);
@@ -650,11 +684,17 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header) {
                                 !Bfx_ShowsDamage(BfxHeader{.lines = {before}}) && !bodysLine;
         if (block.place.end == header.place.end && !behindLine) inner = Inner{line, *place};
     }
-    if (!inner) return;
+    if (!inner) {
+        const auto second = SecondByRepeats(source, header);
+        if (!second) return;
+        inner = Inner{*second, *second};
+    }
     // Its lines were all read before. Its LEN line may have been lost with the empty line: the checks add one.
     static_cast<void>(Bfx_ReadHeader(source, header.place.begin, 0, header, inner->line));
     header.followedAt = inner->place;
     header.hasLoneSeparator = true;
+    // The one in front may hold a third.
+    Bfx_SplitMerged(source, header);
 }
 
 std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& header, std::int64_t limit) {
@@ -896,8 +936,8 @@ std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxH
     return std::nullopt;
 }
 
-bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxHeader& header) {
-    constexpr std::size_t kLeastMandatory = 4;
+bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxHeader& header,
+                   std::size_t leastMandatory) {
     // What damage cuts off a line is short; a long run without a name is a body's.
     constexpr std::size_t kLongestPiece = 80;
     header.lines.clear();
@@ -912,7 +952,7 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
     };
     std::optional<Mark> atDamage;  // how far it was read up to the last line that damage hit
     const auto enough = [&] {
-        return header.lines.size() > 2 * pieces && Bfx_MandatoryCount(header) >= kLeastMandatory;
+        return header.lines.size() > 2 * pieces && Bfx_MandatoryCount(header) >= leastMandatory;
     };
     // Damage that ran over its empty line leaves its bytes in the last line, or the body's first line glued to it;
     // the body begins behind that. So it does behind a run of lines that holds all but one mandatory kind.
@@ -1092,6 +1132,15 @@ bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& hea
     const bool lacksLength = !whole && header.isWhole && Bfx_NameWeight(header) == 2 &&
                              header.First(Kind::Length) == nullptr &&
                              Bfx_MandatoryCount(header) + 1 == kMandatoryKinds.size();
+    // Or damage hit it in several lines, which still have names up to its empty line.
+    if (BfxHeader block; atLineStart && !whole && !lacksLength &&
+                         Bfx_ReadBlock(source, first.next, kEndless, block, kBlockMandatoryAtLength) && block.ended &&
+                         Bfx_NameWeight(block) == 2) {
+        std::swap(header, block);
+        header.place.begin = offset;
+        header.unreadable = std::move(text);
+        return true;
+    }
     // Without such bytes, the line is the rest of one of the header's own only where the sound header behind it lacks
     // a kind or the line begins with a cut name; a header with every kind says that the body before gained bytes, and
     // a line of a text is the body's.

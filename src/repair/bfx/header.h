@@ -178,14 +178,20 @@ std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxH
 std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::int64_t at);
 
 // A header where a length lands at the start of a line that damage left without a name, bytes of its own in it, when
-// the lines behind it are a whole header but for one mandatory kind at most: that line is the header's, damaged beyond
-// reading.
+// the lines behind it are a whole header but for one mandatory kind at most, or a block that damage hit in several
+// lines: that line is the header's, damaged beyond reading.
 [[nodiscard]] bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& header);
 
+// How many mandatory kinds a block holds at least; behind a right length that lands where one begins, fewer do.
+inline constexpr std::size_t kBlockMandatory = 4;
+inline constexpr std::size_t kBlockMandatoryAtLength = 2;
+
 // A header that damage hit in several lines, read as a block: lines that begin with names, the first one a name as the
-// writers make them, four mandatory kinds among them and none repeated that may not be, pieces that a stray separator
-// or a control character cut off joined to the line before, up to an empty line in front of `limit`.
-[[nodiscard]] bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxHeader& header);
+// writers make them, four mandatory kinds among them (or `leastMandatory`) and none repeated that may not be, pieces
+// that a stray separator or a control character cut off joined to the line before, up to an empty line in front of
+// `limit`.
+[[nodiscard]] bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxHeader& header,
+                                 std::size_t leastMandatory = kBlockMandatory);
 
 // Where a header begins in front of `to`, not before `from`, that damage hit in so many lines that no reading above
 // finds it: lines that have names, the first at the start of a line or glued to a body's end, four mandatory kinds

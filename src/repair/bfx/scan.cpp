@@ -152,6 +152,11 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
                 std::swap(next, behind);
                 return second;
             }
+            // Or a whole header further on, behind lines of a binary body that the reading took for damaged ones.
+            if (const auto later = Bfx_WholeBehindDamage(source, there, behind)) {
+                std::swap(next, behind);
+                return *later;
+            }
         } else if (sameHeader) {
             return *near;
         } else if (!whole) {
@@ -245,9 +250,12 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
         return further;
     }
     // Or behind lines of text that the reading took for pieces of the word's line: it ends where that header did.
+    // The word's line adds no kind to it: what the header behind lacks, it lacked before.
+    const std::int64_t end = next.place.end;
+    const std::size_t kinds = Bfx_MandatoryCount(next);
     const auto glued = Bfx_HeaderNear(source, second, behind);
-    const bool near = glued && (*glued < Bfx_NextLine(source, second) || behind.place.end == next.place.end);
-    if (near && Bfx_HasAllMandatory(behind)) {
+    const bool near = glued && (*glued < Bfx_NextLine(source, second) || behind.place.end == end);
+    if (near && (Bfx_HasAllMandatory(behind) || (behind.place.end == end && Bfx_MandatoryCount(behind) >= kinds))) {
         std::swap(next, behind);
         return *glued;
     }
@@ -255,7 +263,7 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
     // behind the end of a body that clings to its first name.
     for (const auto from : {std::optional(second), Bfx_NameInLine(source, second)}) {
         if (from && Bfx_ReadDamaged(source, *from, behind) && Bfx_NameWeight(behind) == 2 &&
-            Bfx_HasAllMandatory(behind) && behind.place.end == next.place.end) {
+            Bfx_MandatoryCount(behind) >= kinds && behind.place.end == end) {
             std::swap(next, behind);
             return *from;
         }
