@@ -255,6 +255,18 @@ def test_bfx_gives_a_line_that_damage_hit_to_the_body_where_a_short_length_lands
     assert (tmp_path / "out").read_bytes() == a + M(2) + M(3)
 
 
+@pytest.mark.parametrize("length", [-1, 1, 25])
+def test_bfx_leaves_a_quoted_line_in_its_body_where_damage_hit_that_line_of_the_next_header(tmp_path, length):
+    # A's text ends in a sender's line; damage hit B's own, and A's length is wrong.
+    body = b"Hallo\r\nABS: quoted@box.zer\r\n"
+    a = M(1, body=body, LEN=len(body) + length)
+    b = M(2).replace(b"ABS: me", b"A\xbc\x8a2\xf0\x1eBS: me")
+    (tmp_path / "in").write_bytes(a + b + M(3))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    messages = zconnect.split((tmp_path / "out").read_bytes())
+    assert messages[0].endswith(body) and b"quoted" not in messages[1] and messages[2] == M(3), messages
+
+
 KINDS = {"ABS": 1, "ANTWORT-AN": 3, "BET": 1, "BEZ": 3, "CRYPT": 1, "DDA": 1, "DISKUSSION-IN": 2, "EB": 1, "EDA": 1,
          "EMP": 3, "FILE": 1, "LEN": 1, "MID": 1, "O-EDA": 1, "OAB": 1, "PRIO": 1, "ROT": 1, "TELEFON": 1, "TRACE": 1,
          "WAB": 1}  # 1 once, 2 repeated in area mail only, 3 repeated anywhere

@@ -824,6 +824,14 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
             !chosen->complete && atLineStart && Bfx_ReadDamaged(source, at, landed) && Bfx_NameWeight(landed) == 2) {
             return std::nullopt;
         }
+        // Nor where its first lines may as well be the end of the body before.
+        std::int64_t landing = at;
+        if (landing > 0 && source.At(landing) == '\n' && source.At(landing - 1) == '\r') ++landing;
+        if (BfxHeader landed; landing > 0 && IsLineEnd(source.At(landing - 1)) &&
+                              Bfx_ReadDamaged(source, landing, landed) && Bfx_NameWeight(landed) == 2 &&
+                              Bfx_FrontIsDoubtful(source, chosen->place, landing, landed)) {
+            return std::nullopt;
+        }
         // The lines between it and where the length lands are a header's: a text's line ("PS: bis bald") says that
         // the one in front of it is a text's too.
         for (std::int64_t line = LineAt(source, chosen->place).next; line < at;) {
@@ -1047,7 +1055,16 @@ std::optional<std::int64_t> Bfx_HeaderBlockIn(Source& source, std::int64_t from,
     for (; offset < to; offset = LineAt(source, offset).next) {
         // Also behind the end of a body that clings to its first name.
         for (const std::int64_t place : PlacesIn(source, LineAt(source, offset).place)) {
-            if (place < to && Bfx_ReadBlock(source, place, to, header)) return place;
+            if (place >= to || !Bfx_ReadBlock(source, place, to, header)) continue;
+            // Its first line may as well be the end of a body.
+            const std::int64_t second = LineAt(source, place).next;
+            if (BfxHeader rest; header.lines.size() > 1 && Bfx_ReadBlock(source, second, to, rest) &&
+                                rest.place.end == header.place.end &&
+                                Bfx_FrontIsDoubtful(source, place, second, rest)) {
+                std::swap(header, rest);
+                return second;
+            }
+            return place;
         }
     }
     return std::nullopt;
@@ -1090,6 +1107,15 @@ bool Bfx_DamageInFront(Source& source, std::int64_t at) {
         front.insert(front.begin(), source.At(--begin));
     }
     return std::ranges::any_of(front, IsJunk);
+}
+
+bool Bfx_FrontIsDoubtful(Source& source, std::int64_t from, std::int64_t to, const BfxHeader& behind) {
+    if (!Bfx_ShowsDamage(behind) && !behind.hasLoneSeparator) return false;
+    for (std::int64_t line = from; line < to; line = LineAt(source, line).next) {
+        const Kind kind = KindAt(source, line);
+        if (kind != Kind::Unknown && !Describe(kind).mayRepeat && behind.First(kind) == nullptr) return true;
+    }
+    return false;
 }
 
 namespace {

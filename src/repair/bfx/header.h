@@ -203,6 +203,11 @@ std::optional<std::int64_t> Bfx_HeaderBlockIn(Source& source, std::int64_t from,
 // leaves and perhaps lines without a name, and ends with it.
 std::optional<std::int64_t> Bfx_WholeBehindDamage(Source& source, const BfxHeader& header, BfxHeader& rest);
 
+// Whether the lines from `from` to `to`, in front of the header `behind` that damage hit, hold one of a kind that may
+// not repeat and that it lacks: a body's text as well as that header's own, as the damage may have hit its line of
+// that kind. Where two readings are as good, the messages stay apart.
+bool Bfx_FrontIsDoubtful(Source& source, std::int64_t from, std::int64_t to, const BfxHeader& behind);
+
 // Where the line behind the one at `offset` begins.
 // Whether the line at `offset` ends at a CR or LF alone, which damage leaves.
 bool Bfx_EndsAtLoneSeparator(Source& source, std::int64_t offset);

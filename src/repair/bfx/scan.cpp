@@ -206,7 +206,10 @@ std::int64_t NoneSkipped(Source& source, const BfxHeader& current, std::int64_t 
     if (start <= expected) return start;
     BfxHeader before;
     const std::int64_t first = Bfx_FindNextHeader(source, current.place.end, before, expected);
-    if (first >= expected || !before.isWhole || !Bfx_HasAllMandatory(before)) return start;
+    if (first >= expected || !before.isWhole || !Bfx_HasAllMandatory(before) ||
+        (before.place.end == next.place.end && Bfx_FrontIsDoubtful(source, first, start, next))) {
+        return start;
+    }
     std::swap(next, before);
     return first;
 }
