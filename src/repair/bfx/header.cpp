@@ -1102,11 +1102,12 @@ std::int64_t Bfx_NextLine(Source& source, std::int64_t offset) { return LineAt(s
 bool Bfx_EndsAtLoneSeparator(Source& source, std::int64_t offset) { return LineAt(source, offset).loneSeparator; }
 
 bool Bfx_DamageInFront(Source& source, std::int64_t at) {
-    std::string front;
-    for (std::int64_t begin = at; begin > 0 && at - begin < kExaminedCharacters && !IsLineEnd(source.At(begin - 1));) {
-        front.insert(front.begin(), source.At(--begin));
+    for (std::int64_t before = at; before > 0 && at - before < kExaminedCharacters;) {
+        const char c = source.At(--before);
+        if (IsLineEnd(c)) return false;
+        if (IsJunk(c)) return true;
     }
-    return std::ranges::any_of(front, IsJunk);
+    return false;
 }
 
 bool Bfx_FrontIsDoubtful(Source& source, std::int64_t from, std::int64_t to, const BfxHeader& behind) {

@@ -78,11 +78,11 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     // begins the next line, where a short one has such bytes behind it too, as a known one that damage hit has not.
     const auto shortName = [&] { return there.lines.front().text.find(':') < kShortestOwnName; };
     const bool insideLine = start > 0 && source.At(start - 1) != '\n';
-    const bool midLine = insideLine && Bfx_DamageInFront(source, start);
-    if (whole && there.isWhole && Bfx_NameWeight(there) == 0 && (shortName() || midLine)) {
+    const auto midLine = [&] { return insideLine && Bfx_DamageInFront(source, start); };
+    if (whole && there.isWhole && Bfx_NameWeight(there) == 0 && (shortName() || midLine())) {
         const std::int64_t second = Bfx_NextLine(source, start);
         const bool hitBehind = std::ranges::any_of(there.lines.front().text, IsJunk);
-        const bool endOfBody = midLine && (!shortName() || hitBehind) && !Bfx_NameLostALetter(there);
+        const bool endOfBody = midLine() && (!shortName() || hitBehind) && !Bfx_NameLostALetter(there);
         if (const auto near = Bfx_HeaderNear(source, start, next);
             near && (*near < second || (*near == second && endOfBody && Bfx_HasAllMandatory(next)))) {
             return *near;
