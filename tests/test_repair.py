@@ -458,6 +458,18 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     assert len(found["changed"]) <= 1 and not found["merged"] and not found["lost"], found
 
 
+@pytest.mark.parametrize("kind, seed, number", [
+    ("insert", "m7", 483), ("insert", "m8", 570), ("delete", "n8", 1331), ("mixed", "m4", 303), ("mixed", "m4", 644),
+    ("mixed", "m4", 1135), ("mixed", "m6", 1471), ("mixed", "m7", 361), ("mixed", "m7", 505), ("mixed", "m7", 859),
+    ("mixed", "n1", 1191), ("mixed", "p2", 1653),
+])
+def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
+    # Each of these once gave one message the text of another.
+    damaged, messages, touched = zconnect.damaged_buffer(random.Random(f"{seed}/{kind}/{number}"), kind)
+    verdict = zconnect.judge(damaged, zconnect.repair(tmp_path, damaged)[0], messages, touched)
+    assert not verdict.merged and not verdict.lost, verdict
+
+
 @pytest.mark.parametrize("buffer", [b"LEN:\nLEN:-123\n\r", b"LEN: -5\r\n\r\n\r\nEMP: x\r\n\r\n", b"\r", b":",
                                     b"T:\nLEN\n: IDN:\rEMP:\nABS:\nBET:\nEDA:\nMID:\nROT:\nLEN:\n\n"])
 def test_bfx_mends_a_few_bytes_of_anything(tmp_path, buffer):

@@ -292,6 +292,17 @@ std::int64_t NoneSwallowed(Source& source, const BfxHeader* current, std::int64_
     if (current->lengthSound && expected == start) return start;
     if (BfxHeader rest; start < source.size()) {
         if (const auto behind = Bfx_WholeBehindDamage(source, next, rest)) {
+            // Unless the lines in front are a header of their own, whose empty line the damage hit: then what lies
+            // between is its body.
+            BfxHeader front;
+            static_cast<void>(Bfx_ReadHeader(source, start, 0, front, *behind));
+            if (Bfx_NameWeight(front) == 2 && Bfx_MandatoryCount(front) >= kBlockMandatory &&
+                front.place.end <= *behind) {
+                front.followedAt = *behind;
+                front.hasLoneSeparator = true;
+                std::swap(next, front);
+                return start;
+            }
             std::swap(next, rest);
             start = *behind;
         }
