@@ -459,9 +459,9 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
 
 
 @pytest.mark.parametrize("kind, seed, number", [
-    ("insert", "m7", 483), ("insert", "m8", 570), ("delete", "n8", 1331), ("mixed", "m4", 303), ("mixed", "m4", 644),
-    ("mixed", "m4", 1135), ("mixed", "m6", 1471), ("mixed", "m7", 361), ("mixed", "m7", 505), ("mixed", "m7", 859),
-    ("mixed", "n1", 1191), ("mixed", "p2", 1653),
+    ("overwrite", "q6", 1010), ("insert", "m7", 483), ("insert", "m8", 570), ("delete", "n8", 1331),
+    ("delete", "q3", 1419), ("mixed", "m4", 303), ("mixed", "m4", 644), ("mixed", "m4", 1135), ("mixed", "m6", 1471),
+    ("mixed", "m7", 361), ("mixed", "m7", 505), ("mixed", "m7", 859), ("mixed", "n1", 1191), ("mixed", "p2", 1653),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another.

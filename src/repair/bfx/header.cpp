@@ -200,7 +200,10 @@ std::vector<std::int64_t> PlacesIn(Source& source, Stretch line) {
         if (kind.name.empty()) continue;
         const std::string lead = std::string(kind.name) + ':';
         for (std::size_t at = tail.find(lead); at != kNowhere; at = tail.find(lead, at + 1)) {
-            if (written(at, kind.name.size())) places.push_back(tailStart + static_cast<std::int64_t>(at));
+            // Not the end of a longer name ("O-EDA").
+            const bool inName = tailStart + static_cast<std::int64_t>(at) > line.begin &&
+                                source.At(tailStart + static_cast<std::int64_t>(at) - 1) == '-';
+            if (written(at, kind.name.size()) && !inName) places.push_back(tailStart + static_cast<std::int64_t>(at));
         }
     }
     std::ranges::sort(places);
@@ -334,7 +337,7 @@ struct Inner {
 };
 // A line that begins the inner header as well as a known name later in it does may be the outer header's last line,
 // with the body and the inner's first line glued to it: so it is when the outer lacks that line's kind, which may not
-// repeat. The inner header then begins at the later name.
+// repeat, or where that kind may repeat, as recipients do. The inner header then begins at the later name.
 std::int64_t GluedInner(Source& source, const BfxHeader& outer, std::int64_t line, std::int64_t place,
                         std::size_t mandatory) {
     if (place != line) return place;
@@ -342,8 +345,8 @@ std::int64_t GluedInner(Source& source, const BfxHeader& outer, std::int64_t lin
     static_cast<void>(Bfx_ReadHeader(source, outer.place.begin, 0, front, line));
     HeaderLine first;
     const RawLine raw = LineAt(source, line);
-    if (!Load(source, raw.place, first) || first.kind == Kind::Unknown || Describe(first.kind).mayRepeat ||
-        front.First(first.kind) != nullptr) {
+    if (!Load(source, raw.place, first) || first.kind == Kind::Unknown ||
+        (!Describe(first.kind).mayRepeat && front.First(first.kind) != nullptr)) {
         return place;
     }
     BfxHeader inner;
