@@ -83,8 +83,13 @@ class Screen:
 
     def feed(self, data):
         self.raw += data
+        text = self._decoder.decode(data)
+        # The emulator takes any digit for a number in a sequence and fails on one that is not ASCII ("²"), as the
+        # binary data of a transfer cut short may hold behind an ESC.
+        if not text.isascii():
+            text = "".join("?" if c.isdigit() and not c.isascii() else c for c in text)
         # The emulator would print the tail of the sequence that shapes the cursor.
-        self._stream.feed(re.sub(r"\x1b\[\d q", "", self._decoder.decode(data)))
+        self._stream.feed(re.sub(r"\x1b\[\d q", "", text))
 
     def wait(self, condition, what="the condition", timeout=PATIENCE):
         deadline = time.monotonic() + timeout
