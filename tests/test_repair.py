@@ -462,6 +462,9 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("overwrite", "q6", 1010), ("insert", "m7", 483), ("insert", "m8", 570), ("delete", "n8", 1331),
     ("delete", "q3", 1419), ("mixed", "m4", 303), ("mixed", "m4", 644), ("mixed", "m4", 1135), ("mixed", "m6", 1471),
     ("mixed", "m7", 361), ("mixed", "m7", 505), ("mixed", "m7", 859), ("mixed", "n1", 1191), ("mixed", "p2", 1653),
+    ("mixed", "m3", 360), ("mixed", "n5", 373), ("mixed", "p1", 27), ("mixed", "p3", 1276), ("mixed", "p7", 150),
+    ("mixed", "q3", 93), ("mixed", "r1", 969), ("mixed", "r2", 1458), ("mixed", "r2", 1519), ("mixed", "r2", 1896),
+    ("mixed", "r3", 249), ("mixed", "r5", 521), ("mixed", "s8", 1080), ("insert", "s7", 1754),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another.

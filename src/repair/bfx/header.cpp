@@ -139,6 +139,19 @@ bool IsHitName(std::string_view text) {
     });
 }
 
+// The known kind whose name this one is with a byte more ("JABS"), else none.
+Kind KindThatGainedAByte(std::string_view name) {
+    const std::string upper = platform::UpperName(name);
+    for (std::size_t at = 0; at < upper.size(); ++at) {
+        const std::string shorter = std::string(upper).erase(at, 1);
+        if (const auto kind = std::ranges::find(kHeaderKinds, shorter, &HeaderKind::name);
+            !shorter.empty() && kind != kHeaderKinds.end()) {
+            return static_cast<Kind>(kind - kHeaderKinds.begin());
+        }
+    }
+    return Kind::Unknown;
+}
+
 // A line that begins with a known name but lost the colon behind it gets it back. True when it did.
 bool MendColon(std::string& text) {
     if (text.find(':') != kNowhere) return false;
@@ -494,7 +507,7 @@ bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandat
     return header.First(Kind::Length) != nullptr && Bfx_MandatoryCount(header) >= leastMandatory;
 }
 
-bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
+bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header, std::int64_t limit) {
     constexpr std::size_t kLeastLines = 2;
     constexpr std::size_t kLeastMandatory = 4;
     header.lines.clear();
@@ -502,7 +515,7 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header) {
     std::string front;  // of a line that a stray separator cut, for the rest of it behind
     bool afterLoneSeparator = false;
     std::size_t damaged = 0;
-    for (std::size_t count = 0; header.place.end < source.size() && count < kLongestSought; ++count) {
+    for (std::size_t count = 0; header.place.end < std::min(limit, source.size()) && count < kLongestSought; ++count) {
         const RawLine raw = LineAt(source, header.place.end);
         if (!raw.ended) break;
         if (raw.place.begin == raw.place.end) {
@@ -692,8 +705,11 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header) {
         if (!second) return;
         inner = Inner{*second, *second};
     }
-    // Its lines were all read before. Its LEN line may have been lost with the empty line: the checks add one.
-    static_cast<void>(Bfx_ReadHeader(source, header.place.begin, 0, header, inner->line));
+    // Its lines were all read before; its first perhaps only as a damaged header's is, a stray separator in its name.
+    // Its LEN line may have been lost with the empty line: the checks add one.
+    const std::int64_t begin = header.place.begin;
+    if (static_cast<void>(Bfx_ReadHeader(source, begin, 0, header, inner->line)); header.lines.empty())
+        static_cast<void>(Bfx_ReadDamaged(source, begin, header, inner->line));
     header.followedAt = inner->place;
     header.hasLoneSeparator = true;
     // The one in front may hold a third.
@@ -827,13 +843,37 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
             !chosen->complete && atLineStart && Bfx_ReadDamaged(source, at, landed) && Bfx_NameWeight(landed) == 2) {
             return std::nullopt;
         }
-        // Nor where its first lines may as well be the end of the body before.
-        std::int64_t landing = at;
+        // Nor where its first lines may as well be the end of the body before, in front of the line where the length
+        // lands or of its second line, where the length lands in the first.
+        std::int64_t landing = std::max(at, LineAt(source, chosen->place).next);
         if (landing > 0 && source.At(landing) == '\n' && source.At(landing - 1) == '\r') ++landing;
         if (BfxHeader landed; landing > 0 && IsLineEnd(source.At(landing - 1)) &&
                               Bfx_ReadDamaged(source, landing, landed) && Bfx_NameWeight(landed) == 2 &&
                               Bfx_FrontIsDoubtful(source, chosen->place, landing, landed)) {
             return std::nullopt;
+        }
+        // A name of a writer's own glued to bytes that damage leaves, where the length lands in its line, in front of a
+        // header with every mandatory kind later in that line, begins no header: a binary body's end clings there. Nor
+        // one that is a known name and a byte more, in front of such a header on the next line that holds that kind:
+        // the damage added bytes to the body, whose last line that is ("\x86JABS: quoted@box.zer").
+        if (const RawLine first = LineAt(source, chosen->place);
+            chosen->weight < 2 && chosen->place > 0 && !IsLineEnd(source.At(chosen->place - 1)) && at < first.next) {
+            std::string line;
+            source.AppendTo(line, {chosen->place, std::min(first.place.end, chosen->place + kExaminedCharacters)});
+            BfxHeader behind;
+            const auto near = (Bfx_DamageInFront(source, chosen->place) || std::ranges::any_of(line, IsJunk))
+                                  ? Bfx_HeaderNear(source, chosen->place, behind)
+                                  : std::nullopt;
+            const auto holdsItsKind = [&] {
+                const Kind kind = KindThatGainedAByte(line.substr(0, line.find(':')));
+                return kind != Kind::Unknown && !Describe(kind).mayRepeat && behind.First(kind) != nullptr;
+            };
+            if (BfxHeader own; near && (*near < first.next || (*near == first.next && holdsItsKind())) &&
+                               Bfx_HasAllMandatory(behind) && Bfx_ReadHeader(source, chosen->place, 0, own) &&
+                               behind.place.end == own.place.end) {
+                std::swap(header, behind);
+                return *near;
+            }
         }
         // The lines between it and where the length lands are a header's: a text's line ("PS: bis bald") says that
         // the one in front of it is a text's too.
@@ -961,6 +1001,10 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
         std::int64_t end;
         std::size_t pieces;
     };
+    struct Piece {
+        std::int64_t at;
+        std::size_t piecesBefore;
+    } frontAt{};
     std::optional<Mark> atDamage;  // how far it was read up to the last line that damage hit
     const auto enough = [&] {
         return header.lines.size() > 2 * pieces && Bfx_MandatoryCount(header) >= leastMandatory;
@@ -968,7 +1012,13 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
     // Damage that ran over its empty line leaves its bytes in the last line, or the body's first line glued to it;
     // the body begins behind that. So it does behind a run of lines that holds all but one mandatory kind.
     const auto endsInDamage = [&] {
-        if (header.lines.empty() || !front.empty() || !enough()) return false;
+        // A piece that waits for the rest of its line is the body's first line then.
+        if (!front.empty() && !header.lines.empty()) {
+            front.clear();
+            header.place.end = frontAt.at;
+            pieces = frontAt.piecesBefore;
+        }
+        if (header.lines.empty() || !enough()) return false;
         const bool shows = std::ranges::any_of(header.lines.back().text, IsJunk) || Bfx_ShowsDamage(header) ||
                            Bfx_MandatoryCount(header) + 1 >= kMandatoryKinds.size();
         if (!shows) return false;
@@ -977,9 +1027,10 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
     };
     for (std::size_t count = 0; count < kLongestSought; ++count) {
         const RawLine raw = LineAt(source, header.place.end);
-        // Where the next header begins, the damage ran over the empty line.
-        if (raw.place.begin >= limit) return endsInDamage();
-        if (!raw.ended || raw.next > limit) return false;
+        // Where the next header begins, the damage ran over the empty line; so where a line runs into it, a body's
+        // that clings to the next header's first name.
+        if (raw.place.begin >= limit || (raw.ended && raw.next > limit)) return endsInDamage();
+        if (!raw.ended) return false;
         if (raw.place.end - raw.place.begin > kExaminedCharacters) {
             // A long line with a name and such bytes is the last one, into which the damage ran.
             HeaderLine last{.rest = {raw.place.begin + kExaminedCharacters, raw.place.end}};
@@ -1006,6 +1057,7 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
             header.hasLoneSeparator = true;
             return enough();
         }
+        const bool goesOnFromFront = !front.empty();
         HeaderLine line{.text = front};
         source.AppendTo(line.text, raw.place);
         const bool named = IsHeaderLine(line.text) || (!header.lines.empty() && IsHitName(line.text));
@@ -1032,6 +1084,7 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
             if (hit) atDamage = Mark{header.lines.size(), header.place.end, pieces};
         } else if (raw.loneSeparator) {
             // The front of a line, or a piece of the one before: which, the line behind tells.
+            if (!goesOnFromFront) frontAt = {raw.place.begin, pieces};
             front = std::move(line.text);
             ++pieces;
         } else {
@@ -1140,18 +1193,33 @@ bool BeginsWithCutName(std::string_view text) {
 
 }  // namespace
 
-bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& header) {
+bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& header, bool inLine) {
     const RawLine first = LineAt(source, offset);
     if (!first.ended || first.place.begin == first.place.end) return false;
     std::string text;
     source.AppendTo(text, {first.place.begin, std::min(first.place.end, first.place.begin + kExaminedCharacters)});
     // A line of a body's text has none of the bytes that damage leaves.
-    // Nor one with a known name in it, where the header may begin behind the end of a body.
-    const bool named = text.find(':') != kNowhere &&
-                       (IsHeaderLine(text) || IsHitName(text) || PlacesIn(source, first.place).size() > 1);
-    const bool atLineStart = offset == 0 || source.At(offset - 1) == '\n';
+    // Nor one with a known name in it, where the header may begin behind the end of a body. But where the length lands
+    // inside a line that damage hit, in its bytes or behind them, the rest of that line may be the header's own first
+    // line, which the damage ran into the body's end: where the header behind lacks a kind that it held. So is a known
+    // name that lost a letter ("EN: 261").
     const bool junk = std::ranges::any_of(text, IsJunk);
-    if (named || (!atLineStart && junk)) return false;
+    const bool lineStart = offset == 0 || IsLineEnd(source.At(offset - 1));
+    // Not where the line from its start is a header's, which damage hit: the length landed in the next header.
+    const auto inHeaderLine = [&] {
+        std::int64_t begin = offset;
+        while (begin > 0 && offset - begin < kExaminedCharacters && !IsLineEnd(source.At(begin - 1))) --begin;
+        std::string whole;
+        source.AppendTo(whole, {begin, std::min(first.place.end, begin + kExaminedCharacters)});
+        return IsHeaderLine(whole) || IsHitName(whole);
+    };
+    const bool inHitLine = inLine && !lineStart && (junk || Bfx_DamageInFront(source, offset + 1)) && !inHeaderLine();
+    const bool atLineStart = lineStart || inHitLine;
+    const bool lostALetter = atLineStart && Bfx_NameLostALetter({.lines = {{.text = text}}});
+    const bool named =
+        text.find(':') != kNowhere && !lostALetter &&
+        (IsHeaderLine(text) || (!inHitLine && IsHitName(text)) || PlacesIn(source, first.place).size() > 1);
+    if (named) return false;
     // Bytes lost at a header's start leave the front of its first name glued to the rest of a later line.
     const bool cutName = atLineStart && BeginsWithCutName(text);
     // Damage that leaves such bytes may have taken two lines of the header with it.
@@ -1162,10 +1230,13 @@ bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& hea
     const bool lacksLength = !whole && header.isWhole && Bfx_NameWeight(header) == 2 &&
                              header.First(Kind::Length) == nullptr &&
                              Bfx_MandatoryCount(header) + 1 == kMandatoryKinds.size();
-    // Or damage hit it in several lines, which still have names up to its empty line.
-    if (BfxHeader block; atLineStart && !whole && !lacksLength &&
+    // Or damage hit it in several lines, which still have names up to its empty line. Also where the length lands
+    // inside a line without a colon, a body's end clinging to it, when the block lacks a mandatory kind, which that
+    // line held: else the body gained bytes, and the line is the body's.
+    const bool glued = inLine && !atLineStart && text.find(':') == kNowhere && !inHeaderLine();
+    if (BfxHeader block; (atLineStart || glued) && !whole && !lacksLength &&
                          Bfx_ReadBlock(source, first.next, kEndless, block, kBlockMandatoryAtLength) && block.ended &&
-                         Bfx_NameWeight(block) == 2) {
+                         Bfx_NameWeight(block) == 2 && (lineStart || !Bfx_HasAllMandatory(block))) {
         std::swap(header, block);
         header.place.begin = offset;
         header.unreadable = std::move(text);
@@ -1179,9 +1250,9 @@ bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& hea
     if (BfxHeader read; !junk && !cutName && Bfx_ReadDamaged(source, first.next, read) && Bfx_HasAllMandatory(read))
         return false;
     const bool found = whole || lacksLength ||
-                       (Bfx_ReadDamaged(source, first.next, header) && Bfx_BeginsWell(header) &&
+                       (lineStart && Bfx_ReadDamaged(source, first.next, header) && Bfx_BeginsWell(header) &&
                         Bfx_MandatoryCount(header) + (cutName ? mostLost : 1) >= kMandatoryKinds.size());
-    if (!found) return false;
+    if (!found || (!lineStart && Bfx_HasAllMandatory(header))) return false;
     header.place.begin = offset;
     header.unreadable = std::move(text);
     return true;

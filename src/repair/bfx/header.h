@@ -153,8 +153,9 @@ inline constexpr std::int64_t kReach = 256;
 // A header where a length says that one begins, damaged perhaps: lines that a stray separator cut are joined, an empty
 // line that one made is read over, a colon lost behind a known name comes back, a line hit in its name is kept, and
 // one without a colon becomes part of the line before it. It ends at its empty line, or before a line that no header
-// holds. True when enough of it is left to be a header.
-[[nodiscard]] bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header);
+// holds, or that begins at `limit` or behind it. True when enough of it is left to be a header.
+[[nodiscard]] bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header,
+                                   std::int64_t limit = kEndless);
 
 // A header where a length says that one begins, whose later lines damage hit: its own LEN line, read from the lines
 // that have names, lands where the next whole header begins, or at the end of the file. Its first line has a name as
@@ -180,7 +181,9 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
 // A header where a length lands at the start of a line that damage left without a name, bytes of its own in it, when
 // the lines behind it are a whole header but for one mandatory kind at most, or a block that damage hit in several
 // lines: that line is the header's, damaged beyond reading.
-[[nodiscard]] bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& header);
+// `inLine`: the length before is trusted, so that a header may begin inside a line where it lands, behind the end
+// of the body that damage ran into its first line.
+[[nodiscard]] bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& header, bool inLine);
 
 // How many mandatory kinds a block holds at least; behind a right length that lands where one begins, fewer do.
 inline constexpr std::size_t kBlockMandatory = 4;

@@ -75,16 +75,31 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     };
     // A name too short for one that a writer makes, in front of a whole header later in the same line, is the end
     // of a body; so is a name that no writer makes inside a line that damage hit, in front of one with every kind that
-    // begins the next line, where a short one has such bytes behind it too, as a known one that damage hit has not.
+    // begins the next line, where a short one has such bytes behind it too, as a known one that damage hit has not, or
+    // small letters, as a word has ("Ik: quoted@box.zer").
     const auto shortName = [&] { return there.lines.front().text.find(':') < kShortestOwnName; };
     const bool insideLine = start > 0 && source.At(start - 1) != '\n';
     const auto midLine = [&] { return insideLine && Bfx_DamageInFront(source, start); };
     if (whole && there.isWhole && Bfx_NameWeight(there) == 0 && (shortName() || midLine())) {
         const std::int64_t second = Bfx_NextLine(source, start);
-        const bool hitBehind = std::ranges::any_of(there.lines.front().text, IsJunk);
-        const bool endOfBody = midLine() && (!shortName() || hitBehind) && !Bfx_NameLostALetter(there);
+        const std::string& first = there.lines.front().text;
+        const bool hitBehind = std::ranges::any_of(first, IsJunk);
+        const bool word =
+            std::ranges::any_of(first.substr(0, first.find(':')), [](char c) { return c >= 'a' && c <= 'z'; });
+        const bool endOfBody = midLine() && (!shortName() || hitBehind || word) && !Bfx_NameLostALetter(there);
         if (const auto near = Bfx_HeaderNear(source, start, next);
             near && (*near < second || (*near == second && endOfBody && Bfx_HasAllMandatory(next)))) {
+            return *near;
+        }
+    }
+    // A name of a writer's own where the length landed inside a line that holds bytes that damage leaves, in front of
+    // a whole header with every kind later in that line, is a binary body's end, to which that header clings.
+    if (whole && there.isWhole && insideLine && Bfx_NameWeight(there) < 2 &&
+        std::ranges::any_of(there.lines.front().text, IsJunk)) {
+        BfxHeader glued;
+        if (const auto near = Bfx_HeaderNear(source, start, glued);
+            near && *near < Bfx_NextLine(source, start) && glued.place.end == there.place.end) {
+            std::swap(next, glued);
             return *near;
         }
     }
@@ -135,12 +150,16 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
             if (const auto name = nameInLine(1)) return *name;
             // A whole header behind it begins the message where it holds more, or where the length landed inside a
             // line that a stray separator cut and the lines in front add no kind to it: damage went into a body's end.
-            const bool inCutLine = start > 0 && source.At(start - 1) != '\n' && Bfx_EndsAtLoneSeparator(source, start);
-            if (holdsMore || (sameHeader && inCutLine && Bfx_HasAllMandatory(next))) return *near;
+            // So does one that begins in the next line, where the length landed inside a line of a text without bytes
+            // that damage leaves: the body gained bytes in front.
+            const bool inCutLine = insideLine && Bfx_EndsAtLoneSeparator(source, start);
+            const bool inText = insideLine && std::ranges::none_of(there.lines.front().text, IsJunk) && near &&
+                                *near < Bfx_NextLine(source, Bfx_NextLine(source, start));
+            if (holdsMore || (sameHeader && (inCutLine || inText) && Bfx_HasAllMandatory(next))) return *near;
             // A first line where a length lands at a line's start, with bytes that damage leaves, is the header's
             // own, damaged beyond reading.
             if (BfxHeader unreadable; current != nullptr && source.At(start - 1) == '\n' &&
-                                      Bfx_ReadUnreadableFirst(source, start, unreadable)) {
+                                      Bfx_ReadUnreadableFirst(source, start, unreadable, false)) {
                 std::swap(next, unreadable);
                 return start;
             }
@@ -168,11 +187,20 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         return start;
     }
     // A length that damage hit says nothing of where the next header begins.
-    if (current != nullptr && current->lengthSound && Bfx_ReadUnreadableFirst(source, start, there)) {
+    if (current != nullptr && current->lengthSound && Bfx_ReadUnreadableFirst(source, start, there, !current->faulty)) {
         std::swap(next, there);
         return start;
     }
-    if (const auto near = Bfx_HeaderNear(source, expected, next)) return *near;
+    // A length that lands on a line's end, a stray separator in the body having made it short, is followed by the
+    // header, damaged perhaps: where the whole one near ends behind it.
+    const std::int64_t behind = Bfx_NextLine(source, start);
+    const bool atLineEnd = (source.At(start) == '\r' || source.At(start) == '\n') &&
+                           Bfx_ReadDamaged(source, behind, there) && Bfx_NameWeight(there) == 2;
+    if (const auto near = Bfx_HeaderNear(source, expected, next)) {
+        if (!atLineEnd || *near < there.place.end) return *near;
+        std::swap(next, there);
+        return behind;
+    }
     // A first line that lost its colon is left to the body before, as any text in front of a header is.
     const std::int64_t second = Bfx_NextLine(source, start);
     if (second < source.size() && Bfx_ReadDamaged(source, second, there) && Bfx_BeginsWell(there)) {
@@ -265,7 +293,7 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
     // Or where damage hit a later line of the header behind, the rest of the one that the word's line began; perhaps
     // behind the end of a body that clings to its first name.
     for (const auto from : {std::optional(second), Bfx_NameInLine(source, second)}) {
-        if (from && Bfx_ReadDamaged(source, *from, behind) && Bfx_NameWeight(behind) == 2 &&
+        if (from && Bfx_ReadDamaged(source, *from, behind) && Bfx_NameWeight(behind) >= 1 &&
             Bfx_MandatoryCount(behind) >= kinds && behind.place.end == end) {
             std::swap(next, behind);
             return *from;
@@ -308,13 +336,14 @@ std::int64_t NoneSwallowed(Source& source, const BfxHeader* current, std::int64_
         }
     }
     // Behind a sound header with a length that can be read, the body is as the writer made it up to where the length
-    // lands or the next header begins: a block that ends in front of both is a text that the body quotes. Behind a
-    // damaged one, the body may begin elsewhere than where it was read.
-    const bool quotes = current->lengthSound && !current->faulty;
-    const std::int64_t from = quotes ? std::max(bodyStart, std::min(expected, start) - kReach) : bodyStart;
+    // lands, when the next header begins behind that: a block that ends in front of both is a text that the body
+    // quotes. Where it begins in front, the length is wrong; behind a damaged header, the body may begin elsewhere
+    // than where it was read.
+    const bool quotes = current->lengthSound && !current->faulty && expected < start;
+    const std::int64_t from = quotes ? std::max(bodyStart, expected - kReach) : bodyStart;
     BfxHeader block;
     auto found = Bfx_HeaderBlockIn(source, from, start, block);
-    while (found && quotes && block.place.end <= std::min(expected, start))
+    while (found && quotes && block.place.end <= expected)
         found = Bfx_HeaderBlockIn(source, block.place.end, start, block);
     if (!found) return start;
     block.searchedTo = start;
