@@ -465,6 +465,7 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("mixed", "m3", 360), ("mixed", "n5", 373), ("mixed", "p1", 27), ("mixed", "p3", 1276), ("mixed", "p7", 150),
     ("mixed", "q3", 93), ("mixed", "r1", 969), ("mixed", "r2", 1458), ("mixed", "r2", 1519), ("mixed", "r2", 1896),
     ("mixed", "r3", 249), ("mixed", "r5", 521), ("mixed", "s8", 1080), ("insert", "s7", 1754),
+    ("delete", "t1", 484),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another.

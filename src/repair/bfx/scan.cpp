@@ -156,6 +156,17 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
             const bool inText = insideLine && std::ranges::none_of(there.lines.front().text, IsJunk) && near &&
                                 *near < Bfx_NextLine(source, Bfx_NextLine(source, start));
             if (holdsMore || (sameHeader && (inCutLine || inText) && Bfx_HasAllMandatory(next))) return *near;
+            // Where it landed inside a line of bytes that damage leaves, as a binary body holds them, the reading may
+            // have taken in the lines of that body, beyond reach, up to the end of a whole header with every kind:
+            // a wrong length landed in the body's middle.
+            if (BfxHeader inner;
+                insideLine && !whole && !near && std::ranges::any_of(there.lines.front().text, IsJunk)) {
+                const std::int64_t found = Bfx_FindNextHeader(source, start, inner, there.place.end);
+                if (found < there.place.end && inner.place.end == there.place.end && Bfx_HasAllMandatory(inner)) {
+                    std::swap(next, inner);
+                    return found;
+                }
+            }
             // A first line where a length lands at a line's start, with bytes that damage leaves, is the header's
             // own, damaged beyond reading.
             if (BfxHeader unreadable; current != nullptr && source.At(start - 1) == '\n' &&
