@@ -732,6 +732,8 @@ std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& 
 }
 
 std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::int64_t at) {
+    // Its front is a run of name characters right in front, as at a line's start there is none.
+    if (at <= from || !IsNameCharacter(source.At(at - 1))) return std::nullopt;
     const auto isKnown = [](std::string_view name) {
         const std::string upper = platform::UpperName(name);
         return upper.starts_with("X-") ||
