@@ -42,9 +42,11 @@ def once(number):
             "port = 1\nactive = yes\ndays = XXXXXXX\nonce = yes\n")
 
 
-def waiting_boxes(box, *ports):
+def waiting_boxes(box, *ports, clock=None):
+    """Boxes that wait for calls; their clock runs from `clock` ("HH:MM:SS" on DAY), else from the host's time."""
+    env = {"VLM_CLOCK_SPEED": "1", **({"VLM_CLOCK_START": f"{DAY} {clock}"} if clock else {})}
     for port in ports:
-        box.processes[port] = box.start("vlm", port=port, stdout=subprocess.DEVNULL, env={"VLM_CLOCK_SPEED": "1"})
+        box.processes[port] = box.start("vlm", port=port, stdout=subprocess.DEVNULL, env=env)
     for port in ports:
         box.wait_for(WAITING, port)
 
@@ -85,13 +87,15 @@ def test_a_waiting_port_lets_go_of_the_events_for_a_port_that_rebuilds_them(make
     box = make_box(ports=3, records=once(1))
     box.write("RAN.BAT", f'#!/bin/sh\necho "$1" >> "{box.path("RAN.TXT")}"\n')
     box.open(start=False)
-    waiting_boxes(box, 2)
+    # At the event's minute, whatever the host's time of day.
+    due = f"{at(1)}:30"
+    waiting_boxes(box, 2, clock=due)
     events = next(box.directory.rglob("EVENT.DAT"))
     with events.open("r+b") as file:
         file.seek(20)
         file.write(b"\x01")
 
-    waiting_boxes(box, 1)
+    waiting_boxes(box, 1, clock=due)
     # The board heals itself: that is no error.
     assert "Closed for port 1, which rebuilds it: EVENT [System]" in box.log()
     assert "rebuilds it" not in box.errors()
