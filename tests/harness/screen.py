@@ -28,12 +28,19 @@ def alt(key):
 
 
 class _PcScreen(pyte.Screen):
-    """Like the terminal programs of the PC, it homes the cursor when it clears."""
+    """Like the terminal programs of the PC, it homes the cursor when it clears, and, as they do, it passes over an
+    erase of a kind it does not know: a transfer's bytes that reach the screen can hold one."""
 
     def erase_in_display(self, how=0, *args, **kwargs):
+        if how not in (0, 1, 2, 3):
+            return
         super().erase_in_display(how, *args, **kwargs)
         if how == 2:
             self.cursor_position()
+
+    def erase_in_line(self, how=0, *args, **kwargs):
+        if how in (0, 1, 2):
+            super().erase_in_line(how, *args, **kwargs)
 
     def set_margins(self, top=0, bottom=0):
         """Left to itself, the emulator would keep the old bottom when the scroll region is reset."""
