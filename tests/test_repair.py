@@ -202,6 +202,16 @@ def test_bfx_trusts_a_right_length_on_a_header_whose_first_line_is_unreadable(tm
     assert (tmp_path / "out").read_bytes().startswith(a + b"EMP: /AREA\r\n")
 
 
+def test_bfx_trusts_a_right_length_on_a_header_that_damage_hit_in_several_lines(tmp_path):
+    # Damage took B's subject, date, message ID and length in one line, and B ends the buffer.
+    a = M(1)
+    b = b"EMP: /AREA\r\nABS: me@box.zer\r\nLEN\xce>\x0b\xcc\x94}:\x0c\x1a:\xdb\t\xc4199D: 2@box.zer\r\nROT: \r\n\r\nText 2\r\n"
+    (tmp_path / "in").write_bytes(a + b)
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    messages = zconnect.split((tmp_path / "out").read_bytes())
+    assert messages[0] == a and messages[1].startswith(b"EMP: /AREA\r\nABS: me@box.zer\r\n"), messages
+
+
 @pytest.mark.parametrize("name", [b"EMP", b"ABS", b"MID", b"LEN", b"ROT"])
 def test_bfx_joins_a_name_that_a_stray_cr_parted_from_its_colon(tmp_path, name):
     (tmp_path / "in").write_bytes(M(1) + M(2).replace(name + b":", name + b"\r:") + M(3))
@@ -255,12 +265,17 @@ def test_bfx_gives_a_line_that_damage_hit_to_the_body_where_a_short_length_lands
     assert (tmp_path / "out").read_bytes() == a + M(2) + M(3)
 
 
-@pytest.mark.parametrize("length", [-1, 1, 25])
-def test_bfx_leaves_a_quoted_line_in_its_body_where_damage_hit_that_line_of_the_next_header(tmp_path, length):
-    # A's text ends in a sender's line; damage hit B's own, and A's length is wrong.
+@pytest.mark.parametrize("length, hit", [
+    (-1, b"A\xbc\x8a2\xf0\x1eBS: me"), (1, b"A\xbc\x8a2\xf0\x1eBS: me"), (25, b"A\xbc\x8a2\xf0\x1eBS: me"),
+    # A's length is right; the damage ran B's sender into a line of its own, leaving bytes of no text but no control
+    # one.
+    (0, b"X-Gate: ZC\x95\xff\xf4f\x8cg\xb4 me"),
+])
+def test_bfx_leaves_a_quoted_line_in_its_body_where_damage_hit_that_line_of_the_next_header(tmp_path, length, hit):
+    # A's text ends in a sender's line; damage hit B's own, and A's length may be wrong.
     body = b"Hallo\r\nABS: quoted@box.zer\r\n"
     a = M(1, body=body, LEN=len(body) + length)
-    b = M(2).replace(b"ABS: me", b"A\xbc\x8a2\xf0\x1eBS: me")
+    b = M(2, ABS=None, extra=[hit.decode("cp437")]) if length == 0 else M(2).replace(b"ABS: me", hit)
     (tmp_path / "in").write_bytes(a + b + M(3))
     run("bfx", "-r", "in", "out", cwd=tmp_path)
     messages = zconnect.split((tmp_path / "out").read_bytes())
@@ -465,7 +480,9 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("mixed", "m3", 360), ("mixed", "n5", 373), ("mixed", "p1", 27), ("mixed", "p3", 1276), ("mixed", "p7", 150),
     ("mixed", "q3", 93), ("mixed", "r1", 969), ("mixed", "r2", 1458), ("mixed", "r2", 1519), ("mixed", "r2", 1896),
     ("mixed", "r3", 249), ("mixed", "r5", 521), ("mixed", "s8", 1080), ("insert", "s7", 1754),
-    ("delete", "t1", 484),
+    ("delete", "t1", 484), ("overwrite", "t3", 1618), ("mixed", "other", 1728), ("mixed", "n1", 942),
+    ("mixed", "n2", 662), ("mixed", "n4", 1731), ("mixed", "u4", 435), ("mixed", "p7", 1398), ("mixed", "q5", 399),
+    ("mixed", "s8", 99),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another.

@@ -6,6 +6,7 @@ message shows. For the figures, from tests/: python3 -m harness.zconnect [COUNT]
 
 import random
 import re
+from collections import Counter
 import sys
 import tempfile
 from dataclasses import dataclass
@@ -155,8 +156,12 @@ def judge(damaged, repaired, messages, touched):
         return Verdict(True, True, True, True)
     kept = set(pieces)
     changed = any(m not in kept for i, m in enumerate(messages, 1) if i not in touched)
-    # Damage may turn a tag into a number that no message has.
-    numbers = [{int(n) for n in TAG.findall(piece)} & set(range(1, len(messages) + 1)) for piece in pieces]
+    # Damage may turn a tag into a number that no message has, or into another message's: a piece shows a message's
+    # text only where it holds more of its tags than the damage made.
+    made = Counter(TAG.findall(damaged))
+    made.subtract(TAG.findall(b"".join(messages)))
+    numbers = [{int(n) for n, times in Counter(TAG.findall(piece)).items() if times > made[n]} &
+               set(range(1, len(messages) + 1)) for piece in pieces]
     merged = [tags for tags in numbers if len(tags) > 1]
     lost = {int(n) for n in TAG.findall(damaged)} - {int(n) for n in TAG.findall(repaired)}
     return Verdict(changed, bool(merged), any(tags - touched for tags in merged), bool(lost))

@@ -387,6 +387,20 @@ std::optional<Inner> InnerHeader(Source& source, const BfxHeader& header) {
     return found;
 }
 
+// Whether the lines from `from` on, up to an empty line, repeat a kind that may not repeat.
+bool RepeatsFrom(Source& source, std::int64_t from, std::int64_t to) {
+    std::array<bool, kHeaderKinds.size()> seen{};
+    for (std::int64_t offset = from; offset < to;) {
+        const RawLine raw = LineAt(source, offset);
+        if (raw.place.begin == raw.place.end) break;
+        if (HeaderLine line; Load(source, raw.place, line) && !Describe(line.kind).mayRepeat) {
+            if (std::exchange(seen[static_cast<std::size_t>(line.kind)], true)) return true;
+        }
+        offset = raw.next;
+    }
+    return false;
+}
+
 // Where the second of two headers that ran into each other begins, when damage hit it where it ended, so that no
 // reading finds it whole: at the first line of a kind that may not repeat and that the first holds already, or at the
 // recipients' lines right in front of it. Only where several such kinds repeat: a single one is a writer's slip.
@@ -408,7 +422,15 @@ std::optional<std::int64_t> SecondByRepeats(Source& source, const BfxHeader& hea
         if (Load(source, raw.place, line) && line.kind != Kind::Unknown) {
             const auto kind = static_cast<std::size_t>(line.kind);
             if (!Describe(line.kind).mayRepeat && seen[kind]) {
-                const std::int64_t second = recipients >= 0 ? recipients : offset;
+                std::int64_t second = recipients >= 0 ? recipients : offset;
+                // The second repeats none itself: a line in front of it that does is a text's, which quotes a
+                // header ("ABS: quoted@box.zer").
+                std::int64_t later = second;
+                while (later < header.place.end &&
+                       (RepeatsFrom(source, later, header.place.end) || KindAt(source, later) == Kind::Unknown)) {
+                    later = LineAt(source, later).next;
+                }
+                if (later < header.place.end) second = later;
                 return second > header.place.begin ? std::optional(second) : std::nullopt;
             }
             seen[kind] = true;
@@ -846,11 +868,13 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
             return std::nullopt;
         }
         // Nor where its first lines may as well be the end of the body before, in front of the line where the length
-        // lands or of its second line, where the length lands in the first.
+        // lands or of its second line, where the length lands in the first; also where that line's known name lost
+        // a letter.
         std::int64_t landing = std::max(at, LineAt(source, chosen->place).next);
         if (landing > 0 && source.At(landing) == '\n' && source.At(landing - 1) == '\r') ++landing;
         if (BfxHeader landed; landing > 0 && IsLineEnd(source.At(landing - 1)) &&
-                              Bfx_ReadDamaged(source, landing, landed) && Bfx_NameWeight(landed) == 2 &&
+                              Bfx_ReadDamaged(source, landing, landed) &&
+                              (Bfx_NameWeight(landed) == 2 || Bfx_NameLostALetter(landed)) &&
                               Bfx_FrontIsDoubtful(source, chosen->place, landing, landed)) {
             return std::nullopt;
         }
@@ -954,6 +978,46 @@ std::int64_t LinesBefore(Source& source, std::int64_t at, std::int64_t place, Bf
 
 }  // namespace
 
+namespace {
+
+// A header that begins right behind lines of another, with lines of no mandatory kind in front of a whole one with
+// every kind that ends with it, begins there: the lines in front are the end of the one before, whose empty line damage
+// took. Those are two lines at least with names as the writers make them, a mandatory kind among them and none
+// repeated: a text's last lines may look like a header's, but seldom so.
+std::optional<std::int64_t> BehindTheEndOfTheOneBefore(Source& source, std::int64_t place, BfxHeader& header) {
+    std::array<bool, kHeaderKinds.size()> seen{};
+    std::size_t lines = 0;
+    bool mandatory = false;
+    for (std::int64_t line = place; lines < kExaminedLines && line > 0 && IsLineEnd(source.At(line - 1)); ++lines) {
+        HeaderLine before = LineEndingAt(source, 0, line);
+        if (!IsHeaderLine(before.text)) break;
+        const Kind kind = before.kind;
+        if (Bfx_NameWeight({.lines = {std::move(before)}}) < 1) break;
+        if (!Describe(kind).mayRepeat && std::exchange(seen[static_cast<std::size_t>(kind)], true)) return std::nullopt;
+        mandatory |= std::ranges::find(kMandatoryKinds, kind) != kMandatoryKinds.end();
+        if (source.At(--line) == '\n' && line > 0 && source.At(line - 1) == '\r') --line;
+        while (line > 0 && !IsLineEnd(source.At(line - 1))) --line;
+    }
+    if (lines < 2 || !mandatory) return std::nullopt;
+    const auto isMandatory = [&](std::int64_t line) {
+        return std::ranges::find(kMandatoryKinds, KindAt(source, line)) != kMandatoryKinds.end();
+    };
+    if (isMandatory(place)) return std::nullopt;
+    for (std::int64_t line = LineAt(source, place).next; line < header.place.end; line = LineAt(source, line).next) {
+        if (!isMandatory(line)) continue;
+        BfxHeader inner;
+        if (WholeHeaderAt(source, line, inner) != Found::Whole || !Bfx_HasAllMandatory(inner) ||
+            inner.place.end != header.place.end) {
+            return std::nullopt;
+        }
+        std::swap(header, inner);
+        return line;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxHeader& header) {
     for (std::int64_t offset = at; offset <= at + kReach && offset < source.size();) {
         const RawLine line = LineAt(source, offset);
@@ -978,10 +1042,11 @@ std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxH
                      later = LineAt(source, later).next) {
                     if (WholeHeaderAt(source, later, inner) == Found::Whole && Bfx_HasAllMandatory(inner)) {
                         std::swap(header, inner);
-                        return later;
+                        return BehindTheEndOfTheOneBefore(source, later, header).value_or(later);
                     }
                 }
             }
+            if (const auto inner = BehindTheEndOfTheOneBefore(source, place, header)) return *inner;
             return Bfx_HasAllMandatory(header) ? place : LinesBefore(source, at, place, header);
         }
         offset = line.next;
@@ -1128,16 +1193,38 @@ std::optional<std::int64_t> Bfx_HeaderBlockIn(Source& source, std::int64_t from,
     return std::nullopt;
 }
 
+namespace {
+
+// Only bytes that no text of any character set holds, as a sound header may be written in another one: control bytes,
+// or, behind a sound name, more of the box range than a line of Latin-1 has of its capitals with accents, outside the
+// pairs of UTF-8. A name that such bytes hit may be the header's own first one, whose kind the lines behind hold too.
+bool LeftByDamage(std::string_view text) {
+    constexpr int kMostAccentedCapitals = 2;
+    const auto code = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    int box = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (IsControl(text[at]) || code(at) == 0x7f) return true;
+        const bool utf8Pair = code(at) >= 0xc2 && code(at) <= 0xdf && at + 1 < text.size() && code(at + 1) >= 0x80 &&
+                              code(at + 1) <= 0xbf;
+        if (utf8Pair) {
+            ++at;
+        } else if (IsJunk(text[at])) {
+            ++box;
+        }
+    }
+    return box > kMostAccentedCapitals && IsHeaderLine(text);
+}
+
+}  // namespace
+
 std::optional<std::int64_t> Bfx_WholeBehindDamage(Source& source, const BfxHeader& header, BfxHeader& rest) {
     for (std::int64_t offset = header.place.begin; offset < header.place.end;) {
         const RawLine line = LineAt(source, offset);
         if (line.place.begin == line.place.end) break;
         std::string text;
         source.AppendTo(text, {line.place.begin, std::min(line.place.end, line.place.begin + kExaminedCharacters)});
-        // Only bytes that no text of any character set holds: a sound header may be written in another one.
-        const auto hit = [](char c) { return IsControl(c) || c == '\x7f'; };
         offset = line.next;
-        if (!std::ranges::any_of(text, hit)) continue;
+        if (!LeftByDamage(text)) continue;
         // Lines without a name in between are a body's text that the damage ran into the header.
         for (std::int64_t behind = line.next; behind < header.place.end;) {
             if (WholeHeaderAt(source, behind, rest) == Found::Whole && Bfx_HasAllMandatory(rest) &&

@@ -27,6 +27,11 @@ bool RunsOnFromColon(const BfxHeader& header) {
     });
 }
 
+bool HoldsJunk(const BfxHeader& header) {
+    return std::ranges::any_of(header.lines,
+                               [](const HeaderLine& line) { return std::ranges::any_of(line.text, IsJunk); });
+}
+
 // Where the next message really begins. Where the length of the one before lands, if a header begins there, also a
 // damaged one; else at a whole header near that place, in either direction; else at the first one behind the body.
 std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
@@ -43,13 +48,13 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     BfxHeader there;
     bool whole = Bfx_ReadHeader(source, expected, kMandatoryKinds.size(), there);
     // A length that lands on a known name, not behind a blank, on a header that lacks one or two mandatory kinds
-    // and shows where damage ran two lines into one or cut one with a stray separator, is trusted: the lines in front
-    // are the body's, though one may look like a line that was lost.
+    // and shows where damage ran two lines into one, cut one with a stray separator or left its bytes in one, is
+    // trusted: the lines in front are the body's, though one may look like a line that was lost.
     constexpr std::size_t kMostLost = 2;
-    const bool lacksFew = !whole && expected > 0 && source.At(expected - 1) != ' ' && there.isWhole &&
-                          Bfx_MandatoryCount(there) + kMostLost >= kMandatoryKinds.size() &&
-                          Bfx_NameWeight(there) == 2 &&
-                          (Bfx_ShowsDamage(there) || there.hasLoneSeparator || RunsOnFromColon(there));
+    const bool lacksFew =
+        !whole && expected > 0 && source.At(expected - 1) != ' ' && there.isWhole &&
+        Bfx_MandatoryCount(there) + kMostLost >= kMandatoryKinds.size() && Bfx_NameWeight(there) == 2 &&
+        (Bfx_ShowsDamage(there) || there.hasLoneSeparator || RunsOnFromColon(there) || HoldsJunk(there));
     if (const auto around =
             lacksFew ? std::nullopt : Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole, next)) {
         // One that lacks a kind, ended by an empty line behind which the header where the length lands goes on with
@@ -92,17 +97,6 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
             return *near;
         }
     }
-    // A name of a writer's own where the length landed inside a line that holds bytes that damage leaves, in front of
-    // a whole header with every kind later in that line, is a binary body's end, to which that header clings.
-    if (whole && there.isWhole && insideLine && Bfx_NameWeight(there) < 2 &&
-        std::ranges::any_of(there.lines.front().text, IsJunk)) {
-        BfxHeader glued;
-        if (const auto near = Bfx_HeaderNear(source, start, glued);
-            near && *near < Bfx_NextLine(source, start) && glued.place.end == there.place.end) {
-            std::swap(next, glued);
-            return *near;
-        }
-    }
     // Where the length lands on a header that begins well, as in every sound buffer, no other is sought.
     if (whole && there.isWhole && Bfx_BeginsWell(there) && !afterWord()) {
         // But an empty line that a stray separator made may have cut it short: read on, it leads to the next header.
@@ -113,8 +107,20 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         std::swap(next, there);
         return start;
     }
-    // Nor where it lands on one whose own length leads on to the next header: damage hit a later line of it.
+    // Nor where it lands on one whose own length leads on to the next header: damage hit a later line of it. Unless
+    // that one begins inside a line with a name of a writer's own behind bytes that damage leaves and no value of its
+    // own, in front of a whole header with every kind that ends with it, glued to the end of the next line: that name
+    // and that line are a binary body's, to which the header clings.
     if (BfxHeader chained; !lacksFew && !afterWord() && Bfx_ReadChained(source, start, chained)) {
+        BfxHeader glued;
+        const auto near = midLine() && Bfx_NameWeight(chained) < 2 && Trimmed(chained.lines.front().value()).empty()
+                              ? Bfx_HeaderNear(source, start, glued)
+                              : std::nullopt;
+        if (near && *near < Bfx_NextLine(source, Bfx_NextLine(source, start)) && source.At(*near - 1) != '\n' &&
+            source.At(*near - 1) != '\r' && Bfx_HasAllMandatory(glued) && glued.place.end == chained.place.end) {
+            std::swap(next, glued);
+            return *near;
+        }
         std::swap(next, chained);
         return start;
     }
@@ -190,8 +196,10 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         } else if (sameHeader) {
             return *near;
         } else if (!whole) {
-            // A damaged header that begins with a line of text is no header.
+            // A damaged header that begins with a line of text is no header. Where none whole is near, the next one
+            // may be one that damage hit at its end, glued to the end of the body in the same line.
             if (near) return *near;
+            if (const auto name = nameInLine(2); name && Bfx_HasAllMandatory(next)) return *name;
             return FindBehind(source, current, next);
         }
         std::swap(next, there);
@@ -200,6 +208,15 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     // A length that damage hit says nothing of where the next header begins.
     if (current != nullptr && current->lengthSound && Bfx_ReadUnreadableFirst(source, start, there, !current->faulty)) {
         std::swap(next, there);
+        return start;
+    }
+    // A length of a header without faults that lands at a line's start on a known name begins the next header there,
+    // also where damage hit so many of its lines that few of the mandatory kinds are left, up to its empty line.
+    if (BfxHeader block; current != nullptr && current->lengthSound && !current->faulty &&
+                         source.At(start - 1) == '\n' &&
+                         Bfx_ReadBlock(source, start, kEndless, block, kBlockMandatoryAtLength) && block.ended &&
+                         Bfx_NameWeight(block) == 2) {
+        std::swap(next, block);
         return start;
     }
     // A length that lands on a line's end, a stray separator in the body having made it short, is followed by the
@@ -362,8 +379,28 @@ std::int64_t NoneSwallowed(Source& source, const BfxHeader* current, std::int64_
     return *found;
 }
 
+// A name of a writer's own inside a line that holds bytes that damage leaves, behind it or in front, in front of a
+// whole header later in that line that ends with it, is a binary body's end, to which that header clings.
+std::int64_t NoOwnNameGluedToDamage(Source& source, std::int64_t start, BfxHeader& next) {
+    if (start <= 0 || start >= source.size() || source.At(start - 1) == '\n' || source.At(start - 1) == '\r' ||
+        Bfx_NameWeight(next) == 2) {
+        return start;
+    }
+    const std::int64_t second = Bfx_NextLine(source, start);
+    std::string line;
+    source.AppendTo(line, {start, std::min(second, start + kReach)});
+    // A stray separator is no such byte: it is damage of its own.
+    const auto leftByDamage = [](char c) { return IsJunk(c) && c != '\r' && c != '\n'; };
+    if (!Bfx_DamageInFront(source, start) && std::ranges::none_of(line, leftByDamage)) return start;
+    BfxHeader glued;
+    const auto near = Bfx_HeaderNear(source, start, glued);
+    if (!near || *near >= second || glued.place.end != next.place.end) return start;
+    std::swap(next, glued);
+    return *near;
+}
+
 std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next) {
-    std::int64_t start = Locate(source, current, next);
+    std::int64_t start = NoOwnNameGluedToDamage(source, Locate(source, current, next), next);
     if (current != nullptr) start = WithinMerged(source, *current, NoneSkipped(source, *current, start, next), next);
     start = NoneSwallowed(source, current, NoWordInFront(source, start, next), next);
     if (start < source.size()) Bfx_SplitMerged(source, next);
