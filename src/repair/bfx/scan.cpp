@@ -27,9 +27,12 @@ bool RunsOnFromColon(const BfxHeader& header) {
     });
 }
 
-bool HoldsJunk(const BfxHeader& header) {
-    return std::ranges::any_of(header.lines,
-                               [](const HeaderLine& line) { return std::ranges::any_of(line.text, IsJunk); });
+// Whether damage left its bytes in a line, or cut a name down to a word, as no writer makes one ("FI: ...").
+bool ShowsDamageToo(const BfxHeader& header) {
+    return std::ranges::any_of(header.lines, [](const HeaderLine& line) {
+        return std::ranges::any_of(line.text, IsJunk) ||
+               (line.kind == Kind::Unknown && Bfx_NameWeight(BfxHeader{.lines = {line}}) == 0);
+    });
 }
 
 // Where the next message really begins. Where the length of the one before lands, if a header begins there, also a
@@ -54,7 +57,7 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     const bool lacksFew =
         !whole && expected > 0 && source.At(expected - 1) != ' ' && there.isWhole &&
         Bfx_MandatoryCount(there) + kMostLost >= kMandatoryKinds.size() && Bfx_NameWeight(there) == 2 &&
-        (Bfx_ShowsDamage(there) || there.hasLoneSeparator || RunsOnFromColon(there) || HoldsJunk(there));
+        (Bfx_ShowsDamage(there) || there.hasLoneSeparator || RunsOnFromColon(there) || ShowsDamageToo(there));
     if (const auto around =
             lacksFew ? std::nullopt : Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole, next)) {
         // One that lacks a kind, ended by an empty line behind which the header where the length lands goes on with
