@@ -1393,7 +1393,8 @@ bool Bfx_ShowsDamage(const BfxHeader& header) {
 bool Bfx_NameLostALetter(const BfxHeader& header) {
     if (header.lines.empty()) return false;
     const std::string& text = header.lines.front().text;
-    const std::string_view name = std::string_view(text).substr(0, text.find(':'));
+    // Names count in any case.
+    const std::string name = platform::UpperName(std::string_view(text).substr(0, text.find(':')));
     return std::ranges::any_of(kHeaderKinds, [&](const HeaderKind& kind) {
         for (std::size_t at = 0; at < kind.name.size() && kind.name.size() == name.size() + 1; ++at) {
             if (std::string(kind.name).erase(at, 1) == name) return true;
@@ -1408,10 +1409,10 @@ bool Bfx_NameIsWord(const BfxHeader& header) {
     const std::string_view name = std::string_view(text).substr(0, text.find(':'));
     const auto isCapital = [](char c) { return c >= 'A' && c <= 'Z'; };
     const auto isSmall = [](char c) { return c >= 'a' && c <= 'z'; };
-    // A known name that lost a letter ("LE", "MD") is the header's own, damaged.
+    // A known name that lost a letter ("LE", "MD", "As") is the header's own, damaged.
     return name.size() > 1 && isCapital(name.front()) &&
-           (std::ranges::all_of(name.substr(1), isSmall) ||
-            (std::ranges::all_of(name, isCapital) && !Bfx_NameLostALetter(header)));
+           (std::ranges::all_of(name.substr(1), isSmall) || std::ranges::all_of(name, isCapital)) &&
+           !Bfx_NameLostALetter(header);
 }
 
 bool Bfx_HasOddName(const BfxHeader& header) {

@@ -52,11 +52,13 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     bool whole = Bfx_ReadHeader(source, expected, kMandatoryKinds.size(), there);
     // A length that lands on a known name, not behind a blank, on a header that lacks one or two mandatory kinds
     // and shows where damage ran two lines into one, cut one with a stray separator or left its bytes in one, is
-    // trusted: the lines in front are the body's, though one may look like a line that was lost.
+    // trusted: the lines in front are the body's, though one may look like a line that was lost. So is one that lands
+    // at a line's start on a known name that lost a letter ("As: ..."); inside a line, the length may have cut it.
     constexpr std::size_t kMostLost = 2;
     const bool lacksFew =
         !whole && expected > 0 && source.At(expected - 1) != ' ' && there.isWhole &&
-        Bfx_MandatoryCount(there) + kMostLost >= kMandatoryKinds.size() && Bfx_NameWeight(there) == 2 &&
+        Bfx_MandatoryCount(there) + kMostLost >= kMandatoryKinds.size() &&
+        (Bfx_NameWeight(there) == 2 || (Bfx_NameLostALetter(there) && source.At(expected - 1) == '\n')) &&
         (Bfx_ShowsDamage(there) || there.hasLoneSeparator || RunsOnFromColon(there) || ShowsDamageToo(there));
     if (const auto around =
             lacksFew ? std::nullopt : Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole, next)) {
