@@ -96,8 +96,6 @@ bool IsHeaderName(std::string_view name) {
            std::ranges::all_of(name, [](char c) { return IsNameCharacter(c) || IsControl(c); });
 }
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-
 // A name in capitals, as writers make their own.
 bool IsCapitalName(std::string_view name) {
     return name.size() >= kShortestOwnName && name.front() >= 'A' && name.front() <= 'Z' &&

@@ -146,6 +146,7 @@ inline constexpr std::size_t kShortestOwnName = 3;
 inline constexpr std::int64_t kLongestNameFront = 16;
 
 inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // How far from where a length lands the next header is sought first: a stretch of damage seldom reaches further.
 inline constexpr std::int64_t kReach = 256;

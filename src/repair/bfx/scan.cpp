@@ -121,8 +121,8 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         const auto near = midLine() && Bfx_NameWeight(chained) < 2 && Trimmed(chained.lines.front().value()).empty()
                               ? Bfx_HeaderNear(source, start, glued)
                               : std::nullopt;
-        if (near && *near < Bfx_NextLine(source, Bfx_NextLine(source, start)) && source.At(*near - 1) != '\n' &&
-            source.At(*near - 1) != '\r' && Bfx_HasAllMandatory(glued) && glued.place.end == chained.place.end) {
+        if (near && *near < Bfx_NextLine(source, Bfx_NextLine(source, start)) && !IsLineEnd(source.At(*near - 1)) &&
+            Bfx_HasAllMandatory(glued) && glued.place.end == chained.place.end) {
             std::swap(next, glued);
             return *near;
         }
@@ -227,8 +227,8 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     // A length that lands on a line's end, a stray separator in the body having made it short, is followed by the
     // header, damaged perhaps: where the whole one near ends behind it.
     const std::int64_t behind = Bfx_NextLine(source, start);
-    const bool atLineEnd = (source.At(start) == '\r' || source.At(start) == '\n') &&
-                           Bfx_ReadDamaged(source, behind, there) && Bfx_NameWeight(there) == 2;
+    const bool atLineEnd =
+        IsLineEnd(source.At(start)) && Bfx_ReadDamaged(source, behind, there) && Bfx_NameWeight(there) == 2;
     if (const auto near = Bfx_HeaderNear(source, expected, next)) {
         if (!atLineEnd || *near < there.place.end) return *near;
         std::swap(next, there);
@@ -252,8 +252,8 @@ void GiveLastLineToBody(Source& source, BfxHeader& header) {
         return;
     }
     std::int64_t begin = header.place.end;
-    while (begin > header.place.begin && (source.At(begin - 1) == '\r' || source.At(begin - 1) == '\n')) --begin;
-    while (begin > header.place.begin && source.At(begin - 1) != '\r' && source.At(begin - 1) != '\n') --begin;
+    while (begin > header.place.begin && IsLineEnd(source.At(begin - 1))) --begin;
+    while (begin > header.place.begin && !IsLineEnd(source.At(begin - 1))) --begin;
     if (begin == header.place.begin) return;
     header.lines.pop_back();
     header.place.end = begin;
@@ -387,15 +387,13 @@ std::int64_t NoneSwallowed(Source& source, const BfxHeader* current, std::int64_
 // A name of a writer's own inside a line that holds bytes that damage leaves, behind it or in front, in front of a
 // whole header later in that line that ends with it, is a binary body's end, to which that header clings.
 std::int64_t NoOwnNameGluedToDamage(Source& source, std::int64_t start, BfxHeader& next) {
-    if (start <= 0 || start >= source.size() || source.At(start - 1) == '\n' || source.At(start - 1) == '\r' ||
-        Bfx_NameWeight(next) == 2) {
+    if (start <= 0 || start >= source.size() || IsLineEnd(source.At(start - 1)) || Bfx_NameWeight(next) == 2)
         return start;
-    }
     const std::int64_t second = Bfx_NextLine(source, start);
     std::string line;
     source.AppendTo(line, {start, std::min(second, start + kReach)});
     // A stray separator is no such byte: it is damage of its own.
-    const auto leftByDamage = [](char c) { return IsJunk(c) && c != '\r' && c != '\n'; };
+    const auto leftByDamage = [](char c) { return IsJunk(c) && !IsLineEnd(c); };
     if (!Bfx_DamageInFront(source, start) && std::ranges::none_of(line, leftByDamage)) return start;
     BfxHeader glued;
     const auto near = Bfx_HeaderNear(source, start, glued);
