@@ -482,7 +482,7 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("mixed", "r3", 249), ("mixed", "r5", 521), ("mixed", "s8", 1080), ("insert", "s7", 1754),
     ("delete", "t1", 484), ("overwrite", "t3", 1618), ("mixed", "other", 1728), ("mixed", "n1", 942),
     ("mixed", "n2", 662), ("mixed", "n4", 1731), ("mixed", "u4", 435), ("mixed", "p7", 1398), ("mixed", "q5", 399),
-    ("mixed", "s8", 99), ("delete", "v6", 1864),
+    ("mixed", "s8", 99), ("delete", "v6", 1864), ("delete", "y3", 1408),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another.
