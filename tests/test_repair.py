@@ -465,6 +465,28 @@ def test_bfx_keeps_a_body_that_the_last_header_line_swallowed(tmp_path, last, lo
     assert repaired.startswith(M(1)) and body.endswith(b"Last text\r\n"), repaired
 
 
+FIRST, SECOND, THIRD = M(1, body=b"First text\r\n"), M(2, body=b"Second text\r\n"), M(3)
+WITH_OWN_LINES = M(1, extra=["X-Mailer: FXoo 1.2", "X-Gate: ZC"], body=b"First text\r\n")
+WORD_LINE_LAST = M(1, body=b"Some text\rFazit: ok\r\n")
+LOST_EMPTY_LINE = M(2, extra=["EMP: /OTHER"], body=b"Second text\r\n")
+
+
+@pytest.mark.parametrize("buffer, repaired", [
+    # Stray line ends in a value made an empty line in front of the header's own lines: they stay its own.
+    (WITH_OWN_LINES.replace(b"FXo", b"F\x01\n\nXo") + SECOND + THIRD, WITH_OWN_LINES + SECOND + THIRD),
+    # A length falls short of a body's last line, a word's behind a stray CR: the line stays in that body.
+    (WORD_LINE_LAST.replace(b"LEN: 21", b"LEN: 10") + SECOND + THIRD, WORD_LINE_LAST + SECOND + THIRD),
+    # A header lost its empty line and the front of its body, and the length before was wrong: the line that the
+    # damage made stays in that header, not in front of the next.
+    (M(1, LEN=12, body=b"First \x01\x02\x03 text\r\n") + LOST_EMPTY_LINE.replace(b"ER\r\n\r\nSec", b"") + THIRD,
+     b"EMP: /OTHond text\r\n\r\n" + THIRD),
+], ids=["stray empty line", "word line", "lost empty line"])
+def test_bfx_keeps_each_line_with_its_message_where_damage_hid_the_border(tmp_path, buffer, repaired):
+    (tmp_path / "in").write_bytes(buffer)
+    assert run("bfx", "-r", "in", "out", cwd=tmp_path).returncode == 1
+    assert (tmp_path / "out").read_bytes().endswith(repaired)
+
+
 @pytest.mark.parametrize("kind", [*zconnect.KINDS, "mixed"])
 def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     # 100 buffers of up to eleven messages each: the untouched messages come out as they were in 99 of them at least,
@@ -482,7 +504,8 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("mixed", "r3", 249), ("mixed", "r5", 521), ("mixed", "s8", 1080), ("insert", "s7", 1754),
     ("delete", "t1", 484), ("overwrite", "t3", 1618), ("mixed", "other", 1728), ("mixed", "n1", 942),
     ("mixed", "n2", 662), ("mixed", "n4", 1731), ("mixed", "u4", 435), ("mixed", "p7", 1398), ("mixed", "q5", 399),
-    ("mixed", "s8", 99), ("delete", "v6", 1864), ("delete", "y3", 1408),
+    ("mixed", "s8", 99), ("delete", "v6", 1864), ("delete", "y3", 1408), ("insert", "v1", 1497), ("mixed", "p5", 1237),
+    ("mixed", "t4", 121), ("mixed", "t5", 822), ("mixed", "z1", 1239), ("mixed", "k1", 1242), ("mixed", "v7", 1226),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another.

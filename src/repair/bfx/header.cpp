@@ -626,15 +626,21 @@ bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
         offset == 0 || (offset >= 2 && source.At(offset - 1) == '\n' && source.At(offset - 2) == '\r');
     if (!IsHeaderLine(text) && !afterLine) return false;
     std::size_t unnamed = 0;
-    bool pastEmptyLine = false;  // one with the LEN line before it, behind which the body may begin after all
-    std::string name;            // a name that a stray separator parted from its colon
+    bool pastEmptyLine = false;   // one with the LEN line before it, behind which the body may begin after all
+    bool strayEmptyLine = false;  // that one, made by stray separators alone
+    bool loneBefore = false;      // the line before ended at a stray separator
+    std::string name;             // a name that a stray separator parted from its colon
     for (std::size_t count = 0; header.place.end < source.size() && count < kLongestSought; ++count) {
         const RawLine raw = LineAt(source, header.place.end);
         if (!raw.ended) return false;
         header.place.end = raw.next;
         header.hasLoneSeparator |= raw.loneSeparator;
+        const bool strayEnds = loneBefore && raw.loneSeparator;
+        const bool soundEnds = !loneBefore && !raw.loneSeparator;
+        loneBefore = raw.loneSeparator;
         if (raw.place.begin == raw.place.end) {
-            if (header.lines.empty()) return false;
+            // An empty line as the writers end a header with, in front of any LEN line: no LEN line leads on.
+            if (header.lines.empty() || (soundEnds && !header.lengthRead)) return false;
             if (header.lengthRead) {
                 const std::int64_t following = raw.next + header.length;
                 BfxHeader next;
@@ -647,6 +653,7 @@ bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
                 }
                 if (pastEmptyLine) return false;
                 pastEmptyLine = true;
+                strayEmptyLine = strayEnds;
             }
             header.hasLoneSeparator = true;
             continue;
@@ -669,9 +676,10 @@ bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
             Store(std::move(line), header, Examine::All);
             continue;
         }
-        // A line without a colon is a piece of the one before, cut off by damage.
+        // A line without a colon is a piece of the one before, cut off by damage; behind an empty line only where
+        // stray separators alone made it, inside a value.
         HeaderLine* const previous = header.lines.empty() ? nullptr : &header.lines.back();
-        if (previous == nullptr || pastEmptyLine || ++unnamed > kMostUnnamed ||
+        if (previous == nullptr || (pastEmptyLine && !strayEmptyLine) || ++unnamed > kMostUnnamed ||
             previous->rest.begin != previous->rest.end || line.rest.begin != line.rest.end) {
             return false;
         }
@@ -1000,9 +1008,14 @@ std::optional<std::int64_t> BehindTheEndOfTheOneBefore(Source& source, std::int6
     const auto isMandatory = [&](std::int64_t line) {
         return std::ranges::find(kMandatoryKinds, KindAt(source, line)) != kMandatoryKinds.end();
     };
-    if (isMandatory(place)) return std::nullopt;
+    // A first line of a mandatory kind stands, unless it shows where the damage ran it into a body's text: then the
+    // header begins behind it.
+    HeaderLine first;
+    const bool hit = Load(source, LineAt(source, place).place, first) && Bfx_ShowsDamage({.lines = {first}});
+    const bool behindFirst = isMandatory(place);
+    if (behindFirst && !hit) return std::nullopt;
     for (std::int64_t line = LineAt(source, place).next; line < header.place.end; line = LineAt(source, line).next) {
-        if (!isMandatory(line)) continue;
+        if (!isMandatory(line) && !behindFirst) continue;
         BfxHeader inner;
         if (WholeHeaderAt(source, line, inner) != Found::Whole || !Bfx_HasAllMandatory(inner) ||
             inner.place.end != header.place.end) {
@@ -1303,8 +1316,14 @@ bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& hea
     const bool inHitLine = inLine && !lineStart && (junk || Bfx_DamageInFront(source, offset + 1)) && !inHeaderLine();
     const bool atLineStart = lineStart || inHitLine;
     const bool lostALetter = atLineStart && Bfx_NameLostALetter({.lines = {{.text = text}}});
+    // Nor is the front of a known name, too short for a writer's own, glued to the colon of a later line ("L: anna@").
+    const std::size_t colon = text.find(':');
+    HeaderLine probe{.text = text};
+    if (colon != kNowhere) probe.Classify();
+    const bool cutToFront = atLineStart && colon != kNowhere && colon < kShortestOwnName &&
+                            probe.kind == Kind::Unknown && BeginsWithCutName(text.substr(0, colon));
     const bool named =
-        text.find(':') != kNowhere && !lostALetter &&
+        colon != kNowhere && !lostALetter && !cutToFront &&
         (IsHeaderLine(text) || (!inHitLine && IsHitName(text)) || PlacesIn(source, first.place).size() > 1);
     if (named) return false;
     // Bytes lost at a header's start leave the front of its first name glued to the rest of a later line.

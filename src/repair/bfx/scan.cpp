@@ -35,6 +35,15 @@ bool ShowsDamageToo(const BfxHeader& header) {
     });
 }
 
+// Whether a header's length leads to the start of another one, or to the end of the file.
+bool LandsOnHeader(Source& source, const BfxHeader& header) {
+    const std::int64_t following = header.place.end + header.length;
+    BfxHeader there;
+    if (!header.lengthSound || following < header.place.end || following > source.size()) return false;
+    return following == source.size() || (Bfx_ReadHeader(source, following, kMandatoryKinds.size() - 1, there) &&
+                                          there.isWhole && Bfx_BeginsWell(there));
+}
+
 // Where the next message really begins. Where the length of the one before lands, if a header begins there, also a
 // damaged one; else at a whole header near that place, in either direction; else at the first one behind the body.
 std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
@@ -162,11 +171,13 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
             // A whole header behind it begins the message where it holds more, or where the length landed inside a
             // line that a stray separator cut and the lines in front add no kind to it: damage went into a body's end.
             // So does one that begins in the next line, where the length landed inside a line of a text without bytes
-            // that damage leaves: the body gained bytes in front.
+            // that damage leaves: the body gained bytes in front. Where the reading went on behind its empty line,
+            // its own length says whether it ends there.
             const bool inCutLine = insideLine && Bfx_EndsAtLoneSeparator(source, start);
             const bool inText = insideLine && std::ranges::none_of(there.lines.front().text, IsJunk) && near &&
                                 *near < Bfx_NextLine(source, Bfx_NextLine(source, start));
-            if (holdsMore || (sameHeader && (inCutLine || inText) && Bfx_HasAllMandatory(next))) return *near;
+            const bool ends = sameHeader || (inText && LandsOnHeader(source, next));
+            if (holdsMore || (ends && (inCutLine || inText) && Bfx_HasAllMandatory(next))) return *near;
             // Where it landed inside a line of bytes that damage leaves, as a binary body holds them, the reading may
             // have taken in the lines of that body, beyond reach, up to the end of a whole header with every kind:
             // a wrong length landed in the body's middle.
@@ -205,6 +216,13 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
             // may be one that damage hit at its end, glued to the end of the body in the same line.
             if (near) return *near;
             if (const auto name = nameInLine(2); name && Bfx_HasAllMandatory(next)) return *name;
+            // Unless the length of a header without faults lands at a line's start on a name that damage cut to the
+            // front of a known one: that line is the header's own.
+            if (BfxHeader unreadable; current != nullptr && !current->faulty && source.At(start - 1) == '\n' &&
+                                      Bfx_ReadUnreadableFirst(source, start, unreadable, false)) {
+                std::swap(next, unreadable);
+                return start;
+            }
             return FindBehind(source, current, next);
         }
         std::swap(next, there);
@@ -295,7 +313,7 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
     // The length may have cut that word in two.
     std::int64_t line = start;
     while (line > 0 && start - line < kLongestNameFront && IsLetter(source.At(line - 1))) --line;
-    if (line > 0 && source.At(line - 1) != '\n') return start;
+    if (line > 0 && !IsLineEnd(source.At(line - 1))) return start;
     BfxHeader first{.lines = {next.lines.front()}};
     std::string front;
     source.AppendTo(front, {line, start});
