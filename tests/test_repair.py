@@ -270,6 +270,8 @@ def test_bfx_gives_a_line_that_damage_hit_to_the_body_where_a_short_length_lands
     # A's length is right; the damage ran B's sender into a line of its own, leaving bytes of no text but no control
     # one.
     (0, b"X-Gate: ZC\x95\xff\xf4f\x8cg\xb4 me"),
+    # Or into a line of its own that it leaves as text: only the sender's address and name tell.
+    (0, b"X-Mailer: Fe@box.zer (Me Too)"),
 ])
 def test_bfx_leaves_a_quoted_line_in_its_body_where_damage_hit_that_line_of_the_next_header(tmp_path, length, hit):
     # A's text ends in a sender's line; damage hit B's own, and A's length may be wrong.
@@ -506,6 +508,8 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("mixed", "n2", 662), ("mixed", "n4", 1731), ("mixed", "u4", 435), ("mixed", "p7", 1398), ("mixed", "q5", 399),
     ("mixed", "s8", 99), ("delete", "v6", 1864), ("delete", "y3", 1408), ("insert", "v1", 1497), ("mixed", "p5", 1237),
     ("mixed", "t4", 121), ("mixed", "t5", 822), ("mixed", "z1", 1239), ("mixed", "k1", 1242), ("mixed", "v7", 1226),
+    ("mixed", "m4", 1604), ("mixed", "t2", 376), ("mixed", "t2", 178), ("mixed", "x4", 1498), ("mixed", "y4", 1847),
+    ("mixed", "k4", 1379), ("mixed", "z5", 840),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another.

@@ -608,6 +608,22 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header, std
            (header.First(Kind::Length) != nullptr || Bfx_MandatoryCount(header) >= kLeastMandatory);
 }
 
+namespace {
+
+// The known name right in front of the colon, behind bytes that damage leaves.
+Kind KindBehindDamage(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    std::size_t begin = colon;
+    while (begin > 0 && IsNameCharacter(text[begin - 1])) --begin;
+    if (colon == kNowhere || begin == 0 || begin == colon || std::ranges::none_of(text.substr(0, begin), IsJunk))
+        return Kind::Unknown;
+    HeaderLine named{.text = std::string(text.substr(begin))};
+    named.Classify();
+    return named.kind;
+}
+
+}  // namespace
+
 bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
     // Damage makes a few lines; a body's text has many.
     constexpr std::size_t kMostUnnamed = 8;
@@ -629,7 +645,9 @@ bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
     bool pastEmptyLine = false;   // one with the LEN line before it, behind which the body may begin after all
     bool strayEmptyLine = false;  // that one, made by stray separators alone
     bool loneBefore = false;      // the line before ended at a stray separator
-    std::string name;             // a name that a stray separator parted from its colon
+    bool overSoundEmptyLine = false;
+    bool lengthBehindDamage = false;
+    std::string name;  // a name that a stray separator parted from its colon
     for (std::size_t count = 0; header.place.end < source.size() && count < kLongestSought; ++count) {
         const RawLine raw = LineAt(source, header.place.end);
         if (!raw.ended) return false;
@@ -639,8 +657,7 @@ bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
         const bool soundEnds = !loneBefore && !raw.loneSeparator;
         loneBefore = raw.loneSeparator;
         if (raw.place.begin == raw.place.end) {
-            // An empty line as the writers end a header with, in front of any LEN line: no LEN line leads on.
-            if (header.lines.empty() || (soundEnds && !header.lengthRead)) return false;
+            if (header.lines.empty()) return false;
             if (header.lengthRead) {
                 const std::int64_t following = raw.next + header.length;
                 BfxHeader next;
@@ -648,13 +665,17 @@ bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
                     (following >= 0 && following < source.size() &&
                      Bfx_ReadHeader(source, following, kMandatoryKinds.size() - 1, next, kEndless, kLongestSought) &&
                      next.isWhole && Bfx_BeginsWell(next))) {
+                    // Behind an empty line as the writers end a header with, the lines are the next header's, to be
+                    // split off where they repeat kinds; else they are a body's, and no LEN line led on. Nor where
+                    // its own LEN line in front is there, behind bytes that damage left.
                     header.ended = true;
-                    return true;
+                    return !overSoundEmptyLine || (HasRepeats(header) && !lengthBehindDamage);
                 }
                 if (pastEmptyLine) return false;
                 pastEmptyLine = true;
                 strayEmptyLine = strayEnds;
             }
+            overSoundEmptyLine |= soundEnds && !header.lengthRead;
             header.hasLoneSeparator = true;
             continue;
         }
@@ -671,6 +692,7 @@ bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
             header.lines.empty() ? IsHeaderLine(line.text) || IsHitName(line.text) : line.text.find(':') != kNowhere;
         if (named) {
             line.Classify();
+            lengthBehindDamage |= line.kind == Kind::Unknown && KindBehindDamage(line.text) == Kind::Length;
             if (header.lines.empty() && IsHeaderLine(line.text) && Bfx_NameWeight({.lines = {line}}) < 1) return false;
             if (pastEmptyLine && line.kind == Kind::Length) return false;
             Store(std::move(line), header, Examine::All);

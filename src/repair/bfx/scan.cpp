@@ -35,6 +35,19 @@ bool ShowsDamageToo(const BfxHeader& header) {
     });
 }
 
+// Whether a header that lacks its sender has a line of another kind whose value ends as a sender's does, with an
+// address and a name in brackets behind it: damage ran the sender's line into that one.
+bool HoldsLostSender(const BfxHeader& header) {
+    if (header.First(Kind::Sender) != nullptr) return false;
+    return std::ranges::any_of(header.lines, [](const HeaderLine& line) {
+        const std::string_view value = Trimmed(line.value());
+        const std::size_t at = value.rfind('@');
+        const std::size_t name = value.rfind(" (");
+        return line.kind != Kind::ReplyTo && line.kind != Kind::Recipient && at != std::string_view::npos &&
+               name != std::string_view::npos && at < name && value.ends_with(')');
+    });
+}
+
 // Whether a header's length leads to the start of another one, or to the end of the file.
 bool LandsOnHeader(Source& source, const BfxHeader& header) {
     const std::int64_t following = header.place.end + header.length;
@@ -68,7 +81,8 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         !whole && expected > 0 && source.At(expected - 1) != ' ' && there.isWhole &&
         Bfx_MandatoryCount(there) + kMostLost >= kMandatoryKinds.size() &&
         (Bfx_NameWeight(there) == 2 || (Bfx_NameLostALetter(there) && source.At(expected - 1) == '\n')) &&
-        (Bfx_ShowsDamage(there) || there.hasLoneSeparator || RunsOnFromColon(there) || ShowsDamageToo(there));
+        (Bfx_ShowsDamage(there) || there.hasLoneSeparator || RunsOnFromColon(there) || ShowsDamageToo(there) ||
+         HoldsLostSender(there));
     if (const auto around =
             lacksFew ? std::nullopt : Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole, next)) {
         // One that lacks a kind, ended by an empty line behind which the header where the length lands goes on with
@@ -158,12 +172,24 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
             std::swap(next, behind);
             return name;
         };
+        // A known name in the next line, behind the end of a body that clings to it.
+        const auto gluedInNextLine = [&]() -> std::optional<std::int64_t> {
+            const std::int64_t second = Bfx_NextLine(source, start);
+            const auto name = Bfx_NameInLine(source, second);
+            BfxHeader behind;
+            if (!name || *name == second || !Bfx_ReadDamaged(source, *name, behind) || Bfx_NameWeight(behind) < 2)
+                return std::nullopt;
+            std::swap(next, behind);
+            return name;
+        };
         if (Bfx_BeginsWell(there) && !afterWord()) {
             if (near && !whole && (inFirstLine || holdsMore)) return *near;
             // A name that no writer makes, where the length landed inside a line, is a body's, to which a known
-            // one clings.
+            // one clings; behind a letter, the length cut a word of its text ("P|S: bis bald"), and the known name
+            // may cling to the body's end in the next line.
             if (!whole && insideLine && Bfx_NameWeight(there) == 0) {
                 if (const auto name = nameInLine(2)) return *name;
+                if (const auto glued = IsLetter(source.At(start - 1)) ? gluedInNextLine() : std::nullopt) return *glued;
             }
         } else if (Bfx_HasOddName(there)) {
             if (inFirstLine) return *near;
@@ -197,13 +223,14 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
                 return start;
             }
             // Else the first line is no header line at all: the header begins behind it, which is given to the body
-            // in front as any text in front of a header is.
+            // in front as any text in front of a header is; at a known name perhaps, to which the body's end clings.
             const std::int64_t second = Bfx_NextLine(source, start);
             BfxHeader behind;
             if (Bfx_ReadDamaged(source, second, behind) && Bfx_BeginsWell(behind)) {
                 std::swap(next, behind);
                 return second;
             }
+            if (const auto glued = gluedInNextLine()) return *glued;
             // Or a whole header further on, behind lines of a binary body that the reading took for damaged ones.
             if (const auto later = Bfx_WholeBehindDamage(source, there, behind)) {
                 std::swap(next, behind);
