@@ -509,7 +509,8 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("mixed", "s8", 99), ("delete", "v6", 1864), ("delete", "y3", 1408), ("insert", "v1", 1497), ("mixed", "p5", 1237),
     ("mixed", "t4", 121), ("mixed", "t5", 822), ("mixed", "z1", 1239), ("mixed", "k1", 1242), ("mixed", "v7", 1226),
     ("mixed", "m4", 1604), ("mixed", "t2", 376), ("mixed", "t2", 178), ("mixed", "x4", 1498), ("mixed", "y4", 1847),
-    ("mixed", "k4", 1379), ("mixed", "z5", 840),
+    ("mixed", "k4", 1379), ("mixed", "z5", 840), ("insert", "g2", 375), ("insert", "g8", 677), ("insert", "j1", 1774),
+    ("overwrite", "j2", 1878), ("mixed", "j8", 1847),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another.

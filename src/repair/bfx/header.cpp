@@ -137,14 +137,20 @@ bool IsHitName(std::string_view text) {
     });
 }
 
-// The known kind whose name this one is with a byte more ("JABS"), else none.
-Kind KindThatGainedAByte(std::string_view name) {
+// The known kind whose name this one is with a byte more ("JABS") or one other ("SBS"), else none.
+Kind KindOneByteFrom(std::string_view name) {
     const std::string upper = platform::UpperName(name);
-    for (std::size_t at = 0; at < upper.size(); ++at) {
-        const std::string shorter = std::string(upper).erase(at, 1);
-        if (const auto kind = std::ranges::find(kHeaderKinds, shorter, &HeaderKind::name);
-            !shorter.empty() && kind != kHeaderKinds.end()) {
-            return static_cast<Kind>(kind - kHeaderKinds.begin());
+    const auto differs = [&](std::string_view known) {
+        std::size_t at = 0;
+        while (at < known.size() && at < upper.size() && known[at] == upper[at]) ++at;
+        const std::string_view rest = std::string_view(upper).substr(std::min(at + 1, upper.size()));
+        return rest == known.substr(std::min(at, known.size())) || rest == known.substr(std::min(at + 1, known.size()));
+    };
+    for (std::size_t kind = 1; kind < kHeaderKinds.size(); ++kind) {
+        const std::string_view known = kHeaderKinds[kind].name;
+        if (!upper.empty() && upper != known && (upper.size() == known.size() || upper.size() == known.size() + 1) &&
+            differs(known)) {
+            return static_cast<Kind>(kind);
         }
     }
     return Kind::Unknown;
@@ -852,7 +858,8 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
         std::int64_t place;
         std::size_t lines;
         int weight;
-        bool complete;  // of every mandatory kind
+        bool complete;    // of every mandatory kind
+        bool lostSender;  // but for the sender, whose line damage ran into another
     };
     std::vector<Start> starts;
     for (std::int64_t offset = std::max(from, at - kReach); offset < at;) {
@@ -870,7 +877,10 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
             };
             if (place < at && WholeHeaderAt(source, place, header, leastWeight) == Found::Whole && enough() &&
                 header.place.end > at) {
-                starts.push_back({place, header.lines.size(), Bfx_NameWeight(header), Bfx_HasAllMandatory(header)});
+                const bool lostSender =
+                    Bfx_MandatoryCount(header) + 1 == kMandatoryKinds.size() && Bfx_HoldsLostSender(header);
+                starts.push_back({place, header.lines.size(), Bfx_NameWeight(header),
+                                  Bfx_HasAllMandatory(header) || lostSender, lostSender});
             }
         }
         offset = line.next;
@@ -885,7 +895,7 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
     if (front || headerAt) {
         const std::int64_t place = front ? *front : at;
         static_cast<void>(Bfx_ReadHeader(source, place, 0, header));
-        chosen = Start{place, header.lines.size(), 2, Bfx_HasAllMandatory(header)};
+        chosen = Start{place, header.lines.size(), 2, Bfx_HasAllMandatory(header), false};
         std::erase_if(starts, [&](const Start& start) { return start.place > place; });
     } else if (!starts.empty()) {
         chosen = starts.back();
@@ -908,8 +918,8 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
         }
         // A name of a writer's own glued to bytes that damage leaves, where the length lands in its line, in front of a
         // header with every mandatory kind later in that line, begins no header: a binary body's end clings there. Nor
-        // one that is a known name and a byte more, in front of such a header on the next line that holds that kind:
-        // the damage added bytes to the body, whose last line that is ("\x86JABS: quoted@box.zer").
+        // one that is a known name with a byte more or one other, in front of such a header on the next line that
+        // holds that kind: the damage added bytes to the body, whose last line that is ("\x86JABS: quoted@box.zer").
         if (const RawLine first = LineAt(source, chosen->place);
             chosen->weight < 2 && chosen->place > 0 && !IsLineEnd(source.At(chosen->place - 1)) && at < first.next) {
             std::string line;
@@ -919,7 +929,7 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
                                   ? Bfx_HeaderNear(source, chosen->place, behind)
                                   : std::nullopt;
             const auto holdsItsKind = [&] {
-                const Kind kind = KindThatGainedAByte(line.substr(0, line.find(':')));
+                const Kind kind = KindOneByteFrom(line.substr(0, line.find(':')));
                 return kind != Kind::Unknown && !Describe(kind).mayRepeat && behind.First(kind) != nullptr;
             };
             if (BfxHeader own; near && (*near < first.next || (*near == first.next && holdsItsKind())) &&
@@ -948,6 +958,8 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
     for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
         if (start->place == chosen->place) continue;
         if (start->weight < 1 || start->lines != chosen->lines + 1) break;
+        // A text's sender line ("ABS: quoted@box.zer") in front of a header that lost its own into another line.
+        if (chosen->lostSender && KindAt(source, start->place) == Kind::Sender) break;
         if (const Kind kind = trusted ? RepeatableKindAt(source, start->place) : Kind::Unknown;
             trusted && (kind == Kind::Unknown || there.First(kind) == nullptr)) {
             break;
@@ -1426,6 +1438,17 @@ bool Bfx_ShowsDamage(const BfxHeader& header) {
                (std::ranges::find(kWithoutBlanks, line.kind) != kWithoutBlanks.end() &&
                 Trimmed(line.value()).find_first_of(" \t") != kNowhere) ||
                hitName(line);
+    });
+}
+
+bool Bfx_HoldsLostSender(const BfxHeader& header) {
+    if (header.First(Kind::Sender) != nullptr) return false;
+    return std::ranges::any_of(header.lines, [](const HeaderLine& line) {
+        const std::string_view value = Trimmed(line.value());
+        const std::size_t at = value.rfind('@');
+        const std::size_t name = value.rfind(" (");
+        return line.kind != Kind::ReplyTo && at != std::string_view::npos && name != std::string_view::npos &&
+               at < name && value.ends_with(')');
     });
 }
 

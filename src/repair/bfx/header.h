@@ -242,6 +242,9 @@ int Bfx_NameWeight(const BfxHeader& header);
 // capitals for a writer's own.
 bool Bfx_NameIsWord(const BfxHeader& header);
 bool Bfx_HasOddName(const BfxHeader& header);
+// Whether it lacks its sender and has a line of another kind whose value ends as a sender's does, with an address and
+// a name in brackets behind it: damage ran the sender's line into that one.
+bool Bfx_HoldsLostSender(const BfxHeader& header);
 // Whether its first name is a known one that lost a letter ("LE", "MD").
 bool Bfx_NameLostALetter(const BfxHeader& header);
 

@@ -35,19 +35,6 @@ bool ShowsDamageToo(const BfxHeader& header) {
     });
 }
 
-// Whether a header that lacks its sender has a line of another kind whose value ends as a sender's does, with an
-// address and a name in brackets behind it: damage ran the sender's line into that one.
-bool HoldsLostSender(const BfxHeader& header) {
-    if (header.First(Kind::Sender) != nullptr) return false;
-    return std::ranges::any_of(header.lines, [](const HeaderLine& line) {
-        const std::string_view value = Trimmed(line.value());
-        const std::size_t at = value.rfind('@');
-        const std::size_t name = value.rfind(" (");
-        return line.kind != Kind::ReplyTo && line.kind != Kind::Recipient && at != std::string_view::npos &&
-               name != std::string_view::npos && at < name && value.ends_with(')');
-    });
-}
-
 // Whether a header's length leads to the start of another one, or to the end of the file.
 bool LandsOnHeader(Source& source, const BfxHeader& header) {
     const std::int64_t following = header.place.end + header.length;
@@ -75,14 +62,15 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     // A length that lands on a known name, not behind a blank, on a header that lacks one or two mandatory kinds
     // and shows where damage ran two lines into one, cut one with a stray separator or left its bytes in one, is
     // trusted: the lines in front are the body's, though one may look like a line that was lost. So is one that lands
-    // at a line's start on a known name that lost a letter ("As: ..."); inside a line, the length may have cut it.
+    // at a line's start on a known name that lost a letter ("As: ...") or on a writer's own ("TYP: BIN"); inside a
+    // line, the length may have cut it.
     constexpr std::size_t kMostLost = 2;
-    const bool lacksFew =
-        !whole && expected > 0 && source.At(expected - 1) != ' ' && there.isWhole &&
-        Bfx_MandatoryCount(there) + kMostLost >= kMandatoryKinds.size() &&
-        (Bfx_NameWeight(there) == 2 || (Bfx_NameLostALetter(there) && source.At(expected - 1) == '\n')) &&
-        (Bfx_ShowsDamage(there) || there.hasLoneSeparator || RunsOnFromColon(there) || ShowsDamageToo(there) ||
-         HoldsLostSender(there));
+    const bool lacksFew = !whole && expected > 0 && source.At(expected - 1) != ' ' && there.isWhole &&
+                          Bfx_MandatoryCount(there) + kMostLost >= kMandatoryKinds.size() &&
+                          (Bfx_NameWeight(there) == 2 || ((Bfx_NameLostALetter(there) || Bfx_NameWeight(there) == 1) &&
+                                                          source.At(expected - 1) == '\n')) &&
+                          (Bfx_ShowsDamage(there) || there.hasLoneSeparator || RunsOnFromColon(there) ||
+                           ShowsDamageToo(there) || Bfx_HoldsLostSender(there));
     if (const auto around =
             lacksFew ? std::nullopt : Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole, next)) {
         // One that lacks a kind, ended by an empty line behind which the header where the length lands goes on with
@@ -316,6 +304,14 @@ std::int64_t NoneSkipped(Source& source, const BfxHeader& current, std::int64_t 
         (before.place.end == next.place.end && Bfx_FrontIsDoubtful(source, first, start, next))) {
         return start;
     }
+    // A sender's line in front of one that lost its own into another line is the text's ("ABS: quoted@box.zer").
+    const std::int64_t second = Bfx_NextLine(source, first);
+    if (BfxHeader rest; before.lines.front().kind == Kind::Sender && second < expected &&
+                        Bfx_ReadHeader(source, second, kMandatoryKinds.size() - 1, rest) &&
+                        rest.place.end == before.place.end && Bfx_HoldsLostSender(rest)) {
+        std::swap(next, rest);
+        return second;
+    }
     std::swap(next, before);
     return first;
 }
@@ -331,8 +327,8 @@ std::int64_t WithinMerged(Source& source, const BfxHeader& current, std::int64_t
     return inner;
 }
 
-// A header never begins with a line of its own named by a word of a text, which no writer makes, in front of a whole
-// header: the body before grew by that line. So wherever the header was found, and so when bfx reads what it wrote.
+// A header never begins with a line named by a word of a text, which no writer makes, in front of a whole header: the
+// body before grew by that line, or ends in it. So wherever the header was found, and so when bfx reads what it wrote.
 std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, int depth = 0) {
     // A text has few such lines in a row right in front of a header.
     constexpr int kMostWordLines = 8;
@@ -340,13 +336,16 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
     // The length may have cut that word in two.
     std::int64_t line = start;
     while (line > 0 && start - line < kLongestNameFront && IsLetter(source.At(line - 1))) --line;
-    if (line > 0 && !IsLineEnd(source.At(line - 1))) return start;
     BfxHeader first{.lines = {next.lines.front()}};
     std::string front;
     source.AppendTo(front, {line, start});
     first.lines.front().text.insert(0, front);
     first.lines.front().Classify();
     if (!Bfx_NameIsWord(first)) return start;
+    // Glued to the end of a body, only a word in small letters: capitals may be a damaged name of the header's own.
+    const std::string& name = first.lines.front().text;
+    const bool lineStart = line == 0 || IsLineEnd(source.At(line - 1));
+    if (!lineStart && (name.size() < 2 || name[1] < 'a' || name[1] > 'z')) return start;
     // The header begins the next line, or behind the end of the body that clings to it there.
     BfxHeader behind;
     const std::int64_t second = Bfx_NextLine(source, start);
@@ -440,9 +439,12 @@ std::int64_t NoOwnNameGluedToDamage(Source& source, std::int64_t start, BfxHeade
     // A stray separator is no such byte: it is damage of its own.
     const auto leftByDamage = [](char c) { return IsJunk(c) && !IsLineEnd(c); };
     if (!Bfx_DamageInFront(source, start) && std::ranges::none_of(line, leftByDamage)) return start;
+    // Also where that header clings to the body's end in the next line.
     BfxHeader glued;
     const auto near = Bfx_HeaderNear(source, start, glued);
-    if (!near || *near >= second || glued.place.end != next.place.end) return start;
+    const bool inNextLine =
+        near && *near > second && *near < Bfx_NextLine(source, second) && !IsLineEnd(source.At(*near - 1));
+    if (!near || (*near >= second && !inNextLine) || glued.place.end != next.place.end) return start;
     std::swap(next, glued);
     return *near;
 }
