@@ -519,6 +519,16 @@ def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed
     assert not verdict.merged and not verdict.lost, verdict
 
 
+@pytest.mark.parametrize("kind, seed, number", [
+    ("insert", "eleventh", 226), ("overwrite", "m5", 1017), ("insert", "t1", 1961), ("insert", "g2", 0),
+])
+def test_bfx_leaves_alone_what_generated_buffers_once_changed(tmp_path, kind, seed, number):
+    # A header's first line glued to a body's end, hit by damage or not: each of these once went to the body in front.
+    damaged, messages, touched = zconnect.damaged_buffer(random.Random(f"{seed}/{kind}/{number}"), kind)
+    verdict = zconnect.judge(damaged, zconnect.repair(tmp_path, damaged)[0], messages, touched)
+    assert not verdict.changed and not verdict.merged, verdict
+
+
 @pytest.mark.parametrize("buffer", [b"LEN:\nLEN:-123\n\r", b"LEN: -5\r\n\r\n\r\nEMP: x\r\n\r\n", b"\r", b":",
                                     b"T:\nLEN\n: IDN:\rEMP:\nABS:\nBET:\nEDA:\nMID:\nROT:\nLEN:\n\n"])
 def test_bfx_mends_a_few_bytes_of_anything(tmp_path, buffer):

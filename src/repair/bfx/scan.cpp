@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/codepage.h"
 #include "platform/process.h"
 #include "repair/bfx/checks.h"
 
@@ -32,6 +33,14 @@ bool ShowsDamageToo(const BfxHeader& header) {
     return std::ranges::any_of(header.lines, [](const HeaderLine& line) {
         return std::ranges::any_of(line.text, IsJunk) ||
                (line.kind == Kind::Unknown && Bfx_NameWeight(BfxHeader{.lines = {line}}) == 0);
+    });
+}
+
+// Whether a header lacks a mandatory kind whose name begins as a line that damage hit does: that line may be its own.
+bool LacksWhatBegins(const BfxHeader& header, std::string_view line) {
+    const std::string first = platform::UpperName(line.substr(0, 1));
+    return std::ranges::any_of(kMandatoryKinds, [&](Kind kind) {
+        return header.First(kind) == nullptr && !first.empty() && Describe(kind).name.starts_with(first);
     });
 }
 
@@ -218,7 +227,8 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
                 std::swap(next, behind);
                 return second;
             }
-            if (const auto glued = gluedInNextLine()) return *glued;
+            if (const auto glued = gluedInNextLine(); glued && !LacksWhatBegins(next, there.lines.front().text))
+                return *glued;
             // Or a whole header further on, behind lines of a binary body that the reading took for damaged ones.
             if (const auto later = Bfx_WholeBehindDamage(source, there, behind)) {
                 std::swap(next, behind);
@@ -342,10 +352,13 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
     first.lines.front().text.insert(0, front);
     first.lines.front().Classify();
     if (!Bfx_NameIsWord(first)) return start;
-    // Glued to the end of a body, only a word in small letters: capitals may be a damaged name of the header's own.
+    // Glued to bytes of a body's end that no text has, only a word in small letters: capitals may be a damaged name
+    // of the header's own, and a known one that gained a letter ("Emwcp") may cling to a text's end.
     const std::string& name = first.lines.front().text;
-    const bool lineStart = line == 0 || IsLineEnd(source.At(line - 1));
-    if (!lineStart && (name.size() < 2 || name[1] < 'a' || name[1] > 'z')) return start;
+    const auto code = line > 0 ? static_cast<unsigned char>(source.At(line - 1)) : '\n';
+    const bool lineStart = IsLineEnd(static_cast<char>(code));
+    constexpr unsigned char kLastPrintable = 0x7e;
+    if (!lineStart && (code <= kLastPrintable || name.size() < 2 || name[1] < 'a' || name[1] > 'z')) return start;
     // The header begins the next line, or behind the end of the body that clings to it there.
     BfxHeader behind;
     const std::int64_t second = Bfx_NextLine(source, start);
@@ -439,11 +452,15 @@ std::int64_t NoOwnNameGluedToDamage(Source& source, std::int64_t start, BfxHeade
     // A stray separator is no such byte: it is damage of its own.
     const auto leftByDamage = [](char c) { return IsJunk(c) && !IsLineEnd(c); };
     if (!Bfx_DamageInFront(source, start) && std::ranges::none_of(line, leftByDamage)) return start;
-    // Also where that header clings to the body's end in the next line.
+    // Also where that header clings to the body's end in the next line, behind a name with no value of its own or
+    // with such bytes in it.
+    const std::string& first = next.lines.front().text;
+    const bool noName = Trimmed(next.lines.front().value()).empty() ||
+                        std::ranges::any_of(first.substr(0, first.find(':')), leftByDamage);
     BfxHeader glued;
     const auto near = Bfx_HeaderNear(source, start, glued);
     const bool inNextLine =
-        near && *near > second && *near < Bfx_NextLine(source, second) && !IsLineEnd(source.At(*near - 1));
+        noName && near && *near > second && *near < Bfx_NextLine(source, second) && !IsLineEnd(source.At(*near - 1));
     if (!near || (*near >= second && !inNextLine) || glued.place.end != next.place.end) return start;
     std::swap(next, glued);
     return *near;
