@@ -110,7 +110,6 @@ int OwnNameWeight(std::string_view name) {
 
 // Any name without blanks that a writer may give a line of its own: printable, and beginning with a letter.
 bool IsPrintableName(std::string_view name) {
-    constexpr unsigned char kLastPrintable = 0x7e;
     return !name.empty() && IsLetter(name.front()) && std::ranges::all_of(name, [](char c) {
         return (c > ' ' && static_cast<unsigned char>(c) <= kLastPrintable) || IsControl(c);
     });

@@ -145,6 +145,8 @@ inline constexpr std::size_t kShortestOwnName = 3;
 // How far in front of where a length lands the front of a name that it cut in two is sought.
 inline constexpr std::int64_t kLongestNameFront = 16;
 
+inline constexpr unsigned char kLastPrintable = 0x7e;  // of ASCII
+
 inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 

@@ -355,10 +355,10 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
     // Glued to bytes of a body's end that no text has, only a word in small letters: capitals may be a damaged name
     // of the header's own, and a known one that gained a letter ("Emwcp") may cling to a text's end.
     const std::string& name = first.lines.front().text;
-    const auto code = line > 0 ? static_cast<unsigned char>(source.At(line - 1)) : '\n';
-    const bool lineStart = IsLineEnd(static_cast<char>(code));
-    constexpr unsigned char kLastPrintable = 0x7e;
-    if (!lineStart && (code <= kLastPrintable || name.size() < 2 || name[1] < 'a' || name[1] > 'z')) return start;
+    const bool lineStart = line == 0 || IsLineEnd(source.At(line - 1));
+    const bool behindText = !lineStart && static_cast<unsigned char>(source.At(line - 1)) <= kLastPrintable;
+    const bool smallLetters = name.size() > 1 && name[1] >= 'a' && name[1] <= 'z';
+    if (!lineStart && (behindText || !smallLetters)) return start;
     // The header begins the next line, or behind the end of the body that clings to it there.
     BfxHeader behind;
     const std::int64_t second = Bfx_NextLine(source, start);
