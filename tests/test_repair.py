@@ -510,7 +510,9 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("mixed", "t4", 121), ("mixed", "t5", 822), ("mixed", "z1", 1239), ("mixed", "k1", 1242), ("mixed", "v7", 1226),
     ("mixed", "m4", 1604), ("mixed", "t2", 376), ("mixed", "t2", 178), ("mixed", "x4", 1498), ("mixed", "y4", 1847),
     ("mixed", "k4", 1379), ("mixed", "z5", 840), ("insert", "g2", 375), ("insert", "g8", 677), ("insert", "j1", 1774),
-    ("overwrite", "j2", 1878), ("mixed", "j8", 1847),
+    ("overwrite", "j2", 1878), ("mixed", "j8", 1847), ("mixed", "f5", 891), ("mixed", "e2", 1358),
+    ("mixed", "x6", 1872), ("mixed", "e7", 1485), ("delete", "y7", 1698), ("mixed", "h8", 1910), ("mixed", "u7", 1582),
+    ("mixed", "v5", 670), ("mixed", "y5", 1425),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another.

@@ -155,6 +155,18 @@ Kind KindOneByteFrom(std::string_view name) {
     return Kind::Unknown;
 }
 
+// The kind whose known name this one is with a letter lost ("BS" for "ABS"), in any case.
+Kind KindThatLostALetter(std::string_view name) {
+    const std::string upper = platform::UpperName(name);
+    for (std::size_t kind = 1; kind < kHeaderKinds.size(); ++kind) {
+        const std::string_view known = kHeaderKinds[kind].name;
+        for (std::size_t at = 0; at < known.size() && known.size() == upper.size() + 1; ++at) {
+            if (std::string(known).erase(at, 1) == upper) return static_cast<Kind>(kind);
+        }
+    }
+    return Kind::Unknown;
+}
+
 // A line that begins with a known name but lost the colon behind it gets it back. True when it did.
 bool MendColon(std::string& text) {
     if (text.find(':') != kNowhere) return false;
@@ -894,7 +906,8 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
     if (front || headerAt) {
         const std::int64_t place = front ? *front : at;
         static_cast<void>(Bfx_ReadHeader(source, place, 0, header));
-        chosen = Start{place, header.lines.size(), 2, Bfx_HasAllMandatory(header), false};
+        const bool lostSender = Bfx_MandatoryCount(header) + 1 == kMandatoryKinds.size() && Bfx_HoldsLostSender(header);
+        chosen = Start{place, header.lines.size(), 2, Bfx_HasAllMandatory(header) || lostSender, lostSender};
         std::erase_if(starts, [&](const Start& start) { return start.place > place; });
     } else if (!starts.empty()) {
         chosen = starts.back();
@@ -906,13 +919,35 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
         }
         // Nor where its first lines may as well be the end of the body before, in front of the line where the length
         // lands or of its second line, where the length lands in the first; also where that line's known name lost
-        // a letter.
+        // a letter. So too where the length lands in a first line that shows where damage ran a body's text into it,
+        // of a kind that the lines behind lack: the body before lost its end with the front of that line.
         std::int64_t landing = std::max(at, LineAt(source, chosen->place).next);
         if (landing > 0 && source.At(landing) == '\n' && source.At(landing - 1) == '\r') ++landing;
-        if (BfxHeader landed; landing > 0 && IsLineEnd(source.At(landing - 1)) &&
-                              Bfx_ReadDamaged(source, landing, landed) &&
-                              (Bfx_NameWeight(landed) == 2 || Bfx_NameLostALetter(landed)) &&
-                              Bfx_FrontIsDoubtful(source, chosen->place, landing, landed)) {
+        // Where it cuts the name of a later line, at that line.
+        for (std::int64_t line = landing;
+             line >= LineAt(source, chosen->place).next && landing - line < kLongestNameFront; --line) {
+            if (source.At(line) == ':') break;
+            if (!IsLineEnd(source.At(line - 1))) continue;
+            landing = line;
+            break;
+        }
+        // A sender's address is followed by nothing but the name in brackets.
+        const auto hit = [](const HeaderLine& line) {
+            const std::string_view value = Trimmed(line.value());
+            const std::size_t blank = value.find_first_of(" \t");
+            return Bfx_ShowsDamage({.lines = {line}}) ||
+                   (line.kind == Kind::Sender && blank != kNowhere && !Trimmed(value.substr(blank)).starts_with('('));
+        };
+        const auto landsInHitFirst = [&](const BfxHeader& landed) {
+            HeaderLine first;
+            return at < LineAt(source, chosen->place).next &&
+                   Load(source, LineAt(source, chosen->place).place, first) && !Describe(first.kind).mayRepeat &&
+                   landed.First(first.kind) == nullptr && hit(first);
+        };
+        if (BfxHeader landed;
+            landing > 0 && IsLineEnd(source.At(landing - 1)) && Bfx_ReadDamaged(source, landing, landed) &&
+            (Bfx_NameWeight(landed) == 2 || Bfx_NameLostALetter(landed)) &&
+            (Bfx_FrontIsDoubtful(source, chosen->place, landing, landed) || landsInHitFirst(landed))) {
             return std::nullopt;
         }
         // A name of a writer's own glued to bytes that damage leaves, where the length lands in its line, in front of a
@@ -957,10 +992,18 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
     for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
         if (start->place == chosen->place) continue;
         if (start->weight < 1 || start->lines != chosen->lines + 1) break;
-        // A text's sender line ("ABS: quoted@box.zer") in front of a header that lost its own into another line.
-        if (chosen->lostSender && KindAt(source, start->place) == Kind::Sender) break;
-        if (const Kind kind = trusted ? RepeatableKindAt(source, start->place) : Kind::Unknown;
-            trusted && (kind == Kind::Unknown || there.First(kind) == nullptr)) {
+        // A text's sender line ("ABS: quoted@box.zer") in front of a header that lost its own into another line, or
+        // a line of the kind that the header's first one is with a letter lost ("BS: carl.dau@bbs.de").
+        const Kind kind = KindAt(source, start->place);
+        if (chosen->lostSender && kind == Kind::Sender) break;
+        if (HeaderLine first;
+            kind != Kind::Unknown && !Describe(kind).mayRepeat &&
+            Load(source, LineAt(source, chosen->place).place, first) &&
+            KindThatLostALetter(std::string_view(first.text).substr(0, first.text.find(':'))) == kind) {
+            break;
+        }
+        if (const Kind repeatable = trusted ? RepeatableKindAt(source, start->place) : Kind::Unknown;
+            trusted && (repeatable == Kind::Unknown || there.First(repeatable) == nullptr)) {
             break;
         }
         chosen = *start;
@@ -1111,12 +1154,14 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
         std::size_t lines;
         std::int64_t end;
         std::size_t pieces;
+        std::int64_t lastBegin;
     };
     struct Piece {
         std::int64_t at;
         std::size_t piecesBefore;
     } frontAt{};
     std::optional<Mark> atDamage;  // how far it was read up to the last line that damage hit
+    std::int64_t lastBegin = -1;   // of the last line, while it is read as it stands
     const auto enough = [&] {
         return header.lines.size() > 2 * pieces && Bfx_MandatoryCount(header) >= leastMandatory;
     };
@@ -1134,6 +1179,26 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
                            Bfx_MandatoryCount(header) + 1 >= kMandatoryKinds.size();
         if (!shows) return false;
         header.hasLoneSeparator = true;
+        // Where damage ran over the empty line, leaving its bytes in the last line, the length read up to there says
+        // where in that line the body begins that ends where the next header does, or the file.
+        HeaderLine& last = header.lines.back();
+        const std::int64_t cut = std::min(limit, source.size()) - header.length;
+        const std::int64_t lastEnd =
+            last.rest.begin != last.rest.end ? last.rest.end : lastBegin + static_cast<std::int64_t>(last.text.size());
+        const auto hitInFront = [&] {
+            return std::ranges::any_of(std::string_view(last.text).substr(0, cut - lastBegin), IsJunk);
+        };
+        if (lastBegin >= 0 && header.lengthSound && last.kind != Kind::Length &&
+            cut > lastBegin + static_cast<std::int64_t>(last.valueStart) && cut < lastEnd && hitInFront()) {
+            if (cut - lastBegin < static_cast<std::int64_t>(last.text.size())) {
+                last.text.resize(static_cast<std::size_t>(cut - lastBegin));
+                last.rest = {cut, cut};
+            } else {
+                last.rest.end = cut;
+            }
+            if (last.kind == Kind::MessageId && &last == header.First(Kind::MessageId)) header.messageId = last.value();
+            header.place.end = cut;
+        }
         return true;
     };
     for (std::size_t count = 0; count < kLongestSought; ++count) {
@@ -1141,15 +1206,16 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
         // Where the next header begins, the damage ran over the empty line; so where a line runs into it, a body's
         // that clings to the next header's first name.
         if (raw.place.begin >= limit || (raw.ended && raw.next > limit)) return endsInDamage();
-        if (!raw.ended) return false;
-        if (raw.place.end - raw.place.begin > kExaminedCharacters) {
-            // A long line with a name and such bytes is the last one, into which the damage ran.
-            HeaderLine last{.rest = {raw.place.begin + kExaminedCharacters, raw.place.end}};
+        if (!raw.ended || raw.place.end - raw.place.begin > kExaminedCharacters) {
+            // A long line with a name and such bytes is the last one, into which the damage ran; so is one that runs
+            // to the end of the file.
+            HeaderLine last{.rest = {std::min(raw.place.end, raw.place.begin + kExaminedCharacters), raw.place.end}};
             source.AppendTo(last.text, {raw.place.begin, last.rest.begin});
             if (front.empty() && IsHeaderLine(last.text) && std::ranges::any_of(last.text, IsControl)) {
                 last.Classify();
                 if (!header.lines.empty() && (Describe(last.kind).mayRepeat || header.First(last.kind) == nullptr)) {
                     Store(std::move(last), header, Examine::All);
+                    lastBegin = raw.place.begin;
                     header.place.end = raw.next;
                 }
             }
@@ -1188,11 +1254,13 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
                 header = {.place = {offset, atDamage->end}, .hasLoneSeparator = header.hasLoneSeparator};
                 for (HeaderLine& kept : lines) Store(std::move(kept), header, Examine::All);
                 pieces = atDamage->pieces;
+                lastBegin = atDamage->lastBegin;
                 return endsInDamage();
             }
             const bool hit = std::ranges::any_of(line.text, IsJunk);
             Store(std::move(line), header, Examine::All);
-            if (hit) atDamage = Mark{header.lines.size(), header.place.end, pieces};
+            lastBegin = goesOnFromFront ? -1 : raw.place.begin;
+            if (hit) atDamage = Mark{header.lines.size(), header.place.end, pieces, lastBegin};
         } else if (raw.loneSeparator) {
             // The front of a line, or a piece of the one before: which, the line behind tells.
             if (!goesOnFromFront) frontAt = {raw.place.begin, pieces};
@@ -1209,6 +1277,7 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
                 return endsInDamage();
             }
             JoinToLast(header, line.text);
+            lastBegin = -1;
             ++pieces;
         }
         afterLoneSeparator = raw.loneSeparator;
@@ -1223,13 +1292,21 @@ std::optional<std::int64_t> Bfx_HeaderBlockIn(Source& source, std::int64_t from,
         // Also behind the end of a body that clings to its first name.
         for (const std::int64_t place : PlacesIn(source, LineAt(source, offset).place)) {
             if (place >= to || !Bfx_ReadBlock(source, place, to, header)) continue;
-            // Its first line may as well be the end of a body.
-            const std::int64_t second = LineAt(source, place).next;
-            if (BfxHeader rest; header.lines.size() > 1 && Bfx_ReadBlock(source, second, to, rest) &&
-                                rest.place.end == header.place.end &&
-                                Bfx_FrontIsDoubtful(source, place, second, rest)) {
-                std::swap(header, rest);
-                return second;
+            // Its first line may as well be the end of a body, with the pieces that the reading joined to it, and
+            // the next line may have that end at its front too.
+            std::int64_t second = LineAt(source, place).next;
+            const auto named = [&](std::int64_t line) {
+                HeaderLine read;
+                return Load(source, LineAt(source, line).place, read);
+            };
+            while (second < header.place.end && !named(second)) second = LineAt(source, second).next;
+            for (const std::int64_t behind : PlacesIn(source, LineAt(source, second).place)) {
+                if (BfxHeader rest; header.lines.size() > 1 && behind < to && Bfx_ReadBlock(source, behind, to, rest) &&
+                                    rest.place.end == header.place.end &&
+                                    Bfx_FrontIsDoubtful(source, place, behind, rest)) {
+                    std::swap(header, rest);
+                    return behind;
+                }
             }
             return place;
         }
@@ -1454,14 +1531,7 @@ bool Bfx_HoldsLostSender(const BfxHeader& header) {
 bool Bfx_NameLostALetter(const BfxHeader& header) {
     if (header.lines.empty()) return false;
     const std::string& text = header.lines.front().text;
-    // Names count in any case.
-    const std::string name = platform::UpperName(std::string_view(text).substr(0, text.find(':')));
-    return std::ranges::any_of(kHeaderKinds, [&](const HeaderKind& kind) {
-        for (std::size_t at = 0; at < kind.name.size() && kind.name.size() == name.size() + 1; ++at) {
-            if (std::string(kind.name).erase(at, 1) == name) return true;
-        }
-        return false;
-    });
+    return KindThatLostALetter(std::string_view(text).substr(0, text.find(':'))) != Kind::Unknown;
 }
 
 bool Bfx_NameIsWord(const BfxHeader& header) {

@@ -273,6 +273,19 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     const bool atLineEnd =
         IsLineEnd(source.At(start)) && Bfx_ReadDamaged(source, behind, there) && Bfx_NameWeight(there) == 2;
     if (const auto near = Bfx_HeaderNear(source, expected, next)) {
+        // Where the reading behind went on into that one, the lines in front of it may be a header of their own,
+        // which lost its empty line: what lies between is its body.
+        std::int64_t line = *near;
+        while (line > behind && !IsLineEnd(source.At(line - 1))) --line;
+        BfxHeader front;
+        if (atLineEnd && *near < there.place.end && there.place.end == next.place.end &&
+            Bfx_ReadDamaged(source, behind, front, line) && Bfx_NameWeight(front) == 2 &&
+            Bfx_MandatoryCount(front) >= kBlockMandatory && front.place.end <= *near) {
+            front.followedAt = *near;
+            front.hasLoneSeparator = true;
+            std::swap(next, front);
+            return behind;
+        }
         if (!atLineEnd || *near < there.place.end) return *near;
         std::swap(next, there);
         return behind;
