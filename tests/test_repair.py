@@ -467,6 +467,18 @@ def test_bfx_keeps_a_body_that_the_last_header_line_swallowed(tmp_path, last, lo
     assert repaired.startswith(M(1)) and body.endswith(b"Last text\r\n"), repaired
 
 
+@pytest.mark.parametrize("lost, kept", [(b"\r\n\r\n", b"LEN: 11\r\n\r\nFazit: ok\r\n"), (b"11\r\n\r\nFa", b"\r\n\r\nzit: ok\r\n")],
+                         ids=["empty line", "number and front of the body"])
+def test_bfx_keeps_the_rest_of_a_body_that_ran_into_the_length_line(tmp_path, lost, kept):
+    # Damage took a header's empty line, perhaps with its length and the body's front: what is left of the body in the
+    # LEN line stays that message's, and the header behind keeps every line.
+    second = M(2, body=b"Fazit: ok\r\n")
+    (tmp_path / "in").write_bytes(M(1) + second.replace(lost, b"", 1) + M(3))
+    assert run("bfx", "-r", "in", "out", cwd=tmp_path).returncode == 1
+    repaired = (tmp_path / "out").read_bytes()
+    assert repaired.startswith(M(1)) and repaired.endswith(kept + M(3)), repaired
+
+
 FIRST, SECOND, THIRD = M(1, body=b"First text\r\n"), M(2, body=b"Second text\r\n"), M(3)
 WITH_OWN_LINES = M(1, extra=["X-Mailer: FXoo 1.2", "X-Gate: ZC"], body=b"First text\r\n")
 WORD_LINE_LAST = M(1, body=b"Some text\rFazit: ok\r\n")

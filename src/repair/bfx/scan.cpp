@@ -316,6 +316,44 @@ void GiveLastLineToBody(Source& source, BfxHeader& header) {
     header.hasLoneSeparator = true;
 }
 
+// A LEN line with text behind its number, or none, right in front of a whole header with every mandatory kind: damage
+// took the empty line and the front of the body with it, whose rest that text is. The header ends behind the number,
+// which is a guess then; the next one begins in the next line.
+void BodyInLengthLine(Source& source, BfxHeader& header) {
+    if (!header.lengthRead || header.lengthSound) return;
+    for (std::int64_t line = header.place.begin; line < header.place.end;) {
+        const std::int64_t following = Bfx_NextLine(source, line);
+        HeaderLine read;
+        source.AppendTo(read.text, {line, std::min(following, line + kReach)});
+        while (!read.text.empty() && IsLineEnd(read.text.back())) read.text.pop_back();
+        if (read.text.find(':') != std::string::npos) read.Classify();
+        const std::string_view value = read.value();
+        std::size_t number = value.starts_with('+') ? 1 : 0;
+        while (number < value.size() && value[number] >= '0' && value[number] <= '9') ++number;
+        BfxHeader behind;
+        if (read.kind != Kind::Length || following - line > kReach || number == value.size() ||
+            !Bfx_ReadHeader(source, following, kMandatoryKinds.size(), behind) || !behind.isWhole) {
+            line = following;
+            continue;
+        }
+        BfxHeader front;
+        if (static_cast<void>(Bfx_ReadHeader(source, header.place.begin, 0, front, following)); front.lines.empty())
+            static_cast<void>(Bfx_ReadDamaged(source, header.place.begin, front, following));
+        if (front.lines.empty() || front.lines.back().kind != Kind::Length) return;
+        HeaderLine& length = front.lines.back();
+        length.KeepAsRead();
+        length.text = read.text.substr(0, read.valueStart + number);
+        length.Classify();
+        front.length = ReadNumber(length.value()).value_or(0);
+        front.lengthSound = false;
+        front.place.end = line + static_cast<std::int64_t>(length.text.size());
+        front.hasLoneSeparator = true;
+        front.followedAt = following;
+        std::swap(header, front);
+        return;
+    }
+}
+
 // A header sought behind where the length lands takes in every message in between: the first whole one behind the
 // body's start begins the next message then, if it begins before that place.
 std::int64_t NoneSkipped(Source& source, const BfxHeader& current, std::int64_t start, BfxHeader& next) {
@@ -485,6 +523,7 @@ std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next
     start = NoneSwallowed(source, current, NoWordInFront(source, start, next), next);
     if (start < source.size()) Bfx_SplitMerged(source, next);
     if (start < source.size()) GiveLastLineToBody(source, next);
+    if (start < source.size()) BodyInLengthLine(source, next);
     // Every message takes up a line at least, so that the scan goes on.
     if (start < source.size() && next.place.end <= start) return Bfx_FindNextHeader(source, start + 1, next);
     return start;
