@@ -524,7 +524,7 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("mixed", "k4", 1379), ("mixed", "z5", 840), ("insert", "g2", 375), ("insert", "g8", 677), ("insert", "j1", 1774),
     ("overwrite", "j2", 1878), ("mixed", "j8", 1847), ("mixed", "f5", 891), ("mixed", "e2", 1358),
     ("mixed", "x6", 1872), ("mixed", "e7", 1485), ("delete", "y7", 1698), ("mixed", "h8", 1910), ("mixed", "u7", 1582),
-    ("mixed", "v5", 670), ("mixed", "y5", 1425),
+    ("mixed", "v5", 670), ("mixed", "y5", 1425), ("mixed", "c7", 1966), ("mixed", "c8", 174), ("delete", "c7", 1291),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another.

@@ -402,14 +402,23 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
     source.AppendTo(front, {line, start});
     first.lines.front().text.insert(0, front);
     first.lines.front().Classify();
-    if (!Bfx_NameIsWord(first)) return start;
+    // Or a word that begins a line, to which the reading joined a byte in front of a stray separator ("N\nFazit:").
+    const auto behindAByte = [&] {
+        BfxHeader word{.lines = {next.lines.front()}};
+        word.lines.front().text.erase(0, 1);
+        if (!IsLineEnd(source.At(start + 1)) || word.lines.front().text.find(':') == std::string::npos) return false;
+        word.lines.front().Classify();
+        return Bfx_NameIsWord(word);
+    };
+    const bool byteMore = !Bfx_NameIsWord(first) && behindAByte();
+    if (!Bfx_NameIsWord(first) && !byteMore) return start;
     // Glued to bytes of a body's end that no text has, only a word in small letters: capitals may be a damaged name
     // of the header's own, and a known one that gained a letter ("Emwcp") may cling to a text's end.
     const std::string& name = first.lines.front().text;
     const bool lineStart = line == 0 || IsLineEnd(source.At(line - 1));
     const bool behindText = !lineStart && static_cast<unsigned char>(source.At(line - 1)) <= kLastPrintable;
     const bool smallLetters = name.size() > 1 && name[1] >= 'a' && name[1] <= 'z';
-    if (!lineStart && (behindText || !smallLetters)) return start;
+    if (!byteMore && !lineStart && (behindText || !smallLetters)) return start;
     // The header begins the next line, or behind the end of the body that clings to it there.
     BfxHeader behind;
     const std::int64_t second = Bfx_NextLine(source, start);
