@@ -404,9 +404,10 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
     first.lines.front().Classify();
     // Or a word that begins a line, to which the reading joined a byte in front of a stray separator ("N\nFazit:").
     const auto behindAByte = [&] {
+        if (!IsLineEnd(source.At(start + 1))) return false;
         BfxHeader word{.lines = {next.lines.front()}};
         word.lines.front().text.erase(0, 1);
-        if (!IsLineEnd(source.At(start + 1)) || word.lines.front().text.find(':') == std::string::npos) return false;
+        if (word.lines.front().text.find(':') == std::string::npos) return false;
         word.lines.front().Classify();
         return Bfx_NameIsWord(word);
     };
