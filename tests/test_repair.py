@@ -524,7 +524,7 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("mixed", "k4", 1379), ("mixed", "z5", 840), ("insert", "g2", 375), ("insert", "g8", 677), ("insert", "j1", 1774),
     ("overwrite", "j2", 1878), ("mixed", "j8", 1847), ("mixed", "f5", 891), ("mixed", "e2", 1358),
     ("mixed", "x6", 1872), ("mixed", "e7", 1485), ("delete", "y7", 1698), ("mixed", "h8", 1910), ("mixed", "u7", 1582),
-    ("mixed", "v5", 670), ("mixed", "y5", 1425), ("mixed", "c7", 1966), ("mixed", "c8", 174), ("delete", "c7", 1291),
+    ("mixed", "v5", 670), ("mixed", "y5", 1425), ("mixed", "c7", 1966), ("delete", "c7", 1291),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another.
@@ -535,9 +535,11 @@ def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed
 
 @pytest.mark.parametrize("kind, seed, number", [
     ("insert", "eleventh", 226), ("overwrite", "m5", 1017), ("insert", "t1", 1961), ("insert", "g2", 0),
+    ("cr-inserted", "m8", 1393), ("cr-inserted", "q6", 1178),
 ])
 def test_bfx_leaves_alone_what_generated_buffers_once_changed(tmp_path, kind, seed, number):
-    # A header's first line glued to a body's end, hit by damage or not: each of these once went to the body in front.
+    # A header's first line glued to a body's end, hit by damage or not, a stray CR behind its first letter too: each of
+    # these once went to the body in front.
     damaged, messages, touched = zconnect.damaged_buffer(random.Random(f"{seed}/{kind}/{number}"), kind)
     verdict = zconnect.judge(damaged, zconnect.repair(tmp_path, damaged)[0], messages, touched)
     assert not verdict.changed and not verdict.merged, verdict

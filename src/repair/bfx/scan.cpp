@@ -402,9 +402,14 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
     source.AppendTo(front, {line, start});
     first.lines.front().text.insert(0, front);
     first.lines.front().Classify();
-    // Or a word that begins a line, to which the reading joined a byte in front of a stray separator ("N\nFazit:").
+    // Or a word that begins a line, to which the reading joined a byte of damage in front of a stray separator, behind
+    // more such bytes, to a name that no writer makes ("…\xdb\xc2bbN\nFazit:"): a writer's own name that a stray
+    // separator parted from its first letter looks so too ("#0009#O\rRG:").
     const auto behindAByte = [&] {
-        if (!IsLineEnd(source.At(start + 1))) return false;
+        if (!IsLineEnd(source.At(start + 1)) || IsLineEnd(source.At(start - 1)) || !Bfx_DamageInFront(source, start) ||
+            Bfx_NameWeight(first) != 0) {
+            return false;
+        }
         BfxHeader word{.lines = {next.lines.front()}};
         word.lines.front().text.erase(0, 1);
         if (word.lines.front().text.find(':') == std::string::npos) return false;
