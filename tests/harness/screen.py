@@ -2,6 +2,7 @@
 
 import codecs
 import fcntl
+import inspect
 import os
 import re
 import select
@@ -45,6 +46,25 @@ class _PcScreen(pyte.Screen):
     def set_margins(self, top=0, bottom=0):
         """Left to itself, the emulator would keep the old bottom when the scroll region is reset."""
         super().set_margins(top or 1, bottom or self.lines)
+
+
+def _tolerant(method):
+    """The same bytes can hold more numbers than a sequence takes, or a "?" in front of one that has no private form:
+    the terminal passes over what it does not take."""
+    parameters = list(inspect.signature(method).parameters.values())[1:]
+    numbers = None if any(p.kind is p.VAR_POSITIONAL for p in parameters) else sum(
+        p.kind is p.POSITIONAL_OR_KEYWORD and p.name != "private" for p in parameters)
+    private = any(p.name == "private" or p.kind is p.VAR_KEYWORD for p in parameters)
+
+    def tolerant(self, *params, **options):
+        if not private:
+            options.pop("private", None)
+        return method(self, *params[:numbers], **options)
+    return tolerant
+
+
+for _name in set(pyte.Stream.csi.values()):
+    setattr(_PcScreen, _name, _tolerant(getattr(_PcScreen, _name)))
 
 
 class Screen:
