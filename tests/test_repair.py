@@ -284,6 +284,20 @@ def test_bfx_leaves_a_quoted_line_in_its_body_where_damage_hit_that_line_of_the_
     assert messages[0].endswith(body) and b"quoted" not in messages[1] and messages[2] == M(3), messages
 
 
+@pytest.mark.parametrize("quoted, length", [
+    (b"ABS: quoted@box.zer #1", 0), (b"ABS: quoted@box.zer #1", -1), (b"ABS: quoted@box.zer #1", 1),
+    (b"ABS: quoted@box.zer #1", 3), (b"ABS: quoted@box.zer #1", 20), (b"IABS: quoted@box.zer #1", 0),
+])
+def test_bfx_leaves_a_quoted_sender_in_its_body_where_the_next_header_lost_its_own(tmp_path, quoted, length):
+    # A's text ends in a sender's line with words behind the address, as no writer makes one; damage took B's own
+    # sender line, and A's length may be wrong.
+    body = b"Hallo\r\n" + quoted + b"\r\n"
+    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + length) + M(2, ABS=None) + M(3))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    messages = zconnect.split((tmp_path / "out").read_bytes())
+    assert messages[0].endswith(body) and b"quoted" not in messages[1] and messages[2] == M(3), messages
+
+
 KINDS = {"ABS": 1, "ANTWORT-AN": 3, "BET": 1, "BEZ": 3, "CRYPT": 1, "DDA": 1, "DISKUSSION-IN": 2, "EB": 1, "EDA": 1,
          "EMP": 3, "FILE": 1, "LEN": 1, "MID": 1, "O-EDA": 1, "OAB": 1, "PRIO": 1, "ROT": 1, "TELEFON": 1, "TRACE": 1,
          "WAB": 1}  # 1 once, 2 repeated in area mail only, 3 repeated anywhere
@@ -525,6 +539,8 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("overwrite", "j2", 1878), ("mixed", "j8", 1847), ("mixed", "f5", 891), ("mixed", "e2", 1358),
     ("mixed", "x6", 1872), ("mixed", "e7", 1485), ("delete", "y7", 1698), ("mixed", "h8", 1910), ("mixed", "u7", 1582),
     ("mixed", "v5", 670), ("mixed", "y5", 1425), ("mixed", "c7", 1966), ("delete", "c7", 1291),
+    ("overwrite", "l3", 1233), ("mixed", "l1", 471), ("mixed", "i4", 1799), ("mixed", "i6", 454),
+    ("mixed", "l7", 764), ("mixed", "l7", 1335), ("mixed", "o7", 492), ("mixed", "l4", 460),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another.
@@ -535,7 +551,7 @@ def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed
 
 @pytest.mark.parametrize("kind, seed, number", [
     ("insert", "eleventh", 226), ("overwrite", "m5", 1017), ("insert", "t1", 1961), ("insert", "g2", 0),
-    ("cr-inserted", "m8", 1393), ("cr-inserted", "q6", 1178),
+    ("cr-inserted", "m8", 1393), ("cr-inserted", "q6", 1178), ("delete", "i1", 467), ("delete", "l1", 105),
 ])
 def test_bfx_leaves_alone_what_generated_buffers_once_changed(tmp_path, kind, seed, number):
     # A header's first line glued to a body's end, hit by damage or not, a stray CR behind its first letter too: each of

@@ -270,6 +270,17 @@ std::vector<std::int64_t> PlacesNear(Source& source, Stretch line) {
     return places;
 }
 
+// A sender's address is followed by nothing but the name in brackets: words behind it are a text's
+// ("ABS: quoted@box.zer #0001#"), also where damage changed the name by a byte ("IABS: …").
+bool SenderFollowedByText(const HeaderLine& line) {
+    const std::string_view value = Trimmed(line.value());
+    const std::size_t blank = value.find_first_of(" \t");
+    const std::string_view name = std::string_view(line.text).substr(0, line.text.find(':'));
+    const bool sender =
+        line.kind == Kind::Sender || KindOneByteFrom(name) == Kind::Sender || KindThatLostALetter(name) == Kind::Sender;
+    return sender && blank != kNowhere && !Trimmed(value.substr(blank)).starts_with('(');
+}
+
 // The kind of the line that begins at `place`.
 Kind KindAt(Source& source, std::int64_t place) {
     const RawLine raw = LineAt(source, place);
@@ -774,9 +785,14 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header) {
     }
     // Its lines were all read before; its first perhaps only as a damaged header's is, a stray separator in its name.
     // Its LEN line may have been lost with the empty line: the checks add one.
+    // A first line that damage left without a name stays in front of the lines that are read.
     const std::int64_t begin = header.place.begin;
-    if (static_cast<void>(Bfx_ReadHeader(source, begin, 0, header, inner->line)); header.lines.empty())
-        static_cast<void>(Bfx_ReadDamaged(source, begin, header, inner->line));
+    const std::int64_t first = header.unreadable.empty() ? begin : LineAt(source, begin).next;
+    std::string unreadable = std::move(header.unreadable);
+    if (static_cast<void>(Bfx_ReadHeader(source, first, 0, header, inner->line)); header.lines.empty())
+        static_cast<void>(Bfx_ReadDamaged(source, first, header, inner->line));
+    header.place.begin = begin;
+    header.unreadable = std::move(unreadable);
     header.followedAt = inner->place;
     header.hasLoneSeparator = true;
     // The one in front may hold a third.
@@ -931,12 +947,8 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
             landing = line;
             break;
         }
-        // A sender's address is followed by nothing but the name in brackets.
         const auto hit = [](const HeaderLine& line) {
-            const std::string_view value = Trimmed(line.value());
-            const std::size_t blank = value.find_first_of(" \t");
-            return Bfx_ShowsDamage({.lines = {line}}) ||
-                   (line.kind == Kind::Sender && blank != kNowhere && !Trimmed(value.substr(blank)).starts_with('('));
+            return Bfx_ShowsDamage({.lines = {line}}) || SenderFollowedByText(line);
         };
         const auto landsInHitFirst = [&](const BfxHeader& landed) {
             HeaderLine first;
@@ -944,6 +956,12 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
                    Load(source, LineAt(source, chosen->place).place, first) && !Describe(first.kind).mayRepeat &&
                    landed.First(first.kind) == nullptr && hit(first);
         };
+        // Or where its first line is a sender's with a text's words behind the address ("ABS: quoted@box.zer #0004#")
+        // and the length lands at its end or behind it: the header lost its own sender line, into another one perhaps.
+        if ((at >= LineAt(source, chosen->place).next || IsLineEnd(source.At(at))) &&
+            Bfx_TextSender(source, chosen->place)) {
+            return std::nullopt;
+        }
         if (BfxHeader landed;
             landing > 0 && IsLineEnd(source.At(landing - 1)) && Bfx_ReadDamaged(source, landing, landed) &&
             (Bfx_NameWeight(landed) == 2 || Bfx_NameLostALetter(landed)) &&
@@ -954,6 +972,8 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
         // header with every mandatory kind later in that line, begins no header: a binary body's end clings there. Nor
         // one that is a known name with a byte more or one other, in front of such a header on the next line that
         // holds that kind: the damage added bytes to the body, whose last line that is ("\x86JABS: quoted@box.zer").
+        // Nor one that no writer makes, behind such bytes in a line that a text begins: they went into that text
+        // ("Tel.'\xa6<\x05\xd7MTT: 030-123456").
         if (const RawLine first = LineAt(source, chosen->place);
             chosen->weight < 2 && chosen->place > 0 && !IsLineEnd(source.At(chosen->place - 1)) && at < first.next) {
             std::string line;
@@ -966,7 +986,21 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
                 const Kind kind = KindOneByteFrom(line.substr(0, line.find(':')));
                 return kind != Kind::Unknown && !Describe(kind).mayRepeat && behind.First(kind) != nullptr;
             };
-            if (BfxHeader own; near && (*near < first.next || (*near == first.next && holdsItsKind())) &&
+            // A text's line is one without such bytes in front of them, behind a line of words without them.
+            constexpr std::ptrdiff_t kLeastWords = 3;
+            const auto inText = [&] {
+                std::int64_t begin = chosen->place;
+                while (begin > 0 && chosen->place - begin < kReach && !IsLineEnd(source.At(begin - 1))) --begin;
+                const HeaderLine before = LineEndingAt(source, from, begin);
+                std::string inFront;
+                source.AppendTo(inFront, {begin, chosen->place});
+                const std::string_view name = std::string_view(line).substr(0, line.find(':'));
+                return Bfx_DamageInFront(source, chosen->place) && !inFront.empty() && !IsJunk(inFront.front()) &&
+                       std::ranges::count(before.text, ' ') + 1 >= kLeastWords &&
+                       std::ranges::none_of(before.text, IsJunk) && KindAt(source, chosen->place) == Kind::Unknown &&
+                       KindOneByteFrom(name) == Kind::Unknown && KindThatLostALetter(name) == Kind::Unknown;
+            };
+            if (BfxHeader own; near && (*near < first.next || (*near == first.next && (holdsItsKind() || inText()))) &&
                                Bfx_HasAllMandatory(behind) && Bfx_ReadHeader(source, chosen->place, 0, own) &&
                                behind.place.end == own.place.end) {
                 std::swap(header, behind);
@@ -995,7 +1029,7 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
         // A text's sender line ("ABS: quoted@box.zer") in front of a header that lost its own into another line, or
         // a line of the kind that the header's first one is with a letter lost ("BS: carl.dau@bbs.de").
         const Kind kind = KindAt(source, start->place);
-        if (chosen->lostSender && kind == Kind::Sender) break;
+        if ((kind == Kind::Sender && chosen->lostSender) || Bfx_TextSender(source, start->place)) break;
         if (HeaderLine first;
             kind != Kind::Unknown && !Describe(kind).mayRepeat &&
             Load(source, LineAt(source, chosen->place).place, first) &&
@@ -1016,7 +1050,7 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
         for (auto start = std::ranges::find_if(named.rbegin(), named.rend(),
                                                [&](const Start& s) { return s.place < link.place; });
              start != named.rend(); ++start) {
-            if (start->weight < 1 || start->lines != link.lines + 1) break;
+            if (start->weight < 1 || start->lines != link.lines + 1 || Bfx_TextSender(source, start->place)) break;
             link = *start;
             if (link.complete) complete = link;
         }
@@ -1526,6 +1560,12 @@ bool Bfx_HoldsLostSender(const BfxHeader& header) {
         return line.kind != Kind::ReplyTo && at != std::string_view::npos && name != std::string_view::npos &&
                at < name && value.ends_with(')');
     });
+}
+
+bool Bfx_TextSender(Source& source, std::int64_t place) {
+    HeaderLine line;
+    return Load(source, LineAt(source, place).place, line) && SenderFollowedByText(line) &&
+           std::ranges::none_of(line.text, IsJunk);
 }
 
 bool Bfx_NameLostALetter(const BfxHeader& header) {

@@ -247,6 +247,9 @@ bool Bfx_HasOddName(const BfxHeader& header);
 // Whether it lacks its sender and has a line of another kind whose value ends as a sender's does, with an address and
 // a name in brackets behind it: damage ran the sender's line into that one.
 bool Bfx_HoldsLostSender(const BfxHeader& header);
+// Whether the line at `place` is a sender's with words behind the address and no bytes that damage leaves, as a text
+// quotes one ("ABS: quoted@box.zer #0001#"): no writer puts more than a name in brackets there.
+bool Bfx_TextSender(Source& source, std::int64_t place);
 // Whether its first name is a known one that lost a letter ("LE", "MD").
 bool Bfx_NameLostALetter(const BfxHeader& header);
 

@@ -365,11 +365,13 @@ std::int64_t NoneSkipped(Source& source, const BfxHeader& current, std::int64_t 
         (before.place.end == next.place.end && Bfx_FrontIsDoubtful(source, first, start, next))) {
         return start;
     }
-    // A sender's line in front of one that lost its own into another line is the text's ("ABS: quoted@box.zer").
+    // A sender's line in front of one that lost its own into another line is the text's ("ABS: quoted@box.zer"), as is
+    // one with words behind the address.
     const std::int64_t second = Bfx_NextLine(source, first);
-    if (BfxHeader rest; before.lines.front().kind == Kind::Sender && second < expected &&
-                        Bfx_ReadHeader(source, second, kMandatoryKinds.size() - 1, rest) &&
-                        rest.place.end == before.place.end && Bfx_HoldsLostSender(rest)) {
+    if (BfxHeader rest;
+        before.lines.front().kind == Kind::Sender && Bfx_ReadHeader(source, second, kMandatoryKinds.size() - 1, rest) &&
+        rest.place.end == before.place.end &&
+        ((second < expected && Bfx_HoldsLostSender(rest)) || (second <= start && Bfx_TextSender(source, first)))) {
         std::swap(next, rest);
         return second;
     }
