@@ -460,7 +460,9 @@ std::optional<std::int64_t> SecondByRepeats(Source& source, const BfxHeader& hea
                 return second > header.place.begin ? std::optional(second) : std::nullopt;
             }
             seen[kind] = true;
-            recipients = line.kind == Kind::Recipient ? (recipients >= 0 ? recipients : offset) : -1;
+            // One that damage ran a text into ("EMP: anna@one.zera Puffer #0003#") ends the first: its body followed.
+            const bool recipient = line.kind == Kind::Recipient && !Bfx_ShowsDamage({.lines = {line}});
+            recipients = recipient ? (recipients >= 0 ? recipients : offset) : -1;
         } else {
             recipients = -1;
         }

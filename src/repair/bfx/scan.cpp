@@ -406,10 +406,14 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
     first.lines.front().Classify();
     // Or a word that begins a line, to which the reading joined a byte of damage in front of a stray separator, behind
     // more such bytes, to a name that no writer makes ("…\xdb\xc2bbN\nFazit:"): a writer's own name that a stray
-    // separator parted from its first letter looks so too ("#0009#O\rRG:").
+    // separator parted from its first letter looks so too ("#0009#O\rRG:"). But where that line began behind a CR,
+    // the bytes went in between a CR and its LF, behind which the line begins ("#0004#\r\xcd…$F\nPS:").
     const auto behindAByte = [&] {
+        std::int64_t begin = start;
+        while (begin > 0 && start - begin < kReach && !IsLineEnd(source.At(begin - 1))) --begin;
+        const bool intoLineEnd = begin > 0 && source.At(begin - 1) == '\r' && source.At(start + 1) == '\n';
         if (!IsLineEnd(source.At(start + 1)) || IsLineEnd(source.At(start - 1)) || !Bfx_DamageInFront(source, start) ||
-            Bfx_NameWeight(first) != 0) {
+            Bfx_NameWeight(first) > (intoLineEnd ? 1 : 0)) {
             return false;
         }
         BfxHeader word{.lines = {next.lines.front()}};
@@ -418,7 +422,7 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
         word.lines.front().Classify();
         return Bfx_NameIsWord(word);
     };
-    const bool byteMore = !Bfx_NameIsWord(first) && behindAByte();
+    const bool byteMore = behindAByte();
     if (!Bfx_NameIsWord(first) && !byteMore) return start;
     // Glued to bytes of a body's end that no text has, only a word in small letters: capitals may be a damaged name
     // of the header's own, and a known one that gained a letter ("Emwcp") may cling to a text's end.
