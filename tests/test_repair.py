@@ -287,12 +287,14 @@ def test_bfx_leaves_a_quoted_line_in_its_body_where_damage_hit_that_line_of_the_
 @pytest.mark.parametrize("quoted, length", [
     (b"ABS: quoted@box.zer #1", 0), (b"ABS: quoted@box.zer #1", -1), (b"ABS: quoted@box.zer #1", 1),
     (b"ABS: quoted@box.zer #1", 3), (b"ABS: quoted@box.zer #1", 20), (b"IABS: quoted@box.zer #1", 0),
+    (b"ABS: quoted@box.zer #1", "x1"),
 ])
 def test_bfx_leaves_a_quoted_sender_in_its_body_where_the_next_header_lost_its_own(tmp_path, quoted, length):
     # A's text ends in a sender's line with words behind the address, as no writer makes one; damage took B's own
-    # sender line, and A's length may be wrong.
+    # sender line, and A's length may be wrong or unreadable.
     body = b"Hallo\r\n" + quoted + b"\r\n"
-    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + length) + M(2, ABS=None) + M(3))
+    a = M(1, body=body, LEN=len(body) + length if isinstance(length, int) else length)
+    (tmp_path / "in").write_bytes(a + M(2, ABS=None) + M(3))
     run("bfx", "-r", "in", "out", cwd=tmp_path)
     messages = zconnect.split((tmp_path / "out").read_bytes())
     assert messages[0].endswith(body) and b"quoted" not in messages[1] and messages[2] == M(3), messages
@@ -541,7 +543,7 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("mixed", "v5", 670), ("mixed", "y5", 1425), ("mixed", "c7", 1966), ("delete", "c7", 1291),
     ("overwrite", "l3", 1233), ("mixed", "l1", 471), ("mixed", "i4", 1799), ("mixed", "i6", 454),
     ("mixed", "l7", 764), ("mixed", "l7", 1335), ("mixed", "o7", 492), ("mixed", "l4", 460), ("mixed", "a6", 105),
-    ("mixed", "c8", 174),
+    ("mixed", "c8", 174), ("mixed", "z1", 1215),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another.

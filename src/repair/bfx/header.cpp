@@ -785,6 +785,14 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header) {
         if (!second) return;
         inner = Inner{*second, *second};
     }
+    // A sender's line with words behind the address, in front of the rest of it, is the last line of a text.
+    if (BfxHeader rest; Bfx_TextSender(source, inner->place)) {
+        const std::int64_t second = LineAt(source, inner->place).next;
+        if (((Bfx_ReadHeader(source, second, 0, rest) && rest.isWhole) || Bfx_ReadDamaged(source, second, rest)) &&
+            rest.place.end == header.place.end && Bfx_BeginsWell(rest)) {
+            inner = Inner{second, second};
+        }
+    }
     // Its lines were all read before; its first perhaps only as a damaged header's is, a stray separator in its name.
     // Its LEN line may have been lost with the empty line: the checks add one.
     // A first line that damage left without a name stays in front of the lines that are read.

@@ -464,6 +464,23 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
     return start;
 }
 
+// Nor with a sender's line that has words behind the address, as a text quotes one, in front of the rest of a header
+// that lacks its own: where the length does not lead there, the body before ends with that line.
+std::int64_t NoQuotedSender(Source& source, const BfxHeader& current, std::int64_t start, BfxHeader& next) {
+    if ((current.lengthSound && current.place.end + current.length == start) || start >= source.size() ||
+        !Bfx_TextSender(source, start)) {
+        return start;
+    }
+    const std::int64_t second = Bfx_NextLine(source, start);
+    BfxHeader rest;
+    if (!Bfx_ReadHeader(source, second, kMandatoryKinds.size() - 1, rest) || !rest.isWhole ||
+        rest.place.end != next.place.end || !Bfx_BeginsWell(rest)) {
+        return start;
+    }
+    std::swap(next, rest);
+    return second;
+}
+
 // A body that its length does not end where the next header begins may have taken in a header that damage hit in
 // several lines, which none of the readings finds: the body ends in front of it, and its message stays apart.
 // So also where the header found holds a line that damage hit with a whole one behind it: the lines in front are the
@@ -541,7 +558,9 @@ std::int64_t NoOwnNameGluedToDamage(Source& source, std::int64_t start, BfxHeade
 std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next) {
     std::int64_t start = NoOwnNameGluedToDamage(source, Locate(source, current, next), next);
     if (current != nullptr) start = WithinMerged(source, *current, NoneSkipped(source, *current, start, next), next);
-    start = NoneSwallowed(source, current, NoWordInFront(source, start, next), next);
+    start = NoWordInFront(source, start, next);
+    if (current != nullptr) start = NoQuotedSender(source, *current, start, next);
+    start = NoneSwallowed(source, current, start, next);
     if (start < source.size()) Bfx_SplitMerged(source, next);
     if (start < source.size()) GiveLastLineToBody(source, next);
     if (start < source.size()) BodyInLengthLine(source, next);
