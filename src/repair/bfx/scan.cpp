@@ -106,12 +106,18 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     // A name too short for one that a writer makes, in front of a whole header later in the same line, is the end
     // of a body; so is a name that no writer makes inside a line that damage hit, in front of one with every kind that
     // begins the next line, where a short one has such bytes behind it too, as a known one that damage hit has not, or
-    // small letters, as a word has ("Ik: quoted@box.zer").
+    // small letters, as a word has ("Ik: quoted@box.zer"). A line that begins with a blank goes on the one before.
     const auto shortName = [&] { return there.lines.front().text.find(':') < kShortestOwnName; };
     const bool insideLine = start > 0 && source.At(start - 1) != '\n';
     const auto midLine = [&] { return insideLine && Bfx_DamageInFront(source, start); };
+    const auto lineBehind = [&] {
+        std::int64_t second = Bfx_NextLine(source, start);
+        while (second < source.size() && (source.At(second) == ' ' || source.At(second) == '\t'))
+            second = Bfx_NextLine(source, second);
+        return second;
+    };
     if (whole && there.isWhole && Bfx_NameWeight(there) == 0 && (shortName() || midLine())) {
-        const std::int64_t second = Bfx_NextLine(source, start);
+        const std::int64_t second = lineBehind();
         const std::string& first = there.lines.front().text;
         const bool hitBehind = std::ranges::any_of(first, IsJunk);
         const bool word =
@@ -186,6 +192,8 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
             // may cling to the body's end in the next line.
             if (!whole && insideLine && Bfx_NameWeight(there) == 0) {
                 if (const auto name = nameInLine(2)) return *name;
+                // As above, where that line goes on in the next.
+                if (sameHeader && shortName() && midLine() && *near == lineBehind()) return *near;
                 if (const auto glued = IsLetter(source.At(start - 1)) ? gluedInNextLine() : std::nullopt) return *glued;
             }
         } else if (Bfx_HasOddName(there)) {
@@ -259,9 +267,13 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         return start;
     }
     // A length of a header without faults that lands at a line's start on a known name begins the next header there,
-    // also where damage hit so many of its lines that few of the mandatory kinds are left, up to its empty line.
-    if (BfxHeader block; current != nullptr && current->lengthSound && !current->faulty &&
-                         source.At(start - 1) == '\n' &&
+    // also where damage hit so many of its lines that few of the mandatory kinds are left, up to its empty line. So
+    // does one that lands on such a name glued to the body's end, behind no letter, digit, dash or blank.
+    const auto bodysEnd = [&] {
+        const char c = source.At(start - 1);
+        return c == '\n' || (!IsLetter(c) && !(c >= '0' && c <= '9') && c != '-' && c != ' ' && c != '\r');
+    };
+    if (BfxHeader block; current != nullptr && current->lengthSound && !current->faulty && bodysEnd() &&
                          Bfx_ReadBlock(source, start, kEndless, block, kBlockMandatoryAtLength) && block.ended &&
                          Bfx_NameWeight(block) == 2) {
         std::swap(next, block);
@@ -558,9 +570,8 @@ std::int64_t NoOwnNameGluedToDamage(Source& source, std::int64_t start, BfxHeade
 std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next) {
     std::int64_t start = NoOwnNameGluedToDamage(source, Locate(source, current, next), next);
     if (current != nullptr) start = WithinMerged(source, *current, NoneSkipped(source, *current, start, next), next);
-    start = NoWordInFront(source, start, next);
     if (current != nullptr) start = NoQuotedSender(source, *current, start, next);
-    start = NoneSwallowed(source, current, start, next);
+    start = NoneSwallowed(source, current, NoWordInFront(source, start, next), next);
     if (start < source.size()) Bfx_SplitMerged(source, next);
     if (start < source.size()) GiveLastLineToBody(source, next);
     if (start < source.size()) BodyInLengthLine(source, next);
