@@ -193,7 +193,11 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
             if (!whole && insideLine && Bfx_NameWeight(there) == 0) {
                 if (const auto name = nameInLine(2)) return *name;
                 // As above, where that line goes on in the next.
-                if (sameHeader && shortName() && midLine() && *near == lineBehind()) return *near;
+                if (const std::int64_t second = lineBehind(); sameHeader && shortName() && midLine() &&
+                                                              second != Bfx_NextLine(source, start) &&
+                                                              *near == second) {
+                    return *near;
+                }
                 if (const auto glued = IsLetter(source.At(start - 1)) ? gluedInNextLine() : std::nullopt) return *glued;
             }
         } else if (Bfx_HasOddName(there)) {
