@@ -558,10 +558,11 @@ std::int64_t NoOwnNameGluedToDamage(Source& source, std::int64_t start, BfxHeade
     const auto leftByDamage = [](char c) { return IsJunk(c) && !IsLineEnd(c); };
     if (!Bfx_DamageInFront(source, start) && std::ranges::none_of(line, leftByDamage)) return start;
     // Also where that header clings to the body's end in the next line, behind a name with no value of its own or
-    // with such bytes in it.
+    // with such bytes in it, or one too short for a writer's with such bytes in its value.
     const std::string& first = next.lines.front().text;
-    const bool noName = Trimmed(next.lines.front().value()).empty() ||
-                        std::ranges::any_of(first.substr(0, first.find(':')), leftByDamage);
+    const std::string_view value = next.lines.front().value();
+    const bool noName = Trimmed(value).empty() || std::ranges::any_of(first.substr(0, first.find(':')), leftByDamage) ||
+                        (first.find(':') < kShortestOwnName && std::ranges::any_of(value, leftByDamage));
     BfxHeader glued;
     const auto near = Bfx_HeaderNear(source, start, glued);
     const bool inNextLine =
