@@ -544,7 +544,7 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("overwrite", "l3", 1233), ("mixed", "l1", 471), ("mixed", "i4", 1799), ("mixed", "i6", 454),
     ("mixed", "l7", 764), ("mixed", "l7", 1335), ("mixed", "o7", 492), ("mixed", "l4", 460), ("mixed", "a6", 105),
     ("mixed", "c8", 174), ("mixed", "z1", 1215), ("insert", "r9", 434), ("delete", "s9", 572),
-    ("cr-inserted", "i9", 588), ("mixed", "z5", 1467), ("insert", "a10", 1132),
+    ("cr-inserted", "i9", 588), ("mixed", "z5", 1467), ("insert", "a10", 1132), ("insert", "l11", 1173),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another.

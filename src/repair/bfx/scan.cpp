@@ -106,7 +106,8 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     // A name too short for one that a writer makes, in front of a whole header later in the same line, is the end
     // of a body; so is a name that no writer makes inside a line that damage hit, in front of one with every kind that
     // begins the next line, where a short one has such bytes behind it too, as a known one that damage hit has not, or
-    // small letters, as a word has ("Ik: quoted@box.zer"). A line that begins with a blank goes on the one before.
+    // small letters, as a word has ("Ik: quoted@box.zer"), or a single letter. A line that begins with a blank goes on
+    // the one before.
     const auto shortName = [&] { return there.lines.front().text.find(':') < kShortestOwnName; };
     const bool insideLine = start > 0 && source.At(start - 1) != '\n';
     const auto midLine = [&] { return insideLine && Bfx_DamageInFront(source, start); };
@@ -122,7 +123,9 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         const bool hitBehind = std::ranges::any_of(first, IsJunk);
         const bool word =
             std::ranges::any_of(first.substr(0, first.find(':')), [](char c) { return c >= 'a' && c <= 'z'; });
-        const bool endOfBody = midLine() && (!shortName() || hitBehind || word) && !Bfx_NameLostALetter(there);
+        const bool letter = first.find(':') == 1;
+        const bool endOfBody =
+            midLine() && (!shortName() || hitBehind || word || letter) && !Bfx_NameLostALetter(there);
         if (const auto near = Bfx_HeaderNear(source, start, next);
             near && (*near < second || (*near == second && endOfBody && Bfx_HasAllMandatory(next)))) {
             return *near;
