@@ -556,7 +556,7 @@ def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed
 @pytest.mark.parametrize("kind, seed, number", [
     ("insert", "eleventh", 226), ("overwrite", "m5", 1017), ("insert", "t1", 1961), ("insert", "g2", 0),
     ("cr-inserted", "m8", 1393), ("cr-inserted", "q6", 1178), ("delete", "i1", 467), ("delete", "l1", 105),
-    ("delete", "z9", 1908), ("delete", "a10", 214),
+    ("delete", "z9", 1908), ("delete", "a10", 214), ("delete", "b4", 1099),
 ])
 def test_bfx_leaves_alone_what_generated_buffers_once_changed(tmp_path, kind, seed, number):
     # A header's first line glued to a body's end, hit by damage or not, a stray CR behind its first letter too: each of
