@@ -484,8 +484,9 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
     return start;
 }
 
-// Nor with a sender's line that has words behind the address, as a text quotes one, in front of the rest of a header
-// that lacks its own: where the length does not lead there, the body before ends with that line.
+// A header never begins with a sender's line that has words behind the address, as a text quotes one, in front of the
+// rest of a header that lacks its own sender: where the length does not lead there, the body before ends with that
+// line.
 std::int64_t NoQuotedSender(Source& source, const BfxHeader& current, std::int64_t start, BfxHeader& next) {
     if ((current.lengthSound && current.place.end + current.length == start) || start >= source.size() ||
         !Bfx_TextSender(source, start)) {
