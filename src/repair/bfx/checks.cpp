@@ -97,6 +97,11 @@ public:
         if (!header_.unreadable.empty()) {
             Fault("unlesbare Headerzeile " + would_ + "entfernt", {.text = std::exchange(header_.unreadable, {})});
         }
+        for (HeaderLine& line : header_.lines) {
+            if (!IsNameless(line)) continue;
+            Fault("unlesbare Headerzeile " + would_ + "entfernt", line);
+            line = {};
+        }
         if (std::exchange(header_.hasLoneSeparator, false))
             Fault("Zeilentrennungen " + report_.Would("würden ") + "korrigiert");
         RemoveRepeats();

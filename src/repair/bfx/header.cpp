@@ -1040,6 +1040,9 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
         // a line of the kind that the header's first one is with a letter lost ("BS: carl.dau@bbs.de").
         const Kind kind = KindAt(source, start->place);
         if ((kind == Kind::Sender && chosen->lostSender) || Bfx_TextSender(source, start->place)) break;
+        // A name in capitals that no table holds and no dash joins may be a text's: where it is the body's, the body
+        // lost fewer bytes.
+        if (BfxHeader line; Bfx_ReadHeader(source, start->place, 0, line) && Bfx_NameUndashed(line)) break;
         if (HeaderLine first;
             kind != Kind::Unknown && !Describe(kind).mayRepeat &&
             Load(source, LineAt(source, chosen->place).place, first) &&
@@ -1149,6 +1152,12 @@ std::optional<std::int64_t> BehindTheEndOfTheOneBefore(Source& source, std::int6
 
 }  // namespace
 
+bool Bfx_GluedTextLine(Source& source, std::int64_t place, const BfxHeader& header, BfxHeader& behind) {
+    return place > 0 && !IsLineEnd(source.At(place - 1)) && Bfx_NameUndashed(header) &&
+           WholeHeaderAt(source, LineAt(source, place).next, behind) == Found::Whole && Bfx_HasAllMandatory(behind) &&
+           behind.place.end == header.place.end;
+}
+
 std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxHeader& header) {
     for (std::int64_t offset = at; offset <= at + kReach && offset < source.size();) {
         const RawLine line = LineAt(source, offset);
@@ -1176,6 +1185,10 @@ std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxH
                         return BehindTheEndOfTheOneBefore(source, later, header).value_or(later);
                     }
                 }
+            }
+            if (BfxHeader behind; Bfx_GluedTextLine(source, place, header, behind)) {
+                std::swap(header, behind);
+                return line.next;
             }
             if (const auto inner = BehindTheEndOfTheOneBefore(source, place, header)) return *inner;
             return Bfx_HasAllMandatory(header) ? place : LinesBefore(source, at, place, header);
@@ -1281,7 +1294,10 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
         const bool goesOnFromFront = !front.empty();
         HeaderLine line{.text = front};
         source.AppendTo(line.text, raw.place);
-        const bool named = IsHeaderLine(line.text) || (!header.lines.empty() && IsHitName(line.text));
+        // Also one whose name the damage took whole (": 397"), in a header that lacks a mandatory kind.
+        const bool named = IsHeaderLine(line.text) ||
+                           (!header.lines.empty() &&
+                            (IsHitName(line.text) || (line.text.starts_with(':') && !Bfx_HasAllMandatory(header))));
         if (!named && line.text.size() > kLongestPiece) return endsInDamage();
         front.clear();
         header.place.end = raw.next;
@@ -1314,8 +1330,18 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
             // A piece that lost the front of its line, between lines of the header. Behind the first line only one
             // that shows how it was cut: else the first line is a body's, as the text behind it.
             const bool shows = afterLoneSeparator || std::ranges::any_of(line.text, IsJunk);
+            const RawLine after = LineAt(source, raw.next);
+            // Right in front of the empty line of a header that lacks a mandatory kind, it is the rest of a line whose
+            // name the damage took, which the checks remove; else it may be a text's, whose header lost its empty line.
+            if (header.lines.size() > 1 && !goesOnFromFront && after.ended && after.place.begin == after.place.end &&
+                !Bfx_HasAllMandatory(header)) {
+                Store(std::move(line), header, Examine::All);
+                lastBegin = raw.place.begin;
+                afterLoneSeparator = false;
+                continue;
+            }
             const bool cut = shows || (header.lines.size() > 1 && IsHeaderAhead(source, raw.next) &&
-                                       LineAt(source, raw.next).place.begin != LineAt(source, raw.next).place.end);
+                                       after.place.begin != after.place.end);
             if (header.lines.empty() || !cut) {
                 header.place.end = raw.place.begin;
                 return endsInDamage();
@@ -1492,11 +1518,14 @@ bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& hea
                              Bfx_MandatoryCount(header) + 1 == kMandatoryKinds.size();
     // Or damage hit it in several lines, which still have names up to its empty line. Also where the length lands
     // inside a line without a colon, a body's end clinging to it, when the block lacks a mandatory kind, which that
-    // line held: else the body gained bytes, and the line is the body's.
+    // line held, and no line of it that lost its name may have held: else the body gained bytes, and the line is the
+    // body's.
     const bool glued = inLine && !atLineStart && text.find(':') == kNowhere && !inHeaderLine();
-    if (BfxHeader block; (atLineStart || glued) && !whole && !lacksLength &&
-                         Bfx_ReadBlock(source, first.next, kEndless, block, kBlockMandatoryAtLength) && block.ended &&
-                         Bfx_NameWeight(block) == 2 && (lineStart || !Bfx_HasAllMandatory(block))) {
+    if (BfxHeader block;
+        (atLineStart || glued) && !whole && !lacksLength &&
+        Bfx_ReadBlock(source, first.next, kEndless, block, kBlockMandatoryAtLength) && block.ended &&
+        Bfx_NameWeight(block) == 2 &&
+        (lineStart || (!Bfx_HasAllMandatory(block) && std::ranges::none_of(block.lines, IsNameless)))) {
         std::swap(header, block);
         header.place.begin = offset;
         header.unreadable = std::move(text);
@@ -1582,6 +1611,12 @@ bool Bfx_NameLostALetter(const BfxHeader& header) {
     if (header.lines.empty()) return false;
     const std::string& text = header.lines.front().text;
     return KindThatLostALetter(std::string_view(text).substr(0, text.find(':'))) != Kind::Unknown;
+}
+
+bool Bfx_NameUndashed(const BfxHeader& header) {
+    return !header.lines.empty() && header.lines.front().kind == Kind::Unknown &&
+           std::string_view(header.lines.front().text).substr(0, header.lines.front().text.find(':')).find('-') ==
+               kNowhere;
 }
 
 bool Bfx_NameIsWord(const BfxHeader& header) {

@@ -96,6 +96,11 @@ struct HeaderLine {
     }
 };
 
+// Whether damage took the line's name, whole or with its colon: it is no header line at all, and the checks remove it.
+inline bool IsNameless(const HeaderLine& line) {
+    return !line.text.empty() && (line.text.find(':') == std::string::npos || line.text.front() == ':');
+}
+
 struct BfxHeader {
     Stretch place;  // with the empty line that ends it
     std::vector<HeaderLine> lines;
@@ -252,6 +257,13 @@ bool Bfx_HoldsLostSender(const BfxHeader& header);
 bool Bfx_TextSender(Source& source, std::int64_t place);
 // Whether its first name is a known one that lost a letter ("LE", "MD").
 bool Bfx_NameLostALetter(const BfxHeader& header);
+// Whether the first line's name is none that a table holds and no dash joins, as a deletion makes one of a text's
+// "PS:" ("MPS: bis bald").
+bool Bfx_NameUndashed(const BfxHeader& header);
+// Whether the header read at `place`, inside a line, begins with such a name in front of a whole one with every kind
+// that begins the next line and ends with it, read into `behind`: that line is a text's that damage hit ("\xf1FPS: bis
+// bald").
+bool Bfx_GluedTextLine(Source& source, std::int64_t place, const BfxHeader& header, BfxHeader& behind);
 
 // Where a name begins in the line at `at`, behind it: the first known one followed by a colon, else the one in front
 // of the first colon.

@@ -156,6 +156,21 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
             std::swap(next, glued);
             return *near;
         }
+        // Nor where that name is none that a table holds and no dash joins, and a known one that begins a header with
+        // every kind, ending with it, clings to the end of a body in the next line, behind no bytes that damage
+        // leaves: the line between is that body's, damaged in front ("\xfb{`RPS: bis bald\r\n#0002#Len: 354").
+        if (const std::int64_t second = Bfx_NextLine(source, start); midLine() && Bfx_NameUndashed(chained)) {
+            const auto name = Bfx_NameInLine(source, second);
+            std::string front;
+            if (name) source.AppendTo(front, {second, *name});
+            if (BfxHeader own; name && *name != second && std::ranges::none_of(front, IsJunk) &&
+                               Bfx_ReadHeader(source, *name, kMandatoryKinds.size(), glued) && glued.isWhole &&
+                               Bfx_NameWeight(glued) == 2 && Bfx_ReadDamaged(source, start, own) &&
+                               glued.place.end == own.place.end) {
+                std::swap(next, glued);
+                return *name;
+            }
+        }
         std::swap(next, chained);
         return start;
     }
@@ -170,10 +185,12 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         const auto nameInLine = [&](int leastWeight) -> std::optional<std::int64_t> {
             const auto name = Bfx_NameInLine(source, start);
             BfxHeader behind;
+            BfxHeader unused;
             if (!name || (leastWeight == 2 && *name == start) ||
                 !(Bfx_ReadHeader(source, *name, kMandatoryKinds.size(), behind) ||
                   Bfx_ReadDamaged(source, *name, behind)) ||
-                !Bfx_BeginsWell(behind) || Bfx_NameWeight(behind) < leastWeight) {
+                !Bfx_BeginsWell(behind) || Bfx_NameWeight(behind) < leastWeight ||
+                Bfx_GluedTextLine(source, *name, behind, unused)) {
                 return std::nullopt;
             }
             std::swap(next, behind);
@@ -481,21 +498,39 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
             return *from;
         }
     }
+    // Or behind lines of a text without a colon, which the reading joined to the word's line as pieces of it, where
+    // a known name begins the rest of that header.
+    std::int64_t from = second;
+    for (int lines = 0; from < end && lines < kMostWordLines; ++lines) {
+        std::string text;
+        source.AppendTo(text, {from, Bfx_NextLine(source, from)});
+        if (text.find(':') != std::string::npos) break;
+        from = Bfx_NextLine(source, from);
+        if (Bfx_ReadDamaged(source, from, behind) && Bfx_NameWeight(behind) == 2 &&
+            Bfx_MandatoryCount(behind) >= kinds && behind.place.end == end) {
+            std::swap(next, behind);
+            return from;
+        }
+    }
     return start;
 }
 
 // A header never begins with a sender's line that has words behind the address, as a text quotes one, in front of the
-// rest of a header that lacks its own sender: where the length does not lead there, the body before ends with that
-// line.
+// rest of a header that lacks its own sender where the length does not lead there, or that has one: the body before
+// ends with that line.
 std::int64_t NoQuotedSender(Source& source, const BfxHeader& current, std::int64_t start, BfxHeader& next) {
-    if ((current.lengthSound && current.place.end + current.length == start) || start >= source.size() ||
-        !Bfx_TextSender(source, start)) {
-        return start;
-    }
+    if (start >= source.size() || !Bfx_TextSender(source, start)) return start;
+    const bool lengthLeads = current.lengthSound && current.place.end + current.length == start;
+    // The rest may be damaged too ("MID:\r 2x…").
     const std::int64_t second = Bfx_NextLine(source, start);
     BfxHeader rest;
-    if (!Bfx_ReadHeader(source, second, kMandatoryKinds.size() - 1, rest) || !rest.isWhole ||
-        rest.place.end != next.place.end || !Bfx_BeginsWell(rest)) {
+    if (!(Bfx_ReadHeader(source, second, kMandatoryKinds.size() - 1, rest) && rest.isWhole) &&
+        !(Bfx_ReadDamaged(source, second, rest) && Bfx_MandatoryCount(rest) + 1 >= kMandatoryKinds.size())) {
+        return start;
+    }
+    // Where the length leads there, only a sender's line of the rest's own says so, as a header has one.
+    if (rest.place.end != next.place.end || !Bfx_BeginsWell(rest) ||
+        (lengthLeads && rest.First(Kind::Sender) == nullptr)) {
         return start;
     }
     std::swap(next, rest);
