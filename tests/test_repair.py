@@ -555,9 +555,11 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("cr-inserted", "i9", 588), ("mixed", "z5", 1467), ("insert", "a10", 1132), ("insert", "l11", 1173),
     ("delete", "u2", 981), ("delete", "v11", 885), ("insert", "r11", 1528), ("insert", "h12", 154),
     ("mixed", "r12", 28), ("mixed", "e11", 385), ("mixed", "a11", 635), ("mixed", "a11", 927), ("mixed", "i9", 515),
+    ("insert", "e6", 264), ("insert", "m3", 205), ("overwrite", "b1", 1166), ("overwrite", "m2", 1325),
+    ("delete", "eleventh", 1542),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
-    # Each of these once gave one message the text of another.
+    # Each of these once gave one message the text of another, or lost all of one's.
     damaged, messages, touched = zconnect.damaged_buffer(random.Random(f"{seed}/{kind}/{number}"), kind)
     verdict = zconnect.judge(damaged, zconnect.repair(tmp_path, damaged)[0], messages, touched)
     assert not verdict.merged and not verdict.lost, verdict

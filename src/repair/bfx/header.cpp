@@ -785,12 +785,24 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header) {
         if (!second) return;
         inner = Inner{*second, *second};
     }
-    // A sender's line with words behind the address, in front of the rest of it, is the last line of a text.
-    if (BfxHeader rest; Bfx_TextSender(source, inner->place)) {
+    // A sender's line with words behind the address, in front of the rest of it, is the last line of a text: the
+    // body of the outer one, which ends in front of it.
+    if (BfxHeader rest; inner->line == inner->place && Bfx_TextSender(source, inner->place)) {
         const std::int64_t second = LineAt(source, inner->place).next;
         if (((Bfx_ReadHeader(source, second, 0, rest) && rest.isWhole) || Bfx_ReadDamaged(source, second, rest)) &&
             rest.place.end == header.place.end && Bfx_BeginsWell(rest)) {
-            inner = Inner{second, second};
+            inner->place = second;
+        }
+    }
+    // So is one right in front of the inner one, where the outer has a sender's line of its own.
+    if (std::int64_t before = inner->line; inner->line == inner->place && before > header.place.begin) {
+        if (source.At(before - 1) == '\n') --before;
+        if (before > header.place.begin && source.At(before - 1) == '\r') --before;
+        while (before > header.place.begin && !IsLineEnd(source.At(before - 1))) --before;
+        BfxHeader front;
+        if (before > header.place.begin && Bfx_TextSender(source, before)) {
+            static_cast<void>(Bfx_ReadHeader(source, header.place.begin, 0, front, before));
+            if (front.First(Kind::Sender) != nullptr) inner->line = before;
         }
     }
     // Its lines were all read before; its first perhaps only as a damaged header's is, a stray separator in its name.
@@ -1484,7 +1496,8 @@ bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& hea
     // line, which the damage ran into the body's end: where the header behind lacks a kind that it held. So is a known
     // name that lost a letter ("EN: 261").
     const bool junk = std::ranges::any_of(text, IsJunk);
-    const bool lineStart = offset == 0 || IsLineEnd(source.At(offset - 1));
+    // A CR or LF alone behind bytes that damage leaves is one of them: no line begins behind it.
+    const bool lineStart = offset == 0 || (IsLineEnd(source.At(offset - 1)) && !Bfx_DamageInFront(source, offset - 1));
     // Not where the line from its start is a header's, which damage hit: the length landed in the next header.
     const auto inHeaderLine = [&] {
         std::int64_t begin = offset;

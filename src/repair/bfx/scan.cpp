@@ -516,8 +516,8 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
 }
 
 // A header never begins with a sender's line that has words behind the address, as a text quotes one, in front of the
-// rest of a header that lacks its own sender where the length does not lead there, or that has one: the body before
-// ends with that line.
+// rest of a header: of one with a sender's line of its own, or, where the length does not lead there, of one without.
+// The body before ends with that line.
 std::int64_t NoQuotedSender(Source& source, const BfxHeader& current, std::int64_t start, BfxHeader& next) {
     if (start >= source.size() || !Bfx_TextSender(source, start)) return start;
     const bool lengthLeads = current.lengthSound && current.place.end + current.length == start;
@@ -528,7 +528,8 @@ std::int64_t NoQuotedSender(Source& source, const BfxHeader& current, std::int64
         !(Bfx_ReadDamaged(source, second, rest) && Bfx_MandatoryCount(rest) + 1 >= kMandatoryKinds.size())) {
         return start;
     }
-    // Where the length leads there, only a sender's line of the rest's own says so, as a header has one.
+    // Where the length leads there, only a sender's line of the rest's own makes the quoted one a text's: a header
+    // has but one.
     if (rest.place.end != next.place.end || !Bfx_BeginsWell(rest) ||
         (lengthLeads && rest.First(Kind::Sender) == nullptr)) {
         return start;
