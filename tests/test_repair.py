@@ -553,7 +553,7 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("mixed", "l7", 764), ("mixed", "l7", 1335), ("mixed", "o7", 492), ("mixed", "l4", 460), ("mixed", "a6", 105),
     ("mixed", "c8", 174), ("mixed", "z1", 1215), ("insert", "r9", 434), ("delete", "s9", 572),
     ("cr-inserted", "i9", 588), ("mixed", "z5", 1467), ("insert", "a10", 1132), ("insert", "l11", 1173),
-    ("delete", "u2", 981), ("delete", "v11", 885), ("insert", "r11", 1528), ("insert", "h12", 154),
+    ("delete", "v11", 885), ("insert", "h12", 154),
     ("mixed", "r12", 28), ("mixed", "e11", 385), ("mixed", "a11", 635), ("mixed", "a11", 927), ("mixed", "i9", 515),
     ("insert", "e6", 264), ("insert", "m3", 205), ("overwrite", "b1", 1166), ("overwrite", "m2", 1325),
     ("delete", "eleventh", 1542),

@@ -1052,9 +1052,9 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
         // a line of the kind that the header's first one is with a letter lost ("BS: carl.dau@bbs.de").
         const Kind kind = KindAt(source, start->place);
         if ((kind == Kind::Sender && chosen->lostSender) || Bfx_TextSender(source, start->place)) break;
-        // A name in capitals that no table holds and no dash joins may be a text's: where it is the body's, the body
-        // lost fewer bytes.
-        if (BfxHeader line; Bfx_ReadHeader(source, start->place, 0, line) && Bfx_NameUndashed(line)) break;
+        // A name that no table holds, right behind the empty line before, as a deletion makes of a text's "PS:"
+        // ("PSS: bis bald"): where it is the body's, the body lost fewer bytes than where it lost every one.
+        if (start->place == from && kind == Kind::Unknown) break;
         if (HeaderLine first;
             kind != Kind::Unknown && !Describe(kind).mayRepeat &&
             Load(source, LineAt(source, chosen->place).place, first) &&
@@ -1164,12 +1164,6 @@ std::optional<std::int64_t> BehindTheEndOfTheOneBefore(Source& source, std::int6
 
 }  // namespace
 
-bool Bfx_GluedTextLine(Source& source, std::int64_t place, const BfxHeader& header, BfxHeader& behind) {
-    return place > 0 && !IsLineEnd(source.At(place - 1)) && Bfx_NameUndashed(header) &&
-           WholeHeaderAt(source, LineAt(source, place).next, behind) == Found::Whole && Bfx_HasAllMandatory(behind) &&
-           behind.place.end == header.place.end;
-}
-
 std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxHeader& header) {
     for (std::int64_t offset = at; offset <= at + kReach && offset < source.size();) {
         const RawLine line = LineAt(source, offset);
@@ -1197,10 +1191,6 @@ std::optional<std::int64_t> Bfx_HeaderNear(Source& source, std::int64_t at, BfxH
                         return BehindTheEndOfTheOneBefore(source, later, header).value_or(later);
                     }
                 }
-            }
-            if (BfxHeader behind; Bfx_GluedTextLine(source, place, header, behind)) {
-                std::swap(header, behind);
-                return line.next;
             }
             if (const auto inner = BehindTheEndOfTheOneBefore(source, place, header)) return *inner;
             return Bfx_HasAllMandatory(header) ? place : LinesBefore(source, at, place, header);

@@ -260,10 +260,6 @@ bool Bfx_NameLostALetter(const BfxHeader& header);
 // Whether the first line's name is none that a table holds and no dash joins, as a deletion makes one of a text's
 // "PS:" ("MPS: bis bald").
 bool Bfx_NameUndashed(const BfxHeader& header);
-// Whether the header read at `place`, inside a line, begins with such a name in front of a whole one with every kind
-// that begins the next line and ends with it, read into `behind`: that line is a text's that damage hit ("\xf1FPS: bis
-// bald").
-bool Bfx_GluedTextLine(Source& source, std::int64_t place, const BfxHeader& header, BfxHeader& behind);
 
 // Where a name begins in the line at `at`, behind it: the first known one followed by a colon, else the one in front
 // of the first colon.

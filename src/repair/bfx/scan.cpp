@@ -185,12 +185,10 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         const auto nameInLine = [&](int leastWeight) -> std::optional<std::int64_t> {
             const auto name = Bfx_NameInLine(source, start);
             BfxHeader behind;
-            BfxHeader unused;
             if (!name || (leastWeight == 2 && *name == start) ||
                 !(Bfx_ReadHeader(source, *name, kMandatoryKinds.size(), behind) ||
                   Bfx_ReadDamaged(source, *name, behind)) ||
-                !Bfx_BeginsWell(behind) || Bfx_NameWeight(behind) < leastWeight ||
-                Bfx_GluedTextLine(source, *name, behind, unused)) {
+                !Bfx_BeginsWell(behind) || Bfx_NameWeight(behind) < leastWeight) {
                 return std::nullopt;
             }
             std::swap(next, behind);
