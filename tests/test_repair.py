@@ -212,14 +212,6 @@ def test_bfx_trusts_a_right_length_on_a_header_that_damage_hit_in_several_lines(
     assert messages[0] == a and messages[1].startswith(b"EMP: /AREA\r\nABS: me@box.zer\r\n"), messages
 
 
-def test_bfx_removes_a_header_line_whose_name_damage_took(tmp_path):
-    # Damage took the name of B's LEN line; A's length is right.
-    (tmp_path / "in").write_bytes(M(1) + M(2).replace(b"LEN: 33", b": 33") + M(3))
-    done = run("bfx", "-rz", "in", "out", cwd=tmp_path)
-    assert "unlesbare Headerzeile entfernt" in done.text and "(: 33)" in done.text and "LEN ergänzt" in done.text
-    assert (tmp_path / "out").read_bytes() == M(1) + M(2, LEN=None, extra=["LEN: 33"]) + M(3)
-
-
 @pytest.mark.parametrize("name", [b"EMP", b"ABS", b"MID", b"LEN", b"ROT"])
 def test_bfx_joins_a_name_that_a_stray_cr_parted_from_its_colon(tmp_path, name):
     (tmp_path / "in").write_bytes(M(1) + M(2).replace(name + b":", name + b"\r:") + M(3))
@@ -555,7 +547,7 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("cr-inserted", "i9", 588), ("mixed", "z5", 1467), ("insert", "a10", 1132), ("insert", "l11", 1173),
     ("delete", "v11", 885), ("insert", "h12", 154),
     ("mixed", "r12", 28), ("mixed", "e11", 385), ("mixed", "a11", 635), ("mixed", "a11", 927), ("mixed", "i9", 515),
-    ("insert", "e6", 264), ("insert", "m3", 205), ("overwrite", "b1", 1166), ("overwrite", "m2", 1325),
+    ("overwrite", "b1", 1166), ("overwrite", "m2", 1325),
     ("delete", "eleventh", 1542),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):

@@ -98,7 +98,7 @@ public:
             Fault("unlesbare Headerzeile " + would_ + "entfernt", {.text = std::exchange(header_.unreadable, {})});
         }
         for (HeaderLine& line : header_.lines) {
-            if (!IsNameless(line)) continue;
+            if (!line.nameless || line.text.empty()) continue;
             Fault("unlesbare Headerzeile " + would_ + "entfernt", line);
             line = {};
         }

@@ -725,6 +725,8 @@ bool Bfx_ReadChained(Source& source, std::int64_t offset, BfxHeader& header) {
             lengthBehindDamage |= line.kind == Kind::Unknown && KindBehindDamage(line.text) == Kind::Length;
             if (header.lines.empty() && IsHeaderLine(line.text) && Bfx_NameWeight({.lines = {line}}) < 1) return false;
             if (pastEmptyLine && line.kind == Kind::Length) return false;
+            // One whose name the damage took whole (": 397"), in a header that lacks a mandatory kind.
+            line.nameless = line.text.starts_with(':') && !Bfx_HasAllMandatory(header);
             Store(std::move(line), header, Examine::All);
             continue;
         }
@@ -1320,6 +1322,7 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
                 return endsInDamage();
             }
             const bool hit = std::ranges::any_of(line.text, IsJunk);
+            line.nameless = line.text.starts_with(':');  // as allowed above
             Store(std::move(line), header, Examine::All);
             lastBegin = goesOnFromFront ? -1 : raw.place.begin;
             if (hit) atDamage = Mark{header.lines.size(), header.place.end, pieces, lastBegin};
@@ -1337,6 +1340,7 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
             // name the damage took, which the checks remove; else it may be a text's, whose header lost its empty line.
             if (header.lines.size() > 1 && !goesOnFromFront && after.ended && after.place.begin == after.place.end &&
                 !Bfx_HasAllMandatory(header)) {
+                line.nameless = true;
                 Store(std::move(line), header, Examine::All);
                 lastBegin = raw.place.begin;
                 afterLoneSeparator = false;
@@ -1486,8 +1490,7 @@ bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& hea
     // line, which the damage ran into the body's end: where the header behind lacks a kind that it held. So is a known
     // name that lost a letter ("EN: 261").
     const bool junk = std::ranges::any_of(text, IsJunk);
-    // A CR or LF alone behind bytes that damage leaves is one of them: no line begins behind it.
-    const bool lineStart = offset == 0 || (IsLineEnd(source.At(offset - 1)) && !Bfx_DamageInFront(source, offset - 1));
+    const bool lineStart = offset == 0 || IsLineEnd(source.At(offset - 1));
     // Not where the line from its start is a header's, which damage hit: the length landed in the next header.
     const auto inHeaderLine = [&] {
         std::int64_t begin = offset;
@@ -1528,7 +1531,7 @@ bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& hea
         (atLineStart || glued) && !whole && !lacksLength &&
         Bfx_ReadBlock(source, first.next, kEndless, block, kBlockMandatoryAtLength) && block.ended &&
         Bfx_NameWeight(block) == 2 &&
-        (lineStart || (!Bfx_HasAllMandatory(block) && std::ranges::none_of(block.lines, IsNameless)))) {
+        (lineStart || (!Bfx_HasAllMandatory(block) && std::ranges::none_of(block.lines, &HeaderLine::nameless)))) {
         std::swap(header, block);
         header.place.begin = offset;
         header.unreadable = std::move(text);

@@ -83,9 +83,10 @@ struct HeaderLine {
     Stretch rest;      // what a long line has beyond that
     std::size_t valueStart = 0;
     Kind kind = Kind::Unknown;
-    bool cleaned = false;  // of control characters; its rest must be so too
-    bool checked = false;  // its warnings have been given
-    std::string asRead;    // its text before the checks changed it, to be shown; empty while unchanged
+    bool cleaned = false;   // of control characters; its rest must be so too
+    bool checked = false;   // its warnings have been given
+    bool nameless = false;  // damage took its name, and the checks remove it
+    std::string asRead;     // its text before the checks changed it, to be shown; empty while unchanged
 
     std::string_view value() const { return std::string_view(text).substr(valueStart); }
     // Takes kind and value start from the text, which must hold a colon.
@@ -95,11 +96,6 @@ struct HeaderLine {
         if (asRead.empty()) asRead = text;
     }
 };
-
-// Whether damage took the line's name, whole or with its colon: it is no header line at all, and the checks remove it.
-inline bool IsNameless(const HeaderLine& line) {
-    return !line.text.empty() && (line.text.find(':') == std::string::npos || line.text.front() == ':');
-}
 
 struct BfxHeader {
     Stretch place;  // with the empty line that ends it
