@@ -548,7 +548,9 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("delete", "v11", 885), ("insert", "h12", 154),
     ("mixed", "r12", 28), ("mixed", "e11", 385), ("mixed", "a11", 635), ("mixed", "a11", 927), ("mixed", "i9", 515),
     ("overwrite", "b1", 1166), ("overwrite", "m2", 1325),
-    ("delete", "eleventh", 1542),
+    ("delete", "eleventh", 1542), ("insert", "f13", 470), ("delete", "u2", 981), ("insert", "r11", 1528),
+    ("mixed", "y3", 105), ("mixed", "c10", 1401), ("mixed", "k7", 1895), ("mixed", "q10", 259), ("mixed", "e12", 1392),
+    ("mixed", "j1", 1739), ("mixed", "o12", 596),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another, or lost all of one's.
@@ -560,7 +562,7 @@ def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed
 @pytest.mark.parametrize("kind, seed, number", [
     ("insert", "eleventh", 226), ("overwrite", "m5", 1017), ("insert", "t1", 1961), ("insert", "g2", 0),
     ("cr-inserted", "m8", 1393), ("cr-inserted", "q6", 1178), ("delete", "i1", 467), ("delete", "l1", 105),
-    ("delete", "z9", 1908), ("delete", "a10", 214), ("delete", "b4", 1099),
+    ("delete", "z9", 1908), ("delete", "a10", 214), ("delete", "b4", 1099), ("mixed", "eighth", 9),
 ])
 def test_bfx_leaves_alone_what_generated_buffers_once_changed(tmp_path, kind, seed, number):
     # A header's first line glued to a body's end, hit by damage or not, a stray CR behind its first letter too: each of

@@ -199,12 +199,27 @@ HeaderLine LineEndingAt(Source& source, std::int64_t from, std::int64_t at) {
     return line;
 }
 
+// Whether a value begins with two words in small letters.
+bool IsProse(std::string_view value) {
+    value = Trimmed(value);
+    for (int word = 0; word < 2; ++word) {
+        const std::size_t end = std::min(value.find(' '), value.size());
+        if (end == 0 || !std::ranges::all_of(value.substr(0, end), [](char c) { return c >= 'a' && c <= 'z'; }))
+            return false;
+        if (word == 0 && end == value.size()) return false;
+        value = Trimmed(value.substr(end));
+    }
+    return true;
+}
+
 }  // namespace
 
 int Bfx_NameWeight(const BfxHeader& header) {
     if (header.lines.empty()) return -1;
     const HeaderLine& first = header.lines.front();
     if (first.kind != Kind::Unknown) return 2;
+    // A value of words in small letters is a text's, as a letter's "PS: bis bald" that damage gave a byte more.
+    if (IsProse(first.value())) return 0;
     return OwnNameWeight(std::string_view(first.text).substr(0, first.text.find(':')));
 }
 
@@ -1284,9 +1299,14 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
         }
         if (raw.place.begin == raw.place.end) {
             header.place.end = raw.next;
-            // A stray separator makes an empty line too, behind which the header goes on.
+            // A stray separator makes an empty line too, behind which the header goes on with a named line; not with
+            // a body's end that clings to a known name ("#0002#LEN: 189"), which would be joined to the header.
             const RawLine after = LineAt(source, raw.next);
-            if (afterLoneSeparator && after.place.begin != after.place.end && IsHeaderAhead(source, raw.next)) {
+            std::string behind;
+            source.AppendTo(behind,
+                            {after.place.begin, std::min(after.place.end, after.place.begin + kExaminedCharacters)});
+            if (afterLoneSeparator && after.place.begin != after.place.end && IsHeaderAhead(source, raw.next) &&
+                (IsHeaderLine(behind) || IsHitName(behind))) {
                 afterLoneSeparator = false;
                 continue;
             }
@@ -1360,6 +1380,21 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
         header.hasLoneSeparator |= raw.loneSeparator;
     }
     return false;
+}
+
+std::optional<std::int64_t> Bfx_BlockLeadingTo(Source& source, std::int64_t from, std::int64_t to, BfxHeader& header) {
+    std::int64_t line = from;
+    while (line > 0 && from - line < kExaminedCharacters && !IsLineEnd(source.At(line - 1))) --line;
+    for (; line < to; line = LineAt(source, line).next) {
+        for (const std::int64_t place : PlacesIn(source, LineAt(source, line).place)) {
+            if (BfxHeader block; place < to && Bfx_ReadBlock(source, place, to, block, kBlockMandatoryAtLength) &&
+                                 block.ended && block.lengthSound && block.place.end + block.length == to) {
+                std::swap(header, block);
+                return place;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::int64_t> Bfx_HeaderBlockIn(Source& source, std::int64_t from, std::int64_t to, BfxHeader& header) {
@@ -1491,13 +1526,15 @@ bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& hea
     // name that lost a letter ("EN: 261").
     const bool junk = std::ranges::any_of(text, IsJunk);
     const bool lineStart = offset == 0 || IsLineEnd(source.At(offset - 1));
-    // Not where the line from its start is a header's, which damage hit: the length landed in the next header.
+    // Not where the line from its start is a header's, which damage hit: the length landed in the next header. Unless
+    // a name that damage hit begins where it landed, behind that line's colon: a binary body's bytes made that one.
     const auto inHeaderLine = [&] {
         std::int64_t begin = offset;
         while (begin > 0 && offset - begin < kExaminedCharacters && !IsLineEnd(source.At(begin - 1))) --begin;
         std::string whole;
         source.AppendTo(whole, {begin, std::min(first.place.end, begin + kExaminedCharacters)});
-        return IsHeaderLine(whole) || IsHitName(whole);
+        const bool ownName = begin + static_cast<std::int64_t>(whole.find(':')) < offset && IsHitName(text);
+        return (IsHeaderLine(whole) || IsHitName(whole)) && !ownName;
     };
     const bool inHitLine = inLine && !lineStart && (junk || Bfx_DamageInFront(source, offset + 1)) && !inHeaderLine();
     const bool atLineStart = lineStart || inHitLine;
@@ -1617,6 +1654,30 @@ bool Bfx_NameLostALetter(const BfxHeader& header) {
     if (header.lines.empty()) return false;
     const std::string& text = header.lines.front().text;
     return KindThatLostALetter(std::string_view(text).substr(0, text.find(':'))) != Kind::Unknown;
+}
+
+std::optional<std::int64_t> Bfx_OwnNameGlued(Source& source, std::int64_t at, std::int64_t end, BfxHeader& header) {
+    for (RawLine line = LineAt(source, at);; line = LineAt(source, line.next)) {
+        for (const std::int64_t place : PlacesNear(source, line.place)) {
+            BfxHeader behind;
+            if (place > at && place != line.place.begin && Bfx_ReadDamaged(source, place, behind) &&
+                Bfx_NameWeight(behind) == 1 && Bfx_MandatoryCount(behind) + 1 >= kMandatoryKinds.size() &&
+                behind.place.end == end) {
+                std::swap(header, behind);
+                return place;
+            }
+        }
+        if (!line.loneSeparator || line.next >= source.size() || line.next - at > kExaminedCharacters)
+            return std::nullopt;
+    }
+}
+
+bool Bfx_NameHitInKnown(const BfxHeader& header) {
+    if (header.lines.empty() || !IsHitName(header.lines.front().text)) return false;
+    const std::string& text = header.lines.front().text;
+    std::string name = text.substr(0, text.find(':'));
+    std::erase_if(name, IsControl);
+    return KindOneByteFrom(name) != Kind::Unknown;
 }
 
 bool Bfx_NameUndashed(const BfxHeader& header) {

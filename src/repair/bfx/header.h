@@ -200,6 +200,11 @@ inline constexpr std::size_t kBlockMandatoryAtLength = 2;
 [[nodiscard]] bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxHeader& header,
                                  std::size_t leastMandatory = kBlockMandatory);
 
+// Where a header begins that damage hit in so many lines that it lacks most mandatory kinds, whose own length leads
+// right to `to`: a block of named lines up to an empty line, beginning at a line's start or at a known name glued to a
+// body's end, in the line that holds `from` or behind it.
+std::optional<std::int64_t> Bfx_BlockLeadingTo(Source& source, std::int64_t from, std::int64_t to, BfxHeader& header);
+
 // Where a header begins in front of `to`, not before `from`, that damage hit in so many lines that no reading above
 // finds it: lines that have names, the first at the start of a line or glued to a body's end, four mandatory kinds
 // among them and none repeated, up to an empty line in front of `to`. Where a length was wrong, a body's text holds no
@@ -253,6 +258,13 @@ bool Bfx_HoldsLostSender(const BfxHeader& header);
 bool Bfx_TextSender(Source& source, std::int64_t place);
 // Whether its first name is a known one that lost a letter ("LE", "MD").
 bool Bfx_NameLostALetter(const BfxHeader& header);
+// Where a header begins behind `at` at a name of a writer's own to which the end of a binary body clings, in the line
+// that holds `at` or in one that only stray separators part from it ("\x04#0001#X-Gate: ZCONNECT"): one that lacks a
+// mandatory kind at most and ends at `end`.
+std::optional<std::int64_t> Bfx_OwnNameGlued(Source& source, std::int64_t at, std::int64_t end, BfxHeader& header);
+// Whether damage hit its first name, which but for control characters is a known one with a byte other or more
+// ("\x18\xbbMP").
+bool Bfx_NameHitInKnown(const BfxHeader& header);
 // Whether the first line's name is none that a table holds and no dash joins, as a deletion makes one of a text's
 // "PS:" ("MPS: bis bald").
 bool Bfx_NameUndashed(const BfxHeader& header);

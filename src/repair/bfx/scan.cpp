@@ -222,6 +222,7 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         } else if (Bfx_HasOddName(there)) {
             if (inFirstLine) return *near;
             if (const auto name = nameInLine(1)) return *name;
+            if (const auto own = Bfx_OwnNameGlued(source, start, there.place.end, next)) return *own;
             // A whole header behind it begins the message where it holds more, or where the length landed inside a
             // line that a stray separator cut and the lines in front add no kind to it: damage went into a body's end.
             // So does one that begins in the next line, where the length landed inside a line of a text without bytes
@@ -255,6 +256,17 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
             const std::int64_t second = Bfx_NextLine(source, start);
             BfxHeader behind;
             if (Bfx_ReadDamaged(source, second, behind) && Bfx_BeginsWell(behind)) {
+                std::swap(next, behind);
+                return second;
+            }
+            // So where the length landed inside a line with a colon of its own, in front of a known name that damage
+            // hit, from which a header reads with every other kind to the same end: damage hit the body's end and
+            // that name. Without a colon, that line is the front of the name, which a stray separator cut off.
+            std::string firstLine;
+            source.AppendTo(firstLine, {start, std::min(second, start + kReach)});
+            if (insideLine && firstLine.find(':') != std::string::npos && Bfx_ReadDamaged(source, second, behind) &&
+                Bfx_NameHitInKnown(behind) && Bfx_MandatoryCount(behind) + 1 >= kMandatoryKinds.size() &&
+                behind.place.end == there.place.end) {
                 std::swap(next, behind);
                 return second;
             }
@@ -579,6 +591,8 @@ std::int64_t NoneSwallowed(Source& source, const BfxHeader* current, std::int64_
     auto found = Bfx_HeaderBlockIn(source, from, start, block);
     while (found && quotes && block.place.end <= expected)
         found = Bfx_HeaderBlockIn(source, block.place.end, start, block);
+    // So may one that damage hit in so many lines that it lacks most mandatory kinds.
+    if (!found && bodyStart <= expected && expected < start) found = Bfx_BlockLeadingTo(source, expected, start, block);
     if (!found) return start;
     block.searchedTo = start;
     std::swap(next, block);
