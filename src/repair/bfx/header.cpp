@@ -822,14 +822,30 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header) {
             if (front.First(Kind::Sender) != nullptr) inner->line = before;
         }
     }
+    // A line of words without a name right in front of it, behind a line end as the writers make it, is the rest of
+    // the outer one's body, whose empty line the damage took with the body's front ("Orgen nein morgen ...").
+    std::int64_t outerEnd = inner->line;
+    if (std::int64_t before = inner->line - 2; inner->line == inner->place && before > header.place.begin &&
+                                               source.At(before) == '\r' && source.At(before + 1) == '\n') {
+        while (before > header.place.begin && !IsLineEnd(source.At(before - 1))) --before;
+        std::string text;
+        source.AppendTo(text, {before, std::min(inner->line - 2, before + kExaminedCharacters)});
+        if (before > header.place.begin && source.At(before - 1) == '\n' && text.find(':') == kNowhere &&
+            text.find(' ') != kNowhere && std::ranges::none_of(text, IsJunk)) {
+            outerEnd = before;
+        }
+    }
     // Its lines were all read before; its first perhaps only as a damaged header's is, a stray separator in its name.
     // Its LEN line may have been lost with the empty line: the checks add one.
     // A first line that damage left without a name stays in front of the lines that are read.
     const std::int64_t begin = header.place.begin;
     const std::int64_t first = header.unreadable.empty() ? begin : LineAt(source, begin).next;
     std::string unreadable = std::move(header.unreadable);
-    if (static_cast<void>(Bfx_ReadHeader(source, first, 0, header, inner->line)); header.lines.empty())
-        static_cast<void>(Bfx_ReadDamaged(source, first, header, inner->line));
+    // Read as a damaged one where a line that damage hit ends the reading before.
+    if (static_cast<void>(Bfx_ReadHeader(source, first, 0, header, outerEnd));
+        header.lines.empty() || (outerEnd < inner->line && header.place.end < outerEnd)) {
+        static_cast<void>(Bfx_ReadDamaged(source, first, header, outerEnd));
+    }
     header.place.begin = begin;
     header.unreadable = std::move(unreadable);
     header.followedAt = inner->place;
@@ -1305,8 +1321,8 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
             std::string behind;
             source.AppendTo(behind,
                             {after.place.begin, std::min(after.place.end, after.place.begin + kExaminedCharacters)});
-            if (afterLoneSeparator && after.place.begin != after.place.end && IsHeaderAhead(source, raw.next) &&
-                (IsHeaderLine(behind) || IsHitName(behind))) {
+            if ((afterLoneSeparator || raw.loneSeparator) && after.place.begin != after.place.end &&
+                IsHeaderAhead(source, raw.next) && (IsHeaderLine(behind) || IsHitName(behind))) {
                 afterLoneSeparator = false;
                 continue;
             }
@@ -1380,6 +1396,50 @@ bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxH
         header.hasLoneSeparator |= raw.loneSeparator;
     }
     return false;
+}
+
+void Bfx_BodyInLastLine(Source& source, BfxHeader& header) {
+    if (header.ended || !header.lengthSound || header.lines.empty()) return;
+    std::int64_t last = -1;  // where the last line with a name begins
+    for (std::int64_t line = header.place.begin; line < header.place.end; line = LineAt(source, line).next) {
+        std::string text;
+        source.AppendTo(text, {line, std::min(LineAt(source, line).place.end, line + kExaminedCharacters)});
+        if (IsHeaderLine(text)) last = line;
+    }
+    if (last < 0) return;
+    // No further than the length leads from the end of that line.
+    const RawLine lastLine = LineAt(source, last);
+    BfxHeader behind;
+    const std::int64_t found =
+        Bfx_FindNextHeader(source, lastLine.next, behind, lastLine.place.end + header.length + 1);
+    // Not where a name of a writer's own in the line before may begin that header.
+    if (std::int64_t before = found; found > 0 && found < source.size() && IsLineEnd(source.At(found - 1))) {
+        while (before > 0 && IsLineEnd(source.At(before - 1)) && found - before < 2) --before;
+        while (before > 0 && !IsLineEnd(source.At(before - 1))) --before;
+        if (std::ranges::any_of(PlacesNear(source, LineAt(source, before).place), [&](std::int64_t place) {
+                std::string name;
+                source.AppendTo(name, {place, std::min(found, place + kExaminedCharacters)});
+                return OwnNameWeight(std::string_view(name).substr(0, name.find(':'))) > 0;
+            })) {
+            return;
+        }
+    }
+    const std::int64_t cut = found - header.length;
+    HeaderLine line;
+    source.AppendTo(line.text, {last, std::min(cut, last + kExaminedCharacters)});
+    if (found >= source.size() || !behind.isWhole || !Bfx_HasAllMandatory(behind) || cut > lastLine.place.end ||
+        !IsHeaderLine(line.text)) {
+        return;
+    }
+    line.Classify();
+    // Damage that left no bytes of its own in front may have changed the body's length too.
+    if (cut <= last + static_cast<std::int64_t>(line.valueStart) || line.kind != header.lines.back().kind ||
+        std::ranges::none_of(line.text, IsJunk)) {
+        return;
+    }
+    header.lines.back() = std::move(line);
+    header.place.end = cut;
+    header.hasLoneSeparator = true;
 }
 
 std::optional<std::int64_t> Bfx_BlockLeadingTo(Source& source, std::int64_t from, std::int64_t to, BfxHeader& header) {

@@ -200,6 +200,11 @@ inline constexpr std::size_t kBlockMandatoryAtLength = 2;
 [[nodiscard]] bool Bfx_ReadBlock(Source& source, std::int64_t offset, std::int64_t limit, BfxHeader& header,
                                  std::size_t leastMandatory = kBlockMandatory);
 
+// A header that lost its empty line to damage that ran on into its body: where its length, counted back from the
+// whole header with every mandatory kind that follows, lands inside its last line, behind the name and bytes that
+// damage leaves, in front of any stray separator, the header ends and the body begins there.
+void Bfx_BodyInLastLine(Source& source, BfxHeader& header);
+
 // Where a header begins that damage hit in so many lines that it lacks most mandatory kinds, whose own length leads
 // right to `to`: a block of named lines up to an empty line, beginning at a line's start or at a known name glued to a
 // body's end, in the line that holds `from` or behind it.

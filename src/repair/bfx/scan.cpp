@@ -633,6 +633,7 @@ std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next
     if (start < source.size()) Bfx_SplitMerged(source, next);
     if (start < source.size()) GiveLastLineToBody(source, next);
     if (start < source.size()) BodyInLengthLine(source, next);
+    if (start < source.size()) Bfx_BodyInLastLine(source, next);
     // Every message takes up a line at least, so that the scan goes on.
     if (start < source.size() && next.place.end <= start) return Bfx_FindNextHeader(source, start + 1, next);
     return start;
