@@ -551,6 +551,7 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("delete", "eleventh", 1542), ("insert", "f13", 470), ("delete", "u2", 981), ("insert", "r11", 1528),
     ("mixed", "y3", 105), ("mixed", "c10", 1401), ("mixed", "k7", 1895), ("mixed", "q10", 259), ("mixed", "e12", 1392),
     ("mixed", "j1", 1739), ("mixed", "o12", 596), ("mixed", "z13", 1583), ("mixed", "h14", 48), ("mixed", "h14", 1314),
+    ("mixed", "k12", 1446), ("mixed", "a13", 1522),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another, or lost all of one's.

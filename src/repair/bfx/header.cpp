@@ -1424,6 +1424,8 @@ void Bfx_BodyInLastLine(Source& source, BfxHeader& header) {
             return;
         }
     }
+    // Nor where a header that damage hit lies in between: the length may lead over it.
+    if (BfxHeader between; found < source.size() && Bfx_HeaderBlockIn(source, lastLine.next, found, between)) return;
     const std::int64_t cut = found - header.length;
     HeaderLine line;
     source.AppendTo(line.text, {last, std::min(cut, last + kExaminedCharacters)});

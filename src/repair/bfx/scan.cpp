@@ -634,6 +634,8 @@ std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next
     if (start < source.size()) GiveLastLineToBody(source, next);
     if (start < source.size()) BodyInLengthLine(source, next);
     if (start < source.size()) Bfx_BodyInLastLine(source, next);
+    // A header read without reaching its empty line gets one anew, whichever reading found it.
+    if (start < source.size() && !next.ended) next.hasLoneSeparator = true;
     // Every message takes up a line at least, so that the scan goes on.
     if (start < source.size() && next.place.end <= start) return Bfx_FindNextHeader(source, start + 1, next);
     return start;
