@@ -1447,6 +1447,16 @@ void Bfx_BodyInLastLine(Source& source, BfxHeader& header) {
 std::optional<std::int64_t> Bfx_BlockLeadingTo(Source& source, std::int64_t from, std::int64_t to, BfxHeader& header) {
     std::int64_t line = from;
     while (line > 0 && from - line < kExaminedCharacters && !IsLineEnd(source.At(line - 1))) --line;
+    // Such a block holds a LEN line: where none lies in between, no line need be read.
+    const auto isColon = [](char c) { return c == ':'; };
+    std::int64_t colon = source.Find(line, isColon);
+    constexpr std::int64_t kLengthName = 3;
+    for (std::string name; colon < to; colon = source.Find(colon + 1, isColon)) {
+        name.clear();
+        source.AppendTo(name, {std::max(line, colon - kLengthName), colon});
+        if (platform::UpperName(name) == Describe(Kind::Length).name) break;
+    }
+    if (colon >= to) return std::nullopt;
     for (; line < to; line = LineAt(source, line).next) {
         for (const std::int64_t place : PlacesIn(source, LineAt(source, line).place)) {
             if (BfxHeader block; place < to && Bfx_ReadBlock(source, place, to, block, kBlockMandatoryAtLength) &&
