@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <ranges>
 
 #include "platform/codepage.h"
 
@@ -383,8 +384,8 @@ Candidate BestIn(Source& source, Stretch line) {
 }
 
 // A header whose empty line was lost runs on into the next one, which then begins inside it: the start of the line
-// that holds it. Of the lines where one would begin, the last with the most mandatory kinds; the lines in front of it
-// are the outer header's.
+// that holds it. Of the lines where one would begin, the last with the most mandatory kinds, but for recipients' lines
+// right in front of it, which are its first ones; the lines in front are the outer header's.
 struct Inner {
     std::int64_t line;   // where the line begins that holds it
     std::int64_t place;  // where it begins, behind a body's end that clings to it perhaps
@@ -412,6 +413,18 @@ std::int64_t GluedInner(Source& source, const BfxHeader& outer, std::int64_t lin
     return place;
 }
 
+// Whether the lines from `from` up to `to` are all recipients' lines that no damage hit.
+bool OnlyRecipients(Source& source, std::int64_t from, std::int64_t to) {
+    for (std::int64_t offset = from; offset < to; offset = LineAt(source, offset).next) {
+        HeaderLine line;
+        if (!Load(source, LineAt(source, offset).place, line) || line.kind != Kind::Recipient ||
+            Bfx_ShowsDamage({.lines = {line}})) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<Inner> InnerHeader(Source& source, const BfxHeader& header) {
     std::optional<Inner> found;
     std::size_t most = 0;
@@ -422,6 +435,10 @@ std::optional<Inner> InnerHeader(Source& source, const BfxHeader& header) {
         if (best.found != Found::Whole) continue;
         static_cast<void>(Bfx_ReadHeader(source, best.place, 0, inner));
         if (Bfx_MandatoryCount(inner) < most) continue;
+        // Recipients' lines right in front of one that holds as many kinds are its first ones.
+        if (found && Bfx_MandatoryCount(inner) == most && OnlyRecipients(source, found->place, offset)) {
+            continue;
+        }
         found = {offset, GluedInner(source, header, offset, best.place, Bfx_MandatoryCount(inner))};
         most = Bfx_MandatoryCount(inner);
     }
@@ -588,8 +605,10 @@ bool Bfx_ReadDamaged(Source& source, std::int64_t offset, BfxHeader& header, std
             // A stray separator makes an empty line too, behind which the header goes on, perhaps with the rest of the
             // line that it cut.
             const RawLine after = LineAt(source, raw.next);
-            const bool goesOn = after.place.begin != after.place.end && IsHeaderAhead(source, raw.next);
-            const bool restGoesOn = after.ended && !goesOn && IsHeaderAhead(source, after.next) &&
+            // Not where the limit is: the lines behind are another header's.
+            const bool goesOn =
+                raw.next < limit && after.place.begin != after.place.end && IsHeaderAhead(source, raw.next);
+            const bool restGoesOn = after.next < limit && after.ended && !goesOn && IsHeaderAhead(source, after.next) &&
                                     LineAt(source, after.next).place.begin != LineAt(source, after.next).place.end;
             if ((raw.loneSeparator || afterLoneSeparator) && !header.lines.empty() && (goesOn || restGoesOn)) {
                 header.place.end = raw.next;
@@ -841,10 +860,16 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header) {
     const std::int64_t begin = header.place.begin;
     const std::int64_t first = header.unreadable.empty() ? begin : LineAt(source, begin).next;
     std::string unreadable = std::move(header.unreadable);
-    // Read as a damaged one where a line that damage hit ends the reading before.
-    if (static_cast<void>(Bfx_ReadHeader(source, first, 0, header, outerEnd));
-        header.lines.empty() || (outerEnd < inner->line && header.place.end < outerEnd)) {
+    // Read as a damaged one where a line that damage hit ends the reading before; where a stray separator inside a
+    // line ended it, only if that reading finds its empty line in front of the inner one.
+    static_cast<void>(Bfx_ReadHeader(source, first, 0, header, outerEnd));
+    if (header.lines.empty() || (outerEnd < inner->line && header.place.end < outerEnd)) {
         static_cast<void>(Bfx_ReadDamaged(source, first, header, outerEnd));
+    } else if (BfxHeader damaged; !header.ended && header.place.end < outerEnd) {
+        static_cast<void>(Bfx_ReadDamaged(source, first, damaged, outerEnd));
+        if (damaged.ended) {
+            header = std::move(damaged);
+        }
     }
     header.place.begin = begin;
     header.unreadable = std::move(unreadable);
@@ -922,6 +947,49 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
     return std::nullopt;
 }
 
+// Where the length lands at the start of a line behind lines of kinds that the header there lacks or of the writers'
+// own, in front of which
+// a binary body's end clings to a known name, the header begins at that name: the damage took bytes of the body.
+std::optional<std::int64_t> GluedInFront(Source& source, std::int64_t from, std::int64_t at, BfxHeader& header) {
+    constexpr int kMostLines = 3;
+    BfxHeader there;
+    static_cast<void>(Bfx_ReadHeader(source, at, 0, there));
+    std::int64_t line = at;
+    for (int count = 0; count <= kMostLines && line > from; ++count) {
+        std::int64_t begin = line - 1;
+        if (begin > from && source.At(begin) == '\n' && source.At(begin - 1) == '\r') --begin;
+        while (begin > from && !IsLineEnd(source.At(begin - 1))) --begin;
+        const RawLine raw = LineAt(source, begin);
+        if (raw.next != line) return std::nullopt;
+        const auto lacked = [&](const HeaderLine& one) {
+            return one.kind != Kind::Unknown && !Describe(one.kind).mayRepeat && there.First(one.kind) == nullptr &&
+                   !Bfx_ShowsDamage({.lines = {one}});
+        };
+        if (HeaderLine one; Load(source, raw.place, one) && IsHeaderLine(one.text)) {
+            const bool own = one.kind == Kind::Unknown && Bfx_NameWeight({.lines = {one}}) > 0;
+            if (!lacked(one) && !own) return std::nullopt;
+            line = begin;
+            continue;
+        }
+        if (count == 0) return std::nullopt;
+        for (const std::int64_t place : PlacesIn(source, raw.place) | std::views::reverse) {
+            HeaderLine first;
+            BfxHeader glued;
+            std::string front;
+            source.AppendTo(front, {std::max(begin, place - kExaminedCharacters), place});
+            if (place == begin || std::ranges::none_of(front, IsJunk) || !Load(source, {place, raw.place.end}, first) ||
+                !lacked(first) || WholeHeaderAt(source, place, glued) != Found::Whole ||
+                glued.place.end != there.place.end || !Bfx_HasAllMandatory(glued)) {
+                continue;
+            }
+            std::swap(header, glued);
+            return place;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, std::int64_t at, bool headerAt,
                                              BfxHeader& header) {
     // A header where the length lands stands, unless the length cut a name in two, or lines of recipients or such
@@ -932,7 +1000,7 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
     BfxHeader there;
     if (trusted) {
         const Kind before = atLineStart ? RepeatableKindBefore(source, from, at) : Kind::Unknown;
-        if (before == Kind::Unknown) return std::nullopt;
+        if (before == Kind::Unknown) return atLineStart ? GluedInFront(source, from, at, header) : std::nullopt;
         static_cast<void>(Bfx_ReadHeader(source, at, 0, there));
         if (there.First(before) == nullptr) return std::nullopt;
     }
