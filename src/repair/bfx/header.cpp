@@ -413,6 +413,17 @@ std::int64_t GluedInner(Source& source, const BfxHeader& outer, std::int64_t lin
     return place;
 }
 
+// Whether the lines from `from` up to `to` that are not empty all have names, without bytes that damage leaves.
+bool OnlyNamedLines(Source& source, std::int64_t from, std::int64_t to) {
+    for (std::int64_t offset = from; offset < to; offset = LineAt(source, offset).next) {
+        const RawLine raw = LineAt(source, offset);
+        std::string text;
+        source.AppendTo(text, {raw.place.begin, std::min(raw.place.end, raw.place.begin + kExaminedCharacters)});
+        if (!text.empty() && (!IsHeaderLine(text) || std::ranges::any_of(text, IsJunk))) return false;
+    }
+    return true;
+}
+
 // Whether the lines from `from` up to `to` are all recipients' lines that no damage hit.
 bool OnlyRecipients(Source& source, std::int64_t from, std::int64_t to) {
     for (std::int64_t offset = from; offset < to; offset = LineAt(source, offset).next) {
@@ -860,16 +871,16 @@ void Bfx_SplitMerged(Source& source, BfxHeader& header) {
     const std::int64_t begin = header.place.begin;
     const std::int64_t first = header.unreadable.empty() ? begin : LineAt(source, begin).next;
     std::string unreadable = std::move(header.unreadable);
-    // Read as a damaged one where a line that damage hit ends the reading before; where a stray separator inside a
-    // line ended it, only if that reading finds its empty line in front of the inner one.
+    // Read as a damaged one where a line that damage hit ends the reading before; where a stray separator ended it
+    // (the reading of both went over it), only if that reading finds its empty line in front of the inner one or lines
+    // with names up to it.
     static_cast<void>(Bfx_ReadHeader(source, first, 0, header, outerEnd));
     if (header.lines.empty() || (outerEnd < inner->line && header.place.end < outerEnd)) {
         static_cast<void>(Bfx_ReadDamaged(source, first, header, outerEnd));
-    } else if (BfxHeader damaged; !header.ended && header.place.end < outerEnd) {
+    } else if (BfxHeader damaged; header.place.end < outerEnd) {
         static_cast<void>(Bfx_ReadDamaged(source, first, damaged, outerEnd));
-        if (damaged.ended) {
+        if (damaged.ended || (damaged.place.end == outerEnd && OnlyNamedLines(source, header.place.end, outerEnd)))
             header = std::move(damaged);
-        }
     }
     header.place.begin = begin;
     header.unreadable = std::move(unreadable);
@@ -1654,7 +1665,16 @@ bool BeginsWithCutName(std::string_view text) {
 
 }  // namespace
 
-bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& header, bool inLine) {
+bool Bfx_IsBinary(const BfxHeader& header) {
+    return std::ranges::any_of(header.lines, [](const HeaderLine& line) {
+        const std::size_t colon = line.text.find(':');
+        return colon != kNowhere && platform::UpperName(Trimmed(line.text.substr(0, colon))) == "TYP" &&
+               platform::UpperName(Trimmed(line.value())) == "BIN";
+    });
+}
+
+bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& header, bool inLine,
+                             bool behindBinaryBody) {
     const RawLine first = LineAt(source, offset);
     if (!first.ended || first.place.begin == first.place.end) return false;
     std::string text;
@@ -1716,15 +1736,19 @@ bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& hea
     }
     // Without such bytes, the line is the rest of one of the header's own only where the sound header behind it lacks
     // a kind or the line begins with a cut name; a header with every kind says that the body before gained bytes, and
-    // a line of a text is the body's.
-    if (!junk && !cutName && !lacksLength && (!whole || Bfx_HasAllMandatory(header))) return false;
+    // a line of a text is the body's. But a piece without a colon that the length lands on right behind a binary
+    // body's bytes is what is left of the next header's first line: those bytes would run on into the piece.
+    const bool behindBinary = behindBinaryBody && inHitLine && !junk && colon == kNowhere;
+    if (!junk && !cutName && !lacksLength && !behindBinary && (!whole || Bfx_HasAllMandatory(header))) return false;
     // Nor where a stray separator only hid the kind that it lacks, behind an empty line that it made.
-    if (BfxHeader read; !junk && !cutName && Bfx_ReadDamaged(source, first.next, read) && Bfx_HasAllMandatory(read))
+    if (BfxHeader read;
+        !junk && !cutName && !behindBinary && Bfx_ReadDamaged(source, first.next, read) && Bfx_HasAllMandatory(read)) {
         return false;
+    }
     const bool found = whole || lacksLength ||
                        (lineStart && Bfx_ReadDamaged(source, first.next, header) && Bfx_BeginsWell(header) &&
                         Bfx_MandatoryCount(header) + (cutName ? mostLost : 1) >= kMandatoryKinds.size());
-    if (!found || (!lineStart && Bfx_HasAllMandatory(header))) return false;
+    if (!found || (!lineStart && !behindBinary && Bfx_HasAllMandatory(header))) return false;
     header.place.begin = offset;
     header.unreadable = std::move(text);
     return true;
@@ -1824,6 +1848,10 @@ bool Bfx_NameUndashed(const BfxHeader& header) {
     return !header.lines.empty() && header.lines.front().kind == Kind::Unknown &&
            std::string_view(header.lines.front().text).substr(0, header.lines.front().text.find(':')).find('-') ==
                kNowhere;
+}
+
+bool Bfx_ValueIsProse(const BfxHeader& header) {
+    return !header.lines.empty() && IsProse(header.lines.front().value());
 }
 
 bool Bfx_NameIsWord(const BfxHeader& header) {

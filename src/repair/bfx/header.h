@@ -186,8 +186,12 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
 // the lines behind it are a whole header but for one mandatory kind at most, or a block that damage hit in several
 // lines: that line is the header's, damaged beyond reading.
 // `inLine`: the length before is trusted, so that a header may begin inside a line where it lands, behind the end
-// of the body that damage ran into its first line.
-[[nodiscard]] bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& header, bool inLine);
+// of the body that damage ran into its first line. `behindBinaryBody`: the body in front is a binary one, whose bytes
+// would run on into a piece without a colon where the length lands.
+[[nodiscard]] bool Bfx_ReadUnreadableFirst(Source& source, std::int64_t offset, BfxHeader& header, bool inLine,
+                                           bool behindBinaryBody = false);
+// Whether its body is a binary one ("TYP: BIN").
+[[nodiscard]] bool Bfx_IsBinary(const BfxHeader& header);
 
 // How many mandatory kinds a block holds at least; behind a right length that lands where one begins, fewer do.
 inline constexpr std::size_t kBlockMandatory = 4;
@@ -254,6 +258,8 @@ int Bfx_NameWeight(const BfxHeader& header);
 // Whether its first name is a word of a text, as no writer makes one: small letters behind a capital, or too few
 // capitals for a writer's own.
 bool Bfx_NameIsWord(const BfxHeader& header);
+// Whether the value of its first line begins with two words in small letters, as a text's does ("PS: bis bald").
+bool Bfx_ValueIsProse(const BfxHeader& header);
 bool Bfx_HasOddName(const BfxHeader& header);
 // Whether it lacks its sender and has a line of another kind whose value ends as a sender's does, with an address and
 // a name in brackets behind it: damage ran the sender's line into that one.

@@ -55,6 +55,22 @@ bool LandsOnHeader(Source& source, const BfxHeader& header) {
 
 // Where the next message really begins. Where the length of the one before lands, if a header begins there, also a
 // damaged one; else at a whole header near that place, in either direction; else at the first one behind the body.
+// A known name with bytes that damage leaves in its value, in front of a later one in that line that begins a header
+// with every kind ending with the one at `start`, is a binary body's bytes, to which that header clings.
+std::optional<std::int64_t> GluedLaterInLine(Source& source, std::int64_t start, const BfxHeader& there,
+                                             BfxHeader& glued) {
+    if (there.lines.empty() || there.lines.front().kind == Kind::Unknown ||
+        std::ranges::none_of(there.lines.front().value(), IsJunk)) {
+        return std::nullopt;
+    }
+    const auto near = Bfx_HeaderNear(source, start, glued);
+    if (!near || *near >= Bfx_NextLine(source, start) || Bfx_NameWeight(glued) < 1 ||
+        glued.place.end != there.place.end) {
+        return std::nullopt;
+    }
+    return near;
+}
+
 std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     const std::int64_t bodyStart = current != nullptr ? current->place.end : 0;
     const std::int64_t expected = current != nullptr ? bodyStart + current->length : 0;
@@ -91,6 +107,12 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
             std::swap(next, damaged);
             return expected;
         }
+        // Near it, a binary body's bytes may have made the name found.
+        BfxHeader later;
+        if (const auto glued = *around != expected ? GluedLaterInLine(source, *around, next, later) : std::nullopt) {
+            std::swap(next, later);
+            return *glued;
+        }
         return *around;
     }
     std::int64_t start = expected;
@@ -107,8 +129,8 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     // of a body; so is a name that no writer makes inside a line that damage hit, in front of one with every kind that
     // begins the next line, where a short one has such bytes behind it too, as a known one that damage hit has not, or
     // small letters, as a word has ("Ik: quoted@box.zer"), or a single letter in front of words ("S: bis bald"), as the
-    // rest of a known name that damage cut has not ("P: /Z-NETZ/ALT"). A line that begins with a blank goes on the one
-    // before.
+    // rest of a known name that damage cut has not ("P: /Z-NETZ/ALT"), or a value of words ("PS: bis bald"). A line
+    // that begins with a blank goes on the one before.
     const auto shortName = [&] { return there.lines.front().text.find(':') < kShortestOwnName; };
     const bool insideLine = start > 0 && source.At(start - 1) != '\n';
     const auto midLine = [&] { return insideLine && Bfx_DamageInFront(source, start); };
@@ -125,8 +147,8 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         const bool word =
             std::ranges::any_of(first.substr(0, first.find(':')), [](char c) { return c >= 'a' && c <= 'z'; });
         const bool letter = first.find(':') == 1 && Trimmed(there.lines.front().value()).find(' ') != std::string::npos;
-        const bool endOfBody =
-            midLine() && (!shortName() || hitBehind || word || letter) && !Bfx_NameLostALetter(there);
+        const bool endOfBody = midLine() && (!shortName() || hitBehind || word || letter || Bfx_ValueIsProse(there)) &&
+                               !Bfx_NameLostALetter(there);
         if (const auto near = Bfx_HeaderNear(source, start, next);
             near && (*near < second || (*near == second && endOfBody && Bfx_HasAllMandatory(next)))) {
             return *near;
@@ -297,7 +319,8 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         return start;
     }
     // A length that damage hit says nothing of where the next header begins.
-    if (current != nullptr && current->lengthSound && Bfx_ReadUnreadableFirst(source, start, there, !current->faulty)) {
+    if (current != nullptr && current->lengthSound &&
+        Bfx_ReadUnreadableFirst(source, start, there, !current->faulty, Bfx_IsBinary(*current))) {
         std::swap(next, there);
         return start;
     }
@@ -412,6 +435,8 @@ std::int64_t NoneSkipped(Source& source, const BfxHeader& current, std::int64_t 
         (before.place.end == next.place.end && Bfx_FrontIsDoubtful(source, first, start, next))) {
         return start;
     }
+    // Nor where that one's first name is a binary body's bytes, to which the one found clings.
+    if (BfxHeader glued; GluedLaterInLine(source, first, before, glued) == start) return start;
     // A sender's line in front of one that lost its own into another line is the text's ("ABS: quoted@box.zer"), as is
     // one with words behind the address.
     const std::int64_t second = Bfx_NextLine(source, first);
