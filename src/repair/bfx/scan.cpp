@@ -71,6 +71,25 @@ std::optional<std::int64_t> GluedLaterInLine(Source& source, std::int64_t start,
     return near;
 }
 
+// Where the length of a message without faults lands at a line's start on a piece without a colon or bytes that damage
+// leaves, in front of the header with every kind found in the next line, the damage took the front of that header's
+// first line ("Eu@bbs.de"): a body that gained bytes would not end there. Behind an empty body, the piece is the body.
+bool TakesRestOfFirstLine(Source& source, const BfxHeader* current, std::int64_t start, std::int64_t near,
+                          BfxHeader& next) {
+    if (current == nullptr || current->faulty || current->length == 0 ||
+        start != current->place.end + current->length || !IsLineEnd(source.At(start - 1)) ||
+        near != Bfx_NextLine(source, start) || !Bfx_HasAllMandatory(next)) {
+        return false;
+    }
+    std::string piece;
+    source.AppendTo(piece, {start, std::min(near, start + kReach)});
+    while (!piece.empty() && IsLineEnd(piece.back())) piece.pop_back();
+    if (piece.empty() || piece.find(':') != std::string::npos || std::ranges::any_of(piece, IsJunk)) return false;
+    next.place.begin = start;
+    next.unreadable = std::move(piece);
+    return true;
+}
+
 std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     const std::int64_t bodyStart = current != nullptr ? current->place.end : 0;
     const std::int64_t expected = current != nullptr ? bodyStart + current->length : 0;
@@ -203,6 +222,7 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         const bool inFirstLine = near && *near < Bfx_NextLine(source, start);
         const bool sameHeader = near && next.place.end == there.place.end;
         const bool holdsMore = sameHeader && Bfx_HoldsMore(next, there);
+        if (near && TakesRestOfFirstLine(source, current, start, *near, next)) return start;
         // The damage ran into the first line, or a body's end clings to it: the header begins at the name in it.
         const auto nameInLine = [&](int leastWeight) -> std::optional<std::int64_t> {
             const auto name = Bfx_NameInLine(source, start);
@@ -356,6 +376,7 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
             std::swap(next, front);
             return behind;
         }
+        if (TakesRestOfFirstLine(source, current, start, *near, next)) return start;
         if (!atLineEnd || *near < there.place.end) return *near;
         std::swap(next, there);
         return behind;
