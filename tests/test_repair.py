@@ -566,7 +566,7 @@ def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed
     ("cr-inserted", "m8", 1393), ("cr-inserted", "q6", 1178), ("delete", "i1", 467), ("delete", "l1", 105),
     ("delete", "z9", 1908), ("delete", "a10", 214), ("delete", "b4", 1099), ("mixed", "eighth", 9),
     ("delete", "f16", 34), ("delete", "f16", 446), ("delete", "f16", 737), ("delete", "f16", 28),
-    ("delete", "f16", 285), ("delete", "f16", 404),
+    ("delete", "f16", 285), ("delete", "f16", 404), ("delete", "f16", 1019),
 ])
 def test_bfx_leaves_alone_what_generated_buffers_once_changed(tmp_path, kind, seed, number):
     # A header's first line glued to a body's end, hit by damage or not, a stray CR behind its first letter too, the

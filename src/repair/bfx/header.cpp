@@ -958,9 +958,9 @@ std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::
     return std::nullopt;
 }
 
-// Where the length lands at the start of a line behind lines of kinds that the header there lacks or of the writers'
-// own, in front of which
-// a binary body's end clings to a known name, the header begins at that name: the damage took bytes of the body.
+// Where the length lands at the start of a line right behind a binary body's end, or behind a few lines of kinds that
+// the header there lacks or of the writers' own, and that end clings to such a name, the header begins at that name:
+// the damage took bytes of the body.
 std::optional<std::int64_t> GluedInFront(Source& source, std::int64_t from, std::int64_t at, BfxHeader& header) {
     constexpr int kMostLines = 3;
     BfxHeader there;
@@ -982,15 +982,15 @@ std::optional<std::int64_t> GluedInFront(Source& source, std::int64_t from, std:
             line = begin;
             continue;
         }
-        if (count == 0) return std::nullopt;
-        for (const std::int64_t place : PlacesIn(source, raw.place) | std::views::reverse) {
+        for (const std::int64_t place : PlacesNear(source, raw.place) | std::views::reverse) {
             HeaderLine first;
             BfxHeader glued;
             std::string front;
             source.AppendTo(front, {std::max(begin, place - kExaminedCharacters), place});
             if (place == begin || std::ranges::none_of(front, IsJunk) || !Load(source, {place, raw.place.end}, first) ||
-                !lacked(first) || WholeHeaderAt(source, place, glued) != Found::Whole ||
-                glued.place.end != there.place.end || !Bfx_HasAllMandatory(glued)) {
+                !(lacked(first) || first.kind == Kind::Unknown) ||
+                WholeHeaderAt(source, place, glued, 1) != Found::Whole || glued.place.end != there.place.end ||
+                !Bfx_HasAllMandatory(glued)) {
                 continue;
             }
             std::swap(header, glued);
