@@ -552,7 +552,8 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("mixed", "y3", 105), ("mixed", "c10", 1401), ("mixed", "k7", 1895), ("mixed", "q10", 259), ("mixed", "e12", 1392),
     ("mixed", "j1", 1739), ("mixed", "o12", 596), ("mixed", "z13", 1583), ("mixed", "h14", 48), ("mixed", "h14", 1314),
     ("mixed", "k12", 1446), ("mixed", "a13", 1522), ("mixed", "u14", 1255), ("insert", "x15", 1003),
-    ("insert", "a16", 1605), ("mixed", "d16", 896),
+    ("insert", "a16", 1605), ("mixed", "d16", 896), ("overwrite", "e3", 295), ("delete", "o9", 1746),
+    ("mixed", "z8", 710),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another, or lost all of one's.
@@ -566,7 +567,7 @@ def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed
     ("cr-inserted", "m8", 1393), ("cr-inserted", "q6", 1178), ("delete", "i1", 467), ("delete", "l1", 105),
     ("delete", "z9", 1908), ("delete", "a10", 214), ("delete", "b4", 1099), ("mixed", "eighth", 9),
     ("delete", "f16", 34), ("delete", "f16", 446), ("delete", "f16", 737), ("delete", "f16", 28),
-    ("delete", "f16", 285), ("delete", "f16", 404), ("delete", "f16", 1019),
+    ("delete", "f16", 285), ("delete", "f16", 404), ("delete", "f16", 1019), ("delete", "s13", 1229),
 ])
 def test_bfx_leaves_alone_what_generated_buffers_once_changed(tmp_path, kind, seed, number):
     # A header's first line glued to a body's end, hit by damage or not, a stray CR behind its first letter too, the

@@ -424,12 +424,16 @@ bool OnlyNamedLines(Source& source, std::int64_t from, std::int64_t to) {
     return true;
 }
 
-// Whether the lines from `from` up to `to` are all recipients' lines that no damage hit.
+// Whether the lines from `from` up to `to` are all recipients' lines that no damage hit: each holds an address or an
+// area's name alone, without a text's end glued to it ("EMP: anna@one.z#0009#").
 bool OnlyRecipients(Source& source, std::int64_t from, std::int64_t to) {
+    const auto plain = [](char c) {
+        return IsLetter(c) || (c >= '0' && c <= '9') || std::string_view("@._-/!%+=").find(c) != std::string_view::npos;
+    };
     for (std::int64_t offset = from; offset < to; offset = LineAt(source, offset).next) {
         HeaderLine line;
         if (!Load(source, LineAt(source, offset).place, line) || line.kind != Kind::Recipient ||
-            Bfx_ShowsDamage({.lines = {line}})) {
+            Bfx_ShowsDamage({.lines = {line}}) || !std::ranges::all_of(Trimmed(line.value()), plain)) {
             return false;
         }
     }
@@ -446,11 +450,18 @@ std::optional<Inner> InnerHeader(Source& source, const BfxHeader& header) {
         if (best.found != Found::Whole) continue;
         static_cast<void>(Bfx_ReadHeader(source, best.place, 0, inner));
         if (Bfx_MandatoryCount(inner) < most) continue;
-        // Recipients' lines right in front of one that holds as many kinds are its first ones.
-        if (found && Bfx_MandatoryCount(inner) == most && OnlyRecipients(source, found->place, offset)) {
+        // Recipients' lines right in front of one that holds as many kinds, at its line's start, are its first ones
+        // where the outer one ends in front of them: glued to its body's end, or with a line that damage hit.
+        const std::int64_t place = GluedInner(source, header, offset, best.place, Bfx_MandatoryCount(inner));
+        const auto outerEnds = [&] {
+            return found->line != found->place ||
+                   Bfx_ShowsDamage({.lines = {LineEndingAt(source, header.place.begin, found->place)}});
+        };
+        if (found && place == offset && Bfx_MandatoryCount(inner) == most &&
+            OnlyRecipients(source, found->place, offset) && outerEnds()) {
             continue;
         }
-        found = {offset, GluedInner(source, header, offset, best.place, Bfx_MandatoryCount(inner))};
+        found = {offset, place};
         most = Bfx_MandatoryCount(inner);
     }
     return found;
