@@ -385,7 +385,7 @@ Candidate BestIn(Source& source, Stretch line) {
 
 // A header whose empty line was lost runs on into the next one, which then begins inside it: the start of the line
 // that holds it. Of the lines where one would begin, the last with the most mandatory kinds, but for recipients' lines
-// right in front of it, which are its first ones; the lines in front are the outer header's.
+// right in front of it where the outer one ends in front of them; the lines in front are the outer header's.
 struct Inner {
     std::int64_t line;   // where the line begins that holds it
     std::int64_t place;  // where it begins, behind a body's end that clings to it perhaps

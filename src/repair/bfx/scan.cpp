@@ -53,8 +53,6 @@ bool LandsOnHeader(Source& source, const BfxHeader& header) {
                                           there.isWhole && Bfx_BeginsWell(there));
 }
 
-// Where the next message really begins. Where the length of the one before lands, if a header begins there, also a
-// damaged one; else at a whole header near that place, in either direction; else at the first one behind the body.
 // A known name with bytes that damage leaves in its value, in front of a later one in that line that begins a header
 // with every kind ending with the one at `start`, is a binary body's bytes, to which that header clings.
 std::optional<std::int64_t> GluedLaterInLine(Source& source, std::int64_t start, const BfxHeader& there,
@@ -90,6 +88,8 @@ bool TakesRestOfFirstLine(Source& source, const BfxHeader* current, std::int64_t
     return true;
 }
 
+// Where the next message really begins. Where the length of the one before lands, if a header begins there, also a
+// damaged one; else at a whole header near that place, in either direction; else at the first one behind the body.
 std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     const std::int64_t bodyStart = current != nullptr ? current->place.end : 0;
     const std::int64_t expected = current != nullptr ? bodyStart + current->length : 0;
