@@ -993,7 +993,9 @@ std::optional<std::int64_t> GluedInFront(Source& source, std::int64_t from, std:
             line = begin;
             continue;
         }
-        for (const std::int64_t place : PlacesNear(source, raw.place) | std::views::reverse) {
+        const std::vector<std::int64_t> places = PlacesNear(source, raw.place);
+        for (auto near = places.rbegin(); near != places.rend(); ++near) {
+            const std::int64_t place = *near;
             HeaderLine first;
             BfxHeader glued;
             std::string front;
