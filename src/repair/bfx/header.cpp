@@ -291,10 +291,10 @@ std::vector<std::int64_t> PlacesNear(Source& source, Stretch line) {
 bool SenderFollowedByText(const HeaderLine& line) {
     const std::string_view value = Trimmed(line.value());
     const std::size_t blank = value.find_first_of(" \t");
+    if (blank == kNowhere || Trimmed(value.substr(blank)).starts_with('(')) return false;
     const std::string_view name = std::string_view(line.text).substr(0, line.text.find(':'));
-    const bool sender =
-        line.kind == Kind::Sender || KindOneByteFrom(name) == Kind::Sender || KindThatLostALetter(name) == Kind::Sender;
-    return sender && blank != kNowhere && !Trimmed(value.substr(blank)).starts_with('(');
+    return line.kind == Kind::Sender || KindOneByteFrom(name) == Kind::Sender ||
+           KindThatLostALetter(name) == Kind::Sender;
 }
 
 // The kind of the line that begins at `place`.
@@ -919,10 +919,15 @@ std::int64_t Bfx_FindNextHeader(Source& source, std::int64_t offset, BfxHeader& 
 std::optional<std::int64_t> Bfx_CutName(Source& source, std::int64_t from, std::int64_t at) {
     // Its front is a run of name characters right in front, as at a line's start there is none.
     if (at <= from || !IsNameCharacter(source.At(at - 1))) return std::nullopt;
+    // Its letters are plain ones, so they compare in either case without a copy: this runs at every length that
+    // lands inside a line.
     const auto isKnown = [](std::string_view name) {
-        const std::string upper = platform::UpperName(name);
-        return upper.starts_with("X-") ||
-               std::ranges::find(kHeaderKinds, upper, &HeaderKind::name) != kHeaderKinds.end();
+        const auto same = [](std::string_view one, std::string_view other) {
+            const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+            return std::ranges::equal(one, other, [&](char a, char b) { return upper(a) == upper(b); });
+        };
+        return same(name.substr(0, 2), "X-") ||
+               std::ranges::any_of(kHeaderKinds, [&](const HeaderKind& kind) { return same(name, kind.name); });
     };
     std::string name;
     source.AppendTo(name, {at, std::min(source.size(), at + kLongestNameFront)});

@@ -492,6 +492,12 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
     // The length may have cut that word in two.
     std::int64_t line = start;
     while (line > 0 && start - line < kLongestNameFront && IsLetter(source.At(line - 1))) --line;
+    const bool lineStart = line == 0 || IsLineEnd(source.At(line - 1));
+    const bool behindText = !lineStart && static_cast<unsigned char>(source.At(line - 1)) <= kLastPrintable;
+    const bool mayBeByte =
+        IsLineEnd(source.At(start + 1)) && !IsLineEnd(source.At(start - 1)) && Bfx_DamageInFront(source, start);
+    // Inside a line of text, only a byte of damage makes it a word's: the rest is read only then.
+    if (!lineStart && behindText && !mayBeByte) return start;
     BfxHeader first{.lines = {next.lines.front()}};
     std::string front;
     source.AppendTo(front, {line, start});
@@ -502,13 +508,11 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
     // separator parted from its first letter looks so too ("#0009#O\rRG:"). But where that line began behind a CR,
     // the bytes went in between a CR and its LF, behind which the line begins ("#0004#\r\xcd…$F\nPS:").
     const auto behindAByte = [&] {
+        if (!mayBeByte) return false;
         std::int64_t begin = start;
         while (begin > 0 && start - begin < kReach && !IsLineEnd(source.At(begin - 1))) --begin;
         const bool intoLineEnd = begin > 0 && source.At(begin - 1) == '\r' && source.At(start + 1) == '\n';
-        if (!IsLineEnd(source.At(start + 1)) || IsLineEnd(source.At(start - 1)) || !Bfx_DamageInFront(source, start) ||
-            Bfx_NameWeight(first) > (intoLineEnd ? 1 : 0)) {
-            return false;
-        }
+        if (Bfx_NameWeight(first) > (intoLineEnd ? 1 : 0)) return false;
         BfxHeader word{.lines = {next.lines.front()}};
         word.lines.front().text.erase(0, 1);
         if (word.lines.front().text.find(':') == std::string::npos) return false;
@@ -520,8 +524,6 @@ std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, 
     // Glued to bytes of a body's end that no text has, only a word in small letters: capitals may be a damaged name
     // of the header's own, and a known one that gained a letter ("Emwcp") may cling to a text's end.
     const std::string& name = first.lines.front().text;
-    const bool lineStart = line == 0 || IsLineEnd(source.At(line - 1));
-    const bool behindText = !lineStart && static_cast<unsigned char>(source.At(line - 1)) <= kLastPrintable;
     const bool smallLetters = name.size() > 1 && name[1] >= 'a' && name[1] <= 'z';
     if (!byteMore && !lineStart && (behindText || !smallLetters)) return start;
     // The header begins the next line, or behind the end of the body that clings to it there.
