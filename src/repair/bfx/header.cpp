@@ -1020,7 +1020,7 @@ std::optional<std::int64_t> GluedInFront(Source& source, std::int64_t from, std:
 }
 
 std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, std::int64_t at, bool headerAt,
-                                             BfxHeader& header) {
+                                             BfxHeader& header, bool behindBinaryBody) {
     // A header where the length lands stands, unless the length cut a name in two, or lines of recipients or such
     // that it holds too stand right in front of it: a text may end with a line such as "Fon: 030-123456".
     const auto front = Bfx_CutName(source, from, at);
@@ -1029,7 +1029,9 @@ std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, 
     BfxHeader there;
     if (trusted) {
         const Kind before = atLineStart ? RepeatableKindBefore(source, from, at) : Kind::Unknown;
-        if (before == Kind::Unknown) return atLineStart ? GluedInFront(source, from, at, header) : std::nullopt;
+        if (before == Kind::Unknown) {
+            return atLineStart && behindBinaryBody ? GluedInFront(source, from, at, header) : std::nullopt;
+        }
         static_cast<void>(Bfx_ReadHeader(source, at, 0, there));
         if (there.First(before) == nullptr) return std::nullopt;
     }

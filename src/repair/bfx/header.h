@@ -170,9 +170,10 @@ inline constexpr std::int64_t kReach = 256;
 // Where the header begins that holds `at` when the body before lost bytes, so that its length lands inside the next
 // header: a whole one with every mandatory kind, within reach before `at` and not before `from`, with the lines of
 // the writers' names right in front of it. `headerAt`: a whole one begins at `at` too, which then stands unless the
-// length cut its first name or a line of a kind that may repeat and that it holds too stands right in front of it.
+// length cut its first name or a line of a kind that may repeat and that it holds too stands right in front of it;
+// or, `behindBinaryBody`, unless a binary body's end clings to its first name a few lines before.
 std::optional<std::int64_t> Bfx_HeaderAround(Source& source, std::int64_t from, std::int64_t at, bool headerAt,
-                                             BfxHeader& header);
+                                             BfxHeader& header, bool behindBinaryBody = false);
 
 // The first whole header with every mandatory kind that begins within reach behind `at`, perhaps one that ran into
 // the next.

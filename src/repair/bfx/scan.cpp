@@ -115,8 +115,9 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
                                                           source.At(expected - 1) == '\n')) &&
                           (Bfx_ShowsDamage(there) || there.hasLoneSeparator || RunsOnFromColon(there) ||
                            ShowsDamageToo(there) || Bfx_HoldsLostSender(there));
-    if (const auto around =
-            lacksFew ? std::nullopt : Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole, next)) {
+    if (const auto around = lacksFew ? std::nullopt
+                                     : Bfx_HeaderAround(source, bodyStart, expected, whole && there.isWhole, next,
+                                                        current != nullptr && Bfx_IsBinary(*current))) {
         // One that lacks a kind, ended by an empty line behind which the header where the length lands goes on with
         // every kind, is that header with a body's line in front: a stray separator made the empty line.
         BfxHeader damaged;
