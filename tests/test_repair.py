@@ -553,7 +553,8 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("mixed", "j1", 1739), ("mixed", "o12", 596), ("mixed", "z13", 1583), ("mixed", "h14", 48), ("mixed", "h14", 1314),
     ("mixed", "k12", 1446), ("mixed", "a13", 1522), ("mixed", "u14", 1255), ("insert", "x15", 1003),
     ("insert", "a16", 1605), ("mixed", "d16", 896), ("overwrite", "e3", 295), ("delete", "o9", 1746),
-    ("mixed", "z8", 710), ("overwrite", "d14", 1919), ("mixed", "f2", 283),
+    ("mixed", "z8", 710), ("overwrite", "d14", 1919), ("mixed", "f2", 283), ("insert", "i2", 327),
+    ("insert", "k5", 1635),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another, or lost all of one's.

@@ -71,7 +71,8 @@ std::optional<std::int64_t> GluedLaterInLine(Source& source, std::int64_t start,
 
 // Where the length of a message without faults lands at a line's start on a piece without a colon or bytes that damage
 // leaves, in front of the header with every kind found in the next line, the damage took the front of that header's
-// first line ("Eu@bbs.de"): a body that gained bytes would not end there. Behind an empty body, the piece is the body.
+// first line ("Eu@bbs.de"): a body that gained bytes would end there only by chance, and then most likely in front of
+// a line of words, which stays with it. Behind an empty body, the piece is the body.
 bool TakesRestOfFirstLine(Source& source, const BfxHeader* current, std::int64_t start, std::int64_t near,
                           BfxHeader& next) {
     if (current == nullptr || current->faulty || current->length == 0 ||
@@ -82,7 +83,10 @@ bool TakesRestOfFirstLine(Source& source, const BfxHeader* current, std::int64_t
     std::string piece;
     source.AppendTo(piece, {start, std::min(near, start + kReach)});
     while (!piece.empty() && IsLineEnd(piece.back())) piece.pop_back();
-    if (piece.empty() || piece.find(':') != std::string::npos || std::ranges::any_of(piece, IsJunk)) return false;
+    if (piece.empty() || piece.find(':') != std::string::npos || std::ranges::any_of(piece, IsJunk) ||
+        Trimmed(piece).find_first_of(" \t") != std::string::npos) {
+        return false;
+    }
     next.place.begin = start;
     next.unreadable = std::move(piece);
     return true;
