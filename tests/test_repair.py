@@ -499,6 +499,7 @@ FIRST, SECOND, THIRD = M(1, body=b"First text\r\n"), M(2, body=b"Second text\r\n
 WITH_OWN_LINES = M(1, extra=["X-Mailer: FXoo 1.2", "X-Gate: ZC"], body=b"First text\r\n")
 WORD_LINE_LAST = M(1, body=b"Some text\rFazit: ok\r\n")
 LOST_EMPTY_LINE = M(2, extra=["EMP: /OTHER"], body=b"Second text\r\n")
+NAMED_RECIPIENT = M(2, EMP="anna@one.zer (Anna Berg)", body=b"Second text\r\n")
 
 
 @pytest.mark.parametrize("buffer, repaired", [
@@ -510,7 +511,10 @@ LOST_EMPTY_LINE = M(2, extra=["EMP: /OTHER"], body=b"Second text\r\n")
     # damage made stays in that header, not in front of the next.
     (M(1, LEN=12, body=b"First \x01\x02\x03 text\r\n") + LOST_EMPTY_LINE.replace(b"ER\r\n\r\nSec", b"") + THIRD,
      b"EMP: /OTHond text\r\n\r\n" + THIRD),
-], ids=["stray empty line", "word line", "lost empty line"])
+    # A header lost its empty line and its body, in front of one whose recipient has a name in brackets: a writer's
+    # name, not a text that ran into that line, which stays with its header.
+    (FIRST[: FIRST.index(b"\r\n\r\n") + 2] + NAMED_RECIPIENT + THIRD, NAMED_RECIPIENT + THIRD),
+], ids=["stray empty line", "word line", "lost empty line", "recipient's name"])
 def test_bfx_keeps_each_line_with_its_message_where_damage_hid_the_border(tmp_path, buffer, repaired):
     (tmp_path / "in").write_bytes(buffer)
     assert run("bfx", "-r", "in", "out", cwd=tmp_path).returncode == 1
@@ -554,7 +558,7 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("mixed", "k12", 1446), ("mixed", "a13", 1522), ("mixed", "u14", 1255), ("insert", "x15", 1003),
     ("insert", "a16", 1605), ("mixed", "d16", 896), ("overwrite", "e3", 295), ("delete", "o9", 1746),
     ("mixed", "z8", 710), ("overwrite", "d14", 1919), ("mixed", "f2", 283), ("insert", "i2", 327),
-    ("insert", "k5", 1635),
+    ("insert", "k5", 1635), ("mixed", "w15", 1904), ("mixed", "x15", 1796), ("mixed", "t16", 1296),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another, or lost all of one's.

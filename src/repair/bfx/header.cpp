@@ -464,6 +464,32 @@ std::optional<Inner> InnerHeader(Source& source, const BfxHeader& header) {
         found = {offset, place};
         most = Bfx_MandatoryCount(inner);
     }
+    // A line of a kind that the lines in front lack, whose value goes on behind a blank with a word, where no writer
+    // puts one ("ROT: two.zer!one.zete Grüße #0002#"), is the outer one's last, into which damage ran its body's text:
+    // the inner one begins behind it, where a whole one begins that ends where the one read from that line does. A name
+    // in brackets behind an address is a writer's, not a text.
+    const auto textBehindValue = [](const HeaderLine& line) {
+        const std::string_view value = Trimmed(line.value());
+        const std::size_t blank = value.find_first_of(" \t");
+        if (blank == kNowhere) return false;
+        const std::string_view behind = Trimmed(value.substr(blank));
+        const auto word = std::ranges::adjacent_find(behind, [](char a, char b) { return IsLetter(a) && IsLetter(b); });
+        return !behind.starts_with('(') && word != behind.end();
+    };
+    if (HeaderLine first; found && found->line == found->place &&
+                          Load(source, LineAt(source, found->place).place, first) && first.kind != Kind::Unknown &&
+                          Bfx_ShowsDamage({.lines = {first}}) && std::ranges::none_of(first.text, IsControl) &&
+                          textBehindValue(first)) {
+        BfxHeader front;
+        static_cast<void>(Bfx_ReadHeader(source, header.place.begin, 0, front, found->place));
+        const std::int64_t second = LineAt(source, found->place).next;
+        const Candidate behind = BestIn(source, LineAt(source, second).place);
+        BfxHeader whole;
+        if (front.First(first.kind) == nullptr && behind.place == second && behind.found == Found::Whole &&
+            Bfx_ReadHeader(source, found->place, 0, whole) && behind.header.end == whole.place.end) {
+            found = {second, second};
+        }
+    }
     return found;
 }
 

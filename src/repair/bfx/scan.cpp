@@ -92,6 +92,25 @@ bool TakesRestOfFirstLine(Source& source, const BfxHeader* current, std::int64_t
     return true;
 }
 
+// Where the letters begin that end the line in front of `second`, not before `from`, which a stray separator parted
+// from the rest of a known name that begins the line at `second` ("E\rda:"); nothing where no known name results.
+std::optional<std::int64_t> PartedNameFront(Source& source, std::int64_t from, std::int64_t second) {
+    if (second - 1 <= from || !IsLineEnd(source.At(second - 1))) return std::nullopt;
+    const std::int64_t end = second - 1;
+    std::int64_t front = end;
+    while (front > from && end - front < kLongestNameFront && IsLetter(source.At(front - 1))) --front;
+    if (front == end) return std::nullopt;
+    HeaderLine name;
+    source.AppendTo(name.text, {front, end});
+    std::string rest;
+    source.AppendTo(rest, {second, std::min(Bfx_NextLine(source, second), second + kLongestNameFront)});
+    const std::size_t colon = rest.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    name.text += rest.substr(0, colon + 1);
+    name.Classify();
+    return name.kind != Kind::Unknown ? std::optional(front) : std::nullopt;
+}
+
 // Where the next message really begins. Where the length of the one before lands, if a header begins there, also a
 // damaged one; else at a whole header near that place, in either direction; else at the first one behind the body.
 std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
@@ -305,6 +324,23 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
             if (Bfx_ReadDamaged(source, second, behind) && Bfx_BeginsWell(behind)) {
                 std::swap(next, behind);
                 return second;
+            }
+            // So where the length landed inside a line that a stray separator cut, in front of a known name that
+            // begins the line behind its rest, from which a header reads to the same end, the lines in front adding
+            // no kind to it: damage went into a body's end. Unless the rest of the cut line begins with a known name
+            // whose front the separator parted from it ("#0009#E\rda:"): the header begins at that front.
+            if (const std::int64_t third = Bfx_NextLine(source, second);
+                inCutLine && Bfx_ReadDamaged(source, third, behind) && Bfx_NameWeight(behind) == 2 &&
+                behind.place.end == there.place.end && Bfx_MandatoryCount(behind) >= Bfx_MandatoryCount(there)) {
+                BfxHeader parted;
+                if (const auto front = PartedNameFront(source, start, second);
+                    front && Bfx_ReadDamaged(source, *front, parted) && parted.place.end == behind.place.end &&
+                    Bfx_MandatoryCount(parted) >= Bfx_MandatoryCount(behind)) {
+                    std::swap(next, parted);
+                    return *front;
+                }
+                std::swap(next, behind);
+                return third;
             }
             // So where the length landed inside a line with a colon of its own, in front of a known name that damage
             // hit, from which a header reads with every other kind to the same end: damage hit the body's end and
