@@ -111,6 +111,19 @@ std::optional<std::int64_t> PartedNameFront(Source& source, std::int64_t from, s
     return name.kind != Kind::Unknown ? std::optional(front) : std::nullopt;
 }
 
+// Whether the first name is a known one with bytes inside it, as an insertion leaves it ("E\xb9S\xaaV\n\xf8MP").
+bool KnownWithBytesInside(const BfxHeader& header) {
+    if (header.lines.empty()) return false;
+    const std::string& text = header.lines.front().text;
+    const std::string name = platform::UpperName(std::string_view(text).substr(0, text.find(':')));
+    return std::ranges::any_of(kHeaderKinds, [&](const HeaderKind& kind) {
+        for (std::size_t cut = 1; name.size() > kind.name.size() && cut < kind.name.size(); ++cut) {
+            if (name.starts_with(kind.name.substr(0, cut)) && name.ends_with(kind.name.substr(cut))) return true;
+        }
+        return false;
+    });
+}
+
 // Where the next message really begins. Where the length of the one before lands, if a header begins there, also a
 // damaged one; else at a whole header near that place, in either direction; else at the first one behind the body.
 std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
@@ -194,6 +207,20 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
                                !Bfx_NameLostALetter(there);
         if (const auto near = Bfx_HeaderNear(source, start, next);
             near && (*near < second || (*near == second && endOfBody && Bfx_HasAllMandatory(next)))) {
+            return *near;
+        }
+    }
+    // Where it landed inside a line of a text that damage hit, on a name that no writer makes, from which only a
+    // damaged header reads, a whole header with every kind within reach behind it that ends where that reading does
+    // begins the message: the lines in front add no kind to it, and are the end of the body, which the damage made
+    // longer ("…\x92F:\n\xb8\xb24\r\nPS: bis bald"). Where a whole header reads from there, it stands, as in a sound
+    // buffer whose text ends so.
+    if (BfxHeader read; !whole && current != nullptr && !Bfx_IsBinary(*current) && !there.lines.empty() &&
+                        Bfx_NameWeight(there) == 0 && midLine() && Bfx_ReadDamaged(source, start, read)) {
+        BfxHeader behind;
+        if (const auto near = Bfx_HeaderNear(source, start, behind);
+            near && *near > start && Bfx_HasAllMandatory(behind) && behind.place.end == read.place.end) {
+            std::swap(next, behind);
             return *near;
         }
     }
@@ -325,12 +352,17 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
                 std::swap(next, behind);
                 return second;
             }
-            // So where the length landed inside a line that a stray separator cut, in front of a known name that
-            // begins the line behind its rest, from which a header reads to the same end, the lines in front adding
-            // no kind to it: damage went into a body's end. Unless the rest of the cut line begins with a known name
-            // whose front the separator parted from it ("#0009#E\rda:"): the header begins at that front.
+            // So where the length landed inside a line that a stray separator cut, and a known name begins the line
+            // behind the rest of it, from which a header reads to the same end, the lines in front adding no kind to
+            // it: damage went into a body's end. Not where a colon stands in front of the separator, as where a binary
+            // body's sound length lands on a header's first line that damage hit, nor where the cut line's name is a
+            // known one with bytes inside ("E\xb9S\xaaV\n\xf8MP:"). Where the rest of the cut line begins with a
+            // known name whose front the separator parted from it ("#0009#E\rda:"), the header begins at that front.
+            std::string cutFront;
+            if (inCutLine) source.AppendTo(cutFront, {start, std::min(second, start + kReach)});
             if (const std::int64_t third = Bfx_NextLine(source, second);
-                inCutLine && Bfx_ReadDamaged(source, third, behind) && Bfx_NameWeight(behind) == 2 &&
+                inCutLine && cutFront.find(':') == std::string::npos && !KnownWithBytesInside(there) &&
+                Bfx_ReadDamaged(source, third, behind) && Bfx_NameWeight(behind) == 2 &&
                 behind.place.end == there.place.end && Bfx_MandatoryCount(behind) >= Bfx_MandatoryCount(there)) {
                 BfxHeader parted;
                 if (const auto front = PartedNameFront(source, start, second);
