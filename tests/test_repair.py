@@ -574,11 +574,12 @@ def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed
     ("delete", "z9", 1908), ("delete", "a10", 214), ("delete", "b4", 1099), ("mixed", "eighth", 9),
     ("delete", "f16", 34), ("delete", "f16", 446), ("delete", "f16", 737), ("delete", "f16", 28),
     ("delete", "f16", 285), ("delete", "f16", 404), ("delete", "f16", 1019), ("delete", "s13", 1229),
+    ("overwrite", "a10", 340), ("overwrite", "fourth", 984),
 ])
 def test_bfx_leaves_alone_what_generated_buffers_once_changed(tmp_path, kind, seed, number):
-    # A header's first line glued to a body's end, hit by damage or not, a stray CR behind its first letter too, the
-    # first lines of one glued to a binary body whose length the damage shortened, and what a deletion left of a first
-    # line behind a sound length: each of these once went to the body in front.
+    # A header's first line glued to a body's end, hit by damage or not, a stray CR behind its first letter or in its
+    # value too, the first lines of one glued to a binary body whose length the damage shortened, and what a deletion
+    # left of a first line behind a sound length: each of these once went to the body in front.
     damaged, messages, touched = zconnect.damaged_buffer(random.Random(f"{seed}/{kind}/{number}"), kind)
     verdict = zconnect.judge(damaged, zconnect.repair(tmp_path, damaged)[0], messages, touched)
     assert not verdict.changed and not verdict.merged, verdict

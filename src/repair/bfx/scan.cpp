@@ -352,16 +352,17 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
                 std::swap(next, behind);
                 return second;
             }
-            // So where the length landed inside a line that a stray separator cut, and a known name begins the line
-            // behind the rest of it, from which a header reads to the same end, the lines in front adding no kind to
-            // it: damage went into a body's end. Not where a colon stands in front of the separator, as where a binary
-            // body's sound length lands on a header's first line that damage hit, nor where the cut line's name is a
-            // known one with bytes inside ("E\xb9S\xaaV\n\xf8MP:"). Where the rest of the cut line begins with a
-            // known name whose front the separator parted from it ("#0009#E\rda:"), the header begins at that front.
+            // So where the length landed inside a line of a text that a stray separator cut, behind bytes that damage
+            // leaves, and a known name begins the line behind the rest of it, from which a header reads to the same
+            // end, the lines in front adding no kind to it: damage went into the body's end and made it longer. Not
+            // where a colon stands in front of the separator, nor where the cut line's name is a known one with bytes
+            // inside ("E\xb9S\xaaV\n\xf8MP:"): that is the header's first line, which damage hit. Where the rest of
+            // the cut line begins with a known name whose front the separator parted from it ("#0009#E\rda:"), the
+            // header begins at that front, also behind a binary body, whose bytes may be any.
             std::string cutFront;
             if (inCutLine) source.AppendTo(cutFront, {start, std::min(second, start + kReach)});
             if (const std::int64_t third = Bfx_NextLine(source, second);
-                inCutLine && cutFront.find(':') == std::string::npos && !KnownWithBytesInside(there) &&
+                inCutLine && midLine() && cutFront.find(':') == std::string::npos && !KnownWithBytesInside(there) &&
                 Bfx_ReadDamaged(source, third, behind) && Bfx_NameWeight(behind) == 2 &&
                 behind.place.end == there.place.end && Bfx_MandatoryCount(behind) >= Bfx_MandatoryCount(there)) {
                 BfxHeader parted;
@@ -371,8 +372,10 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
                     std::swap(next, parted);
                     return *front;
                 }
-                std::swap(next, behind);
-                return third;
+                if (current != nullptr && !Bfx_IsBinary(*current)) {
+                    std::swap(next, behind);
+                    return third;
+                }
             }
             // So where the length landed inside a line with a colon of its own, in front of a known name that damage
             // hit, from which a header reads with every other kind to the same end: damage hit the body's end and
