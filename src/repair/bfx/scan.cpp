@@ -203,7 +203,10 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         const bool word =
             std::ranges::any_of(first.substr(0, first.find(':')), [](char c) { return c >= 'a' && c <= 'z'; });
         const bool letter = first.find(':') == 1 && Trimmed(there.lines.front().value()).find(' ') != std::string::npos;
-        const bool endOfBody = midLine() && (!shortName() || hitBehind || word || letter || Bfx_ValueIsProse(there)) &&
+        // Behind a binary body, whose bytes may be any, only such bytes in that line show damage.
+        const bool hit = current == nullptr || !Bfx_IsBinary(*current) || hitBehind;
+        const bool endOfBody = midLine() && hit &&
+                               (!shortName() || hitBehind || word || letter || Bfx_ValueIsProse(there)) &&
                                !Bfx_NameLostALetter(there);
         if (const auto near = Bfx_HeaderNear(source, start, next);
             near && (*near < second || (*near == second && endOfBody && Bfx_HasAllMandatory(next)))) {
@@ -561,6 +564,7 @@ std::int64_t WithinMerged(Source& source, const BfxHeader& current, std::int64_t
 
 // A header never begins with a line named by a word of a text, which no writer makes, in front of a whole header: the
 // body before grew by that line, or ends in it. So wherever the header was found, and so when bfx reads what it wrote.
+// Not where a sound length leads to it and nothing shows damage (`LengthLeadsToWhole`).
 std::int64_t NoWordInFront(Source& source, std::int64_t start, BfxHeader& next, int depth = 0) {
     // A text has few such lines in a row right in front of a header.
     constexpr int kMostWordLines = 8;
@@ -749,11 +753,31 @@ std::int64_t NoOwnNameGluedToDamage(Source& source, std::int64_t start, BfxHeade
     return *near;
 }
 
+// Whether a sound length leads to a whole header with every kind that shows no damage, behind a binary body or at the
+// start of a line behind a text with no byte that damage leaves: a writer's own first line there ("ORG: eine kleine
+// box") may read like a text's, but nothing shows that the body lost it.
+bool LengthLeadsToWhole(Source& source, const BfxHeader* current, std::int64_t start, const BfxHeader& next) {
+    if (current == nullptr || !current->lengthSound || current->place.end + current->length != start ||
+        start >= source.size() || !next.isWhole || next.place.begin != start || !Bfx_HasAllMandatory(next) ||
+        Bfx_ShowsDamage(next)) {
+        return false;
+    }
+    if (Bfx_IsBinary(*current)) return true;
+    // Where a known name begins it, it stands anyway: the body need not be read through.
+    if (start < 2 || source.At(start - 2) != '\r' || source.At(start - 1) != '\n' || Bfx_NameWeight(next) == 2)
+        return false;
+    for (std::int64_t at = current->place.end; at < start; ++at) {
+        if (!IsLineEnd(source.At(at)) && IsJunk(source.At(at))) return false;
+    }
+    return true;
+}
+
 std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next) {
     std::int64_t start = NoOwnNameGluedToDamage(source, Locate(source, current, next), next);
     if (current != nullptr) start = WithinMerged(source, *current, NoneSkipped(source, *current, start, next), next);
     if (current != nullptr) start = NoQuotedSender(source, *current, start, next);
-    start = NoneSwallowed(source, current, NoWordInFront(source, start, next), next);
+    if (!LengthLeadsToWhole(source, current, start, next)) start = NoWordInFront(source, start, next);
+    start = NoneSwallowed(source, current, start, next);
     if (start < source.size()) Bfx_SplitMerged(source, next);
     if (start < source.size()) GiveLastLineToBody(source, next);
     if (start < source.size()) BodyInLengthLine(source, next);
