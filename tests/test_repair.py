@@ -137,10 +137,11 @@ def test_bfx_leaves_a_sound_buffer_as_it_is(tmp_path):
     assert (tmp_path / "out").read_bytes() == buffer
 
 
-@pytest.mark.parametrize("first", [b"ORG: eine kleine box", b"X-Gate: via netz", b"Fo: bar", b"KOM: hallo welt"])
-def test_bfx_leaves_a_header_alone_that_begins_with_a_writers_line_of_words(tmp_path, first):
-    # Where a sound length leads: behind a text, a text without a last line end, and a binary body.
-    for before in [M(1), M(1, body=b"Gruss"), M(1, body=b"\x00\x01bin\xff", TYP="BIN")]:
+@pytest.mark.parametrize("first", [b"ORG: eine kleine box", b"X-Gate: via netz", b"Fo: bar", b"KOM: hallo welt",
+                                   b"X-Q.V: 1", b"A/B: 1"])
+def test_bfx_leaves_a_header_alone_that_begins_with_a_writers_own_line(tmp_path, first):
+    # Where the buffer begins, or where a sound length leads: behind a text, one without a last line end, a binary body.
+    for before in [b"", M(1), M(1, body=b"Gruss"), M(1, body=b"\x00\x01bin\xff", TYP="BIN")]:
         buffer = before + first + b"\r\n" + M(2) + M(3)
         (tmp_path / "in").write_bytes(buffer)
         done = run("bfx", "-r", "in", "out", cwd=tmp_path)

@@ -1912,6 +1912,21 @@ bool Bfx_NameIsWord(const BfxHeader& header) {
            !Bfx_NameLostALetter(header);
 }
 
+bool Bfx_ReadOwnFirst(Source& source, std::int64_t offset, BfxHeader& header) {
+    const RawLine raw = LineAt(source, offset);
+    HeaderLine first;
+    if (!raw.ended || !Load(source, raw.place, first) || std::ranges::any_of(first.text, IsJunk)) return false;
+    const std::string_view name = std::string_view(first.text).substr(0, first.text.find(':'));
+    if (IsHeaderName(name) || !IsPrintableName(name) || OwnNameWeight(name) < 1) return false;
+    if (!Bfx_ReadHeader(source, offset, kMandatoryKinds.size(), header) || !header.ended ||
+        header.lastOddName != raw.place.begin) {
+        return false;
+    }
+    header.lastOddName = -1;
+    header.isWhole = true;
+    return true;
+}
+
 bool Bfx_HasOddName(const BfxHeader& header) {
     return !header.lines.empty() && !IsHeaderLine(header.lines.front().text);
 }

@@ -124,6 +124,28 @@ bool KnownWithBytesInside(const BfxHeader& header) {
     });
 }
 
+// Whether a sound length leads to a whole header with every kind that shows no damage, behind a binary body or a text
+// with no byte or stray separator that damage leaves: a writer's own first line there ("ORG: eine kleine box") may read
+// like a text's, but nothing shows that the body lost it.
+bool LengthLeadsToWhole(Source& source, const BfxHeader* current, std::int64_t start, const BfxHeader& next) {
+    if (current == nullptr || !current->lengthSound || current->place.end + current->length != start ||
+        start >= source.size() || !next.isWhole || next.place.begin != start || !Bfx_HasAllMandatory(next) ||
+        Bfx_ShowsDamage(next)) {
+        return false;
+    }
+    if (Bfx_IsBinary(*current)) return true;
+    // Where a known name begins it, it stands anyway: the body need not be read through.
+    if (Bfx_NameWeight(next) == 2) return false;
+    // Nor a stray separator: every CR goes with an LF.
+    for (std::int64_t at = current->place.end; at < start; ++at) {
+        const char c = source.At(at);
+        const bool stray =
+            (c == '\r' && (at + 1 == start || source.At(at + 1) != '\n')) || (c == '\n' && source.At(at - 1) != '\r');
+        if (stray || (!IsLineEnd(c) && IsJunk(c))) return false;
+    }
+    return true;
+}
+
 // Where the next message really begins. Where the length of the one before lands, if a header begins there, also a
 // damaged one; else at a whole header near that place, in either direction; else at the first one behind the body.
 std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
@@ -139,6 +161,14 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
 
     BfxHeader there;
     bool whole = Bfx_ReadHeader(source, expected, kMandatoryKinds.size(), there);
+    // A writer's own first name may hold dots and slashes, as later ones may, where the buffer begins with it or a
+    // sound length leads to it.
+    if (BfxHeader own;
+        !there.isWhole && Bfx_ReadOwnFirst(source, expected, own) &&
+        (current == nullptr ? !Bfx_ShowsDamage(own) : LengthLeadsToWhole(source, current, expected, own))) {
+        std::swap(next, own);
+        return expected;
+    }
     // A length that lands on a known name, not behind a blank, on a header that lacks one or two mandatory kinds
     // and shows where damage ran two lines into one, cut one with a stray separator or left its bytes in one, is
     // trusted: the lines in front are the body's, though one may look like a line that was lost. So is one that lands
@@ -751,25 +781,6 @@ std::int64_t NoOwnNameGluedToDamage(Source& source, std::int64_t start, BfxHeade
     if (!near || (*near >= second && !inNextLine) || glued.place.end != next.place.end) return start;
     std::swap(next, glued);
     return *near;
-}
-
-// Whether a sound length leads to a whole header with every kind that shows no damage, behind a binary body or at the
-// start of a line behind a text with no byte that damage leaves: a writer's own first line there ("ORG: eine kleine
-// box") may read like a text's, but nothing shows that the body lost it.
-bool LengthLeadsToWhole(Source& source, const BfxHeader* current, std::int64_t start, const BfxHeader& next) {
-    if (current == nullptr || !current->lengthSound || current->place.end + current->length != start ||
-        start >= source.size() || !next.isWhole || next.place.begin != start || !Bfx_HasAllMandatory(next) ||
-        Bfx_ShowsDamage(next)) {
-        return false;
-    }
-    if (Bfx_IsBinary(*current)) return true;
-    // Where a known name begins it, it stands anyway: the body need not be read through.
-    if (start < 2 || source.At(start - 2) != '\r' || source.At(start - 1) != '\n' || Bfx_NameWeight(next) == 2)
-        return false;
-    for (std::int64_t at = current->place.end; at < start; ++at) {
-        if (!IsLineEnd(source.At(at)) && IsJunk(source.At(at))) return false;
-    }
-    return true;
 }
 
 std::int64_t NextStart(Source& source, const BfxHeader* current, BfxHeader& next) {
