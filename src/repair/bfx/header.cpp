@@ -1917,7 +1917,11 @@ bool Bfx_ReadOwnFirst(Source& source, std::int64_t offset, BfxHeader& header) {
     HeaderLine first;
     if (!raw.ended || !Load(source, raw.place, first) || std::ranges::any_of(first.text, IsJunk)) return false;
     const std::string_view name = std::string_view(first.text).substr(0, first.text.find(':'));
-    if (IsHeaderName(name) || !IsPrintableName(name) || OwnNameWeight(name) < 1) return false;
+    const auto written = [](char c) { return IsNameCharacter(c) || c == '.' || c == '/'; };
+    if (name.empty() || IsHeaderName(name) || !IsLetter(name.front()) || !std::ranges::all_of(name, written) ||
+        OwnNameWeight(name) < 1) {
+        return false;
+    }
     if (!Bfx_ReadHeader(source, offset, kMandatoryKinds.size(), header) || !header.ended ||
         header.lastOddName != raw.place.begin) {
         return false;

@@ -262,8 +262,8 @@ bool Bfx_NameIsWord(const BfxHeader& header);
 // Whether the value of its first line begins with two words in small letters, as a text's does ("PS: bis bald").
 bool Bfx_ValueIsProse(const BfxHeader& header);
 bool Bfx_HasOddName(const BfxHeader& header);
-// Reads a whole header with every kind at `offset` whose first line has a name of a writer's own with characters that
-// only later names are read with ("X-Q.V: 1"), no byte that damage leaves in it.
+// Reads a whole header with every kind at `offset` whose first line has a name of a writer's own with dots or slashes,
+// which only later names are read with ("X-Q.V: 1"), and no byte that damage leaves.
 bool Bfx_ReadOwnFirst(Source& source, std::int64_t offset, BfxHeader& header);
 // Whether it lacks its sender and has a line of another kind whose value ends as a sender's does, with an address and
 // a name in brackets behind it: damage ran the sender's line into that one.

@@ -124,13 +124,13 @@ bool KnownWithBytesInside(const BfxHeader& header) {
     });
 }
 
-// Whether a sound length leads to a whole header with every kind that shows no damage, behind a binary body or a text
-// with no byte or stray separator that damage leaves: a writer's own first line there ("ORG: eine kleine box") may read
-// like a text's, but nothing shows that the body lost it.
+// Whether a sound length of a header without faults leads to a whole header with every kind that shows no damage,
+// behind a binary body or a text with no byte or stray separator that damage leaves: a writer's own first line there
+// ("ORG: eine kleine box") may read like a text's, but nothing shows that the body lost it.
 bool LengthLeadsToWhole(Source& source, const BfxHeader* current, std::int64_t start, const BfxHeader& next) {
-    if (current == nullptr || !current->lengthSound || current->place.end + current->length != start ||
-        start >= source.size() || !next.isWhole || next.place.begin != start || !Bfx_HasAllMandatory(next) ||
-        Bfx_ShowsDamage(next)) {
+    if (current == nullptr || current->faulty || !current->lengthSound ||
+        current->place.end + current->length != start || start >= source.size() || !next.isWhole ||
+        next.place.begin != start || !Bfx_HasAllMandatory(next) || Bfx_ShowsDamage(next)) {
         return false;
     }
     if (Bfx_IsBinary(*current)) return true;
