@@ -570,7 +570,7 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("insert", "a16", 1605), ("mixed", "d16", 896), ("overwrite", "e3", 295), ("delete", "o9", 1746),
     ("mixed", "z8", 710), ("overwrite", "d14", 1919), ("mixed", "f2", 283), ("insert", "i2", 327),
     ("insert", "k5", 1635), ("mixed", "w15", 1904), ("mixed", "x15", 1796), ("mixed", "t16", 1296),
-    ("insert", "k17", 987), ("cr-inserted", "m1", 264), ("insert", "s1", 1063),
+    ("insert", "k17", 987), ("cr-inserted", "m1", 264), ("insert", "s1", 1063), ("mixed", "i17", 1428),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another, or lost all of one's.

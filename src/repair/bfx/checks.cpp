@@ -107,7 +107,7 @@ public:
         RemoveRepeats();
         // A name that was hidden by a control character may turn out to be one too many.
         if (RemoveControls()) RemoveRepeats();
-        const int type = MessageType();
+        const int type = Bfx_MessageType(header_);
         for (HeaderLine& line : header_.lines) {
             CheckLine(line, type);
             line.checked = true;
@@ -165,14 +165,6 @@ private:
             if (line.kind == Kind::Length) line.ReplaceValue(std::to_string(header_.length));
         }
         return removed;
-    }
-
-    int MessageType() const {
-        int type = 0;
-        for (const HeaderLine& line : header_.lines) {
-            if (line.kind == Kind::Recipient) type |= line.value().find('@') != kNowhere ? kPersonalMail : kAreaMail;
-        }
-        return type == 0 ? kAreaMail : type;
     }
 
     void CheckLine(HeaderLine& line, int type) {

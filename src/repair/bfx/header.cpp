@@ -1860,10 +1860,21 @@ bool Bfx_TextSender(Source& source, std::int64_t place) {
            std::ranges::none_of(line.text, IsJunk);
 }
 
+int Bfx_MessageType(const BfxHeader& header) {
+    int type = 0;
+    for (const HeaderLine& line : header.lines) {
+        if (line.kind == Kind::Recipient) type |= line.value().find('@') != kNowhere ? kPersonalMail : kAreaMail;
+    }
+    return type == 0 ? kAreaMail : type;
+}
+
 bool Bfx_NameLostALetter(const BfxHeader& header) {
     if (header.lines.empty()) return false;
     const std::string& text = header.lines.front().text;
-    return KindThatLostALetter(std::string_view(text).substr(0, text.find(':'))) != Kind::Unknown;
+    const Kind kind = KindThatLostALetter(std::string_view(text).substr(0, text.find(':')));
+    // Where the recipients are known, only a kind that the message may hold.
+    const bool recipients = header.First(Kind::Recipient) != nullptr;
+    return kind != Kind::Unknown && (!recipients || (Describe(kind).allowedIn & Bfx_MessageType(header)) != 0);
 }
 
 std::optional<std::int64_t> Bfx_OwnNameGlued(Source& source, std::int64_t at, std::int64_t end, BfxHeader& header) {

@@ -214,9 +214,10 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     // A name too short for one that a writer makes, in front of a whole header later in the same line, is the end
     // of a body; so is a name that no writer makes inside a line that damage hit, in front of one with every kind that
     // begins the next line, where a short one has such bytes behind it too, as a known one that damage hit has not, or
-    // small letters, as a word has ("Ik: quoted@box.zer"), or a single letter in front of words ("S: bis bald"), as the
-    // rest of a known name that damage cut has not ("P: /Z-NETZ/ALT"), or a value of words ("PS: bis bald"). A line
-    // that begins with a blank goes on the one before.
+    // small letters, as a word has ("Ik: quoted@box.zer"), or a single letter ("S: bis bald", "E: #0003#"), or a value
+    // of words ("PS: bis bald"); but not a known name that lost a letter, of a kind that the message may hold, nor one
+    // behind a binary body without such bytes in that line, where the rest of a name that damage cut is the header's
+    // ("#0002#P: /Z-NETZ/ALT"). A line that begins with a blank goes on the one before.
     const auto shortName = [&] { return there.lines.front().text.find(':') < kShortestOwnName; };
     const bool insideLine = start > 0 && source.At(start - 1) != '\n';
     const auto midLine = [&] { return insideLine && Bfx_DamageInFront(source, start); };
@@ -232,7 +233,7 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         const bool hitBehind = std::ranges::any_of(first, IsJunk);
         const bool word =
             std::ranges::any_of(first.substr(0, first.find(':')), [](char c) { return c >= 'a' && c <= 'z'; });
-        const bool letter = first.find(':') == 1 && Trimmed(there.lines.front().value()).find(' ') != std::string::npos;
+        const bool letter = first.find(':') == 1;
         // Behind a binary body, whose bytes may be any, only such bytes in that line show damage.
         const bool hit = current == nullptr || !Bfx_IsBinary(*current) || hitBehind;
         const bool endOfBody = midLine() && hit &&
