@@ -148,6 +148,16 @@ def test_bfx_leaves_a_header_alone_that_begins_with_a_writers_own_line(tmp_path,
         assert done.returncode == 0 and (tmp_path / "out").read_bytes() == buffer, done.text
 
 
+@pytest.mark.parametrize("first", [b"E: #0002#", b"X: 1", b"P: /Z-NETZ/ALT"])
+def test_bfx_leaves_a_one_letter_first_line_alone_behind_a_box_drawing(tmp_path, first):
+    # A text may end in box drawings or a Ctrl-Z without a line end; only a stray CR or LF in it shows damage.
+    for end in [b"\xcd\xcd", b"\x1a", b"\xc4\xc4 Anna"]:
+        buffer = M(1, body=b"Hallo\r\n" + end) + first + b"\r\n" + M(2) + M(3)
+        (tmp_path / "in").write_bytes(buffer)
+        done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+        assert done.returncode == 0 and (tmp_path / "out").read_bytes() == buffer, done.text
+
+
 def test_bfx_finds_a_header_that_a_body_clings_to(tmp_path):
     # B's LEN runs into C, B's last line clings to C's first, and C's to D's.
     a, c, d, e = M(1), M(3, body=b"A closing note:\r\nsee:", LEN=None), M(4, EMP="/NET/T"), M(5)

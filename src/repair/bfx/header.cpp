@@ -1868,13 +1868,11 @@ int Bfx_MessageType(const BfxHeader& header) {
     return type == 0 ? kAreaMail : type;
 }
 
-bool Bfx_NameLostALetter(const BfxHeader& header) {
+bool Bfx_NameLostALetter(const BfxHeader& header, bool mayHold) {
     if (header.lines.empty()) return false;
     const std::string& text = header.lines.front().text;
     const Kind kind = KindThatLostALetter(std::string_view(text).substr(0, text.find(':')));
-    // Where the recipients are known, only a kind that the message may hold.
-    const bool recipients = header.First(Kind::Recipient) != nullptr;
-    return kind != Kind::Unknown && (!recipients || (Describe(kind).allowedIn & Bfx_MessageType(header)) != 0);
+    return kind != Kind::Unknown && (!mayHold || (Describe(kind).allowedIn & Bfx_MessageType(header)) != 0);
 }
 
 std::optional<std::int64_t> Bfx_OwnNameGlued(Source& source, std::int64_t at, std::int64_t end, BfxHeader& header) {

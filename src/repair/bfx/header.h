@@ -273,8 +273,9 @@ bool Bfx_HoldsLostSender(const BfxHeader& header);
 bool Bfx_TextSender(Source& source, std::int64_t place);
 // Personal mail, area mail or both, by the recipients' lines; area mail without any.
 int Bfx_MessageType(const BfxHeader& header);
-// Whether its first name is a known one that lost a letter ("LE", "MD"), of a kind that the message may hold.
-bool Bfx_NameLostALetter(const BfxHeader& header);
+// Whether its first name is a known one that lost a letter ("LE", "MD"); with `mayHold`, of a kind that the message
+// may hold by its recipients.
+bool Bfx_NameLostALetter(const BfxHeader& header, bool mayHold = false);
 // Where a header begins behind `at` at a name of a writer's own to which the end of a binary body clings, in the line
 // that holds `at` or in one that only stray separators part from it ("\x04#0001#X-Gate: ZCONNECT"): one that lacks a
 // mandatory kind at most and ends at `end`.

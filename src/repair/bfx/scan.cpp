@@ -124,6 +124,21 @@ bool KnownWithBytesInside(const BfxHeader& header) {
     });
 }
 
+// Whether the byte there is a CR without its LF or an LF without its CR, in a text that ends at `end`.
+bool IsStraySeparator(Source& source, std::int64_t at, std::int64_t end) {
+    const char c = source.At(at);
+    return (c == '\r' && (at + 1 == end || source.At(at + 1) != '\n')) || (c == '\n' && source.At(at - 1) != '\r');
+}
+
+// Whether a body up to `end` holds such a separator: an LF that damage took, or a CR that it put in, made its length
+// wrong.
+bool HoldsStraySeparator(Source& source, const BfxHeader& header, std::int64_t end) {
+    for (std::int64_t at = header.place.end; at < end; ++at) {
+        if (IsStraySeparator(source, at, end)) return true;
+    }
+    return false;
+}
+
 // Whether a sound length of a header without faults leads to a whole header with every kind that shows no damage,
 // behind a binary body or a text with no byte or stray separator that damage leaves: a writer's own first line there
 // ("ORG: eine kleine box") may read like a text's, but nothing shows that the body lost it.
@@ -139,9 +154,7 @@ bool LengthLeadsToWhole(Source& source, const BfxHeader* current, std::int64_t s
     // Nor a stray separator: every CR goes with an LF.
     for (std::int64_t at = current->place.end; at < start; ++at) {
         const char c = source.At(at);
-        const bool stray =
-            (c == '\r' && (at + 1 == start || source.At(at + 1) != '\n')) || (c == '\n' && source.At(at - 1) != '\r');
-        if (stray || (!IsLineEnd(c) && IsJunk(c))) return false;
+        if (IsStraySeparator(source, at, start) || (!IsLineEnd(c) && IsJunk(c))) return false;
     }
     return true;
 }
@@ -214,10 +227,9 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
     // A name too short for one that a writer makes, in front of a whole header later in the same line, is the end
     // of a body; so is a name that no writer makes inside a line that damage hit, in front of one with every kind that
     // begins the next line, where a short one has such bytes behind it too, as a known one that damage hit has not, or
-    // small letters, as a word has ("Ik: quoted@box.zer"), or a single letter ("S: bis bald", "E: #0003#"), or a value
-    // of words ("PS: bis bald"); but not a known name that lost a letter, of a kind that the message may hold, nor one
-    // behind a binary body without such bytes in that line, where the rest of a name that damage cut is the header's
-    // ("#0002#P: /Z-NETZ/ALT"). A line that begins with a blank goes on the one before.
+    // small letters, as a word has ("Ik: quoted@box.zer"), or a single letter ("S: bis bald"), or a value of words
+    // ("PS: bis bald"); but not a known name that lost a letter, nor one behind a binary body without such bytes in
+    // that line, whose bytes may be any. A line that begins with a blank goes on the one before.
     const auto shortName = [&] { return there.lines.front().text.find(':') < kShortestOwnName; };
     const bool insideLine = start > 0 && source.At(start - 1) != '\n';
     const auto midLine = [&] { return insideLine && Bfx_DamageInFront(source, start); };
@@ -233,12 +245,17 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         const bool hitBehind = std::ranges::any_of(first, IsJunk);
         const bool word =
             std::ranges::any_of(first.substr(0, first.find(':')), [](char c) { return c >= 'a' && c <= 'z'; });
-        const bool letter = first.find(':') == 1;
+        // Where a stray separator in the text shows that its length went wrong, also a single letter in front of one
+        // word, and a name that lost a letter of a kind that the message may not hold ("E" of "EB" in area mail): a
+        // sound buffer may hold such a name behind a text whose last line ends in a box drawing.
+        const bool stray = current != nullptr && HoldsStraySeparator(source, *current, start);
+        const bool letter =
+            first.find(':') == 1 && (Trimmed(there.lines.front().value()).find(' ') != std::string::npos || stray);
         // Behind a binary body, whose bytes may be any, only such bytes in that line show damage.
         const bool hit = current == nullptr || !Bfx_IsBinary(*current) || hitBehind;
         const bool endOfBody = midLine() && hit &&
                                (!shortName() || hitBehind || word || letter || Bfx_ValueIsProse(there)) &&
-                               !Bfx_NameLostALetter(there);
+                               !Bfx_NameLostALetter(there, stray);
         if (const auto near = Bfx_HeaderNear(source, start, next);
             near && (*near < second || (*near == second && endOfBody && Bfx_HasAllMandatory(next)))) {
             return *near;
