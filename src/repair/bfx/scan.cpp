@@ -248,14 +248,14 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         // Where a stray separator in the text shows that its length went wrong, also a single letter in front of one
         // word, and a name that lost a letter of a kind that the message may not hold ("E" of "EB" in area mail): a
         // sound buffer may hold such a name behind a text whose last line ends in a box drawing.
-        const bool stray = current != nullptr && HoldsStraySeparator(source, *current, start);
+        const auto stray = [&] { return current != nullptr && HoldsStraySeparator(source, *current, start); };
         const bool letter =
-            first.find(':') == 1 && (Trimmed(there.lines.front().value()).find(' ') != std::string::npos || stray);
+            first.find(':') == 1 && (Trimmed(there.lines.front().value()).find(' ') != std::string::npos || stray());
         // Behind a binary body, whose bytes may be any, only such bytes in that line show damage.
         const bool hit = current == nullptr || !Bfx_IsBinary(*current) || hitBehind;
         const bool endOfBody = midLine() && hit &&
                                (!shortName() || hitBehind || word || letter || Bfx_ValueIsProse(there)) &&
-                               !Bfx_NameLostALetter(there, stray);
+                               !(Bfx_NameLostALetter(there) && Bfx_NameLostALetter(there, stray()));
         if (const auto near = Bfx_HeaderNear(source, start, next);
             near && (*near < second || (*near == second && endOfBody && Bfx_HasAllMandatory(next)))) {
             return *near;
