@@ -286,6 +286,18 @@ def test_bfx_gives_a_line_that_damage_hit_to_the_body_where_a_short_length_lands
     assert (tmp_path / "out").read_bytes() == a + M(2) + M(3)
 
 
+@pytest.mark.parametrize("lone_lf", [False, True])
+def test_bfx_gives_the_lines_of_a_text_back_to_it_where_its_length_lost_a_digit(tmp_path, lone_lf):
+    # A's length lost its last digit, and perhaps a CR with it: it lands inside A's first line of words around a
+    # colon, lines in front of B.
+    body = b"Am 24.12.94 schrieb Bert: ja\r\nBM> Wer weiss: geht das?\r\n"
+    a = M(1, body=body, LEN=len(body) // 10)
+    (tmp_path / "in").write_bytes((a.replace(b"\r\nROT", b"\nROT") if lone_lf else a) + M(2) + M(3))
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert done.returncode == 1 and "Nachricht vergrößert" in done.text, done.text
+    assert (tmp_path / "out").read_bytes() == M(1, body=body) + M(2) + M(3)
+
+
 @pytest.mark.parametrize("length, hit", [
     (-1, b"A\xbc\x8a2\xf0\x1eBS: me"), (1, b"A\xbc\x8a2\xf0\x1eBS: me"), (25, b"A\xbc\x8a2\xf0\x1eBS: me"),
     # A's length is right; the damage ran B's sender into a line of its own, leaving bytes of no text but no control
@@ -581,6 +593,7 @@ def test_bfx_spares_what_the_damage_missed(tmp_path, kind):
     ("mixed", "z8", 710), ("overwrite", "d14", 1919), ("mixed", "f2", 283), ("insert", "i2", 327),
     ("insert", "k5", 1635), ("mixed", "w15", 1904), ("mixed", "x15", 1796), ("mixed", "t16", 1296),
     ("insert", "k17", 987), ("cr-inserted", "m1", 264), ("insert", "s1", 1063), ("mixed", "i17", 1428),
+    ("delete", "z19", 1639),
 ])
 def test_bfx_keeps_apart_what_generated_buffers_once_merged(tmp_path, kind, seed, number):
     # Each of these once gave one message the text of another, or lost all of one's.

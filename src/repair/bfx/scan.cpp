@@ -139,6 +139,20 @@ bool HoldsStraySeparator(Source& source, const BfxHeader& header, std::int64_t e
     return false;
 }
 
+// Whether the text from `from` up to `end` holds a stray separator or a byte that damage leaves.
+bool ShowsDamageIn(Source& source, std::int64_t from, std::int64_t end) {
+    for (std::int64_t at = from; at < end; ++at) {
+        const char c = source.At(at);
+        if (IsStraySeparator(source, at, end) || (!IsLineEnd(c) && IsJunk(c))) return true;
+    }
+    return false;
+}
+
+// Whether the bytes from `from` up to `end`, within reach, are whole lines of a text that shows no damage.
+bool IsLinesOfText(Source& source, std::int64_t from, std::int64_t end) {
+    return end - from <= kReach && source.At(end - 1) == '\n' && !ShowsDamageIn(source, from, end);
+}
+
 // Whether a sound length of a header without faults leads to a whole header with every kind that shows no damage,
 // behind a binary body or a text with no byte or stray separator that damage leaves: a writer's own first line there
 // ("ORG: eine kleine box") may read like a text's, but nothing shows that the body lost it.
@@ -151,12 +165,8 @@ bool LengthLeadsToWhole(Source& source, const BfxHeader* current, std::int64_t s
     if (Bfx_IsBinary(*current)) return true;
     // Where a known name begins it, it stands anyway: the body need not be read through.
     if (Bfx_NameWeight(next) == 2) return false;
-    // Nor a stray separator: every CR goes with an LF.
-    for (std::int64_t at = current->place.end; at < start; ++at) {
-        const char c = source.At(at);
-        if (IsStraySeparator(source, at, start) || (!IsLineEnd(c) && IsJunk(c))) return false;
-    }
-    return true;
+    // Nor where damage shows in the text.
+    return !ShowsDamageIn(source, current->place.end, start);
 }
 
 // Where the next message really begins. Where the length of the one before lands, if a header begins there, also a
@@ -377,6 +387,12 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
                                 *near < Bfx_NextLine(source, Bfx_NextLine(source, start));
             const bool ends = sameHeader || (inText && LandsOnHeader(source, next));
             if (holdsMore || (ends && (inCutLine || inText) && Bfx_HasAllMandatory(next))) return *near;
+            // So does one further on, ending where the reading does, behind whole lines of a text: a length that lost
+            // a digit lands anywhere in its body ("Am 24.|12.94 schrieb Bert:").
+            if (insideLine && sameHeader && *near > start && current != nullptr && !Bfx_IsBinary(*current) &&
+                Bfx_HasAllMandatory(next) && IsLinesOfText(source, start, *near)) {
+                return *near;
+            }
             // Where it landed inside a line of bytes that damage leaves, as a binary body holds them, the reading may
             // have taken in the lines of that body, beyond reach, up to the end of a whole header with every kind:
             // a wrong length landed in the body's middle.
