@@ -148,9 +148,10 @@ def test_bfx_leaves_a_header_alone_that_begins_with_a_writers_own_line(tmp_path,
         assert done.returncode == 0 and (tmp_path / "out").read_bytes() == buffer, done.text
 
 
-@pytest.mark.parametrize("first", [b"E: #0002#", b"X: 1", b"P: /Z-NETZ/ALT"])
-def test_bfx_leaves_a_one_letter_first_line_alone_behind_a_box_drawing(tmp_path, first):
-    # A text may end in box drawings or a Ctrl-Z without a line end; only a stray CR or LF in it shows damage.
+@pytest.mark.parametrize("first", [b"E: #0002#", b"X: 1", b"P: /Z-NETZ/ALT", b"X-Q.V: 1\r\nA/B: 1"])
+def test_bfx_leaves_a_writers_own_first_lines_alone_behind_a_box_drawing(tmp_path, first):
+    # A text may end in box drawings or a Ctrl-Z without a line end; only a stray CR or LF in it shows damage, and
+    # lines of names are no text's.
     for end in [b"\xcd\xcd", b"\x1a", b"\xc4\xc4 Anna"]:
         buffer = M(1, body=b"Hallo\r\n" + end) + first + b"\r\n" + M(2) + M(3)
         (tmp_path / "in").write_bytes(buffer)

@@ -148,9 +148,20 @@ bool ShowsDamageIn(Source& source, std::int64_t from, std::int64_t end) {
     return false;
 }
 
-// Whether the bytes from `from` up to `end`, within reach, are whole lines of a text that shows no damage.
+// Whether the bytes from `from` up to `end`, within reach, are whole lines of a text that shows no damage: words stand
+// in front of any colon in them, where a header's line has its name ("ORG: eine kleine box", "X-Q.V: 1").
 bool IsLinesOfText(Source& source, std::int64_t from, std::int64_t end) {
-    return end - from <= kReach && source.At(end - 1) == '\n' && !ShowsDamageIn(source, from, end);
+    if (end - from > kReach || source.At(end - 1) != '\n' || ShowsDamageIn(source, from, end)) return false;
+    std::string text;
+    source.AppendTo(text, {from, end});
+    for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+        const std::string_view line = std::string_view(text).substr(at, text.find('\n', at) - at);
+        if (const std::size_t colon = line.find(':');
+            colon != std::string_view::npos && line.substr(0, colon).find(' ') == std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Whether a sound length of a header without faults leads to a whole header with every kind that shows no damage,
