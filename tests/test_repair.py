@@ -150,10 +150,11 @@ def test_bfx_leaves_a_header_alone_that_begins_with_a_writers_own_line(tmp_path,
 
 @pytest.mark.parametrize("first", [b"E: #0002#", b"X: 1", b"P: /Z-NETZ/ALT", b"X-Q.V: 1\r\nA/B: 1"])
 def test_bfx_leaves_a_writers_own_first_lines_alone_behind_a_box_drawing(tmp_path, first):
-    # A text may end in box drawings or a Ctrl-Z without a line end; only a stray CR or LF in it shows damage, and
-    # lines of names are no text's.
-    for end in [b"\xcd\xcd", b"\x1a", b"\xc4\xc4 Anna"]:
-        buffer = M(1, body=b"Hallo\r\n" + end) + first + b"\r\n" + M(2) + M(3)
+    # A text may end in box drawings or a Ctrl-Z without a line end, and hold a lone LF or CR, as one that damage hit
+    # elsewhere may too, or a binary body that lost its type; lines of names are no text's.
+    for end, text in itertools.product([b"\xcd\xcd", b"\x1a", b"\xc4\xc4 Anna", b"#1#\xb0", b"\n\x01\xe9#1#"],
+                                       [b"Hallo\r\n", b"Hal\nlo\r\n", b"Hallo\rWelt\r\n", b"Hallo #1#x\nWelt\r\n"]):
+        buffer = M(1, body=text + end) + first + b"\r\n" + M(2) + M(3)
         (tmp_path / "in").write_bytes(buffer)
         done = run("bfx", "-r", "in", "out", cwd=tmp_path)
         assert done.returncode == 0 and (tmp_path / "out").read_bytes() == buffer, done.text

@@ -139,6 +139,23 @@ bool HoldsStraySeparator(Source& source, const BfxHeader& header, std::int64_t e
     return false;
 }
 
+// Whether the line in front of `at` is a text's that damage hit right there: words, then a control byte that no text
+// holds. A text may hold tabs, colours and a closing Ctrl-Z.
+bool TextHitInFront(Source& source, std::int64_t at) {
+    constexpr char kEscape = '\x1b';
+    constexpr char kEndOfText = '\x1a';
+    std::int64_t begin = at;
+    while (begin > 0 && at - begin < kReach && !IsLineEnd(source.At(begin - 1))) --begin;
+    std::string line;
+    source.AppendTo(line, {begin, at});
+    const auto control =
+        std::ranges::find_if(line, [](char c) { return IsControl(c) && c != kEscape && c != kEndOfText; });
+    for (auto c = line.begin(); c != control && c + 2 < control; ++c) {
+        if (IsLetter(c[0]) && c[1] == ' ' && IsLetter(c[2])) return true;
+    }
+    return false;
+}
+
 // Whether the text from `from` up to `end` holds a stray separator or a byte that damage leaves.
 bool ShowsDamageIn(Source& source, std::int64_t from, std::int64_t end) {
     for (std::int64_t at = from; at < end; ++at) {
@@ -266,10 +283,13 @@ std::int64_t Locate(Source& source, const BfxHeader* current, BfxHeader& next) {
         const bool hitBehind = std::ranges::any_of(first, IsJunk);
         const bool word =
             std::ranges::any_of(first.substr(0, first.find(':')), [](char c) { return c >= 'a' && c <= 'z'; });
-        // Where a stray separator in the text shows that its length went wrong, also a single letter in front of one
-        // word, and a name that lost a letter of a kind that the message may not hold ("E" of "EB" in area mail): a
-        // sound buffer may hold such a name behind a text whose last line ends in a box drawing.
-        const auto stray = [&] { return current != nullptr && HoldsStraySeparator(source, *current, start); };
+        // Where a stray separator in the text shows that its length went wrong, and damage hit its last line right in
+        // front, also a single letter in front of one word, and a name that lost a letter of a kind that the message
+        // may not hold ("E" of "EB" in area mail): a sound buffer may hold such a name behind a text whose last line
+        // ends in a box drawing, and a text may hold a lone LF.
+        const auto stray = [&] {
+            return current != nullptr && TextHitInFront(source, start) && HoldsStraySeparator(source, *current, start);
+        };
         const bool letter =
             first.find(':') == 1 && (Trimmed(there.lines.front().value()).find(' ') != std::string::npos || stray());
         // Behind a binary body, whose bytes may be any, only such bytes in that line show damage.
