@@ -121,7 +121,13 @@ class Screen:
     def wait(self, condition, what="the condition", timeout=PATIENCE):
         deadline = time.monotonic() + timeout
         while not (value := condition()):
-            assert not self.closed, f"closed while waiting for {what}; the screen:\n{self.text}"
+            if self.closed:
+                # A program's end shows on the line a moment before its exit code does.
+                settled = time.monotonic() + 1
+                while not (value := condition()) and time.monotonic() < settled:
+                    time.sleep(0.01)
+                assert value, f"closed while waiting for {what}; the screen:\n{self.text}"
+                return value
             assert time.monotonic() < deadline, f"waited in vain for {what}; the screen:\n{self.text}"
             self.read()
         return value
