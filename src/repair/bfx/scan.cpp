@@ -150,8 +150,11 @@ bool TextHitInFront(Source& source, std::int64_t at) {
     source.AppendTo(line, {begin, at});
     const auto control =
         std::ranges::find_if(line, [](char c) { return IsControl(c) && c != kEscape && c != kEndOfText; });
-    for (auto c = line.begin(); c != control && c + 2 < control; ++c) {
-        if (IsLetter(c[0]) && c[1] == ' ' && IsLetter(c[2])) return true;
+    if (control == line.end()) return false;
+    // Words: a letter, a blank and a letter.
+    const std::string_view front(line.data(), control - line.begin());
+    for (std::size_t i = 0; i + 2 < front.size(); ++i) {
+        if (IsLetter(front[i]) && front[i + 1] == ' ' && IsLetter(front[i + 2])) return true;
     }
     return false;
 }
