@@ -122,28 +122,41 @@ def test_each_call_that_socat_hands_over_is_booked(tmp_path, netcall_format):
 
 
 @pytest.mark.parametrize("older", ["alpha", "beta"], ids=["older-calls", "older-answers"])
-def test_a_board_that_names_its_protocol_zmodem_exchanges_mail_over_emsi(tmp_path, older):
-    """Boards made by an older release name the first protocol ZMODEM, and offer ASCII as well."""
+@pytest.mark.parametrize("netcall_format, transfer", [
+    ("Fido", "[transfer 1]\nname = ZMODEM\n[transfer 2]\nname = ASCII"),
+    ("FidoFTS", "[transfer 1]\nname = ZMODEM\ndszLog = no"),
+], ids=["with-text-protocol", "without-log"])
+def test_a_board_that_names_its_protocol_zmodem_exchanges_mail_over_emsi(tmp_path, older, netcall_format, transfer):
+    """Boards made by an older release name the first protocol ZMODEM, and offer ASCII as well; some write no log
+    of what their protocol moved, which leaves its exit code to tell."""
     records = {"system": "preArc = yes"}
-    older_records = {**records, "records": "[transfer 1]\nname = ZMODEM\n[transfer 2]\nname = ASCII"}
-    with Link(tmp_path, "Fido", **{older: older_records, ({"alpha", "beta"} - {older}).pop(): records}) as link:
+    older_records = {**records, "records": transfer}
+    with Link(tmp_path, netcall_format, **{older: older_records, ({"alpha", "beta"} - {older}).pop(): records}) as link:
         alpha, beta = link.alpha, link.beta
-        alpha.post("BRT", NEWS)
-        beta.post("PRV", REPLY)
-        [(_, sent)] = [(path.name, path.read_bytes()) for path in alpha.outbound.iterdir()]
-        [(_, reply)] = [(path.name, path.read_bytes()) for path in beta.outbound.iterdir()]
+        if netcall_format == "Fido":
+            alpha.post("BRT", NEWS)
+            beta.post("PRV", REPLY)
+        else:
+            (alpha.outbound / "0000A001.PKT").write_bytes(NEWS)
+            (beta.outbound / "0000B001.PKT").write_bytes(REPLY)
+        [(sent_name, sent)] = [(path.name, path.read_bytes()) for path in alpha.outbound.iterdir()]
+        [(reply_name, reply)] = [(path.name, path.read_bytes()) for path in beta.outbound.iterdir()]
         socat = answer_by_socat(link)
         try:
             assert link.dial().wait(PATIENCE) == 0
             wait_until(lambda: beta.board.path("LASTCALL.DAT").exists(), "the netcall's record")
         finally:
             stop(socat)
-        assert beta.spool.joinpath("ALPHA.000").read_bytes() == sent
-        assert alpha.spool.joinpath("BETA.000").read_bytes() == reply
+        if netcall_format == "Fido":
+            assert beta.spool.joinpath("ALPHA.000").read_bytes() == sent
+            assert alpha.spool.joinpath("BETA.000").read_bytes() == reply
+        else:
+            assert beta.board.path(f"FIDO\\IN\\{sent_name}").read_bytes() == sent
+            assert alpha.board.path(f"FIDO\\IN\\{reply_name}").read_bytes() == reply
         assert alpha.waiting() == beta.waiting() == []
         for node in alpha, beta:
             assert "{ZMO,ARC,XMA,FNC}" in node.log() and "ASCII" not in node.log()
-            assert not any(node.board.path("FIDO\\IN").iterdir())
+            assert node.board.errors() == ""
 
 
 def test_a_buffer_that_the_log_does_not_name_as_sent_stays(tmp_path):
