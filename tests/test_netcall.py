@@ -236,27 +236,44 @@ def test_requests_are_served_up_to_the_limit_with_a_report_that_a_tosser_reads(t
         assert link.call() == (0, 0)
 
         inbound = alpha.board.path("FIDO\\IN")
-        assert sorted(path.name for path in inbound.iterdir()) == ["00F00001.PKT"] + names[:3]
+        files = sorted(path.name for path in inbound.iterdir())
+        assert files[2:] == names[:3] and all(name.endswith(".PKT") for name in files[:2])
         assert sorted(path.name for path in beta.board.path("FIDO\\IN").iterdir()) == ["00000000.MO1", "NOREQ.TXT"]
         assert unzipped(beta.board.path("FIDO\\IN\\00000000.MO1").read_bytes()) == NEWS
         assert alpha.waiting() == []
 
-    report = toss(tmp_path / "tosser", inbound / "00F00001.PKT")
+    report = toss(tmp_path / "tosser", inbound)
     assert b"File-request report" in report and b"FILE2.TXT         9 Bytes" in report
     assert report.count(b"the limit of files is reached") == 2
 
 
-def toss(folder, packet):
-    """The one message that crashmail imports from the packet. It cuts long paths, so they are relative."""
+def toss(folder, inbound):
+    """The one message that crashmail imports from the packets in the inbound, of which it must take each. It cuts
+    long paths, so they are relative."""
     for name in "netmail", "bad":
         (folder / name).mkdir(parents=True)
-    (folder / "in").mkdir()
-    (folder / "in" / "00000001.pkt").write_bytes(packet.read_bytes())
+    (folder / "in").symlink_to(inbound)
     done = crashmail.toss(folder, "2:240/1", '2:240/2 "" "Sesame"', ['NETMAIL "NETMAIL" 2:240/1 MSG "netmail"',
                                                                      'AREA "BAD" 2:240/1 MSG "bad"'])
+    assert not [path.name for path in inbound.iterdir() if ".PK" in path.name], done.stdout
     messages = list((folder / "netmail").glob("*.msg"))
     assert len(messages) == 1, done.stdout
     return messages[0].read_bytes()
+
+
+def test_the_packets_of_a_poll_and_of_a_file_request_are_all_tossed(tmp_path):
+    """Our own packets take new names in each call; a tosser takes none that the inbound had to rename."""
+    with Link(tmp_path, "FidoFTS", alpha={"system": "preArc = yes"}, beta={"records": PUBLIC_AREA}) as link:
+        alpha, beta = link.alpha, link.beta
+        beta.board.write("C:\\PUBLIC\\FILE.TXT", "A file")
+        beta.board.write("C:\\PUBLIC\\FILES.BBS", "FILE.TXT A file\n")
+        beta.board.run("vlmutil", "/FILESEARCH:!")
+        assert link.call() == (0, 0)
+        (alpha.outbound / "00F00002.REQ").write_text("FILE.TXT\r\n")
+        assert link.call() == (0, 0)
+        inbound = alpha.board.path("FIDO\\IN")
+        assert alpha.board.path("FIDO\\IN\\FILE.TXT").read_bytes() == b"A file"
+    assert b"File-request report" in toss(tmp_path / "tosser", inbound)
 
 
 def test_a_wrong_password_loses_nothing(loaded):
