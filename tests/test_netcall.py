@@ -374,17 +374,25 @@ def small_disk(tmp_path):
     subprocess.run(["umount", "-l", disk], check=True)
 
 
-def test_a_netcall_on_a_full_disk_names_the_disk(tmp_path, small_disk):
+@pytest.mark.parametrize("room, named", [
+    (100_000, "The disk is nearly full: C: has .0 MB free, for C:\\BOX\\PORT01\\RECEIVE\\"),
+    # The protocol deletes the file that it could not finish, which frees the room again.
+    (2_500_000, "The disk ran full during the transfer: C: has 2.4 MB free again, after a file that could not be "
+                "finished had taken 2.4 MB, for C:\\BOX\\PORT01\\RECEIVE\\"),
+], ids=["before", "during"])
+def test_a_netcall_on_a_full_disk_names_the_disk(tmp_path, small_disk, room, named):
+    large = random.Random(9).randbytes(4_000_000)
     with Link(tmp_path) as link:
-        link.alpha.post("BRT", NEWS)
+        link.alpha.post("BRT", large)
         link.beta.post("PRV", REPLY)
         filler = small_disk / "FILLER"
-        filler.write_bytes(bytes(shutil.disk_usage(small_disk).free - 100_000))
+        filler.write_bytes(bytes(shutil.disk_usage(small_disk).free - room))
         assert link.call() == (1, 1)
-        errors = link.beta.board.errors()
-        assert "The disk is nearly full: C: has .0 MB free, for C:\\BOX\\PORT01\\RECEIVE\\" in errors
+        assert named in link.beta.board.errors()
         filler.unlink()
-        assert_next_call_delivers(link)
+        assert link.call() == (0, 0)
+        assert (link.beta.received(), link.alpha.received()) == ([large], [REPLY])
+        assert link.alpha.waiting() == link.beta.waiting() == []
 
 
 def test_a_command_that_ends_the_mailer_keeps_the_outcome(tmp_path):

@@ -161,7 +161,9 @@ bool Exchange::Transfer(std::int32_t protocol) {
         Timer_Delay(kAfterSuccessMs);
     } else {
         Log(kTextFailed, 0);
-        Mailer_NoteFullDisk(mailer_.board.portData.receiveDir);
+        const Inbox::DurableLog log(inbox_);
+        Mailer_NoteFullDisk(mailer_.board.portData.receiveDir,
+                            Xfer_ParseLog(mailer_.board, protocol_, XferDirection::Received).unfinished);
     }
     if (side_ == Side::Answering) {
         Timer_Delay(kBeforeHangUpMs);

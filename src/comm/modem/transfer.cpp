@@ -200,7 +200,13 @@ XferLog Xfer_ParseLog(const Board& board, std::int32_t number, XferDirection dir
     TextReader reader = OpenTextFile(logName);
     while (const std::optional<std::string> line = reader.ReadLine()) {
         const std::string lineCode = Str_ExtractWord(1, *line);
-        log.brokenOff |= protocol->dszLog && (Str_EqualNoCase(lineCode, "E") || Str_EqualNoCase(lineCode, "L"));
+        const bool unfinished = protocol->dszLog && (Str_EqualNoCase(lineCode, "E") || Str_EqualNoCase(lineCode, "L"));
+        log.brokenOff |= unfinished;
+        if (unfinished) {
+            if (std::string name = LoggedName(Str_ExtractWord(columns.fileName, *line)); !name.empty()) {
+                log.unfinished.insert_or_assign(std::move(name), ReadLogItem(*line, columns));
+            }
+        }
         if (code.empty() || lineCode != code) continue;
         XferLogItem item = ReadLogItem(*line, columns);
         ++log.files;

@@ -43,6 +43,7 @@ struct XferLog {
     std::int32_t highestSpeed = 0;
     XferLogList list;
     bool brokenOff = false;  // a DSZ log tells of a file, of either direction, that was not finished
+    XferLogList unfinished;  // those files, with the bytes that had gone through
 };
 
 std::int32_t Xfer_ProtocolCount(const Board& board);
