@@ -1,6 +1,7 @@
 """Netcalls between two boards, through their modems and with the real ZMODEM programs."""
 
 import random
+import re
 import shutil
 import struct
 import subprocess
@@ -74,6 +75,9 @@ def test_an_emsi_password_of_any_bytes_admits_and_stays_secret(tmp_path, passwor
         for node in link.alpha, link.beta:
             log = node.log()
             assert "{}{8N1" in log
+            # The length in front of the logged copy would count the password.
+            copies = re.findall(r"\*\*EMSI_DAT([0-9A-F]{4})(.*) \[Netcall\]$", log, re.M)
+            assert len(copies) == 2 and all(int(length, 16) == len(shown) for length, shown in copies)
             for form in password, password.replace("\x01", "?"):
                 assert not any(form[start:start + 3] in log for start in range(len(form) - 2))
 
@@ -212,7 +216,7 @@ def test_a_refused_emsi_caller_learns_it_at_once(tmp_path):
         caller, called = link.connect("/TRYS:3", "/BAD:1")
         assert caller.wait(PATIENCE) == 1
         called.wait(PATIENCE)
-        assert "refuses our EMSI_DAT, for our password" in link.alpha.log()
+        assert "The called system holds all traffic (HAT): it refuses this call" in link.alpha.log()
         assert "tries so far: 1" not in link.alpha.log()
         assert "Wrong password from ALPHA" in link.beta.log() and "Netzzugriff" not in link.alpha.log()
         assert link.alpha.received() == link.beta.received() == []
