@@ -1,7 +1,6 @@
 """The databases that waiting boxes keep open, when a box dies in the middle of a change or a file is damaged: the board
 heals without anyone stopping its ports. Without VLM_EVERY_FAULT=1 only some of the writes are struck."""
 
-import fcntl
 import itertools
 import os
 import re
@@ -106,25 +105,10 @@ def test_a_waiting_port_lets_go_of_the_events_for_a_port_that_rebuilds_them(make
     assert box.path("RAN.TXT").read_text() == "ONCE01\n"
 
 
-# Where a running program locks the byte of its port in SEMAPHOR.DAT.
-RUNNING_PORTS = 1 << 32
-
-
 def test_a_caller_is_told_while_another_port_rebuilds_a_database_and_served_once_its_program_died(make_box):
     box = make_box(ports=1).open()
-    other_port = 3
-    semaphores = next(box.directory.rglob("SEMAPHOR.DAT")).open("r+b")
     # Port 3's program runs, and holds the user database to rebuild it.
-    fcntl.lockf(semaphores, fcntl.LOCK_SH, 1, RUNNING_PORTS + other_port)
-    fcntl.lockf(semaphores, fcntl.LOCK_EX, 1960)
-    table = bytearray(semaphores.read(1960))
-    slot = next(slot for slot in range(49) if table[11 * slot] == 0)
-    table[11 * slot:11 * slot + 7] = b"\x06I-USER"
-    table[539 + 29 * slot + other_port - 1] = 2
-    semaphores.seek(0)
-    semaphores.write(table)
-    semaphores.flush()
-    fcntl.lockf(semaphores, fcntl.LOCK_UN, 1960)
+    semaphores = box.hold_semaphore("I-USER", port=3)
 
     caller = box.call()
     caller.expect("The board is being repaired. Please call again in a few minutes.")

@@ -280,6 +280,21 @@ def test_the_packets_of_a_poll_and_of_a_file_request_are_all_tossed(tmp_path):
     assert b"File-request report" in toss(tmp_path / "tosser", inbound)
 
 
+@pytest.mark.parametrize("netcall_format", ["Fido", "Janus"], ids=["emsi", "janus"])
+def test_a_caller_that_a_busy_port_turns_away_logs_what_it_was_told(tmp_path, netcall_format):
+    with Link(tmp_path, netcall_format) as link:
+        link.alpha.post("BRT", NEWS)
+        link.beta.post("PRV", REPLY)
+        held = link.beta.board.hold_semaphore("P-ALPHA")
+        assert link.call() == (1, 1)
+        assert "The caller is turned away: another port is using its buffers" in link.beta.log()
+        log = link.alpha.log()
+        assert "The called system turns us away, saying: Netzzugriff zur Zeit nicht moeglich [Caller]" in log
+        assert "The transfer failed" not in log and "did not get ready" not in log
+        held.close()
+        assert_next_call_delivers(link)
+
+
 def test_a_wrong_password_loses_nothing(loaded):
     systems = loaded.alpha.board.path("SYSDB\\SYSTEME.DAT")
     right = systems.read_bytes()
@@ -332,16 +347,21 @@ def test_a_call_that_fails_at_its_very_end_on_one_side_loses_nothing(loaded, sid
     assert (loaded.beta.received(), loaded.alpha.received()) == ([NEWS], [REPLY])
 
 
-@pytest.mark.parametrize("evaluated", [False, True], ids=["dropped", "log-evaluated"])
-def test_the_first_file_of_a_call_that_breaks_off_in_the_second(tmp_path, evaluated):
+@pytest.mark.parametrize("evaluated, unlogged", [(False, False), (True, False), (False, True)],
+                         ids=["dropped", "log-evaluated", "set-aside-without-log"])
+def test_the_first_file_of_a_call_that_breaks_off_in_the_second(tmp_path, evaluated, unlogged):
     both = {"system": "evaluateLog = yes" if evaluated else ""}
-    with Link(tmp_path, "JanusPlus", alpha=both, beta=both) as link:
+    # A receiving protocol that writes no log leaves no telling which files are whole.
+    alpha = {**both, "records": "[transfer 1]\ndszLog = no" if unlogged else ""}
+    with Link(tmp_path, "JanusPlus", alpha=alpha, beta=both) as link:
         link.beta.post("BRT", NEWS)
         link.beta.post("PRV", REPLY)
         link.beta.wrap_protocol(before="[ $2 = SEND ] && exec > >(dd bs=1 count=45000 status=none)")
         assert link.call() == (1, 1)
         assert "NP000000.ZIP" in link.alpha.board.read("PORT01\\DSZ.LOG")
         assert link.alpha.received() == [NEWS] * evaluated
+        aside = [unzipped(path.read_bytes()) for path in link.alpha.board.path("PACKERR").glob("*")]
+        assert aside == [NEWS] * unlogged
         assert ("NP000000" in link.beta.waiting()) != evaluated and "PP000000" in link.beta.waiting()
 
 

@@ -47,6 +47,8 @@ constexpr Sequence kTwoEscapes = "\x1B\x1B";
 constexpr Sequence kCancel = "\x18";
 // An answering side that has refused our packet goes on to ask for a log-in by name.
 constexpr Sequence kUserNamePrompt = "SERNAME:";
+// One that turns us away for now says so, and hangs up.
+constexpr Sequence kNotNowPrompt = kRefusalPrompts.substr(kRefusalPrompts.find('|') + 1);
 
 constexpr int kDatTries = 6;
 constexpr int kExchangeSeconds = 60;
@@ -154,9 +156,14 @@ std::optional<EmsiRemoteRec> Emsi_ReceiveDat(Dialogue& dialogue, Side side, bool
         Sequence came = kHeartbeat;
         while (came == kHeartbeat || came == kAck) {
             const std::int32_t ticks = std::min(kTrySeconds * kTicksPerSecond, Timer_TicksLeft(overall));
-            came = side == Side::Calling
-                       ? Emsi_WaitSequence(dialogue, {kAck, kNak, kHeartbeat, kDat, kUserNamePrompt}, ticks)
-                       : Emsi_WaitSequence(dialogue, {kAck, kNak, kHeartbeat, kDat}, ticks);
+            came =
+                side == Side::Calling
+                    ? Emsi_WaitSequence(dialogue, {kAck, kNak, kHeartbeat, kDat, kUserNamePrompt, kNotNowPrompt}, ticks)
+                    : Emsi_WaitSequence(dialogue, {kAck, kNak, kHeartbeat, kDat}, ticks);
+        }
+        if (came == kNotNowPrompt) {
+            Netcall_LogRefusal(2);
+            return std::nullopt;
         }
         if (came == kUserNamePrompt) {
             Mailer_Log(kTextPacketRefused, 0, LogCategory::Caller);
@@ -236,7 +243,7 @@ EmsiCall Emsi_Caller(const Mailer& mailer, Dialogue& dialogue, SystemRec& system
     return EmsiCall::Failed;
 }
 
-std::optional<NetCaller> Emsi_Answer(const Mailer& mailer, Dialogue& dialogue, std::string_view loginName) {
+std::optional<EmsiAnswer> Emsi_Answer(const Mailer& mailer, Dialogue& dialogue, std::string_view loginName) {
     if (loginName != kEmsiLoginName && !AwaitInquiry(dialogue)) return std::nullopt;
     Emsi_SendSequence(dialogue, kReq);
     const auto remote = Emsi_ReceiveDat(dialogue, Side::Answering);
@@ -255,10 +262,13 @@ std::optional<NetCaller> Emsi_Answer(const Mailer& mailer, Dialogue& dialogue, s
         if (!IsLinkPassword(remote->password, *system)) return refuse(kTextWrongPassword);
     }
     const std::string protocol = Emsi_ChooseProtocol(mailer.board, *system, remote->compatibility);
-    const std::string packet = Emsi_BuildDat(mailer, *system, remote->pickUp, protocol, Side::Answering);
-    if (!Emsi_SendDatUntilAck(dialogue, packet)) return std::nullopt;
-    if (protocol == kNoCommonProtocol) return Failed(kTextAnswerNoProtocol);
-    return NetCaller{*system, remote->pickUp};
+    EmsiAnswer answer{{*system, remote->pickUp},
+                      Emsi_BuildDat(mailer, *system, remote->pickUp, protocol, Side::Answering)};
+    if (protocol != kNoCommonProtocol) return answer;
+    if (Emsi_Reply(dialogue, answer)) Mailer_Note(kTextAnswerNoProtocol);
+    return std::nullopt;
 }
+
+bool Emsi_Reply(Dialogue& dialogue, const EmsiAnswer& answer) { return Emsi_SendDatUntilAck(dialogue, answer.reply); }
 
 }  // namespace vlm

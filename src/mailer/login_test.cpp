@@ -49,7 +49,9 @@ protected:
         port->TakeSent();
         Dialogue dialogue(*port);
         port->Receive(introduction);
-        return Emsi_Answer(mailer, dialogue, kEmsiLoginName);
+        const auto answer = Emsi_Answer(mailer, dialogue, kEmsiLoginName);
+        if (!answer || !Emsi_Reply(dialogue, *answer)) return std::nullopt;
+        return answer->caller;
     }
 
     ZerLogin AnswerPrompts(std::string_view loginName, std::string_view typed) {
