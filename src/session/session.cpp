@@ -8,6 +8,7 @@
 #include "boardui/settings/user_settings.h"
 #include "comm/chat/node_message.h"
 #include "comm/modem/line_port.h"
+#include "comm/modem/transfer.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/io/file_copy.h"
 #include "foundation/io/port_status.h"
@@ -230,6 +231,7 @@ bool Session_Save(Session& session) {
 
 bool Session_Resume(Session& session) {
     Board& board = session.board();
+    Xfer_EndCutTransfer(session.line());
     const std::string path = SavedSessionPath(board);
     const bool read = Dos_FileExists(path) && Share_ReadFileBlock(path, BytesOf(session.record()), 0);
     Dos_DelFile(path);

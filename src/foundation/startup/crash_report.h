@@ -26,13 +26,16 @@ void Crash_InitUnit(const Board& board);
 
 // While one lives, a run-time error runs the booking once the transfer program that has the line has ended (every
 // run-time error ends it, as a hang-up would), and saves the session again afterwards: what the program reports as
-// sent is booked, and no more.
+// sent is booked, and no more. They nest: the innermost booking runs first.
 class CutTransferBooking {
 public:
     explicit CutTransferBooking(std::function<void()> booking);
     CutTransferBooking(const CutTransferBooking&) = delete;
     CutTransferBooking& operator=(const CutTransferBooking&) = delete;
     ~CutTransferBooking();
+
+private:
+    std::function<void()> outer_;
 };
 
 // The box sets this for the length of a session: it writes what a restarted box needs to take the caller over.
