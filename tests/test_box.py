@@ -601,6 +601,29 @@ def test_a_box_that_is_confined_to_its_console_ignores_its_options(make_box):
     assert "OPEN" not in box.log()
 
 
+BUSY = "[command BUSY]\nkind = Script\naction = %S:BUSY.VBB\nactive = yes\nminLength = 4\nuserLevel = 99\n"
+
+
+@pytest.mark.parametrize("end", ["hang-up", "SIGTERM"])
+def test_a_script_that_only_calculates_ends_with_the_call(make_box, end):
+    box = make_box(ports=1, records=BUSY).open()
+    box.write("SCRIPTS\\BUSY.VBB", "VAR I : INTEGER;\nREPEAT $I := $I + 1; UNTIL FALSE;\n")
+    anna = box.log_in("ANNA")
+    anna.enter("BUSY")
+    wait_until(lambda: "Command: BUSY" in box.log())
+    time.sleep(1)
+    ended = time.monotonic()
+    if end == "hang-up":
+        anna.close()
+        box.wait_for(WAITING)
+    else:
+        box.processes[1].terminate()
+        assert box.processes[1].wait(60) == 255
+    assert time.monotonic() - ended < 5 and box.last_callers() == ["ANNA"]
+    if end == "hang-up":
+        box.call().expect("Username:")
+
+
 def test_the_door_gets_its_drop_file_and_the_line(make_box):
     anna = make_box(ports=1).open().log_in("ANNA")
     anna.enter("doors")
