@@ -332,7 +332,8 @@ def test_a_call_that_crashes_twice_goes_on_and_ends_with_its_limit(make_box):
     box.wait_for(WAITING)
 
 
-def test_a_call_that_breaks_at_every_resume_is_told_to_call_again_and_hung_up(make_box):
+@pytest.mark.parametrize("last", [signal.SIGSEGV, signal.SIGKILL], ids=["crash", "kill"])
+def test_a_call_that_breaks_at_every_resume_is_told_to_call_again_and_hung_up(make_box, last):
     box = make_box(ports=1).open(start=False)
     box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     box.wait_for(WAITING)
@@ -341,11 +342,12 @@ def test_a_call_that_breaks_at_every_resume_is_told_to_call_again_and_hung_up(ma
         crash_the_box(script)
         anna.expect("Sorry, the board stumbled. Your session goes on.")
         anna.prompt()
-    crash_the_box(script)
+    os.kill(the_box_of(script), last)
     anna.expect("Please call again in a few minutes.")
     anna.wait_closed()
     assert script.wait(60) == 10 and b"fails at every start" in script.stderr.read()
-    assert box.log().count("### RUNTIME-ERROR") == 3 and not box.modem.lines().dtr
+    assert box.log().count("### RUNTIME-ERROR") == 2 + (last == signal.SIGSEGV) and not box.modem.lines().dtr
+    assert box.status(1).state == DOWN
 
 
 def test_an_upload_cut_by_a_crash_gives_its_time_back_as_a_whole_one_does(make_box, tmp_path):
