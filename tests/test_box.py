@@ -300,6 +300,32 @@ def test_a_crash_keeps_the_caller_who_goes_on_from_his_session(make_box, where):
     box.log_in("BERT")
 
 
+@pytest.mark.parametrize("where", ["script", "booked"])
+def test_a_crash_in_the_log_off_ends_the_call_and_books_it_once(make_box, where):
+    box = make_box(ports=1, VLM_CLOCK_SPEED=1).open(start=False)
+    usual = box.read("SCRIPTS\\LOGOFF.VBB")
+    if where == "script":
+        box.write("SCRIPTS\\LOGOFF.VBB", 'VAR RESULT : STRING;\nWRITE("Leaving now");\n$RESULT := WAITKEYFOR("", 60);\n')
+    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
+    box.wait_for(WAITING)
+    anna = box.log_in("ANNA")
+    anna.enter("LOGOFF")
+    if where == "script":
+        anna.expect("Leaving now")
+    else:
+        # The pause before the hang-up.
+        wait_until(lambda: box.last_callers() == ["ANNA"])
+    crash_the_box(script)
+    anna.wait_closed()
+    wait_until(lambda: box.log().count("### RUNTIME-ERROR") == 1)
+    box.wait_for(WAITING)
+    assert box.last_callers() == ["ANNA"] and "Sorry, the board stumbled" not in anna.text
+    assert len(re.findall(r"ANNA.*\[Logoff\]", box.log())) == 1
+    box.write("SCRIPTS\\LOGOFF.VBB", usual)
+    box.log_in("BERT").log_off()
+    assert box.last_callers() == ["ANNA", "BERT"]
+
+
 def one_clock():
     """Every box that the start script runs takes the board's time up where the last one left it, as a host's does."""
     return {"VLM_CLOCK_SPEED": 6, "VLM_CLOCK_ORIGIN": time.time()}
