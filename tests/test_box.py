@@ -11,7 +11,7 @@ import time
 import zipfile
 
 import pytest
-from harness.box import DOWN, ONLINE, WAITING, BoxCaller
+from harness.box import DOWN, ONLINE, WAITING, BoxCaller, crash_the_box, the_box_of
 from harness.programs import BUILD, PATIENCE, ROOT, free_port, start, stop, wait_until
 from harness.screen import DOWN as KEY_DOWN
 from harness.screen import ENTER, ESC, alt, function_key
@@ -238,20 +238,6 @@ def test_a_session_that_broke_during_the_log_in_is_resumed_there(make_box):
 
 def ctrl(letter):
     return chr(ord(letter) - 64)
-
-
-def the_box_of(script):
-    """The process of the box that the start script runs, once it runs one."""
-    def only_child():
-        with open(f"/proc/{script.pid}/task/{script.pid}/children", "rb") as children:
-            words = children.read().split()
-        return len(words) == 1 and words[0].isdigit() and int(words[0])
-    return wait_until(only_child, "the box of the start script")
-
-
-def crash_the_box(script):
-    """kill -SEGV of the box that the start script runs."""
-    os.kill(the_box_of(script), signal.SIGSEGV)
 
 
 def start_message(caller, subject, target="/local/talk" + ENTER):

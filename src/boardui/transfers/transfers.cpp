@@ -112,7 +112,7 @@ bool SendMarked(UiContext& ui, MarkList& marks, std::int32_t protocol, const Dow
     if (!Xfer_ProtocolFlag(ui.board, protocol, ProtocolFile::Port, ProtocolFlag::NamesFiles))
         StartPlainText(ui.terminal);
     const bool succeeded = [&] {
-        const CutTransferBooking cut([&] {
+        const CutWorkBooking cut([&] {
             Xfer_BookDownloads(ui, protocol, batch.listName, false);
             if (options.showReceived) DropDoubtfulUploads(ui.board, protocol, false);
         });
@@ -179,7 +179,7 @@ bool Xfer_Receive(UiContext& ui, const TransferRequest& request) {
             files += "NONAME.XYZ";
     }
     const bool succeeded = [&] {
-        const CutTransferBooking cut([&] {
+        const CutWorkBooking cut([&] {
             if (receiving) DropDoubtfulUploads(ui.board, *protocol, false);
         });
         return RunProtocol(ui, *protocol, receiving ? XferKind::Receive : XferKind::Send, files);

@@ -107,7 +107,7 @@ public:
         terminal_.ShowMsgNum(MessageKind::Info, kStartSending, {}, transferRow_ - 1);
         const bool refunds = ui_.board.globData.refundUploadTime;
         // The next box clears this directory before its caller's next transfer.
-        const CutTransferBooking keep([this] { KeepReceived(); });
+        const CutWorkBooking keep([this] { KeepReceived(); });
         const bool succeeded = [&] {
             const TimeBackOnResume timeBack(terminal_.session(), [&] { return refunds ? Refund(start) : 0; });
             return downloads ? Xfer_Download(ui_, *downloads, {.showReceived = true, .row = transferRow_})

@@ -189,7 +189,7 @@ bool Xfer_Run(LinePort& line, std::int32_t number, XferKind kind, ProtocolFile f
     // A protocol cannot work without the line, so it gets it whatever its record says.
     const ExecOptions options{
         .suspend = true, .release = protocol->releaseInterrupt, .systemCommand = true, .directory = workingDirectory};
-    const CutTransferBooking cut(
+    const CutWorkBooking cut(
         [&board] { static_cast<void>(Dos_WriteWholeFile(board.portData.tempDir.str().append(kCutMark), "")); });
     return static_cast<bool>(Swap_RunCommand(board, &line, std::move(command), options));
 }

@@ -141,14 +141,14 @@ void Crash_InitUnit(const Board& board) {
     Stop(error, std::span(trace).subspan(trace.empty() ? 0 : 1));
 }
 
-CutTransferBooking::CutTransferBooking(std::function<void()> booking) : outer_(TransferBooking()) {
+CutWorkBooking::CutWorkBooking(std::function<void()> booking) : outer_(TransferBooking()) {
     TransferBooking() = [booking = std::move(booking), outer = outer_] {
         booking();
         if (outer) outer();
     };
 }
 
-CutTransferBooking::~CutTransferBooking() { TransferBooking() = std::move(outer_); }
+CutWorkBooking::~CutWorkBooking() { TransferBooking() = std::move(outer_); }
 
 void Init_SetSessionSaver(std::function<void()> saver) { SessionSaver() = std::move(saver); }
 
