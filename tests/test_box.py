@@ -389,7 +389,8 @@ def test_an_upload_cut_by_a_crash_gives_its_time_back_as_a_whole_one_does(make_b
     assert int(MINUTES_LEFT.search(anna.text)[1]) >= before - 1
 
 
-def test_an_upload_cut_by_a_crash_ends_its_sender_and_keeps_the_file_that_came_whole(make_box, tmp_path):
+@pytest.mark.parametrize("where", ["transfer", "description"])
+def test_an_upload_cut_by_a_crash_ends_its_sender_and_keeps_the_file_that_came_whole(make_box, tmp_path, where):
     box = make_box(ports=1).open(start=False)
     box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
     box.wait_for(WAITING)
@@ -401,24 +402,30 @@ def test_an_upload_cut_by_a_crash_ends_its_sender_and_keeps_the_file_that_came_w
     anna.enter("UPLOAD")
     anna.answer(("Describe your files:", "A"), ("Which transfer protocol?", "Z"))
     anna.expect("**\x18B01")
-    sender = start("sz", "A.ZIP", "B.ZIP", cwd=tmp_path, stdin=anna.fd, stdout=anna.fd, stderr=subprocess.DEVNULL)
-    try:
-        wait_until(lambda: list(box.directory.rglob("B.ZIP")), "the second file")
-        # Held while the box breaks, so that it is still sending when the next box takes the call over.
-        sender.send_signal(signal.SIGSTOP)
+    if where == "transfer":
+        sender = start("sz", "A.ZIP", "B.ZIP", cwd=tmp_path, stdin=anna.fd, stdout=anna.fd, stderr=subprocess.DEVNULL)
+        try:
+            wait_until(lambda: list(box.directory.rglob("B.ZIP")), "the second file")
+            # Held while the box breaks, so that it is still sending when the next box takes the call over.
+            sender.send_signal(signal.SIGSTOP)
+            crash_the_box(script)
+            wait_until(lambda: box.log().count("### RUNTIME-ERROR") == 1)
+            sender.send_signal(signal.SIGCONT)
+            assert sender.wait(30) != 0
+        finally:
+            stop(sender)
+    else:
+        assert anna.lend("sz", "A.ZIP", cwd=tmp_path) == 0
+        anna.answer(("Files:          1", ""), ("<any key>", " "))
+        anna.expect("Please describe the file")
         crash_the_box(script)
-        wait_until(lambda: box.log().count("### RUNTIME-ERROR") == 1)
-        sender.send_signal(signal.SIGCONT)
-        assert sender.wait(30) != 0
-    finally:
-        stop(sender)
     anna.escape()
     assert "USER: ANNA" in anna.text
     after = box.log().split("### RUNTIME-ERROR", 1)[1]
     assert [line for line in after.splitlines() if re.search(r"Command: (?!C:.*VLM.EXE|REM)", line)] == []
-    [kept] = re.findall(r"A\.ZIP .*kept as (\S+)", after)
+    [kept] = re.findall(r"A\.ZIP of ANNA, 30\d+ bytes, .* kept as (\S+) \[Upload\]", after)
     assert box.path(kept).read_bytes() == (tmp_path / "A.ZIP").read_bytes()
-    assert not list(box.directory.rglob("B.ZIP"))
+    assert not list(box.directory.rglob("B.ZIP")) and not list(box.path("PORT01\\UPLOAD").iterdir())
     anna.log_off()
     wait_until(lambda: box.last_callers() == ["ANNA"])
 
