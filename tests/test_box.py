@@ -362,19 +362,29 @@ def test_a_call_that_breaks_at_every_resume_is_told_to_call_again_and_hung_up(ma
     assert box.status(1).state == DOWN
 
 
+def two_archives(directory):
+    """A.ZIP, which a transfer has whole in a moment, and B.ZIP, which takes a while."""
+    for name, size in ("A.ZIP", 30000), ("B.ZIP", 24 << 20):
+        with zipfile.ZipFile(directory / name, "w") as archive:
+            archive.writestr("INSIDE.BIN", random.randbytes(size))
+
+
+def begin_zmodem_upload(caller):
+    """An upload in the current area, described afterwards, whose receiver waits for the caller's sender."""
+    caller.enter("UPLOAD")
+    caller.answer(("Describe your files:", "A"), ("Which transfer protocol?", "Z"))
+    caller.expect("**\x18B01")
+
+
 def test_an_upload_cut_by_a_crash_gives_its_time_back_as_a_whole_one_does(make_box, tmp_path):
     records = "[global]\nrefundUploadTime = yes\n" + FOUR_MINUTES.replace("= 4\n", "= 30\n", 1)
     box = make_box(ports=1, records=records, **one_clock()).open(start=False)
     box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
     box.wait_for(WAITING)
-    for name, size in ("A.ZIP", 30000), ("B.ZIP", 24 << 20):
-        with zipfile.ZipFile(tmp_path / name, "w") as archive:
-            archive.writestr("INSIDE.BIN", random.randbytes(size))
+    two_archives(tmp_path)
     anna = box.log_in("ANNA")
     before = int(MINUTES_LEFT.search(anna.command("/FILES/UPLOAD"))[1])
-    anna.enter("UPLOAD")
-    anna.answer(("Describe your files:", "A"), ("Which transfer protocol?", "Z"))
-    anna.expect("**\x18B01")
+    begin_zmodem_upload(anna)
     sender = start("sz", "A.ZIP", "B.ZIP", cwd=tmp_path, stdin=anna.fd, stdout=anna.fd, stderr=subprocess.DEVNULL)
     try:
         # The first file is whole once the second one begins; three of the board's minutes go by in the transfer.
@@ -394,14 +404,10 @@ def test_an_upload_cut_by_a_crash_ends_its_sender_and_keeps_the_file_that_came_w
     box = make_box(ports=1).open(start=False)
     box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
     box.wait_for(WAITING)
-    for name, size in ("A.ZIP", 30000), ("B.ZIP", 24 << 20):
-        with zipfile.ZipFile(tmp_path / name, "w") as archive:
-            archive.writestr("INSIDE.BIN", random.randbytes(size))
+    two_archives(tmp_path)
     anna = box.log_in("ANNA")
     anna.command("/FILES/UPLOAD")
-    anna.enter("UPLOAD")
-    anna.answer(("Describe your files:", "A"), ("Which transfer protocol?", "Z"))
-    anna.expect("**\x18B01")
+    begin_zmodem_upload(anna)
     if where == "transfer":
         sender = start("sz", "A.ZIP", "B.ZIP", cwd=tmp_path, stdin=anna.fd, stdout=anna.fd, stderr=subprocess.DEVNULL)
         try:
@@ -448,15 +454,11 @@ def start_download_then_stall(make_box, tmp_path):
     box = make_box(ports=1).open(start=False)
     box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
     box.wait_for(WAITING)
-    for name, size in ("A.ZIP", 30000), ("B.ZIP", 24 << 20):
-        with zipfile.ZipFile(tmp_path / name, "w") as archive:
-            archive.writestr("INSIDE.BIN", random.randbytes(size))
+    two_archives(tmp_path)
     (tmp_path / "files.bbs").write_text("A.ZIP The small one\nB.ZIP The big one\n")
     anna = box.log_in("ANNA")
     anna.command("/FILES/UPLOAD")
-    anna.enter("UPLOAD")
-    anna.answer(("Describe your files:", "A"), ("Which transfer protocol?", "Z"))
-    anna.expect("**\x18B01")
+    begin_zmodem_upload(anna)
     assert anna.lend("sz", "A.ZIP", "B.ZIP", "files.bbs", cwd=tmp_path) == 0
     anna.answer(("Files:          3", ""), ("<any key>", " "))
     anna.prompt()
