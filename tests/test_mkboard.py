@@ -103,7 +103,8 @@ def test_start_hands_over_to_the_mailer_and_resumes_after_a_crash(board, tmp_pat
     assert run_port(board, tmp_path, [2, 0], "/ONLINE") == (["vlm /ONLINE", "vlmcall /CALLED"], 0)
     assert run_port(board, tmp_path, [10, 10, 0, 0]) == (["vlm", "vlm /EXECDATA", "vlm /EXECDATA", "vlm"], 0)
     assert run_port(board, tmp_path, [10, 0], "/ONLINE") == (["vlm /ONLINE", "vlm /EXECDATA /ONLINE"], 0)
-    assert run_port(board, tmp_path, [10] * 20) == (["vlm", "vlm /EXECDATA", "vlm /EXECDATA"], 10)
-    # At the limit, the last box finds no session to take up, and tells the caller so.
+    # At the limit, the last box finds no session to take up, and tells a caller who is still on so.
+    assert run_port(board, tmp_path, [10] * 20) == (["vlm"] + ["vlm /EXECDATA"] * 3, 10)
+    assert run_port(board, tmp_path, [137] * 20) == (["vlm"] * 3 + ["vlm /EXECDATA"], 10)
     (saved := board.path("PORT02\\TEMP\\EXECDATA.TMP")).write_bytes(bytes(3109))
     assert run_port(board, tmp_path, [10] * 20) == (["vlm"] + ["vlm /EXECDATA"] * 3, 10) and not saved.exists()

@@ -17,6 +17,7 @@
 #include "foundation/util/screen.h"
 #include "session/box_options.h"
 #include "session/box_services.h"
+#include "session/login/login.h"
 #include "session/script/script.h"
 #include "session/session.h"
 #include "session/shutdown.h"
@@ -108,8 +109,11 @@ private:
         Scr_FullWindow();
         Log_SetHooks({Log_Discard, Log_Discard});
         if (options_.resume ? Session_Resume(session) : Session_Open(session, {})) {
+            // The caller asked to leave: a log-off that a run-time error cut ends the call.
+            if (session.logoffStage() != LogoffStage::None) Session_Logoff(session, LogoffKind::HangUp);
             // It must outlast the carrier, as it has the call booked.
-            Script_RunStr(session, "VLM.VBB", Box_ScriptArguments(options_), CarrierCheck::Off);
+            if (!session.record().loggedOff)
+                Script_RunStr(session, "VLM.VBB", Box_ScriptArguments(options_), CarrierCheck::Off);
         } else if (options_.resume && line.port().Carrier()) {
             // The call that broke cannot go on. The line is hung up as the box ends.
             TellToCallLater(line);

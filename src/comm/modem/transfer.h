@@ -65,6 +65,11 @@ bool Xfer_CarriesBinary(const Board& board, std::int32_t number, ProtocolFile fi
 [[nodiscard]] bool Xfer_Run(LinePort& line, std::int32_t number, XferKind kind, ProtocolFile file,
                             std::string_view files, std::string_view directory);
 
+// For the box that takes a call over after a run-time error. When that error cut a transfer, the caller's program
+// may still be sending, and what it sends would be read as his keys: this cancels the transfer on the line and
+// throws away what comes until the line is quiet. Does nothing otherwise.
+void Xfer_EndCutTransfer(LinePort& line);
+
 bool Xfer_HasLog(const Board& board, std::int32_t number);
 void Xfer_DeleteLog(const Board& board, std::int32_t number);
 XferLog Xfer_ParseLog(const Board& board, std::int32_t number, XferDirection direction);
