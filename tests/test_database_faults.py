@@ -397,3 +397,28 @@ def test_an_event_database_that_holds_nothing_leaves_the_port_waiting_for_caller
     box.wait_for(WAITING)
     assert script.poll() is None
     assert "OpenFile: C:\\BOX\\EVENT.DAT holds no whole record, so EVENT cannot be opened" in box.log()
+
+
+@pytest.mark.parametrize("database", ["USERDB\\USER", "EVENT"])
+def test_a_database_file_that_may_not_be_opened_is_named_with_the_cause_and_the_port_works_once_it_may(
+        make_box, database):
+    box = make_box(ports=1)
+    data = box.path(database + ".DAT")
+    data.chmod(0)
+    box.open()
+    if database == "EVENT":
+        box.log_in("ANNA").log_off()
+    else:
+        caller = box.call()
+        caller.expect("The board is being repaired. Please call again in a few minutes.")
+        caller.wait_closed()
+    box.wait_for(WAITING)
+    name = database.rsplit("\\", 1)[-1]
+    assert (f"OpenFile: C:\\BOX\\{database}.DAT may not be read and written by this program (access denied), "
+            f"so {name} cannot be opened") in box.log()
+    assert f"let the board's user read and write it (chown, chmod u+rw) and the next open finds it: {data}" in box.log()
+    assert "IsamError:10355" not in box.log() and "HALT" not in box.log()
+
+    data.chmod(0o640)
+    box.log_in("ANNA").log_off()
+    assert box.last_callers()[-1] == "ANNA"

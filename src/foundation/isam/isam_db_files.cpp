@@ -15,6 +15,8 @@
 #include "foundation/log/log.h"
 #include "foundation/util/numbers.h"
 #include "platform/directory.h"
+#include "platform/drives.h"
+#include "platform/file.h"
 
 namespace vlm {
 namespace {
@@ -80,10 +82,34 @@ bool SwapIn(const std::string& temporary, const std::string& name, bool hasIndex
            platform::ReplaceFile(from.stations, to.stations) == DosError::None;
 }
 
+// The file of the database that this program may not open as `access` asks, or else its directory, where the
+// station file could not be made.
+std::string DeniedFile(const FileNames& files, platform::OpenMode access) {
+    for (const std::string& path : {files.data, files.index, files.stations}) {
+        const auto opened = platform::File::Open(path, access);
+        if (!opened && opened.error() == DosError::AccessDenied) return path;
+    }
+    return Dos_ExtractDir(files.data);
+}
+
+bool AccessDenied() { return Isam_SaveStatus().dosError == static_cast<std::uint16_t>(DosError::AccessDenied); }
+
 // For the sysop, after an open failed for good: which file, and what mends it.
-void LogWhatToDo(IsamCode code, std::string_view name) {
+void LogWhatToDo(IsamCode code, std::string_view name, IsamAccess access) {
     const FileNames files(name);
     const std::string base = Dos_ExtractName(name);
+    if (code == IsamCode::DosError && AccessDenied()) {
+        const bool reads = access == IsamAccess::ReadOnly;
+        const std::string denied = DeniedFile(files, reads ? platform::OpenMode::Read : platform::OpenMode::ReadWrite);
+        const auto host = platform::HostPath(denied);
+        isam::LogError("OpenFile: " + denied + (reads ? " may not be read" : " may not be read and written") +
+                       " by this program (access denied), so " + base + " cannot be opened");
+        const std::string rights = denied.ends_with('\\') ? "u+rwx" : "u+rw";
+        // The host's path comes last, where a long one is cut.
+        isam::LogError("OpenFile: let the board's user " + std::string(reads ? "read" : "read and write") +
+                       " it (chown, chmod " + rights + ") and the next open finds it: " + host.valueOr(denied));
+        return;
+    }
     switch (code) {
         case IsamCode::ReadBeyondEnd:
             isam::LogError("OpenFile: " + files.data + " holds no whole record, so " + base + " cannot be opened");
@@ -249,7 +275,7 @@ bool IsamDb::OpenFile(IsamAccess access) {
         }
     }
     if (!Checked(opened, "OpenFile") && IsamErrorClass() > IsamClass::Busy) {
-        LogWhatToDo(IsamError(), name_);
+        LogWhatToDo(IsamError(), name_, access_);
     }
     open_ = true;
     return opened;
