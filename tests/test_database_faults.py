@@ -422,3 +422,22 @@ def test_a_database_file_that_may_not_be_opened_is_named_with_the_cause_and_the_
     data.chmod(0o640)
     box.log_in("ANNA").log_off()
     assert box.last_callers()[-1] == "ANNA"
+
+
+def test_a_topic_file_that_holds_nothing_turns_callers_away_until_it_is_copied_back(make_box):
+    box = make_box(ports=1)
+    topics = box.path("TOPIC.DAT")
+    kept = topics.read_bytes()
+    topics.write_bytes(b"")
+    box.open()
+    caller = box.call()
+    caller.expect("The board is being repaired. Please call again in a few minutes.")
+    caller.wait_closed()
+    box.wait_for(WAITING)
+    assert ("C:\\BOX\\TOPIC.DAT holds no @NEWTOPIC section or cannot be read, so no script can run: copy it back from "
+            "a backup, or from a board that mkboard makes") in box.errors()
+    assert "A caller is turned away: the board's scripts cannot run" in box.log()
+
+    topics.write_bytes(kept)
+    box.log_in("ANNA").log_off()
+    assert box.last_callers() == ["ANNA"]

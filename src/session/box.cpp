@@ -18,6 +18,7 @@
 #include "session/box_options.h"
 #include "session/box_services.h"
 #include "session/script/script.h"
+#include "session/script/vocabulary.h"
 #include "session/session.h"
 #include "session/shutdown.h"
 #include "session/waiting/wait_box.h"
@@ -29,6 +30,7 @@ constexpr int kExitBreak = 255;
 constexpr int kSendSeconds = 5;
 constexpr auto kCallLater = TextId{24130};
 constexpr auto kNoDatabases = TextId{37150};
+constexpr auto kNoScripts = TextId{37186};
 
 class Box {
 public:
@@ -107,7 +109,11 @@ private:
         session.terminal().settings().localRip = options_.localRip;
         Scr_FullWindow();
         Log_SetHooks({Log_Discard, Log_Discard});
-        if (options_.resume ? Session_Resume(session) : Session_Open(session, {})) {
+        // Held for the session, so that its scripts read the files once.
+        const std::shared_ptr<const ScriptVocabulary> vocabulary = Script_LoadVocabulary(session);
+        if (!vocabulary) {
+            TurnAway(line, kNoScripts);
+        } else if (options_.resume ? Session_Resume(session) : Session_Open(session, {})) {
             // It must outlast the carrier, as it has the call booked.
             Script_RunStr(session, "VLM.VBB", Box_ScriptArguments(options_), CarrierCheck::Off);
         } else if (options_.resume && line.port().Carrier()) {
@@ -117,9 +123,9 @@ private:
         Session_Close(session);
     }
 
-    // The databases' own lines in the log say why. The next wait hangs up.
-    static void TurnAway(LinePort& line) {
-        Log_Write(Lang_SysText(kNoDatabases), 0, LogCategory::Error);
+    // The lines before it in the log say why. The next wait hangs up.
+    static void TurnAway(LinePort& line, TextId why = kNoDatabases) {
+        Log_Write(Lang_SysText(why), 0, LogCategory::Error);
         TellToCallLater(line);
     }
 
