@@ -153,7 +153,7 @@ int Box_Main(std::span<const std::string> arguments) {
     }
     if (!Init_CheckDos() || !Init_ReadEnvironment(board, arguments)) return EXIT_SUCCESS;
     BoxOptions options = Box_ReadOptions(arguments);
-    if (!Init_Startup(board, StartupMode::Box)) return EXIT_SUCCESS;
+    if (!Init_Startup(board, StartupMode::Box, LogKind::Bbs)) return EXIT_FAILURE;
     Swap_InitUnit(board);
     Box_CatchSignals();
     if (options.fromDoorFile) Box_ReadDoorFile(board, options);
