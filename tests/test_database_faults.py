@@ -441,3 +441,29 @@ def test_a_topic_file_that_holds_nothing_turns_callers_away_until_it_is_copied_b
     topics.write_bytes(kept)
     box.log_in("ANNA").log_off()
     assert box.last_callers() == ["ANNA"]
+
+
+@pytest.mark.parametrize("junk", [os.urandom, lambda size: (b"All work and no play. " * size)[:size]],
+                         ids=["random bytes", "text"])
+def test_a_user_database_of_junk_is_rebuilt_and_kept_as_it_was_until_a_backup_is_copied_back(make_box, junk):
+    box = make_box(ports=1)
+    users = box.path("USERDB\\USER.DAT")
+    backup = users.read_bytes()
+    damaged = junk(len(backup))
+    users.write_bytes(damaged)
+    box.open()
+    caller = box.call()
+    caller.expect("Username:")
+    caller.close()
+    box.wait_for(WAITING)
+    held = len(backup) // USERS[1] - 1
+    assert (f"Reorg: kept 0 of the {held} records that C:\\BOX\\USERDB\\USER.DAT held; the file as it was is "
+            "C:\\BOX\\USERDB\\USER.D01, and a backup can be copied back while no program has the database open"
+            ) in box.errors()
+    assert box.path("USERDB\\USER.D01").read_bytes() == damaged
+
+    # As the sysop would, while the port waits.
+    users.write_bytes(backup)
+    users.with_suffix(".IX").unlink()
+    box.log_in("ANNA").log_off()
+    assert box.last_callers()[-1] == "ANNA"

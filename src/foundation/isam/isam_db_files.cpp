@@ -1,11 +1,13 @@
 // Making, opening and rebuilding the files of a database.
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "foundation/io/dos_names.h"
+#include "foundation/io/file_copy.h"
 #include "foundation/io/semaphore.h"
 #include "foundation/isam/engine.h"
 #include "foundation/isam/engine_file.h"
@@ -26,6 +28,9 @@ using platform::DosError;
 
 constexpr std::chrono::seconds kSemaphorePatience{300};
 constexpr std::string_view kTemporaryName = "PACK_TMP";
+// NAME.D01 to NAME.D99: what the rebuilds of a damaged database left out.
+constexpr int kMaxKeptCopies = 99;
+constexpr unsigned char kDeletedMark = 1;
 
 std::string SemaphoreOf(std::string_view name) { return "I-" + Dos_ExtractName(name); }
 // Held while a port waits to make or rebuild a database, and until it is done.
@@ -324,15 +329,32 @@ bool IsamDb::Rebuild() {
     DeleteTemporaryFiles(directory);
 
     Copy copy(*this, directory + std::string(kTemporaryName));
+    RecordTally tally;
     const bool copied = copy.Create() && copy.Checked(copy.OpenBlock(), "OpenFile") && copy.FileLockGlob() &&
-                        CopyRecordsTo(copy) && copy.FileUnlockGlob();
-    const bool rebuilt = copy.CloseBlock() && copied && SwapIn(copy.name_, name_, layout_.keyCount > 0);
+                        CopyRecordsTo(copy, tally) && copy.FileUnlockGlob();
+    const bool rebuilt =
+        copy.CloseBlock() && copied && KeepWhatWasLeftOut(tally) && SwapIn(copy.name_, name_, layout_.keyCount > 0);
     if (!rebuilt) isam::LogError("Reorg failed, database: " + name_);
     DeleteTemporaryFiles(directory);
     return rebuilt;
 }
 
-bool IsamDb::CopyRecordsTo(IsamDb& target) const {
+// The records that a rebuild leaves out, but for those that were deleted, are there still in a copy of the file.
+bool IsamDb::KeepWhatWasLeftOut(const RecordTally& tally) const {
+    if (tally.kept == tally.held) return true;
+    const std::string data = FileNames(name_).data;
+    std::string copy;
+    for (int number = 1; number <= kMaxKeptCopies && (copy.empty() || Exists(copy)); ++number) {
+        copy = Dos_ExtractDir(name_) + Dos_ExtractName(name_) + ".D" + Str_LongToZeroText(number, 2);
+    }
+    if (!Dos_CopyFile(data, copy) || !CommitFile(copy)) return false;
+    isam::LogError("Reorg: kept " + std::to_string(tally.kept) + " of the " + std::to_string(tally.held) +
+                   " records that " + data + " held; the file as it was is " + copy +
+                   ", and a backup can be copied back while no program has the database open");
+    return true;
+}
+
+bool IsamDb::CopyRecordsTo(IsamDb& target, RecordTally& tally) const {
     constexpr std::int64_t kRecordsPerRead = 32;
     const std::int64_t length = layout_.recordLength;
     isam::EngineFile file;
@@ -356,9 +378,18 @@ bool IsamDb::CopyRecordsTo(IsamDb& target) const {
             if (!Checked(file.Read(number * length, batch), "Reorg")) return false;
         }
         const RecordBytes record = RecordBytes(batch).subspan(static_cast<std::size_t>(place * length), recordLength());
-        if (!IsDeleted(record) && !target.Rec_WriteNew(record)) {
-            if (IsamError() != IsamCode::EntryExists) return false;
-            isam::LogError("Reorg: record " + std::to_string(number) + " skipped, duplicate key, database: " + name_);
+        // A deleted record is marked with 1; any other mark but 0 is damage.
+        const auto mark = static_cast<unsigned char>(record[offsetof(IsamRecHead, deleted)]);
+        if (mark != kDeletedMark) ++tally.held;
+        if (!IsDeleted(record)) {
+            if (target.Rec_WriteNew(record)) {
+                ++tally.kept;
+            } else if (IsamError() != IsamCode::EntryExists) {
+                return false;
+            } else {
+                isam::LogError("Reorg: record " + std::to_string(number) +
+                               " skipped, duplicate key, database: " + name_);
+            }
         }
         if (const std::int64_t permille = number * 1000 / last; permille != shown) {
             Log_Show(ProgressText(permille));
