@@ -467,3 +467,34 @@ def test_a_user_database_of_junk_is_rebuilt_and_kept_as_it_was_until_a_backup_is
     users.with_suffix(".IX").unlink()
     box.log_in("ANNA").log_off()
     assert box.last_callers()[-1] == "ANNA"
+
+
+def test_a_damaged_subscription_matrix_turns_callers_away_until_its_three_files_are_copied_back(make_box):
+    box = make_box(ports=1)
+    matrix = [box.path(f"MATRIX\\USERNEWS.{extension}") for extension in ("DAT", "X", "Y")]
+    backup = [path.read_bytes() for path in matrix]
+    for damage in b"", os.urandom(len(backup[0]) + 100):
+        matrix[0].write_bytes(damage)
+        box.open() if box.modem is None else None
+        caller = box.call()
+        caller.expect("The board is being repaired. Please call again in a few minutes.")
+        caller.wait_closed()
+        box.wait_for(WAITING)
+    assert box.errors().count("Open: C:\\BOX\\MATRIX\\USERNEWS.DAT, .X and .Y do not hold together: while no program "
+                              "has them open, copy all three back from one backup") == 2
+
+    for path, kept in zip(matrix, backup):
+        path.write_bytes(kept)
+    box.log_in("ANNA").log_off()
+    assert box.last_callers() == ["ANNA"]
+
+
+@pytest.mark.parametrize("junk", [os.urandom, lambda size: (b"rubbish " * size)[:size]], ids=["random bytes", "text"])
+def test_a_semaphore_file_of_junk_is_cleared_and_callers_come_in(make_box, junk):
+    box = make_box(ports=1).open()
+    # While the port waits: a port that starts clears it before its log is open.
+    box.path("PORTS\\SEMAPHOR.DAT").write_bytes(junk(1960))
+    box.log_in("ANNA").log_off()
+    box.wait_for(WAITING)
+    assert re.search(r"Semaphore_Set: \d+ damaged slots of C:\\BOX\\PORTS\\SEMAPHOR.DAT cleared", box.log())
+    assert "port ?" not in box.log() and "turned away" not in box.log()

@@ -15,6 +15,7 @@
 #include "foundation/isam/isam_db.h"
 #include "foundation/isam/layer_support.h"
 #include "foundation/log/log.h"
+#include "foundation/records/board.h"
 #include "foundation/util/numbers.h"
 #include "platform/directory.h"
 #include "platform/drives.h"
@@ -36,7 +37,7 @@ std::string SemaphoreOf(std::string_view name) { return "I-" + Dos_ExtractName(n
 // Held while a port waits to make or rebuild a database, and until it is done.
 std::string RequestOf(std::string_view name) { return "R-" + Dos_ExtractName(name); }
 
-std::string PortText(std::optional<int> port) { return port ? std::to_string(*port) : "?"; }
+std::string PortText(std::optional<int> port) { return port ? "port " + std::to_string(*port) : "another program"; }
 
 // Damage to the headers or the station file, which a rebuild from the records mends.
 bool RebuildMends(IsamCode code) {
@@ -242,11 +243,17 @@ bool IsamDb::Damaged() const {
     return IsamError() == IsamCode::RebuildNeeded;
 }
 
-// Another port makes or rebuilds the database, or died while it did so.
+// Another port makes or rebuilds the database, or died while it did so; or the semaphores cannot be set at all.
 bool IsamDb::Refused() {
     busy_ = true;
-    isam::LogError("OpenFile: port " + PortText(Semaphore_HeldBy(board_, SemaphoreOf(name_))) +
-                   " makes or rebuilds the database: " + Dos_ExtractName(name_));
+    const std::string base = Dos_ExtractName(name_);
+    if (const std::optional<int> holder = Semaphore_HeldBy(board_, SemaphoreOf(name_))) {
+        isam::LogError("OpenFile: " + PortText(holder) + " makes or rebuilds the database: " + base);
+    } else {
+        isam::LogError("OpenFile: " + base + " cannot be opened, as its semaphore " + SemaphoreOf(name_) +
+                       " cannot be set: while no program runs, delete " + board_.portData.portDir.str() +
+                       "SEMAPHOR.DAT, which the next program makes anew");
+    }
     return false;
 }
 
@@ -273,7 +280,7 @@ bool IsamDb::OpenFile(IsamAccess access) {
         // Ports that keep the database open may outlast the wait: then the rebuild comes at a later open.
         if (!opened && !rebuilt && IsamError() == IsamCode::RebuildNeeded) {
             Isam_ReportError("OpenFile", *this);
-            isam::LogError("OpenFile: port " + PortText(Semaphore_HeldBy(board_, SemaphoreOf(name_))) +
+            isam::LogError("OpenFile: " + PortText(Semaphore_HeldBy(board_, SemaphoreOf(name_))) +
                            " still has the database that needs a rebuild: " + Dos_ExtractName(name_));
             busy_ = open_ = true;
             return false;
@@ -296,7 +303,7 @@ bool IsamDb::KeepOpen() {
     if (lockDepth_ > 0 || globalLock_) return true;
     if (const std::optional<int> asker = Semaphore_HeldBy(board_, RequestOf(name_))) {
         if (open_) {
-            isam::LogNote("Closed for port " + PortText(asker) + ", which rebuilds it: " + Dos_ExtractName(name_));
+            isam::LogNote("Closed for " + PortText(asker) + ", which rebuilds it: " + Dos_ExtractName(name_));
             CloseFile();
         }
         busy_ = true;
