@@ -1,5 +1,9 @@
 """mkboard, and the two host scripts that it writes."""
 
+import random
+
+import pytest
+
 from harness.board import Board
 from harness.programs import run
 from harness.screen import Console
@@ -74,19 +78,27 @@ def test_a_start_without_the_boards_settings_says_what_is_missing(board, tmp_pat
         assert option in shown and "not init" not in shown, shown
 
 
-def test_a_port_whose_settings_hold_nothing_says_which_file_in_its_log_and_starts_once_it_is_copied_back(
-        make_box, tmp_path):
+@pytest.mark.parametrize("name, damage, refusal", [
+    ("GLOBDATA.DAT", lambda size: b"", "is missing or holds no whole record"),
+    ("PORTDATA.01", lambda size: b"", "is missing or holds no whole record"),
+    ("GLOBDATA.DAT", random.Random(44).randbytes, "is damaged, as its field domains holds what no program writes"),
+    ("GLOBDATA.DAT", lambda size: (b"All work and no play. " * size)[:size],
+     "is damaged, as its field fidoOrigin holds what no program writes"),
+], ids=["global record empty", "port record empty", "global record of random bytes", "global record of text"])
+def test_a_port_whose_settings_cannot_be_read_says_which_file_in_its_log_and_starts_once_it_is_copied_back(
+        make_box, tmp_path, name, damage, refusal):
     box = make_box(ports=1)
+    settings = box.path(name)
+    settings.write_bytes(damage(settings.stat().st_size))
+    started = run(box.directory / "start", 1, env=box.extra_env)
+    line = (f"C:\\BOX\\{name} {refusal}: copy it back from a backup, or from a new board that mkboard makes, and set "
+            "it up again with vlmsetup")
+    assert (started.returncode, started.text) == (1, line + "\n")
+    # The port's own record names its log.
+    assert (line in box.errors()) == (name == "GLOBDATA.DAT")
+
     # A new board of the same ports, as the refusal advises.
-    fresh = Board(tmp_path / "fresh", ports=1)
-    refusal = ("C:\\BOX\\{} is missing or holds no whole record, so this program cannot start: copy it back from a "
-               "backup, or from a new board that mkboard makes, and set it up again with vlmsetup")
-    for name, logged in ("GLOBDATA.DAT", True), ("PORTDATA.01", False):
-        box.path(name).write_bytes(b"")
-        started = run(box.directory / "start", 1, env=box.extra_env)
-        assert (started.returncode, started.text) == (1, refusal.format(name) + "\n")
-        assert (refusal.format(name) in box.errors()) == logged
-        box.path(name).write_bytes(fresh.path(name).read_bytes())
+    settings.write_bytes(Board(tmp_path / "fresh", ports=1).path(name).read_bytes())
     box.open().log_in("ANNA").log_off()
 
 

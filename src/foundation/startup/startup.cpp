@@ -17,6 +17,7 @@
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
 #include "foundation/records/db_file.h"
+#include "foundation/records/field_table.h"
 #include "foundation/startup/crash_report.h"
 #include "foundation/startup/port_lock.h"
 #include "foundation/startup/program_end.h"
@@ -54,6 +55,8 @@ constexpr auto kDataDirEndText = TextId{35287};
 constexpr auto kDosDataDirText = TextId{35290};
 constexpr auto kNoWholeRecordText = TextId{35320};
 constexpr auto kNoAccessText = TextId{35323};
+constexpr auto kDamagedFieldText = TextId{35326};
+constexpr auto kDamagedRecordText = TextId{35329};
 constexpr int kTextStep = 3;
 
 constexpr int kHighestPort = 99;
@@ -140,12 +143,17 @@ void EmptyTransferLog() {
 
 // Unlike DbFile_ReadRec, this reports a record that cannot be read, with what mends it: the program cannot start
 // without it. Gives the refusal.
-std::optional<std::string> ReadConfigRecord(const Board& board, DbFileId id, std::span<char> record) {
+std::optional<std::string> ReadConfigRecord(const Board& board, DbFileId id, std::span<char> record,
+                                            const FieldTable& fields) {
     const auto file = DbFile_Locate(board, id, board.port);
     if (!file) return std::string("?");
     if (DbFile_RecCount(board, id, board.port) < 1) return file->path + Lang_SysText(kNoWholeRecordText);
-    if (Share_ReadFileBlock(file->path, record, 0)) return std::nullopt;
-    return file->path + Lang_SysText(kNoAccessText);
+    if (!Share_ReadFileBlock(file->path, record, 0)) return file->path + Lang_SysText(kNoAccessText);
+    // Junk would be taken for settings, and a caller might meet a board that never answers.
+    if (const auto damaged = fields.Damaged(record)) {
+        return file->path + Lang_SysText(kDamagedFieldText) + *damaged + Lang_SysText(kDamagedRecordText);
+    }
+    return std::nullopt;
 }
 
 // The files that every program changes at its start. Opened without waiting: a file that this program may not
@@ -257,11 +265,13 @@ bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, 
 }
 
 bool Init_LoadConfig(Board& board, bool raiseHandles, LogKind log) {
-    if (const auto refusal = ReadConfigRecord(board, PortDataRec::kFile, BytesOf(board.portData))) {
+    if (const auto refusal =
+            ReadConfigRecord(board, PortDataRec::kFile, BytesOf(board.portData), PortDataRec::Fields())) {
         Init_ShowLine(*refusal);
         return false;
     }
-    if (const auto refusal = ReadConfigRecord(board, GlobDataRec::kFile, BytesOf(board.globData))) {
+    if (const auto refusal =
+            ReadConfigRecord(board, GlobDataRec::kFile, BytesOf(board.globData), GlobDataRec::Fields())) {
         // The port's record names the log, which takes the line without the global settings.
         board.globData = {};
         Log_Open(board, log);
