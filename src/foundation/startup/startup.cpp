@@ -141,6 +141,12 @@ void EmptyTransferLog() {
     Program_End(ProgramEnd::Refused, EXIT_FAILURE);
 }
 
+// The sysop mends it on the host.
+std::string AccessRefusal(std::string_view path) {
+    const auto host = platform::HostPath(path);
+    return std::string(path) + (host ? " (" + *host + ")" : std::string()) + Lang_SysText(kNoAccessText);
+}
+
 // Unlike DbFile_ReadRec, this reports a record that cannot be read, with what mends it: the program cannot start
 // without it. Gives the refusal.
 std::optional<std::string> ReadConfigRecord(const Board& board, DbFileId id, std::span<char> record,
@@ -148,7 +154,7 @@ std::optional<std::string> ReadConfigRecord(const Board& board, DbFileId id, std
     const auto file = DbFile_Locate(board, id, board.port);
     if (!file) return std::string("?");
     if (DbFile_RecCount(board, id, board.port) < 1) return file->path + Lang_SysText(kNoWholeRecordText);
-    if (!Share_ReadFileBlock(file->path, record, 0)) return file->path + Lang_SysText(kNoAccessText);
+    if (!Share_ReadFileBlock(file->path, record, 0)) return AccessRefusal(file->path);
     // Junk would be taken for settings, and a caller might meet a board that never answers.
     if (const auto damaged = fields.Damaged(record)) {
         return file->path + Lang_SysText(kDamagedFieldText) + *damaged + Lang_SysText(kDamagedRecordText);
@@ -228,8 +234,7 @@ void Init_ShowLine(std::string_view text) {
 }
 
 void Init_RefuseAccess(std::string_view path) {
-    const auto host = platform::HostPath(path);
-    Init_ShowLine(std::string(path) + (host ? " (" + *host + ")" : std::string()) + Lang_SysText(kNoAccessText));
+    Init_ShowLine(AccessRefusal(path));
     Program_End(ProgramEnd::Refused, EXIT_FAILURE);
 }
 
