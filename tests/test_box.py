@@ -12,7 +12,7 @@ import zipfile
 
 import pytest
 from harness.box import DOWN, ONLINE, WAITING, BoxCaller, crash_the_box, the_box_of
-from harness.programs import BUILD, PATIENCE, ROOT, free_port, start, stop, wait_until
+from harness.programs import BUILD, PATIENCE, ROOT, free_port, run, start, stop, wait_until
 from harness.screen import DOWN as KEY_DOWN
 from harness.screen import ENTER, ESC, alt, function_key
 
@@ -699,6 +699,38 @@ def test_run_makes_a_board_takes_telnet_calls_and_stops_cleanly(tmp_path):
     assert (tmp_path / "board/BOX/LASTCALL.DAT").stat().st_size == 79
     status = (tmp_path / "board/BOX/PORTS/PORTSTAT.DAT").read_bytes()
     assert [status[91], status[145 + 91]] == [DOWN, DOWN]
+
+
+def children(pid):
+    """None once the process has ended."""
+    with contextlib.suppress(FileNotFoundError), open(f"/proc/{pid}/task/{pid}/children") as listed:
+        return [int(child) for child in listed.read().split()]
+
+
+def test_a_second_run_is_refused_and_leaves_the_running_board_alone(tmp_path):
+    port = free_port()
+    env = {"VLM_BUILD": BUILD, "VLM_BOARD": tmp_path / "board", "VLM_SYSOP_PASSWORD": "secret", "VLM_CLOCK_SPEED": 5}
+    board = start(ROOT / "run", "--listen", port, "--ports", 2, env=env, stdout=subprocess.PIPE, text=True)
+    try:
+        assert any(f"telnet localhost {port}" in line for line in board.stdout)
+        for options, board_env, said in [
+            (["--listen", free_port()], env, "takes calls already"),
+            (["--listen", port, "--ports", 2], env, "takes calls already"),
+            (["--listen", port], {**env, "VLM_BOARD": tmp_path / "other"}, "The modem did not start."),
+        ]:
+            refused = run(ROOT / "run", *options, env=board_env)
+            assert (refused.returncode, said in refused.text) == (2, True), refused.text
+
+        # The box of the last port starts again on the same line.
+        [start_2] = [pid for pid in children(board.pid) if open(f"/proc/{pid}/cmdline").read().endswith("start\0" "2\0")]
+        [killed] = children(start_2)
+        os.kill(killed, signal.SIGKILL)
+        wait_until(lambda: children(start_2) not in (None, [], [killed]), "the box to start again")
+        with BoxCaller(port) as first, BoxCaller(port) as second:
+            for caller in first, second:
+                caller.log_in()
+    finally:
+        stop(board)
 
 
 def test_a_second_program_on_a_busy_port_waits_for_it_or_ends_and_touches_none_of_its_files(make_box):

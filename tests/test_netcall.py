@@ -5,6 +5,7 @@ import re
 import shutil
 import struct
 import subprocess
+import time
 
 import pytest
 
@@ -327,11 +328,21 @@ def test_a_killed_mailer_loses_nothing(loaded, moment, other_code):
     undo = loaded.alpha.wrap_protocol(**moment)
     caller, called = loaded.connect()
     assert caller.wait(PATIENCE) not in (0, 1)
-    if other_code:
-        loaded.calling_modem.lines().dtr_drops += 1
     assert called.wait(PATIENCE) == other_code
     undo()
     assert_next_call_delivers(loaded)
+
+
+def test_the_line_of_a_killed_mailer_drops_its_call(tmp_path):
+    with Link(tmp_path, "Fido") as link:
+        caller, called = link.connect()
+        wait_until(lambda: "EMSI" in link.alpha.log(), "the handshake")
+        caller.kill()
+        caller.wait()
+        killed = time.monotonic()
+        wait_until(lambda: not link.answering_modem.lines().dcd, "the end of the call", timeout=10)
+        assert called.wait(PATIENCE) != 0 and time.monotonic() - killed < 10
+        assert not link.calling_modem.lines().dtr
 
 
 @pytest.mark.parametrize("side, ending", [
