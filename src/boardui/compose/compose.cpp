@@ -168,7 +168,8 @@ private:
                 {.title = kMenuTitle, .items = kSourceItems, .defaultItem = kDefaultSource, .row = bottomRow_});
             switch (TextSource{choice}) {
                 case TextSource::Editor:
-                    return WriteText();
+                    // A text kept from an upload that the editor cannot hold whole goes as it is.
+                    return !Text_FitsEditor(textFile_) || WriteText();
                 case TextSource::AsciiUpload:
                     if (const auto ascii = Xfer_FindProtocol(ui_.board, "ASCII", ProtocolFile::Port)) {
                         const std::string file = ui_.TempFile(kEditFile);
