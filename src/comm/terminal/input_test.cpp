@@ -193,6 +193,10 @@ TEST_F(InputTest, ChoiceMenuTakesHotKeysIdsAndTheHighlight) {
     EXPECT_EQ(terminal.AskChoice3(1, 6, Answer::Cancel), Answer::Cancel);
     EXPECT_EQ(AttrAt(12, 6), 0x70);
     EXPECT_EQ(terminal.AskChoice3(1, 6, Answer{9}), Answer::Yes);
+    // Each of the three answers has its key.
+    Type("c");
+    EXPECT_EQ(terminal.AskChoice3(1, 6, Answer::Yes), Answer::Cancel);
+    EXPECT_EQ(Row(6), "[Y]es|[N]o|[C]ancel|");
 }
 
 TEST_F(InputTest, RipCallerGetsButtons) {
