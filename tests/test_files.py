@@ -52,17 +52,21 @@ def test_uploads_are_described_checked_and_refused(make_box, tmp_path, rows):
     (tmp_path / "broken.zip").write_bytes(b"no archive")
     (tmp_path / "files.bbs").write_text("GOOD.ZIP A good one\r\nBROKEN.ZIP A bad one\r\nKNOWN.ZIP Seen before\r\n")
     upload(anna, tmp_path, "good.zip", "broken.zip", "files.bbs")
-    anna.answer(("BROKEN.ZIP did not pass the check", " "))
+    anna.answer(("FILES.BBS describes your files and is not stored itself.", " "),
+                ("BROKEN.ZIP did not pass the check", " "))
     anna.prompt()
     assert stored_files(box) == ["GOOD.ZIP"]
 
     import_by_tic(box, "KNOWN.ZIP")
     upload(anna, tmp_path, make_zip(tmp_path / "known.zip", "A"), make_zip(tmp_path / "A%E1.ZIP", "A"), "files.bbs")
-    anna.answer(("Description:", ENTER * 2 + "An odd name" + ENTER * 2), ("Is that right?", "Y"), ("Store ", "Y"),
+    anna.answer(("is not stored itself", " "), ("Description:", "An odd name" + ENTER * 2), ("Is that right?", "Y"),
+                ("Store ", "Y"),
                 ("This board has KNOWN.ZIP already", " "))
     anna.prompt()
     assert stored_files(box) == ["A_E1.ZIP", "GOOD.ZIP", "KNOWN.ZIP"]
-    assert box.log().count("[Upload]") == 2 and not any(box.path("PORT01\\UPLOAD").iterdir())
+    log = box.log()
+    assert log.count("The uploaded FILES.BBS gave the descriptions and was not stored.") == 2
+    assert log.count("[Upload]") == 4 and not any(box.path("PORT01\\UPLOAD").iterdir())
 
     anna.enter("LIST *")
     anna.see(re.compile(r"A_E1\.ZIP.*An odd name.*\n.*GOOD\.ZIP.*A good one"))
