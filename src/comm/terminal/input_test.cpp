@@ -161,6 +161,7 @@ TEST_F(InputTest, ValidatorFiltersAndHoldsTheField) {
     };
     EXPECT_EQ(input("xab..#\rb.\r"), "A.B.");
     EXPECT_EQ(input("sysops\r\b\b\r"), "SYSO");
+    EXPECT_THAT(Sent(), HasSubstr("SYSOPS\a\x1B[1;33;40m\x1B[23;1H\x1B[KThis entry is not allowed here."));
     EXPECT_EQ(input("ay3456789\r\b\r"), "AY345678");
     EXPECT_EQ(input("\r"), "");
 
