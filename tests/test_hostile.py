@@ -214,6 +214,9 @@ def test_an_access_word_is_not_got_round_by_forwarding(box):
 def test_an_applicant_gets_no_name_under_which_another_gets_mail(box):
     guest = log_in(box, "guest")
     guest.enter("APPLY")
+    # A name that the board keeps for itself is refused in so many words.
+    guest.answer(("Name to log in with", "sysop" + ENTER), ("This entry is not allowed here", "\x7f" * 5 + "bert" + ENTER),
+                 ("That name is taken.", " "))
     for question, taken, free in (("Name to log in with", ("bert", "guest-2"), "mallory"),
                                   ("Your real name", (" bert STEIN ", "Bert", "Guest on port 2"), "..\\..\\%E1 $PWNED")):
         for name in taken:
