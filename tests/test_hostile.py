@@ -284,10 +284,10 @@ def test_uploads_stay_in_their_area_and_run_nothing(box, tmp_path):
     anna.prompt()
     start_upload(anna)
     anna.lend("sz", "--full-path", "--", *names, "files.bbs", cwd=sent)
-    anna.answer(("<any key>", " "))
+    anna.answer(("<any key>", " "), ("FILES.BBS describes your files", " "))
     # Files that the list does not describe ask for a description; he leaves each out.
     while "describe the file" in anna.settle(1):
-        anna.answer(("File name:", ENTER * 3), ("Is that right?", ESC))
+        anna.answer(("File name:", ENTER), ("Is that right?", ESC))
     anna.escape()
 
     stored = {path for path in box.directory.rglob("*") if path.is_file() and path.read_bytes() == b"Hostile"}
