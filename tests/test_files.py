@@ -27,6 +27,8 @@ def upload(caller, directory, *names):
     caller.expect("**\x18B01")
     assert caller.lend("sz", *names, cwd=directory) == 0
     caller.answer((f"Files:          {len(names)}", ""), ("<any key>", " "))
+    if "files.bbs" in names:
+        caller.answer(("FILES.BBS describes your files and is not stored itself.", " "))
 
 
 def import_by_tic(box, name):
@@ -52,15 +54,13 @@ def test_uploads_are_described_checked_and_refused(make_box, tmp_path, rows):
     (tmp_path / "broken.zip").write_bytes(b"no archive")
     (tmp_path / "files.bbs").write_text("GOOD.ZIP A good one\r\nBROKEN.ZIP A bad one\r\nKNOWN.ZIP Seen before\r\n")
     upload(anna, tmp_path, "good.zip", "broken.zip", "files.bbs")
-    anna.answer(("FILES.BBS describes your files and is not stored itself.", " "),
-                ("BROKEN.ZIP did not pass the check", " "))
+    anna.answer(("BROKEN.ZIP did not pass the check", " "))
     anna.prompt()
     assert stored_files(box) == ["GOOD.ZIP"]
 
     import_by_tic(box, "KNOWN.ZIP")
     upload(anna, tmp_path, make_zip(tmp_path / "known.zip", "A"), make_zip(tmp_path / "A%E1.ZIP", "A"), "files.bbs")
-    anna.answer(("is not stored itself", " "), ("Description:", "An odd name" + ENTER * 2), ("Is that right?", "Y"),
-                ("Store ", "Y"),
+    anna.answer(("Description:", "An odd name" + ENTER * 2), ("Is that right?", "Y"), ("Store ", "Y"),
                 ("This board has KNOWN.ZIP already", " "))
     anna.prompt()
     assert stored_files(box) == ["A_E1.ZIP", "GOOD.ZIP", "KNOWN.ZIP"]
