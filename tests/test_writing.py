@@ -271,26 +271,36 @@ def test_a_message_names_each_area_that_could_not_store_it_and_is_booked_for_the
         anna.enter("WRITE")
         anna.answer(("An empty new line", "".join(target + ENTER for target in targets) + ENTER),
                     ("Subject: ", "Both" + ENTER), ("[E]ditor", "E"),
-                    ("FULLSCREEN EDITOR", "Who keeps me?" + ctrl("Z")), ("Do you agree?", "Y"),
+                    ("FULLSCREEN EDITOR", "Who keeps me?" + ctrl("Z")),
+                    *[("Do you agree?", "Y")] * any(target != "/local/talk" for target in targets),
                     ("Send the message?", "Y"), *after)
         anna.prompt()
 
-    send(["/fido/jam"])
-    jam = box.path("AREAS\\04010000")
-    for path in (jam, *jam.rglob("*")):
-        path.chmod(path.stat().st_mode & ~0o222)
+    def writable(folder, on):
+        for path in (folder, *folder.rglob("*")):
+            path.chmod(path.stat().st_mode | 0o200 if on else path.stat().st_mode & ~0o222)
+
+    send(["/fido/jam", "/local/talk"])
+    # The board reads a folder that it may not write as read-only.
+    folders = [box.path("AREAS\\04010000"), box.path("AREAS\\01010000")]
+    for folder in folders:
+        writable(folder, False)
     try:
         send(["/fido/jam", "/fido/msg"], ("could not be stored in: /FIDO/JAM", ENTER))
         send(["/fido/jam"], ("your message could not be stored", ENTER))
+        send(["/local/talk"], ("your message could not be stored", ENTER))
     finally:
-        for path in (jam, *jam.rglob("*")):
-            path.chmod(path.stat().st_mode | 0o200)
+        for folder in folders:
+            writable(folder, True)
     log = box.log()
-    assert log.count("Message to /FIDO/JAM:") == 1 and log.count("Message to /FIDO/MSG:") == 1
+    assert [log.count(f"Message to {area}:") for area in ("/FIDO/JAM", "/LOCAL/TALK", "/FIDO/MSG")] == [1, 1, 1]
     assert log.count("The message to /FIDO/JAM was not stored.") == 2
+    assert log.count("The message to /LOCAL/TALK was not stored.") == 1
     charges = [line.split()[3] for line in box.read("USERS\\ANNA\\USERCOST.LOG").splitlines()]
     assert charges == ["-0.5000", "-0.5000"]
-    assert stored_texts(box).count(b"Who keeps me?") == 2
+    assert stored_texts(box).count(b"Who keeps me?") == 3
+    # What an area could not take does not go out by the net either.
+    assert box.read("SPOOL\\QUEUE.ZER").count("Who keeps me?") == 1
 
 
 @pytest.mark.parametrize("area, size, longest", [("/FIDO/HUDSON", 19200, 16320), ("/FIDO/SQUISH", 61397, 34000)])
