@@ -460,7 +460,7 @@ def start_download_then_stall(make_box, tmp_path):
     anna.command("/FILES/UPLOAD")
     begin_zmodem_upload(anna)
     assert anna.lend("sz", "A.ZIP", "B.ZIP", "files.bbs", cwd=tmp_path) == 0
-    anna.answer(("Files:          3", ""), ("<any key>", " "))
+    anna.answer(("Files:          3", ""), ("<any key>", " "), ("FILES.BBS describes your files", " "))
     anna.prompt()
     anna.command("MARK *")
     anna.enter("DOWNLOAD #")

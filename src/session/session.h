@@ -90,6 +90,7 @@ public:
 
     std::string currentMenu() const override { return record_.menu.str(); }
     std::int32_t SecsLeft() override { return User_SecsLeft(*this).seconds; }
+    std::int32_t SecsOnClock() override { return User_SecsOnClock(*this).seconds; }
     std::int32_t SessionCost() override { return User_SessionCost(*this); }
     void GrantTime(std::int32_t seconds) override;
     void SetTimeFrozen(bool frozen) override;

@@ -41,6 +41,8 @@ constexpr auto kNoMoney = TextId{24730};
 constexpr auto kAskCost = TextId{24731};
 constexpr auto kNoCredit = TextId{24732};
 constexpr auto kNotStored = TextId{24734};
+constexpr auto kListNotStored = TextId{24735};
+constexpr auto kLogListNotStored = TextId{24736};
 constexpr auto kChecking = TextId{24742};
 constexpr auto kCheckFailed = TextId{24743};
 constexpr auto kScanning = TextId{24744};
@@ -171,9 +173,13 @@ private:
         return file;
     }
 
+    // The list itself is no file for an area.
     void ReadFileList() {
         const std::string path = directory_ + std::string(kFileList);
-        if (!Dos_FileExists(path) || Dos_FilesSize(path) > kLargestFileList) return;
+        if (!Dos_FileExists(path)) return;
+        Lang_LogText(kLogListNotStored, {}, 0, LogCategory::Upload);
+        Dialog_ShowResult(terminal_, Lang_Text(kListNotStored), kUploadQuestionRow);
+        if (Dos_FilesSize(path) > kLargestFileList) return;
         FilesBbsList list(Dos_ReadWholeFile(path).value_or(""));
         for (const FilesBbsEntry& entry : list.entries()) {
             if (!Upload_IsValidName(entry.name)) continue;

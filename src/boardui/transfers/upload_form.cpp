@@ -48,8 +48,9 @@ public:
     Form(UiContext& ui, FileDupeDb& dupes, UploadDescription& file, std::string_view defaultArea)
         : ui_(ui), terminal_(ui.terminal), dupes_(dupes), file_(file), defaultArea_(defaultArea) {}
 
+    // A file that came with its name is described first.
     bool Run() {
-        for (int field = kNameField; terminal_.Online();) {
+        for (int field = file_.name.empty() ? kNameField : kFirstLineField; terminal_.Online();) {
             const KeyCode key = field == kNameField ? EditName() : field == kAreaField ? EditArea() : EditLine(field);
             if (key != kKeyDown) {
                 field = std::max(field - 1, kNameField);
