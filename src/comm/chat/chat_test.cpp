@@ -94,6 +94,7 @@ TEST_F(ChatTest, PagingObeysHoursAndCount) {
 
 TEST_F(ChatTest, WithoutAConsoleAPageIsAnsweredAtOnce) {
     terminal.settings().sysopMayAnswer = false;
+    session.record.sysop = true;
     TypeLocally(" ");
     Chat_CallSysop(terminal, 24);
     EXPECT_THAT(Row(13), HasSubstr("The sysop does not answer."));
