@@ -55,8 +55,9 @@ TEST_F(WindowTest, AFileThatMakesNoWindowIsNamedInTheLog) {
     for (const std::string lines : {"", "MENU,1,1,2,5,[AB] One,ONE,2,3\n"}) EXPECT_EQ(FromFile(lines), nullptr);
     EXPECT_EQ(Script_OpenWindowFile(terminal, {.fileName = "GONE.WIN"}), nullptr);
     EXPECT_THAT(BoxLog(), testing::HasSubstr("Window-File: \"" + board.portData.textDir.str() +
-                                               "TEST.WIN\" makes no window: it needs an INIT line [Parse]"));
-    EXPECT_THAT(BoxLog(), testing::HasSubstr(R"(Window-File: "GONE.WIN" not found in C:\BOX\SCRIPTS\ or C:\BOX\TEXT\ [)"));
+                                             "TEST.WIN\" makes no window: it needs an INIT line [Parse]"));
+    EXPECT_THAT(BoxLog(),
+                testing::HasSubstr(R"(Window-File: "GONE.WIN" not found in C:\BOX\SCRIPTS\ or C:\BOX\TEXT\ [)"));
 }
 
 TEST_F(WindowTest, TakesItsCacheOnlyWhenThatCoversItsRows) {

@@ -137,7 +137,8 @@ bool MayRun(const Board& board, bool systemCommand) {
 }
 
 // A program is looked for on the board's drives only, where a sysop may expect the host's PATH.
-constexpr std::string_view kNotFound = " - not found: name a program on a drive of the board, such as C:\\BOX\\BATCH\\JOB.BAT";
+constexpr std::string_view kNotFound =
+    " - not found: name a program on a drive of the board, such as C:\\BOX\\BATCH\\JOB.BAT";
 
 ExecResult Logged(std::optional<int> exitCode, const std::string& program, std::span<const std::string> arguments,
                   bool found = true) {
