@@ -50,12 +50,13 @@ endfunction()
 
 # velmora_program(<name> <main.cpp> <room> [TEXTS <file>... | TEXTS ALL]) links bin/<name>. With TEXTS, the program
 # carries the texts of those files of board/texts, or of all of them, as vlm::Program_OwnTexts()
-# (foundation/lang/own_texts.h).
+# (foundation/lang/own_texts.h). Every program carries startup.txt anyway.
 function(velmora_program name main room)
   cmake_parse_arguments(arg "" "" "TEXTS" ${ARGN})
   if(arg_TEXTS STREQUAL "ALL")
     file(GLOB arg_TEXTS RELATIVE ${PROJECT_SOURCE_DIR}/board/texts CONFIGURE_DEPENDS
          ${PROJECT_SOURCE_DIR}/board/texts/*.txt)
+    list(REMOVE_ITEM arg_TEXTS startup.txt)
   endif()
   add_executable(${name} ${main})
   target_link_libraries(${name} PRIVATE ${room})

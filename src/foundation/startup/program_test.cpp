@@ -108,6 +108,7 @@ TEST_F(ProgramTest, RefusalsSayWhy) {
         {{"/P:", "/D:"}, "", "", "give /PORT:nn.\r\nNo data directory", 0},
         {{"/P:xy"}, "", "", "1 and 99. Given: /P:XY\r\n", 0},
         {{}, "MB_PORT", "3 ", "1 and 99. Given: MB_PORT=\"3 \"\r\n", 0},
+        {{}, "MB_PORT", "abc", "1 and 99. Given: MB_PORT=\"abc\"\r\n", 0},
         {{"/DATA:C:\\BOX"}, "", "", "\"C:\\BOXPORTDATA.07\" does not exist", 0},
         {{}, "DSZLOG", "C:\\NONE\\DSZ.LOG", "emptied. Check the path in DSZLOG.", 1},
         {{}, "TEMP", "C:\\NONE", "Tempfile-init-error", 1},

@@ -83,7 +83,7 @@ constexpr std::array<std::pair<std::string_view, int>, 7> kScreenOptions{{
 struct SharedOptions {
     std::string dataDir;
     std::string port;
-    std::string portSetting = "MB_PORT=";  // where the port came from, for a refusal
+    std::string portGiven;  // the setting and its value as the sysop gave them, for a refusal
 };
 
 // A key counts at the start of an argument only: further on it may be part of a caller's name.
@@ -94,7 +94,7 @@ void ReadOption(std::string_view argument, SharedOptions& options) {
     if (key == "/DATA:" || key == "/D:") options.dataDir = Str_Left(value, kMaxDataDirOption);
     if (key == "/PORT:" || key == "/P:") {
         options.port = Str_Left(value, kPortDigits);
-        options.portSetting = key;
+        options.portGiven = argument;
     }
     if (key == "/VMODE:") Scr_SetMode(Str_TextToLong(Str_Left(value, kVideoModeDigits)));
     for (const auto& [option, videoMode] : kScreenOptions) {
@@ -135,33 +135,45 @@ std::string PortDataMissing(const Board& board, const std::string& portData) {
         const auto file = platform::File::OpenHost(hostDir + name, platform::OpenMode::Read);
         const bool read = file && file->ReadAt(0, BytesOf(record)).valueOr(0) == sizeof record;
         const auto fit = read ? FitBoardDrive(hostDir, record) : std::nullopt;
-        return detail + Lang_SysText(kDosDataDirText) + (fit ? fit->directory : "C:\\BOX\\") + BoardAdvice(fit, record);
+        std::string example = fit ? fit->directory : platform::DosPath(dataDir).value_or("C:\\BOX");
+        if (!example.ends_with('\\')) example += '\\';
+        return detail + Lang_SysText(kDosDataDirText) + example + BoardAdvice(fit, record);
     }
     if (!dataDir.ends_with('\\') && !dataDir.ends_with('/')) detail += Lang_SysText(kDataDirEndText) + dataDir + '\\';
     return detail;
 }
 
-// A port outside the range has no file to look for.
-bool CheckPort(const Board& board, const SharedOptions& options, bool checkPortData) {
-    const bool inRange = board.port >= 1 && board.port <= kHighestPort;
-    // A variable's value may hold blanks that the sysop cannot see.
-    const std::string given = options.portSetting.ends_with('=') ? '"' + options.port + '"' : options.port;
-    if (!Require(inRange, kBadPortText, Lang_SysText(kGivenPortText) + options.portSetting + given)) return false;
-    const std::string portData = board.dataDir + "PORTDATA." + Str_LongToZeroText(board.port, kPortDigits);
-    return !checkPortData || Require(Dos_FileExists(portData), kNoPortDataText, PortDataMissing(board, portData));
+// Unlike DbFile_ReadRec, this reports a missing record: the program cannot start without it.
+bool ReadConfigRecord(const Board& board, DbFileId id, std::span<char> record) {
+    const auto file = DbFile_Locate(board, id, board.port);
+    return file && Share_ReadFileBlock(file->path, record, 0);
 }
 
 // Every program needs the port's directory first, for its semaphores. A drive that lies elsewhere than the board's
 // records expect it is the likely cause when it is missing.
-bool CheckPortDirectory(const Board& board) {
-    const std::string portDir = board.portData.portDir.str();
+bool CheckPortDirectory(const Board& board, const PortDataRec& portData) {
+    const std::string portDir = portData.portDir.str();
     if (portDir.empty() || Dos_DirExists(portDir)) return true;
     const auto hostDataDir = platform::HostPath(board.dataDir);
     const auto hostPortDir = platform::HostPath(portDir);
-    const auto fit = hostDataDir ? FitBoardDrive(*hostDataDir, board.portData) : std::nullopt;
+    const auto fit = hostDataDir ? FitBoardDrive(*hostDataDir, portData) : std::nullopt;
     Init_ShowLine(Lang_SysText(kNoPortDirText) + portDir + " (" + hostPortDir.valueOr("?") + ")" +
-                  BoardAdvice(fit, board.portData));
+                  BoardAdvice(fit, portData));
     return false;
+}
+
+// A port outside the range has no file to look for.
+bool CheckPort(const Board& board, const SharedOptions& options, bool checkPortData) {
+    const bool inRange = board.port >= 1 && board.port <= kHighestPort;
+    if (!Require(inRange, kBadPortText, Lang_SysText(kGivenPortText) + options.portGiven)) return false;
+    const std::string portData = board.dataDir + "PORTDATA." + Str_LongToZeroText(board.port, kPortDigits);
+    if (!checkPortData) return true;
+    if (!Require(Dos_FileExists(portData), kNoPortDataText, PortDataMissing(board, portData))) return false;
+    // Quietly: the start-up proper reads it again and says what fails.
+    PortDataRec record;
+    const auto file = platform::File::Open(portData, platform::OpenMode::Read);
+    const bool read = file && file->ReadAt(0, BytesOf(record)).valueOr(0) == sizeof record;
+    return !read || CheckPortDirectory(board, record);
 }
 
 void EmptyTransferLog() {
@@ -169,12 +181,6 @@ void EmptyTransferLog() {
     if (name.empty() || platform::File::Open(name, platform::OpenMode::Create)) return;
     Init_ShowLine(Lang_SysText(kBadTransferLogText) + Lang_SysText(kCheckTransferLogText));
     Program_End(ProgramEnd::Refused, EXIT_FAILURE);
-}
-
-// Unlike DbFile_ReadRec, this reports a missing record: the program cannot start without it.
-bool ReadConfigRecord(const Board& board, DbFileId id, std::span<char> record) {
-    const auto file = DbFile_Locate(board, id, board.port);
-    return file && Share_ReadFileBlock(file->path, record, 0);
 }
 
 IsamLockMode LockModeFor(ShareMode mode) {
@@ -251,8 +257,10 @@ bool Init_CheckDos(const MachineInfo& machine) {
 }
 
 bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, bool checkPortData) {
-    SharedOptions options{Str_Left(platform::GetEnv("MB_DATA"), kMaxDataDir),
-                          Str_Left(platform::GetEnv("MB_PORT"), kPortDigits)};
+    const std::string portVariable = platform::GetEnv("MB_PORT");
+    // In quotes, for blanks that the sysop cannot see.
+    SharedOptions options{Str_Left(platform::GetEnv("MB_DATA"), kMaxDataDir), Str_Left(portVariable, kPortDigits),
+                          "MB_PORT=\"" + portVariable + '"'};
     if (platform::GetEnv("MB_VGA") == "ON") Scr_SetMode(kSmallFontMode);
     for (const std::string& argument : arguments) ReadOption(Str_Upper(argument), options);
 
@@ -271,7 +279,7 @@ bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, 
 
 bool Init_LoadConfig(Board& board, bool raiseHandles) {
     if (!ReadConfigRecord(board, PortDataRec::kFile, BytesOf(board.portData)) ||
-        !ReadConfigRecord(board, GlobDataRec::kFile, BytesOf(board.globData)) || !CheckPortDirectory(board)) {
+        !ReadConfigRecord(board, GlobDataRec::kFile, BytesOf(board.globData))) {
         return false;
     }
     // A program whose name ends in "OR" runs beside the port's owner, whose semaphores must stay; so does one that the
