@@ -1,5 +1,10 @@
 """mkboard, and the two host scripts that it writes."""
 
+import random
+
+import pytest
+
+from harness.board import Board
 from harness.programs import run
 from harness.screen import Console
 
@@ -83,6 +88,52 @@ def test_a_start_without_the_boards_settings_says_what_is_missing(board, tmp_pat
         assert option in shown and "not init" not in shown, shown
 
 
+@pytest.mark.parametrize("name, damage, refusal", [
+    ("GLOBDATA.DAT", lambda size: b"", "is missing or holds no whole record"),
+    ("PORTDATA.01", lambda size: b"", "is missing or holds no whole record"),
+    ("GLOBDATA.DAT", random.Random(44).randbytes, "is damaged, as its field domains holds what no program writes"),
+    ("GLOBDATA.DAT", lambda size: (b"All work and no play. " * size)[:size],
+     "is damaged, as its field fidoOrigin holds what no program writes"),
+], ids=["global record empty", "port record empty", "global record of random bytes", "global record of text"])
+def test_a_port_whose_settings_cannot_be_read_says_which_file_in_its_log_and_starts_once_it_is_copied_back(
+        make_box, tmp_path, name, damage, refusal):
+    box = make_box(ports=1)
+    settings = box.path(name)
+    settings.write_bytes(damage(settings.stat().st_size))
+    started = run(box.directory / "start", 1, env=box.extra_env)
+    line = (f"C:\\BOX\\{name} {refusal}: copy it back from a backup, or from a new board that mkboard makes, and set "
+            "it up again with vlmsetup")
+    assert (started.returncode, started.text) == (1, line + "\n")
+    # The port's own record names its log.
+    assert (line in box.errors()) == (name == "GLOBDATA.DAT")
+
+    # A new board of the same ports, as the refusal advises.
+    settings.write_bytes(Board(tmp_path / "fresh", ports=1).path(name).read_bytes())
+    box.open().log_in("ANNA").log_off()
+
+
+def test_a_board_that_this_program_may_not_write_is_refused_at_once_and_works_once_it_may(board):
+    advice = (" may not be read and written by this program, which ends: let the user who runs the board read and "
+              "write the board's files (chown -R, chmod -R u+rwX)\n")
+    named = lambda dos_path: f"{dos_path} ({board.path(dos_path)})"
+    # Root may write where the mode forbids it, but no file without its write bit, which is read-only for DOS too.
+    for leftover, env, refused in ((None, {}, "C:\\BOX\\PORTS\\SEMAPHOR.DAT"),
+                                   ("PORTLOCK.03", {}, "C:\\BOX\\PORTLOCK.03"),
+                                   (None, {"DSZLOG": "C:\\BOX\\PORT03\\DSZ.LOG"}, "C:\\BOX\\PORT03\\DSZ.LOG")):
+        board.path("PORTLOCK.03").unlink(missing_ok=True)
+        board.path("PORT03\\DSZ.LOG").touch()
+        if leftover:
+            board.path(leftover).touch()
+        run("chmod", "-R", "a-w", board.path("C:\\BOX"))
+        for program in "vlmutil", "vlm":
+            done = board.run(program, env={"DSZLOG": "", **env})
+            # The utility shows the machine first.
+            assert (done.returncode, done.text.splitlines(True)[-1]) == (1, named(refused) + advice), program
+            assert "Error" not in done.text
+        run("chmod", "-R", "u+rwX", board.path("C:\\BOX"))
+        assert board.run("vlmutil", env=env).returncode == 0
+
+
 def test_the_box_starts_cleanly_on_a_new_board_and_rebuilds_lost_indexes(make_box):
     box = make_box(ports=1).open()
     box.log_in().log_off()
@@ -113,7 +164,8 @@ def test_start_hands_over_to_the_mailer_and_resumes_after_a_crash(board, tmp_pat
     assert run_port(board, tmp_path, [2, 0], "/ONLINE") == (["vlm /ONLINE", "vlmcall /CALLED"], 0)
     assert run_port(board, tmp_path, [10, 10, 0, 0]) == (["vlm", "vlm /EXECDATA", "vlm /EXECDATA", "vlm"], 0)
     assert run_port(board, tmp_path, [10, 0], "/ONLINE") == (["vlm /ONLINE", "vlm /EXECDATA /ONLINE"], 0)
-    assert run_port(board, tmp_path, [10] * 20) == (["vlm", "vlm /EXECDATA", "vlm /EXECDATA"], 10)
-    # At the limit, the last box finds no session to take up, and tells the caller so.
+    # At the limit, the last box finds no session to take up, and tells a caller who is still on so.
+    assert run_port(board, tmp_path, [10] * 20) == (["vlm"] + ["vlm /EXECDATA"] * 3, 10)
+    assert run_port(board, tmp_path, [137] * 20) == (["vlm"] * 3 + ["vlm /EXECDATA"], 10)
     (saved := board.path("PORT02\\TEMP\\EXECDATA.TMP")).write_bytes(bytes(3109))
     assert run_port(board, tmp_path, [10] * 20) == (["vlm"] + ["vlm /EXECDATA"] * 3, 10) and not saved.exists()

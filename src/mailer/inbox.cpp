@@ -114,11 +114,13 @@ void Inbox::RecoverKilled() {
 // Nothing tells whether these files are whole, or whether the other side still has them.
 void Inbox::SetAsideDoubtful() {
     bool allMoved = true;
-    for (const std::string& name : platform::FindNames(directory_ + "*.*")) {
-        Mailer_Complain(kTextDoubtful, name);
-        allMoved &= MoveInto(mailer_.board.portData.packerErrorDir.str(), directory_ + name, name, false);
-    }
+    for (const std::string& name : platform::FindNames(directory_ + "*.*")) allMoved &= SetAside(name);
     if (allMoved) Dos_DelFile(noteName_);
+}
+
+bool Inbox::SetAside(const std::string& name) const {
+    Mailer_Complain(kTextDoubtful, name);
+    return MoveInto(mailer_.board.portData.packerErrorDir.str(), directory_ + name, name, false);
 }
 
 bool Inbox::WriteNote(const SystemRec& system, std::int32_t protocol, bool completed) {
@@ -168,7 +170,7 @@ bool Inbox::Settle(const SystemRec& system, const Transferred& received) {
     for (const platform::FileInfo& entry : platform::Find(directory_ + "*.*")) {
         const std::string file = directory_ + entry.name;
         if (!entry.isPlainFile() || !received.Has(entry.name)) {
-            Dos_DelFile(file);
+            if (!entry.isPlainFile() || !received.doubtful || !SetAside(entry.name)) Dos_DelFile(file);
             continue;
         }
         Netcall_KeepCopy(mailer_.board, system, entry.name, XferDirection::Received);

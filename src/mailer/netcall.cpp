@@ -41,8 +41,6 @@ constexpr auto kTextNotAnswering = TextId{35553};
 constexpr auto kTextCalledRelease = TextId{35556};
 constexpr auto kTextCalledBusy = TextId{35559};
 
-constexpr std::string_view kNotNow = "Netzzugriff zur Zeit nicht moeglich";
-
 // A netcall with a known system, for as long as it holds the system's buffers. If the program ends meanwhile, by a
 // signal, a run-time error or a command of the sysop's, it still cleans up and lets them go.
 class Netcall {
@@ -63,6 +61,9 @@ public:
     ~Netcall() { running_ = nullptr; }
 
     Exchange& exchange() { return exchange_; }
+
+    // False while another port holds the system's buffers.
+    [[nodiscard]] bool HoldsBuffers() const { return static_cast<bool>(buffers_); }
 
     // Finish must follow a success.
     [[nodiscard]] bool Begin() {
@@ -164,7 +165,8 @@ NetcallResult Answer(const Mailer& mailer, std::string_view loginName) {
     const Seconds start = Date_Now();
     Dialogue dialogue(mailer.line.port());
     const bool mayBeEmsi = mailer.settings.emsiOn && (loginName.empty() || loginName == kEmsiLoginName);
-    std::optional<NetCaller> caller = mayBeEmsi ? Emsi_Answer(mailer, dialogue, loginName) : std::nullopt;
+    const std::optional<EmsiAnswer> emsi = mayBeEmsi ? Emsi_Answer(mailer, dialogue, loginName) : std::nullopt;
+    std::optional<NetCaller> caller = emsi ? std::optional(emsi->caller) : std::nullopt;
     const bool byEmsi = caller.has_value();
     if (!byEmsi) {
         const ZerLogin login = Zer_LoginAnswer(mailer, dialogue, loginName);
@@ -182,14 +184,15 @@ NetcallResult Answer(const Mailer& mailer, std::string_view loginName) {
     PortStat_Set(mailer.board, kOwnPort, PortCommand::Poll, "Incomming/Poll: " + status.system);
 
     Netcall call(mailer, system, Side::Answering, loginName);
+    if (byEmsi && call.HoldsBuffers() && !Emsi_Reply(dialogue, *emsi)) return NetcallResult::Failed;
     if (!call.Begin()) {
-        Zer_Refuse(mailer.line, dialogue, kNotNow);
+        Zer_Refuse(mailer.line, dialogue, kNotNowLine);
         return NetcallResult::Failed;
     }
     Exchange& exchange = call.exchange();
     if (!exchange.ChooseBuffers(caller->poll)) {
         Mailer_Complain(kTextNotAnswering);
-        Zer_Refuse(mailer.line, dialogue, kNotNow);
+        Zer_Refuse(mailer.line, dialogue, kNotNowLine);
         return call.Finish(false, start);
     }
     status.bytesToSend = exchange.BytesToSend();

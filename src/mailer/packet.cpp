@@ -130,12 +130,21 @@ std::string MainAddress(std::string_view addresses) {
 
 }  // namespace
 
-bool Pkt_AppendMessage(const OwnMessage& message, std::string_view password, std::string_view directory) {
+std::string Pkt_NewName(std::string_view directory) {
+    constexpr int kMostTaken = 1000;
+    auto number = static_cast<std::uint32_t>(platform::LocalToUnix(platform::LocalSeconds()));
+    std::string name;
+    for (int taken = 0; taken < kMostTaken; ++taken, ++number) {
+        name = std::string(directory) + Str_HexLong(number) + ".PKT";
+        if (!Dos_FileExists(name)) break;
+    }
+    return name;
+}
+
+bool Pkt_AppendMessage(const OwnMessage& message, std::string_view password, const std::string& name) {
     const auto from = Addr_ParseFido(message.sender);
     const auto to = Addr_ParseFido(message.recipient);
     if (!from || !to) return false;
-    const std::string name =
-        std::string(directory) + Str_HexWord(to->address.net) + Str_HexWord(to->address.node) + ".PKT";
 
     auto packet = Dos_FileExists(name) ? Dos_ReadWholeFile(name) : "";
     if (!packet) return false;
@@ -153,7 +162,7 @@ bool Fido_WriteToSysop(const Mailer& mailer, const SystemRec& system, std::strin
                        std::optional<std::string> text) {
     const OwnMessage message{"Velmora@" + MainAddress(mailer.settings.fidoAddress),
                              "Sysop@" + MainAddress(system.addresses), std::move(subject), std::move(text)};
-    if (Pkt_AppendMessage(message, system.password, mailer.board.portData.sendDir)) return true;
+    if (Pkt_AppendMessage(message, system.password, Pkt_NewName(mailer.board.portData.sendDir))) return true;
     Mailer_Complain(kTextNoPacket, message.sender + " > " + message.recipient);
     return false;
 }

@@ -18,7 +18,9 @@
 #include "platform/console.h"
 #include "session/box_options.h"
 #include "session/box_services.h"
+#include "session/login/login.h"
 #include "session/script/script.h"
+#include "session/script/vocabulary.h"
 #include "session/session.h"
 #include "session/shutdown.h"
 #include "session/waiting/wait_box.h"
@@ -30,6 +32,7 @@ constexpr int kExitBreak = 255;
 constexpr int kSendSeconds = 5;
 constexpr auto kCallLater = TextId{24130};
 constexpr auto kNoDatabases = TextId{37150};
+constexpr auto kNoScripts = TextId{37186};
 
 class Box {
 public:
@@ -109,9 +112,16 @@ private:
         session.terminal().settings().sysopMayAnswer = platform::TheConsole().HasTerminal();
         Scr_FullWindow();
         Log_SetHooks({Log_Discard, Log_Discard});
-        if (options_.resume ? Session_Resume(session) : Session_Open(session, {})) {
+        // Held for the session, so that its scripts read the files once.
+        const std::shared_ptr<const ScriptVocabulary> vocabulary = Script_LoadVocabulary(session);
+        if (!vocabulary) {
+            TurnAway(line, kNoScripts);
+        } else if (options_.resume ? Session_Resume(session) : Session_Open(session, {})) {
+            // The caller asked to leave: a log-off that a run-time error cut ends the call.
+            if (session.logoffStage() != LogoffStage::None) Session_Logoff(session, LogoffKind::HangUp);
             // It must outlast the carrier, as it has the call booked.
-            Script_RunStr(session, "VLM.VBB", Box_ScriptArguments(options_), CarrierCheck::Off);
+            if (!session.record().loggedOff)
+                Script_RunStr(session, "VLM.VBB", Box_ScriptArguments(options_), CarrierCheck::Off);
         } else if (options_.resume && line.port().Carrier()) {
             // The call that broke cannot go on. The line is hung up as the box ends.
             TellToCallLater(line);
@@ -119,9 +129,9 @@ private:
         Session_Close(session);
     }
 
-    // The databases' own lines in the log say why. The next wait hangs up.
-    static void TurnAway(LinePort& line) {
-        Log_Write(Lang_SysText(kNoDatabases), 0, LogCategory::Error);
+    // The lines before it in the log say why. The next wait hangs up.
+    static void TurnAway(LinePort& line, TextId why = kNoDatabases) {
+        Log_Write(Lang_SysText(why), 0, LogCategory::Error);
         TellToCallLater(line);
     }
 
@@ -149,7 +159,7 @@ int Box_Main(std::span<const std::string> arguments) {
     }
     if (!Init_CheckDos() || !Init_ReadEnvironment(board, arguments)) return EXIT_SUCCESS;
     BoxOptions options = Box_ReadOptions(arguments);
-    if (!Init_Startup(board, StartupMode::Box)) return EXIT_SUCCESS;
+    if (!Init_Startup(board, StartupMode::Box, LogKind::Bbs)) return EXIT_FAILURE;
     Swap_InitUnit(board);
     Box_CatchSignals();
     if (options.fromDoorFile) Box_ReadDoorFile(board, options);

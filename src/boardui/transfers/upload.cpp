@@ -24,6 +24,7 @@
 #include "foundation/records/account.h"
 #include "foundation/records/caller.h"
 #include "foundation/records/databases.h"
+#include "foundation/startup/crash_report.h"
 #include "foundation/startup/runner.h"
 #include "foundation/startup/startup.h"
 #include "platform/directory.h"
@@ -46,6 +47,7 @@ constexpr auto kScanning = TextId{24744};
 constexpr auto kScanFailed = TextId{24745};
 constexpr auto kAddingBanner = TextId{24746};
 constexpr auto kLogUpload = TextId{24850};
+constexpr auto kLogKept = TextId{24851};
 constexpr auto kActivity = TextId{24907};
 
 struct TwoWayMenu {
@@ -104,6 +106,8 @@ public:
         Dialog_ClearRows(terminal_, transferRow_, transferRow_);
         terminal_.ShowMsgNum(MessageKind::Info, kStartSending, {}, transferRow_ - 1);
         const bool refunds = ui_.board.globData.refundUploadTime;
+        // The next box clears this directory before its caller's next transfer.
+        const CutWorkBooking keep([this] { KeepReceived(); });
         const bool succeeded = [&] {
             const TimeBackOnResume timeBack(terminal_.session(), [&] { return refunds ? Refund(start) : 0; });
             return downloads ? Xfer_Download(ui_, *downloads, {.showReceived = true, .row = transferRow_})
@@ -117,15 +121,34 @@ public:
         ReadFileList();
         bool storedAny = false;
         for (const platform::FileInfo& file : received) {
-            if (file.name != kFileList) storedAny |= Process(file);
+            if (file.name == kFileList) continue;
+            storedAny |= Process(file);
+            // Stored or not, it is done with: a run-time error from here on keeps only those still to come.
+            Dos_DelFile(directory_ + file.name);
         }
         Dos_ClearDir(directory_, false);
         return succeeded || storedAny;
     }
 
 private:
+    // After a run-time error: what the transfer brought whole and was not yet stored goes where the sysop finds it,
+    // the log directory, under its own name or a free one like it.
+    void KeepReceived() {
+        const std::string keepDir = ui_.board.portData.logDir.str();
+        for (const platform::FileInfo& file : platform::Find(directory_ + "*.*")) {
+            if (!file.isPlainFile() || file.name == kFileList) continue;
+            const std::optional<std::string> kept = Dos_UniqueName(keepDir, file.name);
+            if (!kept || !Rename(directory_ + file.name, keepDir + *kept)) continue;
+            keptAny_ = true;
+            Lang_LogText(kLogKept, {file.name, ui_.user().name.view(), Str_LongToText(file.size), keepDir + *kept}, 0,
+                         LogCategory::Upload);
+        }
+    }
+
     // The time of a transfer that brought files.
-    Seconds Refund(Seconds start) const { return platform::Find(directory_ + "*.*").empty() ? 0 : Date_Now() - start; }
+    Seconds Refund(Seconds start) const {
+        return keptAny_ || !platform::Find(directory_ + "*.*").empty() ? Date_Now() - start : 0;
+    }
 
     bool Confirmed(TextId question, std::string_view argument, Answer preset) {
         return terminal_.AskChoice3Msg(question, argument, preset, kUploadQuestionRow) == Answer::Yes;
@@ -248,6 +271,7 @@ private:
     UploadArea area_;  // the one last chosen
     std::map<std::string, UploadDescription> described_;
     int transferRow_ = kFirstDialogRow;
+    bool keptAny_ = false;
 };
 
 }  // namespace

@@ -219,7 +219,11 @@ TEST_F(IsamDbTest, RebuildsALostIndexWithoutDeletedRecordsAndDuplicates) {
         EXPECT_THAT(shown, HasSubstr(progress));
     }
     EXPECT_EQ(GetFile("C:\\DB\\MEMBER.DAT").size(), 199 * sizeof(Member));
-    EXPECT_THAT(platform::FindNames("C:\\DB\\*.*"), testing::ElementsAre("MEMBER.DAT", "MEMBER.DIA", "MEMBER.IX"));
+    // The record that was left out for its key is still there.
+    EXPECT_THAT(logged, HasSubstr("Reorg: kept 198 of the 199 records that C:\\DB\\MEMBER.DAT held; the file as it was "
+                                  "is C:\\DB\\MEMBER.D01"));
+    EXPECT_THAT(platform::FindNames("C:\\DB\\*.*"),
+                testing::ElementsAre("MEMBER.D01", "MEMBER.DAT", "MEMBER.DIA", "MEMBER.IX"));
 }
 
 TEST_F(IsamDbTest, DoesNotRebuildUnderAnotherPort) {

@@ -91,7 +91,11 @@ bool XyDb::Open(std::string_view base) {
         return true;
     }
     Close();
-    return Fail("Open: Error by open X,Y-database");
+    Fail("Open: Error by open X,Y-database");
+    // The three files hold together: the counts of the one give the length of the others.
+    return Fail("Open: " + base_ +
+                ".DAT, .X and .Y do not hold together: while no program has them open, copy all "
+                "three back from one backup");
 }
 
 void XyDb::Close() {

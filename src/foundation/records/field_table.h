@@ -137,6 +137,10 @@ public:
     // byte as far as the text goes.
     bool ScriptSet(std::span<char> record, int number, std::string_view text, int index = 1) const;
 
+    // The first field whose bytes no program can have written (a flag other than 0 or 1, a text longer than its
+    // room), as "name" or "name[index]": a record that holds one is damaged. Nothing for a sound record.
+    [[nodiscard]] std::optional<std::string> Damaged(std::span<const char> record) const;
+
 private:
     std::vector<Field> fields_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "foundation/records/area_rec.h"
@@ -127,6 +128,21 @@ TEST(FieldTable, PeoplesTextIsTakenStrictly) {
         EXPECT_EQ(shown.empty() ? record : field.Show(record),
                   shown.empty() ? std::string(record.size(), '\0') : shown);
     }
+}
+
+TEST(FieldTable, AFlagOrATextThatNoProgramWritesMarksTheRecordDamaged) {
+    GlobDataRec global{};
+    global.boxName = "Harbour";
+    const FieldTable& fields = GlobDataRec::Fields();
+    EXPECT_EQ(fields.Damaged(BytesOf(global)), std::nullopt);
+    const Field& name = *fields.Find("boxName");
+    BytesOf(global)[name.offset] = static_cast<char>(name.size);
+    EXPECT_EQ(fields.Damaged(BytesOf(global)), "boxName");
+    global.boxName = "Harbour";
+    const Field& flag = *std::ranges::find(fields.fields(), FieldKind::Flag, &Field::kind);
+    BytesOf(global)[flag.OffsetOf(flag.count)] = 2;
+    EXPECT_EQ(fields.Damaged(BytesOf(global)),
+              std::string(flag.name) + (flag.count > 1 ? "[" + std::to_string(flag.count) + "]" : ""));
 }
 
 TEST(FieldTable, APasswordIsStoredAsTheLoginChecksIt) {

@@ -133,7 +133,8 @@ TEST_F(ProgramTest, RefusalsSayWhy) {
     EXPECT_THAT(noEngine.output, HasSubstr("VLM_INIT: "));
 
     ASSERT_EQ(platform::DeleteFile("C:\\BOX\\GLOBDATA.DAT"), platform::DosError::None);
-    EXPECT_THAT(Start({}).output, AllOf(HasSubstr("Nr.:2 - File:C:\\BOX\\GLOBDATA.DAT"), Not(HasSubstr("started"))));
+    EXPECT_THAT(Start({}).output, AllOf(HasSubstr("C:\\BOX\\GLOBDATA.DAT is missing or holds no whole record"),
+                                        Not(HasSubstr("started"))));
 }
 
 // The board's own records tell where its drive lies, whatever the folder the program was started from.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "foundation/io/dos_files.h"
@@ -16,6 +17,7 @@
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
 #include "foundation/records/db_file.h"
+#include "foundation/records/field_table.h"
 #include "foundation/startup/crash_report.h"
 #include "foundation/startup/port_lock.h"
 #include "foundation/startup/program_end.h"
@@ -24,6 +26,7 @@
 #include "foundation/util/strings.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
+#include "platform/directory.h"
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/never_destroyed.h"
@@ -56,6 +59,10 @@ constexpr auto kSetDataDirText = TextId{35308};
 constexpr auto kEnvFileText = TextId{35311};
 constexpr auto kSetBoardFolderText = TextId{35314};
 constexpr auto kGivenPortText = TextId{35317};
+constexpr auto kNoWholeRecordText = TextId{35320};
+constexpr auto kNoAccessText = TextId{35323};
+constexpr auto kDamagedFieldText = TextId{35326};
+constexpr auto kDamagedRecordText = TextId{35329};
 constexpr int kTextStep = 3;
 
 constexpr int kHighestPort = 99;
@@ -143,12 +150,6 @@ std::string PortDataMissing(const Board& board, const std::string& portData) {
     return detail;
 }
 
-// Unlike DbFile_ReadRec, this reports a missing record: the program cannot start without it.
-bool ReadConfigRecord(const Board& board, DbFileId id, std::span<char> record) {
-    const auto file = DbFile_Locate(board, id, board.port);
-    return file && Share_ReadFileBlock(file->path, record, 0);
-}
-
 // Every program needs the port's directory first, for its semaphores. A drive that lies elsewhere than the board's
 // records expect it is the likely cause when it is missing.
 bool CheckPortDirectory(const Board& board, const PortDataRec& portData) {
@@ -168,19 +169,58 @@ bool CheckPort(const Board& board, const SharedOptions& options, bool checkPortD
     if (!Require(inRange, kBadPortText, Lang_SysText(kGivenPortText) + options.portGiven)) return false;
     const std::string portData = board.dataDir + "PORTDATA." + Str_LongToZeroText(board.port, kPortDigits);
     if (!checkPortData) return true;
+    const auto found = platform::Stat(portData);
+    // A board that this program may not read is there all the same.
+    if (!found && found.error() == platform::DosError::AccessDenied) Init_RefuseAccess(portData);
     if (!Require(Dos_FileExists(portData), kNoPortDataText, PortDataMissing(board, portData))) return false;
-    // Quietly: the start-up proper reads it again and says what fails.
+    // Quietly: the start-up proper reads it again and says what fails, a damaged record too.
     PortDataRec record;
     const auto file = platform::File::Open(portData, platform::OpenMode::Read);
-    const bool read = file && file->ReadAt(0, BytesOf(record)).valueOr(0) == sizeof record;
+    const bool read = file && file->ReadAt(0, BytesOf(record)).valueOr(0) == sizeof record &&
+                      !PortDataRec::Fields().Damaged(BytesOf(record));
     return !read || CheckPortDirectory(board, record);
 }
 
 void EmptyTransferLog() {
     const std::string name = platform::GetEnv("DSZLOG");
-    if (name.empty() || platform::File::Open(name, platform::OpenMode::Create)) return;
+    if (name.empty()) return;
+    const auto emptied = platform::File::Open(name, platform::OpenMode::Create);
+    if (emptied) return;
+    // A path that is right, in a directory of the board that may not be written.
+    if (emptied.error() == platform::DosError::AccessDenied) Init_RefuseAccess(name);
     Init_ShowLine(Lang_SysText(kBadTransferLogText) + Lang_SysText(kCheckTransferLogText));
     Program_End(ProgramEnd::Refused, EXIT_FAILURE);
+}
+
+// The sysop mends it on the host.
+std::string AccessRefusal(std::string_view path) {
+    const auto host = platform::HostPath(path);
+    return std::string(path) + (host ? " (" + *host + ")" : std::string()) + Lang_SysText(kNoAccessText);
+}
+
+// Unlike DbFile_ReadRec, this reports a record that cannot be read, with what mends it: the program cannot start
+// without it. Gives the refusal.
+std::optional<std::string> ReadConfigRecord(const Board& board, DbFileId id, std::span<char> record,
+                                            const FieldTable& fields) {
+    const auto file = DbFile_Locate(board, id, board.port);
+    if (!file) return std::string("?");
+    if (DbFile_RecCount(board, id, board.port) < 1) return file->path + Lang_SysText(kNoWholeRecordText);
+    if (!Share_ReadFileBlock(file->path, record, 0)) return AccessRefusal(file->path);
+    // Junk would be taken for settings, and a caller might meet a board that never answers.
+    if (const auto damaged = fields.Damaged(record)) {
+        return file->path + Lang_SysText(kDamagedFieldText) + *damaged + Lang_SysText(kDamagedRecordText);
+    }
+    return std::nullopt;
+}
+
+// The files that every program changes at its start. Opened without waiting: a file that this program may not
+// write would otherwise hold it up for half a minute at each access, before it failed anyway.
+void RequireWritable(const Board& board) {
+    for (const std::string name : {"SEMAPHOR.DAT", "PORTSTAT.DAT"}) {
+        const std::string path = board.portData.portDir.str() + name;
+        const auto file = platform::File::Open(path, platform::OpenMode::ReadWrite);
+        if (!file && file.error() == platform::DosError::AccessDenied) Init_RefuseAccess(path);
+    }
 }
 
 IsamLockMode LockModeFor(ShareMode mode) {
@@ -244,6 +284,11 @@ void Init_ShowLine(std::string_view text) {
     console.Print(line);
 }
 
+void Init_RefuseAccess(std::string_view path) {
+    Init_ShowLine(AccessRefusal(path));
+    Program_End(ProgramEnd::Refused, EXIT_FAILURE);
+}
+
 void Init_ShowTexts(TextId first, TextId last) {
     for (TextId id = first; id <= last; id = id + kTextStep) Init_ShowLine(Lang_SysText(id));
 }
@@ -277,11 +322,23 @@ bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, 
     return ok;
 }
 
-bool Init_LoadConfig(Board& board, bool raiseHandles) {
-    if (!ReadConfigRecord(board, PortDataRec::kFile, BytesOf(board.portData)) ||
-        !ReadConfigRecord(board, GlobDataRec::kFile, BytesOf(board.globData))) {
+bool Init_LoadConfig(Board& board, bool raiseHandles, LogKind log) {
+    if (const auto refusal =
+            ReadConfigRecord(board, PortDataRec::kFile, BytesOf(board.portData), PortDataRec::Fields())) {
+        Init_ShowLine(*refusal);
         return false;
     }
+    if (const auto refusal =
+            ReadConfigRecord(board, GlobDataRec::kFile, BytesOf(board.globData), GlobDataRec::Fields())) {
+        // The port's record names the log, which takes the line without the global settings.
+        board.globData = {};
+        Log_Open(board, log);
+        Log_WriteFile("", *refusal, kKeepPlaceholders, 0, LogCategory::Error);
+        Log_Exit();
+        Init_ShowLine(*refusal);
+        return false;
+    }
+    RequireWritable(board);
     // A program whose name ends in "OR" runs beside the port's owner, whose semaphores must stay; so does one that the
     // owner runs on its port, which also leaves the port's status to the owner.
     const bool inTurn = Init_WorksInAnothersTurn();
@@ -293,8 +350,8 @@ bool Init_LoadConfig(Board& board, bool raiseHandles) {
     return true;
 }
 
-bool Init_Startup(Board& board, StartupMode mode, bool raiseHandles) {
-    if (!Init_LoadConfig(board, raiseHandles)) return false;
+bool Init_Startup(Board& board, StartupMode mode, LogKind log) {
+    if (!Init_LoadConfig(board, true, log)) return false;
     const std::int32_t budget = CacheBudget(board.portData, mode);
     const bool minimum = budget == 0;
     if (IsamLayer_Start(LockModeFor(board.globData.shareMode), minimum ? kMinimumCacheBudget : budget, minimum)) {

@@ -2,6 +2,7 @@
 
 #include "areas/area_base.h"
 #include "boardui/windows/menu_win.h"
+#include "platform/clock.h"
 #include "session/script/errors.h"
 #include "session/session.h"
 
@@ -48,7 +49,11 @@ BoxScript::~BoxScript() {
 
 Terminal& BoxScript::terminal() const { return session.terminal(); }
 
-bool BoxScript::LineUp() { return carrierCheck_ == CarrierCheck::Off || terminal().Online(); }
+bool BoxScript::LineUp() {
+    // A script that only calculates waits nowhere, and the line's state and the signals come in only by the pump.
+    platform::PumpIfDue();
+    return carrierCheck_ == CarrierCheck::Off || terminal().Online();
+}
 
 ScriptValue BoxScript::RunStatement(StatementCode code) {
     if (const auto* statement = Script_BoxStatements().Find(code)) {
