@@ -62,10 +62,20 @@ def test_a_start_without_the_boards_settings_says_what_is_missing(board, tmp_pat
         assert board.run(program, env={"MB_PORT": ""}).text == no_port
         assert board.run(program, env={"MB_PORT": 9}).text == 'This port is not set up: "C:\\BOX\\PORTDATA.09" does not exist\n'
         # A host path for the data directory, and a port that is no number, each get the one refusal that is true.
+        no_board = "; set VLM_DRIVE_C to the board's folder, as the board's env file does"
         for host_path, dos_path in (("/srv/board/BOX/", "C:\\BOX\\"), (f"{short_link}/BOX/AREAS", "C:\\BOX\\AREAS\\")):
             refused = board.run(program, env={"MB_DATA": host_path}).text
-            assert refused == f'This port is not set up: "{host_path}PORTDATA.03" does not exist; MB_DATA is a DOS path, such as {dos_path}\n'
-        assert board.run(program, env={"MB_PORT": "abc"}).text == "The port number must lie between 1 and 99.\n"
+            assert refused == f'This port is not set up: "{host_path}PORTDATA.03" does not exist; MB_DATA is a DOS path, such as {dos_path}{no_board}\n'
+        assert board.run(program, env={"MB_PORT": "3 "}).text == 'The port number must lie between 1 and 99. Given: MB_PORT="3 "\n'
+        # Without VLM_DRIVE_C, drive C: is the folder that the program starts from. The board's own port record says
+        # where its drive lies, and the advice works as written.
+        advice = f"; set VLM_DRIVE_C={board.directory} and MB_DATA=C:\\BOX\\, as the board's env file does: . {board.directory}/env\n"
+        for folder, data in ((tmp_path, f"{short_link}/BOX/"), (short_link / "BOX", "C:\\"), ("/", f"{short_link}/BOX/")):
+            settings = {name: value for name, value in board.env().items() if name != "VLM_DRIVE_C"}
+            refused = run(program, "/NOMODEM" if program == "vlm" else "/FLST:", env={**settings, "MB_DATA": data}, cwd=folder)
+            assert refused.returncode == 0 and refused.text.endswith(advice), (folder, refused.text)
+        followed = run("sh", "-c", f". {board.directory}/env && cd / && vlmutil /FLST:", cwd=tmp_path)
+        assert followed.returncode == 0 and "does not exist" not in followed.text, followed.text
         no_log = board.run(program, env={"DSZLOG": "C:\\NONE\\DSZ.LOG"})
         assert (no_log.returncode, no_log.text) == (1, "The transfer log cannot be emptied. Check the path in DSZLOG.\n")
     # The start script of a port that the board lacks names no transfer log of that port.

@@ -215,6 +215,28 @@ VALUES = (("ARCHIVER", "Which archiver?", "Z", "588xi", 1),
           ("SINCE", "DD.MM.YYYY", "24.12.1994\r", "572xi", 788227200))
 
 
+def drop_text(rez, number):
+    """Takes a caller text out of a language file, as one of an older release lacks the numbers that came later."""
+    data = rez.read_bytes()
+    count, kept, at = struct.unpack_from("<I", data, 20)[0], [], 24
+    for _ in range(count):
+        found, length = struct.unpack_from("<HH", data, at)
+        if found != number:
+            kept.append(data[at:at + 4 + length])
+        at += 4 + length
+    rez.write_bytes(data[:20] + struct.pack("<I", len(kept)) + b"".join(kept))
+
+
+def test_a_text_that_an_older_board_lacks_is_the_programs_own(make_box):
+    box = make_box(ports=1)
+    drop_text(box.path("ENGLISH.REZ"), 24447)
+    anna = box.open().log_in("ANNA")
+    anna.enter("PROTOCOL XYZ")
+    anna.answer(("XYZ is not one of the choices; the command alone lists them.", ""), ("<any key>", " "))
+    anna.prompt()
+    assert "not avaible" not in box.log()
+
+
 def test_every_setting_can_be_changed(make_box):
     box = make_box(ports=1, records="[charset 2]\nnames[1] = OTHER\n").open()
     anna = box.log_in("ANNA")

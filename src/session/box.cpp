@@ -15,6 +15,7 @@
 #include "foundation/startup/dpmi.h"
 #include "foundation/startup/startup.h"
 #include "foundation/util/screen.h"
+#include "platform/console.h"
 #include "session/box_options.h"
 #include "session/box_services.h"
 #include "session/login/login.h"
@@ -108,6 +109,7 @@ private:
         const EndSessionOnStop endOnStop(session.terminal());
         session.terminal().settings().ripFactory = TermRip::Create;
         session.terminal().settings().localRip = options_.localRip;
+        session.terminal().settings().sysopMayAnswer = platform::TheConsole().HasTerminal();
         Scr_FullWindow();
         Log_SetHooks({Log_Discard, Log_Discard});
         // Held for the session, so that its scripts read the files once.

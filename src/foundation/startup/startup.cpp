@@ -53,6 +53,12 @@ constexpr auto kBadTransferLogText = TextId{35281};
 constexpr auto kCheckTransferLogText = TextId{35284};
 constexpr auto kDataDirEndText = TextId{35287};
 constexpr auto kDosDataDirText = TextId{35290};
+constexpr auto kNoPortDirText = TextId{35302};
+constexpr auto kSetText = TextId{35305};
+constexpr auto kSetDataDirText = TextId{35308};
+constexpr auto kEnvFileText = TextId{35311};
+constexpr auto kSetBoardFolderText = TextId{35314};
+constexpr auto kGivenPortText = TextId{35317};
 constexpr auto kNoWholeRecordText = TextId{35320};
 constexpr auto kNoAccessText = TextId{35323};
 constexpr auto kDamagedFieldText = TextId{35326};
@@ -84,6 +90,7 @@ constexpr std::array<std::pair<std::string_view, int>, 7> kScreenOptions{{
 struct SharedOptions {
     std::string dataDir;
     std::string port;
+    std::string portGiven;  // the setting and its value as the sysop gave them, for a refusal
 };
 
 // A key counts at the start of an argument only: further on it may be part of a caller's name.
@@ -92,7 +99,10 @@ void ReadOption(std::string_view argument, SharedOptions& options) {
     const std::string_view key = argument.substr(0, keyEnd);
     const std::string_view value = argument.substr(keyEnd);
     if (key == "/DATA:" || key == "/D:") options.dataDir = Str_Left(value, kMaxDataDirOption);
-    if (key == "/PORT:" || key == "/P:") options.port = Str_Left(value, kPortDigits);
+    if (key == "/PORT:" || key == "/P:") {
+        options.port = Str_Left(value, kPortDigits);
+        options.portGiven = argument;
+    }
     if (key == "/VMODE:") Scr_SetMode(Str_TextToLong(Str_Left(value, kVideoModeDigits)));
     for (const auto& [option, videoMode] : kScreenOptions) {
         if (argument == option) Scr_SetMode(videoMode);
@@ -105,29 +115,70 @@ bool Require(bool condition, TextId refusal, std::string_view detail = {}) {
     return condition;
 }
 
+// Where the drive of the board whose data directory is that host directory lies: its own port record says where the
+// port's files are.
+std::optional<platform::DriveFit> FitBoardDrive(const std::string& hostDataDir, const PortDataRec& portData) {
+    return platform::FitDrive(hostDataDir, portData.portDir.str());
+}
+
+// What a sysop sets, then, to reach that board.
+std::string BoardAdvice(const std::optional<platform::DriveFit>& fit, const PortDataRec& portData) {
+    const std::string variable = std::string("VLM_DRIVE_") + platform::FullPath(portData.portDir.str())[0];
+    if (!fit) return Lang_SysText(kSetText) + variable + Lang_SysText(kSetBoardFolderText);
+    const std::string envFile = (fit->root == "/" ? "" : fit->root) + "/env";
+    return Lang_SysText(kSetText) + variable + '=' + fit->root + Lang_SysText(kSetDataDirText) + fit->directory +
+           (platform::File::OpenHost(envFile, platform::OpenMode::Read) ? Lang_SysText(kEnvFileText) + envFile : "");
+}
+
 // The data directory is a DOS path, and a prefix of file names. A sysop is likely to give the host's name of the
 // directory, and to leave out its final backslash.
 std::string PortDataMissing(const Board& board, const std::string& portData) {
     std::string detail = portData + "\" does not exist";
     const std::string& dataDir = board.dataDir;
     if (dataDir.starts_with('/')) {
-        std::string onDrive = platform::DosPath(dataDir).value_or("C:\\BOX");
-        if (!onDrive.ends_with('\\')) onDrive += '\\';
-        return detail + Lang_SysText(kDosDataDirText) + onDrive;
+        const std::string hostDir = dataDir.ends_with('/') ? dataDir : dataDir + '/';
+        PortDataRec record;
+        const std::string name = "PORTDATA." + Str_LongToZeroText(board.port, kPortDigits);
+        const auto file = platform::File::OpenHost(hostDir + name, platform::OpenMode::Read);
+        const bool read = file && file->ReadAt(0, BytesOf(record)).valueOr(0) == sizeof record;
+        const auto fit = read ? FitBoardDrive(hostDir, record) : std::nullopt;
+        std::string example = fit ? fit->directory : platform::DosPath(dataDir).value_or("C:\\BOX");
+        if (!example.ends_with('\\')) example += '\\';
+        return detail + Lang_SysText(kDosDataDirText) + example + BoardAdvice(fit, record);
     }
     if (!dataDir.ends_with('\\') && !dataDir.ends_with('/')) detail += Lang_SysText(kDataDirEndText) + dataDir + '\\';
     return detail;
 }
 
+// Every program needs the port's directory first, for its semaphores. A drive that lies elsewhere than the board's
+// records expect it is the likely cause when it is missing.
+bool CheckPortDirectory(const Board& board, const PortDataRec& portData) {
+    const std::string portDir = portData.portDir.str();
+    if (portDir.empty() || Dos_DirExists(portDir)) return true;
+    const auto hostDataDir = platform::HostPath(board.dataDir);
+    const auto hostPortDir = platform::HostPath(portDir);
+    const auto fit = hostDataDir ? FitBoardDrive(*hostDataDir, portData) : std::nullopt;
+    Init_ShowLine(Lang_SysText(kNoPortDirText) + portDir + " (" + hostPortDir.valueOr("?") + ")" +
+                  BoardAdvice(fit, portData));
+    return false;
+}
+
 // A port outside the range has no file to look for.
-bool CheckPort(const Board& board, bool checkPortData) {
-    if (!Require(board.port >= 1 && board.port <= kHighestPort, kBadPortText)) return false;
+bool CheckPort(const Board& board, const SharedOptions& options, bool checkPortData) {
+    const bool inRange = board.port >= 1 && board.port <= kHighestPort;
+    if (!Require(inRange, kBadPortText, Lang_SysText(kGivenPortText) + options.portGiven)) return false;
     const std::string portData = board.dataDir + "PORTDATA." + Str_LongToZeroText(board.port, kPortDigits);
     if (!checkPortData) return true;
     const auto found = platform::Stat(portData);
     // A board that this program may not read is there all the same.
     if (!found && found.error() == platform::DosError::AccessDenied) Init_RefuseAccess(portData);
-    return Require(Dos_FileExists(portData), kNoPortDataText, PortDataMissing(board, portData));
+    if (!Require(Dos_FileExists(portData), kNoPortDataText, PortDataMissing(board, portData))) return false;
+    // Quietly: the start-up proper reads it again and says what fails, a damaged record too.
+    PortDataRec record;
+    const auto file = platform::File::Open(portData, platform::OpenMode::Read);
+    const bool read = file && file->ReadAt(0, BytesOf(record)).valueOr(0) == sizeof record &&
+                      !PortDataRec::Fields().Damaged(BytesOf(record));
+    return !read || CheckPortDirectory(board, record);
 }
 
 void EmptyTransferLog() {
@@ -251,8 +302,10 @@ bool Init_CheckDos(const MachineInfo& machine) {
 }
 
 bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, bool checkPortData) {
-    SharedOptions options{Str_Left(platform::GetEnv("MB_DATA"), kMaxDataDir),
-                          Str_Left(platform::GetEnv("MB_PORT"), kPortDigits)};
+    const std::string portVariable = platform::GetEnv("MB_PORT");
+    // In quotes, for blanks that the sysop cannot see.
+    SharedOptions options{Str_Left(platform::GetEnv("MB_DATA"), kMaxDataDir), Str_Left(portVariable, kPortDigits),
+                          "MB_PORT=\"" + portVariable + '"'};
     if (platform::GetEnv("MB_VGA") == "ON") Scr_SetMode(kSmallFontMode);
     for (const std::string& argument : arguments) ReadOption(Str_Upper(argument), options);
 
@@ -261,7 +314,7 @@ bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, 
     const bool hasPort = Require(!options.port.empty(), kNoPortText);
     const bool hasDataDir = Require(!options.dataDir.empty(), kNoDataDirText);
     // A start that is refused already needs no transfer log, and the port's directories may well be missing too.
-    const bool ok = hasPort && hasDataDir && CheckPort(board, checkPortData);
+    const bool ok = hasPort && hasDataDir && CheckPort(board, options, checkPortData);
     if (ok) {
         Init_TakePort(board);
         EmptyTransferLog();
