@@ -90,6 +90,10 @@ bool Inbox::Prepare() {
     if (Dos_FileExists(noteName_)) RecoverKilled();
     if (Dos_FileExists(noteName_)) return false;
     busy_.clear();
+    // Nothing tells what another program left here, such as the sysop's external call that failed: it may be whole.
+    for (const platform::FileInfo& entry : platform::Find(directory_ + "*.*")) {
+        if (entry.isPlainFile() && !SetAside(entry.name, kTextDoubtful)) return false;
+    }
     Dos_ClearDir(directory_, false);
     return true;
 }
