@@ -359,7 +359,7 @@ def test_a_call_that_fails_at_its_very_end_on_one_side_loses_nothing(loaded, sid
 
 
 @pytest.mark.parametrize("evaluated, unlogged", [(False, False), (True, False), (False, True)],
-                         ids=["dropped", "log-evaluated", "set-aside-without-log"])
+                         ids=["set-aside-whole", "log-evaluated", "set-aside-without-log"])
 def test_the_first_file_of_a_call_that_breaks_off_in_the_second(tmp_path, evaluated, unlogged):
     both = {"system": "evaluateLog = yes" if evaluated else ""}
     # A receiving protocol that writes no log leaves no telling which files are whole.
@@ -372,7 +372,8 @@ def test_the_first_file_of_a_call_that_breaks_off_in_the_second(tmp_path, evalua
         assert "NP000000.ZIP" in link.alpha.board.read("PORT01\\DSZ.LOG")
         assert link.alpha.received() == [NEWS] * evaluated
         aside = [unzipped(path.read_bytes()) for path in link.alpha.board.path("PACKERR").glob("*")]
-        assert aside == [NEWS] * unlogged
+        # Whole or not, what came is the only copy if the other side deletes each file that it sent.
+        assert aside == [NEWS] * (not evaluated)
         assert ("NP000000" in link.beta.waiting()) != evaluated and "PP000000" in link.beta.waiting()
 
 

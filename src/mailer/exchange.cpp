@@ -199,7 +199,12 @@ Transferred Exchange::WhatWent(XferDirection direction) const {
     }
     const bool byLog = (outcome_ == Outcome::Failed && system_.evaluateLog) ||
                        (direction == XferDirection::Received && MayLookDoneToPeer());
-    return byLog ? Transferred{.named = Xfer_ParseLog(mailer_.board, protocol_, direction).list} : Transferred{};
+    if (byLog) return {.named = Xfer_ParseLog(mailer_.board, protocol_, direction).list};
+    // A peer that deletes each file as it goes through has no other copy of what came whole.
+    if (direction == XferDirection::Received) {
+        return {.uncounted = Xfer_ParseLog(mailer_.board, protocol_, XferDirection::Received).list};
+    }
+    return {};
 }
 
 // A run that ended well moved all it was given. What a broken-off receiving run left may be whole or not; so it is
@@ -211,10 +216,11 @@ Transferred Exchange::WhatWentByExitCode(XferDirection direction) const {
 }
 
 bool Exchange::AfterSession() {
-    const bool anyMayHaveGone = outcome_ == Outcome::Succeeded || (outcome_ == Outcome::Failed && system_.evaluateLog);
-    Mailer_Note(anyMayHaveGone ? kTextSorting : kTextNothingWent);
     const Transferred received = WhatWent(XferDirection::Received);
-    outbox_.Settle(WhatWent(XferDirection::Sent));
+    const Transferred sent = WhatWent(XferDirection::Sent);
+    const bool anyCounts = received.all || sent.all || !received.named.empty() || !sent.named.empty();
+    Mailer_Note(anyCounts || outcome_ == Outcome::Succeeded ? kTextSorting : kTextNothingWent);
+    outbox_.Settle(sent);
     allDelivered_ &= inbox_.Settle(system_, received);
     Dos_Del(sendMask_);
     if (sendArgument_ && sendArgument_->starts_with('@')) Dos_Del(sendArgument_->substr(1));

@@ -24,7 +24,7 @@ public:
     void NoteCompleted(const SystemRec& system);
 
     // Moves on the files that were received and deletes all others, or sets them aside if they may be whole. False if
-    // any did not reach the spooler.
+    // any that counts did not reach the spooler.
     [[nodiscard]] bool Settle(const SystemRec& system, const Transferred& received);
 
     // For its lifetime the protocols write their DSZLOG to a file that no program's start empties.
@@ -47,7 +47,7 @@ private:
     bool WriteNote(const SystemRec& system, std::int32_t protocol, bool completed);
     void RecoverKilled();
     void SetAsideDoubtful();
-    bool SetAside(const std::string& name) const;
+    bool SetAside(const std::string& name, TextId why) const;
     std::string KeptDir(Destination destination) const;
     std::string DirectoryOf(Destination destination) const;
     bool Deliver(const std::string& file, const std::string& name, Destination destination);

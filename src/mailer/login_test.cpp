@@ -6,6 +6,7 @@
 #include "mailer/dial_loop.h"
 #include "mailer/emsi_dat.h"
 #include "mailer/mailer_fixture.h"
+#include "mailer/netcall.h"
 #include "mailer/screen.h"
 
 namespace vlm {
@@ -154,6 +155,16 @@ TEST_F(LoginTest, EmsiAdmitsOnlyAGoodPacketOfAPermittedSystemWithItsPassword) {
     EXPECT_EQ(caller->poll, PollKind::SendPrivate);
     EXPECT_THAT(ScreenText(), HasSubstr("{2:240/77}{******}"));
     EXPECT_THAT(ScreenText() + Str_Upper(BoxLog()), Not(HasSubstr("SESAME")));
+}
+
+TEST_F(LoginTest, AnEmsiCallerThatDoesNotTakeOurPacketMayStillLogInByName) {
+    port->Receive(Introduction("2:240/77", "Sesame"));
+    EXPECT_NE(Netcall_IncomingPoll(mailer, kEmsiLoginName), NetcallResult::Done);
+    const std::string sent = port->TakeSent();
+    const std::size_t ours = sent.rfind("**EMSI_DAT");
+    ASSERT_NE(ours, std::string::npos);
+    EXPECT_THAT(sent.substr(ours), HasSubstr("Username:"));
+    EXPECT_THAT(sent.substr(ours), HasSubstr("Netzzugriff Verweigert"));
 }
 
 TEST(Emsi, EscapesWhatAFieldCannotCarry) {

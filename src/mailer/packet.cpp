@@ -10,6 +10,7 @@
 #include "foundation/records/board.h"
 #include "foundation/records/mail_recs.h"
 #include "foundation/records/system_rec.h"
+#include "foundation/util/crc32.h"
 #include "foundation/util/dates.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
@@ -130,9 +131,13 @@ std::string MainAddress(std::string_view addresses) {
 
 }  // namespace
 
-std::string Pkt_NewName(std::string_view directory) {
+std::string Pkt_NewName(std::string_view directory, std::string_view maker) {
     constexpr int kMostTaken = 1000;
-    auto number = static_cast<std::uint32_t>(platform::LocalToUnix(platform::LocalSeconds()));
+    const auto now = static_cast<std::uint32_t>(platform::LocalToUnix(platform::LocalSeconds()));
+    std::string stamp(maker);
+    for (int shift = 0; shift < 32; shift += 8) stamp += static_cast<char>(now >> shift);
+    // Behind the same maker, no two seconds give the same CRC: they differ in 32 bits at most.
+    std::uint32_t number = Str_Crc32(stamp);
     std::string name;
     for (int taken = 0; taken < kMostTaken; ++taken, ++number) {
         name = std::string(directory) + Str_HexLong(number) + ".PKT";
@@ -162,7 +167,8 @@ bool Fido_WriteToSysop(const Mailer& mailer, const SystemRec& system, std::strin
                        std::optional<std::string> text) {
     const OwnMessage message{"Velmora@" + MainAddress(mailer.settings.fidoAddress),
                              "Sysop@" + MainAddress(system.addresses), std::move(subject), std::move(text)};
-    if (Pkt_AppendMessage(message, system.password, Pkt_NewName(mailer.board.portData.sendDir))) return true;
+    const std::string maker = message.sender + ' ' + Str_LongToText(mailer.board.port);
+    if (Pkt_AppendMessage(message, system.password, Pkt_NewName(mailer.board.portData.sendDir, maker))) return true;
     Mailer_Complain(kTextNoPacket, message.sender + " > " + message.recipient);
     return false;
 }

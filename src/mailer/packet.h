@@ -16,9 +16,10 @@ struct OwnMessage {
     std::optional<std::string> text;  // nothing: a packet without a message
 };
 
-// A name for a new packet in the directory: the time, so that a packet of the next call never bears the name of one
-// that may still wait in the other side's inbound.
-[[nodiscard]] std::string Pkt_NewName(std::string_view directory);
+// A name for a new packet in the directory, from the time and from who makes it (a system and its port): a packet of
+// the next call never bears the name of one that may still wait in the other side's inbound, and one that another
+// system or port makes in the same second hardly ever.
+[[nodiscard]] std::string Pkt_NewName(std::string_view directory, std::string_view maker);
 
 // Adds the message to the packet, which is made if it is missing.
 [[nodiscard]] bool Pkt_AppendMessage(const OwnMessage& message, std::string_view password, const std::string& name);

@@ -1,5 +1,7 @@
 #include "mailer/requests.h"
 
+#include <set>
+
 #include "foundation/io/dos_files.h"
 #include "foundation/io/file_copy.h"
 #include "foundation/util/numbers.h"
@@ -126,7 +128,7 @@ TEST_F(RequestsTest, ARequestedSendListIsSentAndNotObeyed) {
 
 TEST_F(RequestsTest, MessagesGoIntoTheEmptyPacketAndBehindEachOther) {
     OwnMessage message{"Velmora@2:240/5", "Sysop@1:240/7.1", "Hi", std::nullopt};
-    const std::string name = Pkt_NewName(sendDir);
+    const std::string name = Pkt_NewName(sendDir, message.sender);
     const auto appended = [&] {
         EXPECT_TRUE(Pkt_AppendMessage(message, "LONGPASSWORD", name));
         return GetFile(name);
@@ -145,13 +147,23 @@ TEST_F(RequestsTest, MessagesGoIntoTheEmptyPacketAndBehindEachOther) {
     EXPECT_EQ(appended(), header + packed + packed + "\0\0"s);
 }
 
-TEST_F(RequestsTest, ANewPacketIsNamedByTheTimeAndNeverOverAnother) {
-    const std::string first = Pkt_NewName(sendDir);
+TEST_F(RequestsTest, ANewPacketIsNamedByTheTimeAndItsMakerAndNeverOverAnother) {
+    const std::string first = Pkt_NewName(sendDir, "Velmora@2:240/5 1");
     ASSERT_EQ(first.size(), sendDir.size() + 12);
     EXPECT_TRUE(first.ends_with(".PKT"));
+    EXPECT_NE(Pkt_NewName(sendDir, "Velmora@2:240/6 1"), first);
+    EXPECT_NE(Pkt_NewName(sendDir, "Velmora@2:240/5 2"), first);
     ASSERT_TRUE(Dos_WriteWholeFile(first, ""));
     const std::string hex = first.substr(sendDir.size(), 8);
-    EXPECT_EQ(Pkt_NewName(sendDir), sendDir + Str_HexLong(static_cast<std::uint32_t>(Str_HexToLong(hex)) + 1) + ".PKT");
+    const std::string next = sendDir + Str_HexLong(static_cast<std::uint32_t>(Str_HexToLong(hex)) + 1) + ".PKT";
+    EXPECT_EQ(Pkt_NewName(sendDir, "Velmora@2:240/5 1"), next);
+
+    // A second later, and in the seconds after, the same maker never meets a name it gave before.
+    std::set<std::string> names{first, next};
+    for (int second = 0; second < 1000; ++second) {
+        clock.Advance(std::chrono::seconds(1));
+        EXPECT_TRUE(names.insert(Pkt_NewName(sendDir, "Velmora@2:240/5 1")).second);
+    }
 }
 
 }  // namespace
