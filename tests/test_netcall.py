@@ -343,6 +343,8 @@ def test_the_line_of_a_killed_mailer_drops_its_call(tmp_path):
         wait_until(lambda: not link.answering_modem.lines().dcd, "the end of the call", timeout=10)
         assert called.wait(PATIENCE) != 0 and time.monotonic() - killed < 10
         assert not link.calling_modem.lines().dtr
+        # The answering side was waiting for the caller's EMSI when the line went.
+        assert "The carrier was lost" in link.beta.log() and "does not speak EMSI" not in link.beta.log()
 
 
 @pytest.mark.parametrize("side, ending", [

@@ -34,6 +34,7 @@ constexpr auto kTextNoInquiry = TextId{36057};
 constexpr auto kTextPacketRefused = TextId{36060};
 constexpr auto kTextMayNotCall = TextId{35775};
 constexpr auto kTextHoldsAll = TextId{36072};
+constexpr auto kTextCarrierLost = TextId{36075};
 
 using Sequence = std::string_view;
 constexpr Sequence kReq = "**EMSI_REQA77E";
@@ -148,6 +149,13 @@ std::optional<EmsiRemoteRec> ReadDat(Dialogue& dialogue, Side side) {
     return remote;
 }
 
+// A handshake that the line's end cut short is logged as that, not as something that the other side failed to send.
+bool NoteLostCarrier(Dialogue& dialogue) {
+    if (dialogue.aborted() || dialogue.port().Carrier()) return false;
+    Mailer_Note(kTextCarrierLost);
+    return true;
+}
+
 std::optional<EmsiRemoteRec> Emsi_ReceiveDat(Dialogue& dialogue, Side side, bool* refused = nullptr) {
     Mailer_Note(kTextReceiving);
     const TimerRec overall = Started(kExchangeSeconds);
@@ -181,6 +189,7 @@ std::optional<EmsiRemoteRec> Emsi_ReceiveDat(Dialogue& dialogue, Side side, bool
         }
         Mailer_Note(kTextBadPacket, Str_LongToText(tries));
     }
+    NoteLostCarrier(dialogue);
     return std::nullopt;
 }
 
@@ -209,7 +218,7 @@ bool AwaitInquiry(Dialogue& dialogue) {
         if (came == kCli) dialogue.SkipLineEnd();
         if (!came.empty()) return came == kInq;
     }
-    Mailer_Note(kTextNoInquiry);
+    if (!NoteLostCarrier(dialogue)) Mailer_Note(kTextNoInquiry);
     return false;
 }
 
@@ -224,7 +233,7 @@ bool IsLinkPassword(std::string_view received, const SystemRec& system) {
 EmsiCall Emsi_Caller(const Mailer& mailer, Dialogue& dialogue, SystemRec& system, PollKind poll) {
     Mailer_Note(kTextCalling);
     if (!AwaitRequest(dialogue)) {
-        Mailer_Log(kTextNoRequest, 3, LogCategory::Netcall);
+        if (!NoteLostCarrier(dialogue)) Mailer_Log(kTextNoRequest, 3, LogCategory::Netcall);
         return EmsiCall::Failed;
     }
     const std::string protocols = Emsi_ProtocolList(mailer.board, system);
