@@ -625,12 +625,20 @@ def test_a_box_that_is_confined_to_its_console_ignores_its_options(make_box):
 
 
 BUSY = "[command BUSY]\nkind = Script\naction = %S:BUSY.VBB\nactive = yes\nminLength = 4\nuserLevel = 99\n"
+LOOP = "VAR I : INTEGER;\nREPEAT $I := $I + 1; UNTIL FALSE;\n"
 
 
-@pytest.mark.parametrize("end", ["hang-up", "SIGTERM"])
-def test_a_script_that_only_calculates_ends_with_the_call(make_box, end):
+# A run without the carrier check goes on after a hang-up, as it may have to book what the caller did; SIGTERM ends it
+# all the same, and the box books the call that it kept from its log-off.
+@pytest.mark.parametrize(
+    "end, script",
+    [("hang-up", LOOP), ("SIGTERM", LOOP), ("SIGTERM", 'VAR OK : BOOL;\n$OK := RUNSCRIPT("LOOP.VBB", FALSE);\n')],
+    ids=["hang-up", "SIGTERM", "SIGTERM-unchecked"],
+)
+def test_a_script_that_only_calculates_ends_with_the_call(make_box, end, script):
     box = make_box(ports=1, records=BUSY).open()
-    box.write("SCRIPTS\\BUSY.VBB", "VAR I : INTEGER;\nREPEAT $I := $I + 1; UNTIL FALSE;\n")
+    box.write("SCRIPTS\\BUSY.VBB", script)
+    box.write("SCRIPTS\\LOOP.VBB", LOOP)
     anna = box.log_in("ANNA")
     anna.enter("BUSY")
     wait_until(lambda: "Command: BUSY" in box.log())
