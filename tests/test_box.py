@@ -429,7 +429,8 @@ def test_an_upload_cut_by_a_crash_ends_its_sender_and_keeps_the_file_that_came_w
     assert "USER: ANNA" in anna.text
     after = box.log().split("### RUNTIME-ERROR", 1)[1]
     assert [line for line in after.splitlines() if re.search(r"Command: (?!C:.*VLM.EXE|REM)", line)] == []
-    [kept] = re.findall(r"A\.ZIP of ANNA, 30\d+ bytes, .* kept as (\S+) \[Upload\]", after)
+    [kept] = re.findall(r"A\.ZIP of ANNA for /FILES/UPLOAD, 30\d+ bytes, .* kept as (\S+) \[Upload\]", after)
+    assert kept == "C:\\BOX\\LOG\\UPLOADS\\A.ZIP"
     assert box.path(kept).read_bytes() == (tmp_path / "A.ZIP").read_bytes()
     assert not list(box.directory.rglob("B.ZIP")) and not list(box.path("PORT01\\UPLOAD").iterdir())
     anna.log_off()
