@@ -492,6 +492,23 @@ def test_a_download_cut_by_a_crash_is_booked_for_what_arrived_and_its_sender_end
     wait_until(lambda: box.last_callers() == ["ANNA"])
 
 
+def test_a_download_cut_by_a_crash_ends_the_callers_receiver_when_the_sender_could_not(make_box, tmp_path):
+    box, script, anna, receiver, _ = start_download_then_stall(make_box, tmp_path)
+    try:
+        # A sender that stands still ends without a word to the receiver: only the next box can cancel.
+        for sender in senders(box):
+            os.kill(sender, signal.SIGSTOP)
+        receiver.send_signal(signal.SIGCONT)
+        crash_the_box(script)
+        assert receiver.wait(PATIENCE) != 0
+    finally:
+        stop(receiver)
+    anna.escape()
+    after = box.log().split("### RUNTIME-ERROR", 1)[1]
+    assert [line for line in after.splitlines() if re.search(r"Command: (?!C:.*VLM.EXE|REM)", line)] == []
+    assert "USER: ANNA" in anna.text
+
+
 def test_a_box_killed_in_a_download_leaves_no_sender_on_the_line_of_the_next(make_box, tmp_path):
     box, script, anna, receiver, _ = start_download_then_stall(make_box, tmp_path)
     try:
