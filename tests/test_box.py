@@ -429,7 +429,8 @@ def test_an_upload_cut_by_a_crash_ends_its_sender_and_keeps_the_file_that_came_w
     assert "USER: ANNA" in anna.text
     after = box.log().split("### RUNTIME-ERROR", 1)[1]
     assert [line for line in after.splitlines() if re.search(r"Command: (?!C:.*VLM.EXE|REM)", line)] == []
-    [kept] = re.findall(r"A\.ZIP of ANNA, 30\d+ bytes, .* kept as (\S+) \[Upload\]", after)
+    [kept] = re.findall(r"A\.ZIP of ANNA for /FILES/UPLOAD, 30\d+ bytes, .* kept as (\S+) \[Upload\]", after)
+    assert kept == "C:\\BOX\\LOG\\UPLOADS\\A.ZIP"
     assert box.path(kept).read_bytes() == (tmp_path / "A.ZIP").read_bytes()
     assert not list(box.directory.rglob("B.ZIP")) and not list(box.path("PORT01\\UPLOAD").iterdir())
     anna.log_off()
@@ -489,6 +490,23 @@ def test_a_download_cut_by_a_crash_is_booked_for_what_arrived_and_its_sender_end
     assert (received / "A.ZIP").read_bytes() == (tmp_path / "A.ZIP").read_bytes()
     anna.log_off()
     wait_until(lambda: box.last_callers() == ["ANNA"])
+
+
+def test_a_download_cut_by_a_crash_ends_the_callers_receiver_when_the_sender_could_not(make_box, tmp_path):
+    box, script, anna, receiver, _ = start_download_then_stall(make_box, tmp_path)
+    try:
+        # A sender that stands still ends without a word to the receiver: only the next box can cancel.
+        for sender in senders(box):
+            os.kill(sender, signal.SIGSTOP)
+        receiver.send_signal(signal.SIGCONT)
+        crash_the_box(script)
+        assert receiver.wait(PATIENCE) != 0
+    finally:
+        stop(receiver)
+    anna.escape()
+    after = box.log().split("### RUNTIME-ERROR", 1)[1]
+    assert [line for line in after.splitlines() if re.search(r"Command: (?!C:.*VLM.EXE|REM)", line)] == []
+    assert "USER: ANNA" in anna.text
 
 
 def test_a_box_killed_in_a_download_leaves_no_sender_on_the_line_of_the_next(make_box, tmp_path):
@@ -625,12 +643,20 @@ def test_a_box_that_is_confined_to_its_console_ignores_its_options(make_box):
 
 
 BUSY = "[command BUSY]\nkind = Script\naction = %S:BUSY.VBB\nactive = yes\nminLength = 4\nuserLevel = 99\n"
+LOOP = "VAR I : INTEGER;\nREPEAT $I := $I + 1; UNTIL FALSE;\n"
 
 
-@pytest.mark.parametrize("end", ["hang-up", "SIGTERM"])
-def test_a_script_that_only_calculates_ends_with_the_call(make_box, end):
+# A run without the carrier check goes on after a hang-up, as it may have to book what the caller did; SIGTERM ends it
+# all the same, and the box books the call that it kept from its log-off.
+@pytest.mark.parametrize(
+    "end, script",
+    [("hang-up", LOOP), ("SIGTERM", LOOP), ("SIGTERM", 'VAR OK : BOOL;\n$OK := RUNSCRIPT("LOOP.VBB", FALSE);\n')],
+    ids=["hang-up", "SIGTERM", "SIGTERM-unchecked"],
+)
+def test_a_script_that_only_calculates_ends_with_the_call(make_box, end, script):
     box = make_box(ports=1, records=BUSY).open()
-    box.write("SCRIPTS\\BUSY.VBB", "VAR I : INTEGER;\nREPEAT $I := $I + 1; UNTIL FALSE;\n")
+    box.write("SCRIPTS\\BUSY.VBB", script)
+    box.write("SCRIPTS\\LOOP.VBB", LOOP)
     anna = box.log_in("ANNA")
     anna.enter("BUSY")
     wait_until(lambda: "Command: BUSY" in box.log())

@@ -122,6 +122,8 @@ private:
             // It must outlast the carrier, as it has the call booked.
             if (!session.record().loggedOff)
                 Script_RunStr(session, "VLM.VBB", Box_ScriptArguments(options_), CarrierCheck::Off);
+            // Told to stop, the box books the call of a session script that was cut off before its log-off.
+            if (Box_StopRequested() && !session.record().openedAs.empty()) Session_Logoff(session, LogoffKind::HangUp);
         } else if (options_.resume && line.port().Carrier()) {
             // The call that broke cannot go on. The line is hung up as the box ends.
             TellToCallLater(line);

@@ -62,6 +62,8 @@ constexpr TwoWayMenu kDescribeMenu{TextId{24701}, TextId{24702}, TextId{24703}, 
 constexpr TwoWayMenu kModeMenu{TextId{24710}, TextId{24711}, TextId{24712}, TextId{26424}};
 
 constexpr std::string_view kFileList = "FILES.BBS";
+// In the log directory.
+constexpr std::string_view kKeptUploads = "UPLOADS\\";
 constexpr std::int32_t kLargestFileList = 1 << 20;
 constexpr int kNoticeMilliseconds = 300;
 
@@ -134,16 +136,22 @@ public:
 
 private:
     // After a run-time error: what the transfer brought whole and was not yet stored goes where the sysop finds it,
-    // the log directory, under its own name or a free one like it.
+    // under its own name or a free one like it. That is a directory of its own in the log directory, where no
+    // caller's file takes the name of a log that a program has yet to begin, or of a crash report.
     void KeepReceived() {
-        const std::string keepDir = ui_.board.portData.logDir.str();
+        const std::string keepDir = ui_.board.portData.logDir.str().append(kKeptUploads);
+        if (!MakeDir(keepDir)) return;
         for (const platform::FileInfo& file : platform::Find(directory_ + "*.*")) {
             if (!file.isPlainFile() || file.name == kFileList) continue;
             const std::optional<std::string> kept = Dos_UniqueName(keepDir, file.name);
             if (!kept || !Rename(directory_ + file.name, keepDir + *kept)) continue;
             keptAny_ = true;
-            Lang_LogText(kLogKept, {file.name, ui_.user().name.view(), Str_LongToText(file.size), keepDir + *kept}, 0,
-                         LogCategory::Upload);
+            const auto described = described_.find(file.name);
+            const UploadArea& area = described != described_.end() ? described->second.area : area_;
+            Lang_LogText(
+                kLogKept,
+                {file.name, ui_.user().name.view(), area.store.name.view(), Str_LongToText(file.size), keepDir + *kept},
+                0, LogCategory::Upload);
         }
     }
 

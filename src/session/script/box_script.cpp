@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "session/script/errors.h"
 #include "session/session.h"
+#include "session/shutdown.h"
 
 namespace vlm {
 namespace {
@@ -52,7 +53,10 @@ Terminal& BoxScript::terminal() const { return session.terminal(); }
 bool BoxScript::LineUp() {
     // A script that only calculates waits nowhere, and the line's state and the signals come in only by the pump.
     platform::PumpIfDue();
-    return carrierCheck_ == CarrierCheck::Off || terminal().Online();
+    if (carrierCheck_ == CarrierCheck::On) return terminal().Online();
+    // Without the check a run goes on after the caller has gone, to book his call. When the box is told to stop, it
+    // has a few seconds for that, so that one that only calculates cannot keep the box from ending.
+    return !Box_StopOverdue();
 }
 
 ScriptValue BoxScript::RunStatement(StatementCode code) {
