@@ -330,3 +330,18 @@ def test_a_text_longer_than_the_area_keeps_is_refused_and_may_go_elsewhere(make_
     stored = re.sub(rb"\s+", b" ", stored_texts(box))
     assert stored.count(" ".join([*lines, "y" * (size % 96)]).encode()) == 1
     assert box.complaints() == []
+
+
+def test_a_message_whose_copy_for_the_net_cannot_be_written_is_told_so(make_box):
+    box = make_box(ports=1).open()
+    anna = box.log_in("ANNA")
+    # Where a directory stands, the port's buffer for the net cannot be written.
+    box.path("PORT01\\TEMP").mkdir(exist_ok=True)
+    (box.path("PORT01\\TEMP") / "LOCALBBS.$$$").mkdir()
+    start_message(anna, "/net/zconnect", "Out")
+    anna.answer(("FULLSCREEN EDITOR", "To the net" + ctrl("Z")), ("Send the message?", "Y"),
+                ("Stored, but not handed to the net for: /NET/ZCONNECT", ENTER))
+    anna.prompt()
+    assert "The message to /NET/ZCONNECT was stored, but its copy for the net could not be written." in box.log()
+    assert stored_texts(box).count(b"To the net") == 1
+    assert not box.path("SPOOL\\QUEUE.ZER").exists()
