@@ -352,3 +352,51 @@ def test_a_text_longer_than_the_area_keeps_is_refused_and_may_go_elsewhere(make_
     stored = re.sub(rb"\s+", b" ", stored_texts(box))
     assert stored.count(" ".join([*lines, "y" * (size % 96)]).encode()) == 1
     assert box.complaints() == []
+
+
+def test_a_message_whose_copy_for_the_net_cannot_be_written_is_told_so(make_box):
+    box = make_box(ports=1).open()
+    anna = box.log_in("ANNA")
+    # Where a directory stands, the port's buffer for the net cannot be written.
+    box.path("PORT01\\TEMP").mkdir(exist_ok=True)
+    (box.path("PORT01\\TEMP") / "LOCALBBS.$$$").mkdir()
+    start_message(anna, "/net/zconnect", "Out")
+    anna.answer(("FULLSCREEN EDITOR", "To the net" + ctrl("Z")), ("Send the message?", "Y"),
+                ("Stored, but not handed to the net for: /NET/ZCONNECT", ENTER))
+    anna.prompt()
+    assert "The message to /NET/ZCONNECT was stored, but its copy for the net could not be written." in box.log()
+    assert stored_texts(box).count(b"To the net") == 1
+    assert not box.path("SPOOL\\QUEUE.ZER").exists()
+
+
+def test_a_hudson_area_stores_a_text_that_fills_it_whole_and_refuses_one_character_more(make_box):
+    box = make_box(ports=1, records="[area /FIDO/HUDSON]\nmaxMessageSize = 100000\n").open()
+    anna = box.log_in("ANNA")
+    refusal = re.compile(r"/FIDO/HUDSON holds at most 16320 characters a message \(this: ([0-9]+)\)")
+
+    def text(size):
+        lines = "".join(f"{number:04} " + "x" * 89 + "\r\n" for number in range((size - 2) // 96))
+        return lines + "z" * (size - len(lines) - 2) + "\r\n"
+
+    def upload(size):
+        anna.answer(("Get ready to send", text(size) + ctrl("Z")), ("Edit the text?", "N"),
+                    ("Look at the text?", "N"))
+
+    def again(size):
+        anna.answer(("<any key>", ENTER), ("/FIDO/HUDSON", ENTER + ENTER), ("Subject: ", ENTER), ("[E]ditor", "A"))
+        upload(size)
+
+    start_message(anna, "/fido/hudson", "Full", "A")
+    upload(16320)
+    anna.see(refusal)
+    # What the base adds to the text: its control lines, tear line and origin.
+    added = int(refusal.search(anna.text)[1]) - 16320
+    again(16320 - added + 1)
+    anna.see("(this: 16321)")
+    again(16320 - added)
+    anna.answer(("Send the message?", "Y"))
+    anna.prompt()
+    blocks = box.path("AREAS\\04040000\\MSGTXT.BBS").read_bytes()
+    stored = b"".join(blocks[at + 1:at + 1 + blocks[at]] for at in range(0, len(blocks), 256))
+    assert len(stored) == 16320 and stored.count(text(16320 - added).encode()) == 1
+    assert box.log().count("Message to /FIDO/HUDSON") == 1 and box.complaints() == []

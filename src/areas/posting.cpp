@@ -27,6 +27,7 @@ namespace {
 
 constexpr auto kDataFileMissing = TextId{22800};
 constexpr auto kNotStoredIn = TextId{22801};
+constexpr auto kNotQueuedFor = TextId{22802};
 
 constexpr std::chrono::seconds kQueuePatience{60};
 constexpr int kLongestKeywords = 80;
@@ -210,11 +211,22 @@ PostResult Post_WriteMessage(Databases& databases, const Posting& posting) {
             result.failed.Put(target);
         }
     }
-    if ((posting.targets.empty() || !outgoing.empty()) && Base_ListNeedsBuffer(databases, outgoing)) {
-        result.queued = poster.WriteToBuffer(outgoing);
-    }
+    const bool needsBuffer =
+        (posting.targets.empty() || !outgoing.empty()) && Base_ListNeedsBuffer(databases, outgoing);
+    if (needsBuffer) result.queued = poster.WriteToBuffer(outgoing);
     for (const std::string& target : carried) (result.queued ? result.stored : result.failed).Put(target);
     for (const std::string& target : result.failed) Lang_LogText(kNotStoredIn, {target}, 0, LogCategory::Error);
+    if (needsBuffer && !result.queued) {
+        // The area has it, but without the buffer's copy the net never does.
+        for (const std::string& target : result.stored) {
+            StrColl alone;
+            alone.Put(target);
+            if (!Addr_IsAddress(target) && Base_ListNeedsBuffer(databases, alone)) {
+                result.notQueued.Put(target);
+                Lang_LogText(kNotQueuedFor, {target}, 0, LogCategory::Error);
+            }
+        }
+    }
     Post_FlushLocalBuffer(databases.board);
     return result;
 }

@@ -51,6 +51,7 @@ struct PostResult {
     StrColl stored;
     StrColl failed;       // each of these is logged
     bool queued = false;  // the local message buffer had a copy
+    StrColl notQueued;    // stored, but their copy for the net could not be written; each of these is logged
     // Something was stored.
     explicit operator bool() const { return !stored.empty() || queued; }
 };

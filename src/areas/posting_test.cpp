@@ -148,6 +148,18 @@ TEST_F(PostingTest, NamesTheTargetsThatDidNotTakeIt) {
     EXPECT_FALSE(Exists(kQueue));
 }
 
+TEST_F(PostingTest, AnAreaWhoseCopyForTheNetCannotBeWrittenIsNamed) {
+    AddArea("/LOCAL", AreaType::Hudson);
+    // The buffer cannot be made where a directory stands.
+    PutDirectory(Post_LocalBufferName(board));
+    const PostResult result = Post_WriteMessage(databases, To({"/NET", "/LOCAL", "joe@far.away"}));
+    EXPECT_THAT(Texts(result.stored.begin(), result.stored.end()), ElementsAre("/LOCAL", "/NET"));
+    EXPECT_THAT(Texts(result.failed.begin(), result.failed.end()), ElementsAre("joe@far.away"));
+    EXPECT_THAT(Texts(result.notQueued.begin(), result.notQueued.end()), ElementsAre("/NET"));
+    EXPECT_THAT(LogText(), HasSubstr("The message to /NET was stored, but its copy for the net could not be written."));
+    EXPECT_FALSE(Exists(kQueue));
+}
+
 TEST_F(PostingTest, AnAnswerContinuesTheChainOfReferences) {
     Posting posting = To({"/NET"});
     posting.summary = "In short";

@@ -56,6 +56,7 @@ constexpr auto kLogSent = TextId{24648};
 constexpr auto kNotStored = TextId{24650};
 constexpr auto kTooLongForArea = TextId{24651};
 constexpr auto kNotStoredIn = TextId{24652};
+constexpr auto kNotSentOn = TextId{24653};
 constexpr auto kActivity = TextId{24906};
 
 enum class TextSource : KeyCode { Editor = kKeyFirstChoice, BinaryFile, AsciiUpload, TextFile, More };
@@ -321,11 +322,13 @@ private:
         message_.priority = static_cast<std::int32_t>(shipment.priority);
         const PostResult result = Post_WriteMessage(ui_.databases, message_);
         if (result.stored.empty()) return Dialog_ShowError(terminal_, kNotStored, {}, bottomRow_);
-        if (!result.failed.empty()) {
-            const std::string failed =
-                Str_Join(std::vector<std::string>(result.failed.begin(), result.failed.end()), ", ");
-            Dialog_ShowError(terminal_, kNotStoredIn, {Term_Harmless(failed)}, bottomRow_);
-        }
+        const auto tell = [&](TextId text, const StrColl& targets) {
+            if (targets.empty()) return;
+            const std::string names = Str_Join(std::vector<std::string>(targets.begin(), targets.end()), ", ");
+            Dialog_ShowError(terminal_, text, {Term_Harmless(names)}, bottomRow_);
+        };
+        tell(kNotStoredIn, result.failed);
+        tell(kNotSentOn, result.notQueued);
 
         // Only what was stored is booked.
         const TargetTerms booked =

@@ -171,6 +171,9 @@ TEST_F(TransferTest, AReceivedFileIsDescribedFirst) {
     EXPECT_TRUE(TookAllKeys());
     EXPECT_THAT(Subjects(kFiles), ElementsAre("About A"));
     EXPECT_EQ(Entry(kFiles, 1)->GetFileName(), "A.ZIP");
+    // The form shows which file it is about.
+    const std::string sent = Sent();
+    EXPECT_LT(sent.find("A.ZIP"), sent.find("About A"));
 }
 
 TEST_F(TransferTest, AFailedUploadKeepsOnlyWholeFilesEachInItsArea) {

@@ -149,6 +149,7 @@ void Upload_DrawForm(Terminal& terminal, const UploadDescription& file) {
     terminal.WriteMsgAt(1, RowOf(kFirstLineField), kDescriptionLabel);
     terminal.UseColors(ColorRole::Normal);
     if (file.size > 0) terminal.WriteAt(kSizeColumn, RowOf(kNameField), Str_LongToText(file.size));
+    terminal.WriteAt(kFieldColumn, RowOf(kNameField), file.name);
     terminal.WriteAt(kFieldColumn, RowOf(kAreaField), file.area.name);
 }
 
