@@ -568,6 +568,19 @@ def test_an_event_ends_the_box_once_a_day(make_box):
     assert box.run("vlm", port=1, env=at("1994-12-21 04:00:00")).returncode == 5
 
 
+def test_an_event_runs_a_program_of_the_board_and_names_one_it_does_not_find(make_box):
+    host_command, script = "touch /tmp/ran.txt", "C:\\BOX\\BATCH\\NIGHT.BAT"
+    records = event("HOST", "04:00", host_command) + event("NIGHT", "04:01", f"{script} C:\\BOX\\RAN.TXT")
+    box = make_box(ports=1, records=records + event("END", "04:02", "%E5"))
+    # As the docs show: a script on the board calls the host's program.
+    box.write(script, '#!/bin/sh\nexec touch "$@"\n')
+    box.open(start=False)
+    assert box.run("vlm", port=1, env={"VLM_CLOCK_START": "1994-12-24 04:05:00"}).returncode == 5
+    assert box.path("RAN.TXT").exists()
+    assert "ComSpec: touch ExecStr: /tmp/ran.txt - not found: name a program on a drive of the board" in box.log()
+    assert f"Dos_SwapExec: OK, ComSpec: {script}" in box.log()
+
+
 def test_the_sysop_works_the_waiting_console(make_box):
     box = make_box(ports=1, records=event("FIRST", "22:00", "A.BAT") + event("SECOND", "23:00", "B.BAT"))
     console = box.open(start=False).console(port=1, env={"VLM_CLOCK_START": "1994-12-24 12:00:00"})

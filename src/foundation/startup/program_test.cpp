@@ -162,6 +162,13 @@ TEST_F(ProgramTest, ADriveThatDoesNotFitTheBoardIsRefusedWithSettingsThatDo) {
         EXPECT_EQ(outcome.exitCode, 0);
     }
     platform::SetEnv("VLM_DRIVE_C", drive);
+
+    // Where the drive is right, the directory itself is gone, and making it again is enough.
+    board.portData.portDir = "C:\\BOX\\GONE\\";
+    ASSERT_TRUE(DbFile_Write(board, board.portData, 1, board.port));
+    EXPECT_THAT(Start({}).output, HasSubstr("C:\\BOX\\GONE\\ (" + root + "/BOX/GONE); make that directory again"));
+    ASSERT_EQ(platform::MakeDirectory("C:\\BOX\\GONE"), platform::DosError::None);
+    EXPECT_THAT(Start({}).output, HasSubstr("started C:\\BOX\\ 7"));
 }
 
 TEST_F(ProgramTest, WithoutItsTextFileARefusalStillSaysWhatIsMissing) {

@@ -104,6 +104,11 @@ TEST_F(RunnerTest, Failures) {
     EXPECT_EQ(Exec("touch RAN").exitCode, std::nullopt);
     EXPECT_THAT(logged, HasSubstr("Dos_SwapExec: Error:1 ComSpec: touch ExecStr: RAN - not found: name a program on"));
     EXPECT_FALSE(Exists("C:\\RAN"));
+    // One that is there, but written as text.
+    PutFile("C:\\NIGHT.BAT", "touch RAN\n");
+    EXPECT_EQ(Exec("C:\\NIGHT.BAT").exitCode, std::nullopt);
+    EXPECT_THAT(logged, HasSubstr("ComSpec: C:\\NIGHT.BAT ExecStr:  - not executable: let the user"));
+    EXPECT_FALSE(Exists("C:\\RAN"));
 
     SetEnv("COMSPEC", "C:\\DOOR.BAT");
     EXPECT_FALSE(Exec("C:\\DOOR.BAT %T"));

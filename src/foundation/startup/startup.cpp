@@ -53,6 +53,7 @@ constexpr auto kBadTransferLogText = TextId{35281};
 constexpr auto kCheckTransferLogText = TextId{35284};
 constexpr auto kDataDirEndText = TextId{35287};
 constexpr auto kDosDataDirText = TextId{35290};
+constexpr auto kMakePortDirText = TextId{35293};
 constexpr auto kNoPortDirText = TextId{35302};
 constexpr auto kSetText = TextId{35305};
 constexpr auto kSetDataDirText = TextId{35308};
@@ -151,15 +152,17 @@ std::string PortDataMissing(const Board& board, const std::string& portData) {
 }
 
 // Every program needs the port's directory first, for its semaphores. A drive that lies elsewhere than the board's
-// records expect it is the likely cause when it is missing.
+// records expect it is the likely cause when it is missing. Where no other place of the drive fits, the drive is
+// right and the directory itself is gone: the programs make its files anew.
 bool CheckPortDirectory(const Board& board, const PortDataRec& portData) {
     const std::string portDir = portData.portDir.str();
     if (portDir.empty() || Dos_DirExists(portDir)) return true;
     const auto hostDataDir = platform::HostPath(board.dataDir);
     const auto hostPortDir = platform::HostPath(portDir);
     const auto fit = hostDataDir ? FitBoardDrive(*hostDataDir, portData) : std::nullopt;
+    const bool gone = hostPortDir && !fit;
     Init_ShowLine(Lang_SysText(kNoPortDirText) + portDir + " (" + hostPortDir.valueOr("?") + ")" +
-                  BoardAdvice(fit, portData));
+                  (gone ? Lang_SysText(kMakePortDirText) : BoardAdvice(fit, portData)));
     return false;
 }
 
