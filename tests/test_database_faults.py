@@ -421,6 +421,8 @@ def test_a_topic_file_that_holds_nothing_turns_callers_away_until_it_is_copied_b
     assert ("C:\\BOX\\TOPIC.DAT holds no @NEWTOPIC section or cannot be read, so no script can run: copy it back from "
             "a backup, or from a board that mkboard makes") in box.errors()
     assert "A caller is turned away: the board's scripts cannot run" in box.log()
+    # The sysop at the console reads it there.
+    box.console("/NM", "/ONLINE").see("TOPIC.DAT holds no")
 
     topics.write_bytes(kept)
     box.log_in("ANNA").log_off()
