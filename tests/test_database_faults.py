@@ -475,6 +475,29 @@ def test_a_damaged_subscription_matrix_turns_callers_away_until_its_three_files_
     assert box.last_callers() == ["ANNA"]
 
 
+def test_a_subscription_file_that_may_not_be_opened_is_named_with_the_cause_and_callers_come_in_once_it_may(make_box):
+    box = make_box(ports=1)
+    data, names = box.path("MATRIX\\USERNEWS.DAT"), box.path("MATRIX\\USERNEWS.Y")
+    kept = names.read_bytes()
+    # Without its write bit, even for root.
+    data.chmod(0o440)
+    names.unlink()
+    box.open()
+    for mend in lambda: names.write_bytes(kept), lambda: data.chmod(0o640):
+        caller = box.call()
+        caller.expect("The board is being repaired. Please call again in a few minutes.")
+        caller.wait_closed()
+        box.wait_for(WAITING)
+        mend()
+    assert ("Open: C:\\BOX\\MATRIX\\USERNEWS.Y cannot be opened: while no program has them open, copy all three back "
+            "from one backup") in box.errors()
+    assert "Open: C:\\BOX\\MATRIX\\USERNEWS.DAT may not be read and written by this program" in box.errors()
+    assert f"Open: let the board's user read and write it (chown, chmod u+rw): {data}" in box.errors()
+    assert "do not hold together" not in box.errors()
+    box.log_in("ANNA").log_off()
+    assert box.last_callers() == ["ANNA"]
+
+
 @pytest.mark.parametrize("junk", [os.urandom, lambda size: (b"rubbish " * size)[:size]], ids=["random bytes", "text"])
 def test_a_semaphore_file_of_junk_is_cleared_and_callers_come_in(make_box, junk):
     box = make_box(ports=1).open()
