@@ -421,6 +421,8 @@ def test_a_topic_file_that_holds_nothing_turns_callers_away_until_it_is_copied_b
     assert ("C:\\BOX\\TOPIC.DAT holds no @NEWTOPIC section or cannot be read, so no script can run: copy it back from "
             "a backup, or from a board that mkboard makes") in box.errors()
     assert "A caller is turned away: the board's scripts cannot run" in box.log()
+    # The sysop at the console reads it there.
+    box.console("/NM", "/ONLINE").see("TOPIC.DAT holds no")
 
     topics.write_bytes(kept)
     box.log_in("ANNA").log_off()
@@ -469,6 +471,29 @@ def test_a_damaged_subscription_matrix_turns_callers_away_until_its_three_files_
 
     for path, kept in zip(matrix, backup):
         path.write_bytes(kept)
+    box.log_in("ANNA").log_off()
+    assert box.last_callers() == ["ANNA"]
+
+
+def test_a_subscription_file_that_may_not_be_opened_is_named_with_the_cause_and_callers_come_in_once_it_may(make_box):
+    box = make_box(ports=1)
+    data, names = box.path("MATRIX\\USERNEWS.DAT"), box.path("MATRIX\\USERNEWS.Y")
+    kept = names.read_bytes()
+    # Without its write bit, even for root.
+    data.chmod(0o440)
+    names.unlink()
+    box.open()
+    for mend in lambda: names.write_bytes(kept), lambda: data.chmod(0o640):
+        caller = box.call()
+        caller.expect("The board is being repaired. Please call again in a few minutes.")
+        caller.wait_closed()
+        box.wait_for(WAITING)
+        mend()
+    assert ("Open: C:\\BOX\\MATRIX\\USERNEWS.Y cannot be opened: while no program has them open, copy all three back "
+            "from one backup") in box.errors()
+    assert "Open: C:\\BOX\\MATRIX\\USERNEWS.DAT may not be read and written by this program" in box.errors()
+    assert f"Open: let the board's user read and write it (chown, chmod u+rw): {data}" in box.errors()
+    assert "do not hold together" not in box.errors()
     box.log_in("ANNA").log_off()
     assert box.last_callers() == ["ANNA"]
 

@@ -1,6 +1,10 @@
 """mkboard, and the two host scripts that it writes."""
 
+import os
 import random
+import shutil
+import tempfile
+from pathlib import Path
 
 import pytest
 
@@ -132,6 +136,28 @@ def test_a_board_that_this_program_may_not_write_is_refused_at_once_and_works_on
             assert "Error" not in done.text
         run("chmod", "-R", "u+rwX", board.path("C:\\BOX"))
         assert board.run("vlmutil", env=env).returncode == 0
+
+
+@pytest.mark.skipif(os.geteuid() != 0 or not shutil.which("runuser"), reason="plays another user")
+def test_another_users_board_is_refused_as_one_he_may_not_read_and_works_once_it_is_his():
+    # The board's files are the sysop's alone, but the way to them is open.
+    home = Path(tempfile.mkdtemp(dir="/tmp"))
+    try:
+        home.chmod(0o755)
+        board = Board(home / "board", ports=1)
+        as_nobody = lambda program: board.run("runuser", "-u", "nobody", "--", program, env={"DSZLOG": ""})
+        portdata = "C:\\BOX\\PORTDATA.02"
+        for program in "vlmutil", "vlm":
+            done = as_nobody(program)
+            lines = done.text.splitlines()
+            assert done.returncode == 1, done.text
+            assert lines[0].endswith('Language-File: "C:\\BOX\\VELMORA.REZ" may not be read by this program'), program
+            assert lines[-1].startswith(f"{portdata} ({board.path(portdata)}) may not be read and written"), program
+            assert "not found" not in done.text and "does not exist" not in done.text
+        run("chown", "-R", "nobody", board.directory)
+        assert as_nobody("vlmutil").returncode == 0
+    finally:
+        shutil.rmtree(home)
 
 
 def test_the_box_starts_cleanly_on_a_new_board_and_rebuilds_lost_indexes(make_box):

@@ -110,13 +110,17 @@ private:
         session.terminal().settings().ripFactory = TermRip::Create;
         session.terminal().settings().localRip = options_.localRip;
         session.terminal().settings().sysopMayAnswer = platform::TheConsole().HasTerminal();
-        Scr_FullWindow();
-        Log_SetHooks({Log_Discard, Log_Discard});
-        // Held for the session, so that its scripts read the files once.
+        // Held for the session, so that its scripts read the files once. Loaded while the console still shows
+        // the log, as the databases are.
         const std::shared_ptr<const ScriptVocabulary> vocabulary = Script_LoadVocabulary(session);
         if (!vocabulary) {
             TurnAway(line, kNoScripts);
-        } else if (options_.resume ? Session_Resume(session) : Session_Open(session, {})) {
+            Session_Close(session);
+            return;
+        }
+        Scr_FullWindow();
+        Log_SetHooks({Log_Discard, Log_Discard});
+        if (options_.resume ? Session_Resume(session) : Session_Open(session, {})) {
             // The caller asked to leave: a log-off that a run-time error cut ends the call.
             if (session.logoffStage() != LogoffStage::None) Session_Logoff(session, LogoffKind::HangUp);
             // It must outlast the carrier, as it has the call booked.

@@ -44,19 +44,22 @@ struct SemaphoreTable {
         if (modes.at(slot) == PortModes{}) names.at(slot) = {};
     }
 
-    // Clears each slot that no program can have written: a name longer than its room, or a mode beyond the last.
-    // Gives how many there were.
+    // Clears what no program can have written: a slot whose name is longer than its room, and a mode beyond the
+    // last, where the ports' other modes stay. Gives how many slots held such.
     int ClearDamaged() {
         int cleared = 0;
         for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
             const auto length = static_cast<Byte>(BytesOf(names.at(slot)).front());
-            const bool damaged =
-                length > SemaphoreName::kCapacity ||
-                std::ranges::any_of(modes.at(slot), [](SemaphoreMode mode) { return mode > Persistent; });
-            if (!damaged) continue;
-            names.at(slot) = {};
-            modes.at(slot) = {};
+            const auto damaged = [](SemaphoreMode mode) { return mode > Persistent; };
+            if (length <= SemaphoreName::kCapacity && !std::ranges::any_of(modes.at(slot), damaged)) continue;
             ++cleared;
+            if (length > SemaphoreName::kCapacity) {
+                names.at(slot) = {};
+                modes.at(slot) = {};
+                continue;
+            }
+            std::ranges::replace_if(modes.at(slot), damaged, SemaphoreMode::Release);
+            if (modes.at(slot) == PortModes{}) names.at(slot) = {};
         }
         return cleared;
     }

@@ -350,9 +350,18 @@ bool IsamDb::Rebuild() {
 bool IsamDb::KeepWhatWasLeftOut(const RecordTally& tally) const {
     if (tally.kept == tally.held) return true;
     const std::string data = FileNames(name_).data;
+    const std::string stem = Dos_ExtractDir(name_) + Dos_ExtractName(name_) + ".D";
     std::string copy;
-    for (int number = 1; number <= kMaxKeptCopies && (copy.empty() || Exists(copy)); ++number) {
-        copy = Dos_ExtractDir(name_) + Dos_ExtractName(name_) + ".D" + Str_LongToZeroText(number, 2);
+    for (int number = 1; number <= kMaxKeptCopies && copy.empty(); ++number) {
+        const std::string candidate = stem + Str_LongToZeroText(number, 2);
+        if (!Exists(candidate)) copy = candidate;
+    }
+    // An earlier copy may hold the only trace of its records.
+    if (copy.empty()) {
+        isam::LogError("Reorg: " + stem + "01 to " + stem + Str_LongToZeroText(kMaxKeptCopies, 2) +
+                       " hold what earlier rebuilds left out, so " + data +
+                       " stays as it is: move them away, and the next open rebuilds the database");
+        return false;
     }
     if (!Dos_CopyFile(data, copy) || !CommitFile(copy)) return false;
     isam::LogError("Reorg: kept " + std::to_string(tally.kept) + " of the " + std::to_string(tally.held) +

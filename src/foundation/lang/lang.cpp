@@ -12,6 +12,7 @@
 #include "foundation/records/board.h"
 #include "foundation/records/db_file.h"
 #include "foundation/records/table_recs.h"
+#include "platform/directory.h"
 #include "platform/never_destroyed.h"
 #include "platform/process.h"
 
@@ -123,7 +124,13 @@ bool Lang_OpenSystem() {
     } else {
         system.reset();
         // Without a data directory there is no board to miss the file: the start-up says what is wrong.
-        if (!dataDir.empty()) Log_Write("Language-File: \"" + inDataDir + "\" not found", 0, LogCategory::Language);
+        const auto found = platform::Stat(inDataDir);
+        const bool denied = !found && found.error() == platform::DosError::AccessDenied;
+        if (!dataDir.empty()) {
+            Log_Write(
+                "Language-File: \"" + inDataDir + (denied ? "\" may not be read by this program" : "\" not found"), 0,
+                LogCategory::Language);
+        }
     }
     return system.has_value();
 }

@@ -330,7 +330,7 @@ std::optional<std::string> FieldTable::Damaged(std::span<const char> record) con
         for (int index = 1; index <= field.count; ++index) {
             const bool broken =
                 field.kind == FieldKind::Flag
-                    ? field.Number(record, index) != 0 && field.Number(record, index) != 1
+                    ? !field.anyByteSets && field.Number(record, index) != 0 && field.Number(record, index) != 1
                     : IsStoredAsText(field.kind) && static_cast<Byte>(record[field.OffsetOf(index)]) >= field.size;
             if (broken) {
                 return std::string(field.name) + (field.count > 1 ? "[" + std::to_string(index) + "]" : "");
