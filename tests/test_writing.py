@@ -369,6 +369,18 @@ def test_a_message_whose_copy_for_the_net_cannot_be_written_is_told_so(make_box)
     assert not box.path("SPOOL\\QUEUE.ZER").exists()
 
 
+def test_a_message_to_an_area_that_passes_it_through_goes_to_the_net_and_is_booked(make_box):
+    box = make_box(ports=1, records="[area /NET/ZCONNECT]\npassThrough = yes\n").open()
+    anna = box.log_in("ANNA")
+    start_message(anna, "/net/zconnect", "Out")
+    anna.answer(("FULLSCREEN EDITOR", "Only the net keeps me" + ctrl("Z")), ("Send the message?", "Y"))
+    anna.prompt()
+    log = box.log()
+    assert "Message to /NET/ZCONNECT:" in log and "was not stored" not in log
+    assert box.read("SPOOL\\QUEUE.ZER").count("Only the net keeps me") == 1
+    assert box.complaints() == []
+
+
 def test_a_hudson_area_stores_a_text_that_fills_it_whole_and_refuses_one_character_more(make_box):
     box = make_box(ports=1, records="[area /FIDO/HUDSON]\nmaxMessageSize = 100000\n").open()
     anna = box.log_in("ANNA")

@@ -122,6 +122,12 @@ bool Base_ListNeedsBuffer(Databases& databases, const StrColl& targets) {
            });
 }
 
+bool Base_OnlyBuffered(Databases& databases, std::string_view target) {
+    if (Addr_IsAddress(target)) return !Addr_IsFido(target) && !Addr_IsLocal(databases.board, target);
+    const auto area = Area_ReadAny(databases, target);
+    return area && area->passThrough && area->type == AreaType::ZConnect;
+}
+
 std::int32_t Base_EntryCount(Databases& databases, const AreaRec& area) {
     const AreaBasePtr base = Base_Open(databases, area, OpenMode::Headers);
     return base ? base->Count() : 0;

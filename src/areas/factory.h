@@ -38,6 +38,9 @@ inline void Base_Dispose(AreaBasePtr& base) { base.reset(); }
 
 // Whether a message to these targets must go into the local message buffer too.
 [[nodiscard]] bool Base_ListNeedsBuffer(Databases& databases, const StrColl& targets);
+// A target that has no base on this box, so that its copy in the local message buffer is all it gets: an address of
+// another system that is no Fido address, or a ZConnect area that passes its messages through.
+[[nodiscard]] bool Base_OnlyBuffered(Databases& databases, std::string_view target);
 
 // 0 when the area cannot be opened.
 [[nodiscard]] std::int32_t Base_EntryCount(Databases& databases, const AreaRec& area);

@@ -183,11 +183,6 @@ std::string FullAddress(const Board& board, UserDb& users, const std::string& wo
     return user ? Addr_UserAddress(board, *user) : word;
 }
 
-// A copy in the local message buffer is all that such a target gets.
-bool LeavesTheBox(const Board& board, const std::string& target) {
-    return Addr_IsAddress(target) && !Addr_IsFido(target) && !Addr_IsLocal(board, target);
-}
-
 }  // namespace
 
 PostResult Post_WriteMessage(Databases& databases, const Posting& posting) {
@@ -202,7 +197,7 @@ PostResult Post_WriteMessage(Databases& databases, const Posting& posting) {
     StrColl carried;
     for (const std::string& target : posting.targets) {
         const Poster::Copy copy = poster.WriteToTarget(target);
-        const bool carriedOnly = copy == Poster::Copy::NoArea && LeavesTheBox(databases.board, target);
+        const bool carriedOnly = copy == Poster::Copy::NoArea && Base_OnlyBuffered(databases, target);
         if (copy == Poster::Copy::Stored) result.stored.Put(target);
         if (carriedOnly) carried.Put(target);
         if (copy == Poster::Copy::Stored || carriedOnly) {

@@ -86,19 +86,12 @@ private:
         }
         for (int index = 1; index <= targets.Count(); ++index) {
             const std::string name = targets.GetAt(index);
-            if (OnlyBuffered(name)) continue;
+            if (Base_OnlyBuffered(ui_.databases, name)) continue;
             const AreaBasePtr target = Base_OpenByName(ui_.databases, name, OpenMode::Single, &ui_.user());
             if (CopyTo(target.get(), entries, targets, index) && !Addr_IsAddress(name)) {
                 Area_TouchParents(*ui_.databases.areas, name);
             }
         }
-    }
-
-    // Such a target has no base here.
-    bool OnlyBuffered(const std::string& target) const {
-        if (Addr_IsAddress(target)) return !Addr_IsLocal(ui_.board, target) && !Addr_IsFido(target);
-        const auto area = Area_ReadAny(ui_.databases, target);
-        return area && area->passThrough && area->type == AreaType::ZConnect;
     }
 
     // True when the target, which may be null, took any of them.
