@@ -4,20 +4,24 @@
 
 #include "areas/address.h"
 #include "areas/posting.h"
+#include "boardui/common/dialog.h"
 #include "boardui/compose/domain_db.h"
 #include "boardui/compose/targets.h"
 #include "boardui/context.h"
 #include "boardui/entries/area_walker.h"
 #include "comm/terminal/terminal.h"
+#include "foundation/lang/lang.h"
 #include "foundation/records/area_db.h"
 #include "foundation/records/databases.h"
 #include "foundation/util/numbers.h"
+#include "foundation/util/strings.h"
 
 namespace vlm {
 namespace {
 
 constexpr auto kStart = TextId{24810};
 constexpr auto kLogForwarded = TextId{24811};
+constexpr auto kNotForwardedTo = TextId{24812};
 
 constexpr TargetRules kSenderRules{.users = true, .netAddresses = true};
 constexpr int kBufferIndex = 0;
@@ -36,6 +40,7 @@ public:
             CopyToAll(entries_, job_.targets);
         }
         Post_FlushLocalBuffer(ui_.board);
+        TellMissed();
         if (job_.move) std::ranges::for_each(entries_, [&](const Entry& entry) { DeleteSource(entry); });
         return std::ranges::any_of(entries_, &Entry::stored);
     }
@@ -80,23 +85,41 @@ private:
     }
 
     void CopyToAll(std::span<Entry> entries, const StrColl& targets) {
+        bool bufferMissed = false;
         if (job_.kind == CopyKind::ToSender || Base_ListNeedsBuffer(ui_.databases, targets)) {
             const AreaBasePtr buffer = Base_OpenBuffer(ui_.board, Post_LocalBufferName(ui_.board));
-            CopyTo(buffer.get(), entries, targets, kBufferIndex);
+            bufferMissed = !CopyTo(buffer.get(), entries, targets, kBufferIndex).all;
         }
         for (int index = 1; index <= targets.Count(); ++index) {
             const std::string name = targets.GetAt(index);
-            if (Base_OnlyBuffered(ui_.databases, name)) continue;
-            const AreaBasePtr target = Base_OpenByName(ui_.databases, name, OpenMode::Single, &ui_.user());
-            if (CopyTo(target.get(), entries, targets, index) && !Addr_IsAddress(name)) {
-                Area_TouchParents(*ui_.databases.areas, name);
+            if (Base_OnlyBuffered(ui_.databases, name)) {
+                if (bufferMissed) missed_.Put(name);
+                continue;
             }
+            const AreaBasePtr target = Base_OpenByName(ui_.databases, name, OpenMode::Single, &ui_.user());
+            const Took took = CopyTo(target.get(), entries, targets, index);
+            if (!took.all) missed_.Put(name);
+            if (took.any && !Addr_IsAddress(name)) Area_TouchParents(*ui_.databases.areas, name);
         }
     }
 
-    // True when the target, which may be null, took any of them.
-    bool CopyTo(AreaBase* target, std::span<Entry> entries, const StrColl& targets, int index) {
-        bool tookAny = false;
+    // The caller learns where an entry did not arrive; the bases have logged why.
+    void TellMissed() {
+        if (missed_.empty()) return;
+        const std::string names = Str_Join(std::vector<std::string>(missed_.begin(), missed_.end()), ", ");
+        Lang_LogText(kNotForwardedTo, {names}, 0, LogCategory::Error);
+        Dialog_ShowError(ui_.terminal, kNotForwardedTo, {ui_.terminal.Harmless(names)}, row_);
+        ShowStart();
+    }
+
+    struct Took {
+        bool any = false;
+        bool all = true;
+    };
+
+    // The target may be null.
+    Took CopyTo(AreaBase* target, std::span<Entry> entries, const StrColl& targets, int index) {
+        Took took;
         for (Entry& entry : entries) {
             AreaBase* source = target ? SeekEntry(entry.mark) : nullptr;
             ShowNumber(entry.mark.first);
@@ -105,12 +128,15 @@ private:
                                                   job_.forwardHead}) &&
                                 target->WriteNew();
             (stored ? entry.stored : entry.missed) = true;
-            if (!stored) continue;
-            tookAny = true;
+            if (!stored) {
+                took.all = false;
+                continue;
+            }
+            took.any = true;
             LogEntry(kLogForwarded, {Area_NumberText(entry.mark.area), Str_LongToText(entry.mark.first),
                                      index == kBufferIndex ? target->area().name.str() : targets.GetAt(index)});
         }
-        return tookAny;
+        return took;
     }
 
     void DeleteSource(const Entry& entry) {
@@ -122,6 +148,7 @@ private:
 
     const ForwardJob& job_;
     std::vector<Entry> entries_;
+    StrColl missed_;  // targets that did not get every entry
 };
 
 }  // namespace

@@ -34,10 +34,16 @@ TEST_F(WalkTest, AMovedEntryGoesOnlyWhenEveryTargetHasIt) {
     Post(kTalk, "Text");
     Mark(kList, 1, 2);
     Mark(kTalk, 1, 1);
+    Type(" ");
     EXPECT_TRUE(Move({kRa, kFiles, kNet}));
     EXPECT_THAT(Subjects(kList), ElementsAre("C"));
     EXPECT_EQ(Body(kRa, 1) + Body(kFiles, 2) + Body(kNet, 3), "ABB");
     EXPECT_THAT(Subjects(kTalk), ElementsAre("Text")) << "no file area takes a text";
+    // The caller is told where it did not arrive.
+    const std::string missed = "Not all that was forwarded arrived in: /FILES/RA, /FILES/UPLOAD";
+    EXPECT_THAT(Sent(), HasSubstr(missed));
+    EXPECT_THAT(BoxLog(), HasSubstr(missed));
+    EXPECT_TRUE(TookAllKeys());
 }
 
 TEST_F(WalkTest, DeletingShiftsNoMarkInAnyBase) {
