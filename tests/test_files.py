@@ -73,6 +73,26 @@ def test_uploads_are_described_checked_and_refused(make_box, tmp_path, rows):
     assert [line for line in box.complaints() if "CHECK.BAT" not in line and "FDUPE" not in line] == []
 
 
+def test_an_upload_that_its_area_cannot_store_is_named_and_not_booked(make_box, tmp_path):
+    box = make_box(ports=1).open()
+    anna = box.log_in("ANNA")
+    make_zip(tmp_path / "good.zip", "README.TXT")
+    # The board reads a list that it may not write as read-only.
+    listing = box.path("AREAS\\03020000\\FILES.BBS")
+    listing.chmod(0o444)
+    anna.command("/FILES/LIST")
+    anna.enter("UPLOAD")
+    anna.answer(("Describe your files:", "A"), ("Which transfer protocol?", "Z"))
+    anna.expect("**\x18B01")
+    assert anna.lend("sz", "good.zip", cwd=tmp_path) == 0
+    anna.answer(("Files:          1", ""), ("<any key>", " "), ("Description:", "A good one" + ENTER * 2),
+                ("Is that right?", "Y"), ("Store ", "Y"), ("Sorry, GOOD.ZIP could not be stored.", " "))
+    anna.prompt()
+    listing.chmod(0o644)
+    assert "[Upload]" not in box.log() and "GOOD.ZIP" not in box.read("AREAS\\03020000\\FILES.BBS")
+    assert stored_files(box) == [] and not any(box.path("PORT01\\UPLOAD").iterdir())
+
+
 def test_marked_files_arrive_whole_and_are_booked_once(make_box, tmp_path):
     box = make_box(ports=1).open()
     names = [make_zip(tmp_path / name, "DOC/INSIDE.TXT", "GAME.EXE") for name in ("A.ZIP", "B.ZIP", "C.ZIP")]
