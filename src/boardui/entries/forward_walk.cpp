@@ -92,10 +92,11 @@ private:
         }
         for (int index = 1; index <= targets.Count(); ++index) {
             const std::string name = targets.GetAt(index);
-            if (Base_OnlyBuffered(ui_.databases, name)) {
-                if (bufferMissed) missed_.Put(name);
-                continue;
-            }
+            // Such a target's way out is the buffer.
+            StrColl alone;
+            alone.Put(name);
+            if (bufferMissed && Base_ListNeedsBuffer(ui_.databases, alone)) missed_.Put(name);
+            if (Base_OnlyBuffered(ui_.databases, name)) continue;
             const AreaBasePtr target = Base_OpenByName(ui_.databases, name, OpenMode::Single, &ui_.user());
             const Took took = CopyTo(target.get(), entries, targets, index);
             if (!took.all) missed_.Put(name);

@@ -1,5 +1,6 @@
 #include "boardui/entries/walks.h"
 
+#include "areas/posting.h"
 #include "boardui/compose/compose.h"
 #include "boardui/dialog_fixture.h"
 #include "boardui/entries/crunch.h"
@@ -43,6 +44,19 @@ TEST_F(WalkTest, AMovedEntryGoesOnlyWhenEveryTargetHasIt) {
     const std::string missed = "Not all that was forwarded arrived in: /FILES/RA, /FILES/UPLOAD";
     EXPECT_THAT(Sent(), HasSubstr(missed));
     EXPECT_THAT(BoxLog(), HasSubstr(missed));
+    EXPECT_TRUE(TookAllKeys());
+}
+
+TEST_F(WalkTest, AnEntryWhoseCopyForTheNetCannotBeWrittenStaysAndIsNamed) {
+    Post(kTalk, "Text");
+    Mark(kTalk, 1, 1);
+    // The buffer cannot be made where a directory stands.
+    PutDirectory(Post_LocalBufferName(board));
+    Type(" ");
+    EXPECT_TRUE(Move({kNet, "/FIDO/JAM"}));
+    EXPECT_THAT(Subjects(kTalk), ElementsAre("Text"));
+    EXPECT_THAT(Subjects("/FIDO/JAM"), ElementsAre("Text"));
+    EXPECT_THAT(Sent(), HasSubstr("Not all that was forwarded arrived in: /NET/ZCONNECT\x1B"));
     EXPECT_TRUE(TookAllKeys());
 }
 
