@@ -86,7 +86,10 @@ def test_a_guest_applies_and_is_removed_later(make_box):
 
     guest.enter("apply")
     guest.expect("Name to log in with")
-    guest.send("anna" + ENTER)
+    # NAME.VAL keeps the sysop's names from applicants, and says so.
+    guest.send("sysop2" + ENTER)
+    guest.expect("This entry is not allowed here.")
+    guest.send("\b" * 6 + "anna" + ENTER)
     guest.expect("That name is taken.")
     guest.send(" ")
     for question, answer in (("Name to log in with", "carla"), ("real name", "Carla Voss"), ("live", "Kiel"),
