@@ -365,6 +365,20 @@ def test_a_call_that_breaks_at_every_resume_is_told_to_call_again_and_hung_up(ma
     assert box.status(1).state == DOWN
 
 
+def test_a_box_that_took_a_call_over_and_is_told_to_stop_stops_the_port(make_box):
+    box = make_box(ports=1).open(start=False)
+    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
+    box.wait_for(WAITING)
+    anna = box.log_in("ANNA")
+    crash_the_box(script)
+    anna.expect("Sorry, the board stumbled. Your session goes on.")
+    anna.prompt()
+    os.kill(the_box_of(script), signal.SIGTERM)
+    anna.wait_closed()
+    assert script.wait(60) == 255 and box.last_callers() == ["ANNA"]
+    assert box.status(1).state == DOWN
+
+
 def two_archives(directory):
     """A.ZIP, which a transfer has whole in a moment, and B.ZIP, which takes a while."""
     for name, size in ("A.ZIP", 30000), ("B.ZIP", 24 << 20):

@@ -1,9 +1,11 @@
 """Callers on three real ports reach each other."""
 
+import os
 import re
+import signal
 import subprocess
 
-from harness.box import WAITING, BoxCaller, crash_the_box
+from harness.box import WAITING, BoxCaller, crash_the_box, the_box_of
 from harness.modem import Softmodem
 from harness.programs import wait_until
 from harness.screen import ENTER, ESC
@@ -168,3 +170,19 @@ def test_a_caller_whose_box_was_killed_in_his_call_is_not_online_on_its_port_but
             again.log_off()
         finally:
             again.close()
+
+
+def test_a_split_screen_chat_ends_on_the_other_side_when_one_box_is_killed(make_box):
+    box = make_box().open(start=False)
+    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
+    box.processes[2] = box.start("vlm", port=2, stdout=subprocess.DEVNULL)
+    for port in 1, 2:
+        box.wait_for(WAITING, port)
+    anna, bert = box.log_in("ANNA"), box.log_in("BERT")
+    chat(anna, bert)
+
+    os.kill(the_box_of(script), signal.SIGKILL)
+    anna.wait_closed()
+    bert.see("Main menu")
+    bert.prompt()
+    assert "Chats with" not in box.status(2).activity

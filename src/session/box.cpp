@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "comm/chat/split_chat.h"
 #include "comm/modem/line_port.h"
 #include "comm/rip/term_rip.h"
 #include "foundation/io/port_status.h"
@@ -168,6 +169,7 @@ int Box_Main(std::span<const std::string> arguments) {
     if (!Init_Startup(board, StartupMode::Box, LogKind::Bbs)) return EXIT_FAILURE;
     Swap_InitUnit(board);
     Box_CatchSignals();
+    Chat_EndLeftBehind(board);
     if (options.fromDoorFile) Box_ReadDoorFile(board, options);
 
     Box box(board, options);

@@ -316,4 +316,13 @@ void Chat_WithSysop(Terminal& terminal) {
                      ExchangeFiles::Keep);
 }
 
+void Chat_EndLeftBehind(const Board& board) {
+    // Each side deletes the file that it read when its chat ends, so one that is left is still read, or stale: the
+    // port that accepts the next request deletes it first.
+    const std::string name = ExchangeFileName(board, board.portData.portNumber);
+    if (!Dos_FileExists(name)) return;
+    SharedFile file = Dos_Reset(name);
+    static_cast<void>(Dos_Append(file, BytesOf(kKeyQuit)));
+}
+
 }  // namespace vlm

@@ -5,6 +5,7 @@
 
 namespace vlm {
 
+struct Board;
 class Terminal;
 
 struct ChatParty {
@@ -21,5 +22,9 @@ void Chat_SplitScreen(Terminal& terminal, const ChatParty& own, const ChatParty&
 
 // The split-screen chat of the sysop with this port's caller, who gets the time back.
 void Chat_WithSysop(Terminal& terminal);
+
+// For a box that starts on the port: a box before it that was killed in a chat could not tell the partner, who still
+// reads its keys, that its caller is gone. This says so for it.
+void Chat_EndLeftBehind(const Board& board);
 
 }  // namespace vlm
