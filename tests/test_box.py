@@ -437,12 +437,15 @@ def test_an_upload_cut_by_a_crash_ends_its_sender_and_keeps_the_file_that_came_w
             assert sender.wait(30) != 0
         finally:
             stop(sender)
+        anna.escape()
     else:
         assert anna.lend("sz", "A.ZIP", cwd=tmp_path) == 0
         anna.answer(("Files:          1", ""), ("<any key>", " "))
         anna.expect("Please describe the file")
         crash_the_box(script)
-    anna.escape()
+        # Waited for, not pressed through: an Esc that reaches the resumed prompt is a command of the caller's own.
+        anna.expect("Sorry, the board stumbled. Your session goes on.")
+        anna.prompt()
     assert "USER: ANNA" in anna.text
     after = box.log().split("### RUNTIME-ERROR", 1)[1]
     assert [line for line in after.splitlines() if re.search(r"Command: (?!C:.*VLM.EXE|REM)", line)] == []
