@@ -204,7 +204,11 @@ def test_a_fault_in_a_netcall_loses_no_mail(tmp_path, netcall_format, side, firs
             for sender, receiver in pairs:
                 arrived = b"\n".join(take_files(receiver.spool, receiver.board.path("FIDO\\IN")))
                 assert set(re.findall(rb"<[A-Z]{4,5} [ab] [^<>]*>?", arrived)) == set(mail[sender]), (fault, codes)
-                assert sender.waiting() == [] and not any(receiver.board.path("PACKERR").iterdir()), (fault, codes)
+                # What came whole in a call that failed is set aside, as a sender may have no other copy of it. Ours
+                # has kept it for the next call.
+                aside = b"\n".join(take_files(receiver.board.path("PACKERR")))
+                assert all(found in mail[sender] for found in re.findall(rb"<[A-Z]{4,5} [ab] [^<>]*>?", aside)), fault
+                assert sender.waiting() == [], (fault, codes)
             return codes == (0, 0)
 
         assert strike_in_turn(attempt, first, step) > 0

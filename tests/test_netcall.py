@@ -333,18 +333,28 @@ def test_a_killed_mailer_loses_nothing(loaded, moment, other_code):
     assert_next_call_delivers(loaded)
 
 
-def test_the_line_of_a_killed_mailer_drops_its_call(tmp_path):
+@pytest.mark.parametrize("killed, seen, moment", [
+    ("caller", "alpha", "Starting the EMSI handshake"),  # the answering side waits for the caller's EMSI
+    ("called", "beta", "Waiting for the other side's EMSI_DAT"),  # the caller waits for it to take its EMSI_DAT
+], ids=["caller", "called"])
+def test_the_line_of_a_killed_mailer_drops_its_call(tmp_path, killed, seen, moment):
     with Link(tmp_path, "Fido") as link:
-        caller, called = link.connect()
-        wait_until(lambda: "EMSI" in link.alpha.log(), "the handshake")
-        caller.kill()
-        caller.wait()
-        killed = time.monotonic()
-        wait_until(lambda: not link.answering_modem.lines().dcd, "the end of the call", timeout=10)
-        assert called.wait(PATIENCE) != 0 and time.monotonic() - killed < 10
-        assert not link.calling_modem.lines().dtr
-        # The answering side was waiting for the caller's EMSI when the line went.
-        assert "The carrier was lost" in link.beta.log() and "does not speak EMSI" not in link.beta.log()
+        mailers = dict(zip(["caller", "called"], link.connect()))
+        wait_until(lambda: moment in getattr(link, seen).log(), "the moment")
+        victim = mailers.pop(killed)
+        victim.kill()
+        victim.wait()
+        killed_at = time.monotonic()
+        [other] = mailers.values()
+        own, far = link.calling_modem, link.answering_modem
+        if killed == "called":
+            own, far = far, own
+        wait_until(lambda: not far.lines().dcd, "the end of the call", timeout=10)
+        assert other.wait(PATIENCE) != 0 and time.monotonic() - killed_at < 10
+        assert not own.lines().dtr
+        log = (link.beta if killed == "caller" else link.alpha).log()
+        assert "The carrier was lost" in log
+        assert "does not speak EMSI" not in log and "was not acknowledged" not in log
 
 
 @pytest.mark.parametrize("side, ending", [

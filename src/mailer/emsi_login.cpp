@@ -106,6 +106,13 @@ void Emsi_SendDat(Dialogue& dialogue, const std::string& packet) {
     LogPacket("Send", packet);
 }
 
+// A handshake that the line's end cut short is logged as that, not as something that the other side failed to send.
+bool NoteLostCarrier(Dialogue& dialogue) {
+    if (dialogue.aborted() || dialogue.port().Carrier()) return false;
+    Mailer_Note(kTextCarrierLost);
+    return true;
+}
+
 bool Emsi_SendDatUntilAck(Dialogue& dialogue, const std::string& packet) {
     Mailer_Note(kTextSending);
     const TimerRec overall = Started(kExchangeSeconds);
@@ -120,7 +127,7 @@ bool Emsi_SendDatUntilAck(Dialogue& dialogue, const std::string& packet) {
         }
         if (answer == kAck) return true;
     }
-    Mailer_Note(kTextNotAcknowledged);
+    if (!NoteLostCarrier(dialogue)) Mailer_Note(kTextNotAcknowledged);
     return false;
 }
 
@@ -147,13 +154,6 @@ std::optional<EmsiRemoteRec> ReadDat(Dialogue& dialogue, Side side) {
     LogPacket("Receive", remote ? packet : "");
     if (!remote) return Failed(intact ? kTextNotEmsi : kTextBadCrc);
     return remote;
-}
-
-// A handshake that the line's end cut short is logged as that, not as something that the other side failed to send.
-bool NoteLostCarrier(Dialogue& dialogue) {
-    if (dialogue.aborted() || dialogue.port().Carrier()) return false;
-    Mailer_Note(kTextCarrierLost);
-    return true;
 }
 
 std::optional<EmsiRemoteRec> Emsi_ReceiveDat(Dialogue& dialogue, Side side, bool* refused = nullptr) {
