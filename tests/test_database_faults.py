@@ -408,23 +408,25 @@ def test_a_database_file_that_may_not_be_opened_is_named_with_the_cause_and_the_
     assert box.last_callers()[-1] == "ANNA"
 
 
-def test_a_topic_file_that_holds_nothing_turns_callers_away_until_it_is_copied_back(make_box):
+@pytest.mark.parametrize("name, refusal", [("TOPIC.DAT", "holds no @NEWTOPIC section or cannot be read"),
+                                            ("IDENT.DEF", "names no statement or cannot be read")])
+def test_a_vocabulary_file_that_holds_nothing_turns_callers_away_until_it_is_copied_back(make_box, name, refusal):
     box = make_box(ports=1)
-    topics = box.path("TOPIC.DAT")
-    kept = topics.read_bytes()
-    topics.write_bytes(b"")
+    words = box.path(name)
+    kept = words.read_bytes()
+    words.write_bytes(b"")
     box.open()
     caller = box.call()
     caller.expect("The board is being repaired. Please call again in a few minutes.")
     caller.wait_closed()
     box.wait_for(WAITING)
-    assert ("C:\\BOX\\TOPIC.DAT holds no @NEWTOPIC section or cannot be read, so no script can run: copy it back from "
-            "a backup, or from a board that mkboard makes") in box.errors()
+    assert (f"C:\\BOX\\{name} {refusal}, so no script can run: copy it back from a backup, or from a board that "
+            "mkboard makes") in box.errors()
     assert "A caller is turned away: the board's scripts cannot run" in box.log()
     # The sysop at the console reads it there.
-    box.console("/NM", "/ONLINE").see("TOPIC.DAT holds no")
+    box.console("/NM", "/ONLINE").see(f"{name} {refusal.split()[0]}")
 
-    topics.write_bytes(kept)
+    words.write_bytes(kept)
     box.log_in("ANNA").log_off()
     assert box.last_callers() == ["ANNA"]
 
