@@ -4,15 +4,19 @@ heals without anyone stopping its ports. Without VLM_EVERY_FAULT=1 only some of 
 import itertools
 import os
 import re
+import shutil
 import signal
 import struct
 import subprocess
+import tempfile
 import time
+from pathlib import Path
 
 import pytest
 
+from harness.board import Board
 from harness.box import WAITING
-from harness.programs import stop, wait_until
+from harness.programs import run, stop, wait_until
 from harness.screen import ENTER, alt
 from harness.setup import OK, Setup
 
@@ -429,6 +433,34 @@ def test_a_vocabulary_file_that_holds_nothing_turns_callers_away_until_it_is_cop
     words.write_bytes(kept)
     box.log_in("ANNA").log_off()
     assert box.last_callers() == ["ANNA"]
+
+
+@pytest.mark.skipif(os.geteuid() != 0 or not shutil.which("runuser"), reason="plays another user")
+@pytest.mark.parametrize("name", ["TOPIC.DAT", "IDENT.DEF"])
+def test_a_vocabulary_file_that_the_board_may_not_read_is_named_with_the_rights_it_needs(name):
+    # The board is nobody's, but for the one file that root copied in; copying it back once more would mend nothing.
+    home = Path(tempfile.mkdtemp(dir="/tmp"))
+    try:
+        home.chmod(0o755)
+        board = Board(home / "board", ports=1)
+        run("chown", "-R", "nobody", board.directory)
+        words = board.path(name)
+        run("chown", "root", words)
+        words.chmod(0o600)
+        as_nobody = ("runuser", "-u", "nobody", "--", "vlm", "/NM", "/USER:SYSOP", "/PWD:X")
+        assert board.run(*as_nobody, port=1).returncode == 0
+        assert (f"C:\\BOX\\{name} may not be read by this program, so no script can run: let the user who runs the "
+                f"board read it (chown, chmod u+r): {words}") in board.errors()
+        assert "A caller is turned away: the board's scripts cannot run" in board.log()
+
+        run("chown", "nobody", words)
+        box = board.start(*as_nobody, port=1, stdout=subprocess.DEVNULL)
+        try:
+            wait_until(lambda: "Name given: SYSOP" in board.log(), "the log-in")
+        finally:
+            stop(box)
+    finally:
+        shutil.rmtree(home)
 
 
 @pytest.mark.parametrize("junk", [os.urandom, lambda size: (b"All work and no play. " * size)[:size]],
