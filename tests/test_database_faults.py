@@ -387,6 +387,29 @@ def test_an_event_database_that_holds_nothing_leaves_the_port_waiting_for_caller
     assert "OpenFile: C:\\BOX\\EVENT.DAT holds no whole record, so EVENT cannot be opened" in box.log()
 
 
+@pytest.mark.parametrize("name, damage, refusal", [
+    ("MAILER.01", lambda size: b"", "is missing or holds no whole record"),
+    ("MODEM.01", bytes, "holds only zero bytes, which no program writes"),
+], ids=["mailer record empty", "modem record of zeros"])
+def test_a_port_whose_mailer_or_modem_record_cannot_be_read_says_so_and_waits_once_it_is_copied_back(
+        make_box, name, damage, refusal):
+    box = make_box(ports=1)
+    settings = box.path(name)
+    kept = settings.read_bytes()
+    settings.write_bytes(damage(len(kept)))
+    box.open(start=False)
+    # Not the end that the sysop asks for, which would end start too, but a refusal.
+    assert box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL).wait(60) == 1
+    assert (f"C:\\BOX\\{name} {refusal}: copy it back from a backup, or from a new board that mkboard makes, and set "
+            "it up again with vlmsetup") in box.errors()
+
+    settings.write_bytes(kept)
+    box.processes[1] = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
+    box.wait_for(WAITING)
+    box.log_in("ANNA").log_off()
+    assert box.last_callers() == ["ANNA"]
+
+
 @pytest.mark.parametrize("database", ["USERDB\\USER", "EVENT"])
 def test_a_database_file_that_may_not_be_opened_is_named_with_the_cause_and_the_port_works_once_it_may(
         make_box, database):

@@ -335,6 +335,17 @@ bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, 
     return ok;
 }
 
+void Init_RequirePortRecord(const Board& board, DbFileId id) {
+    std::string record;
+    const auto file = DbFile_Locate(board, id, board.port);
+    if (!file) return;
+    record.resize(file->recordSize);
+    const auto refusal = ReadConfigRecord(board, id, record, FieldTable({}));
+    if (!refusal) return;
+    Log_Write(*refusal, 0, LogCategory::Error);
+    Program_End(ProgramEnd::Refused, EXIT_FAILURE);
+}
+
 bool Init_LoadConfig(Board& board, bool raiseHandles, LogKind log) {
     if (const auto refusal =
             ReadConfigRecord(board, PortDataRec::kFile, BytesOf(board.portData), PortDataRec::Fields())) {
