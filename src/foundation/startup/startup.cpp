@@ -336,11 +336,12 @@ bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, 
 }
 
 void Init_RequirePortRecord(const Board& board, DbFileId id) {
-    std::string record;
+    // Only their length and their zeros tell that these are damaged.
+    static const FieldTable kNoFields({});
     const auto file = DbFile_Locate(board, id, board.port);
     if (!file) return;
-    record.resize(file->recordSize);
-    const auto refusal = ReadConfigRecord(board, id, record, FieldTable({}));
+    std::string record(file->recordSize, '\0');
+    const auto refusal = ReadConfigRecord(board, id, record, kNoFields);
     if (!refusal) return;
     Log_Write(*refusal, 0, LogCategory::Error);
     Program_End(ProgramEnd::Refused, EXIT_FAILURE);
