@@ -390,8 +390,9 @@ def test_an_event_database_that_holds_nothing_leaves_the_port_waiting_for_caller
 @pytest.mark.parametrize("name, damage, refusal", [
     ("MAILER.01", lambda size: b"", "is missing or holds no whole record"),
     ("MODEM.01", bytes, "holds only zero bytes, which no program writes"),
-], ids=["mailer record empty", "modem record of zeros"])
-def test_a_port_whose_mailer_or_modem_record_cannot_be_read_says_so_and_waits_once_it_is_copied_back(
+    ("COMPORT.01", lambda size: b"", "is missing or holds no whole record"),
+], ids=["mailer record empty", "modem record of zeros", "serial port record empty"])
+def test_a_port_whose_line_or_mailer_record_cannot_be_read_says_so_and_waits_once_it_is_copied_back(
         make_box, name, damage, refusal):
     box = make_box(ports=1)
     settings = box.path(name)

@@ -10,6 +10,7 @@
 #include "foundation/lang/lang.h"
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
+#include "foundation/records/com_port_rec.h"
 #include "foundation/records/databases.h"
 #include "foundation/records/db_file.h"
 #include "foundation/records/mail_recs.h"
@@ -60,6 +61,8 @@ public:
 
 private:
     WaitResult OnLine(bool local, WaitResult (Box::*serve)(LinePort&)) {
+        // Without it no line opens, not even the console's, and the box would end as if the sysop had stopped it.
+        Init_RequirePortRecord(board_, ComPortRec::kFile);
         LinePort& line = Mode_CreateLine(board_, 0, local);
         const WaitResult result = line.Open(options_.line) ? (this->*serve)(line) : WaitResult::End;
         Mode_ExitProc();

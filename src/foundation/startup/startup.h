@@ -61,9 +61,9 @@ enum class StartupMode : std::uint8_t { Tool = 1, AreaEditor = 3, SmallCache = 4
 [[nodiscard]] bool Init_LoadConfig(Board& board, bool raiseHandles = true, LogKind log = LogKind::None);
 // The same, and starts the ISAM engine; if that fails the program ends with exit code 1.
 [[nodiscard]] bool Init_Startup(Board& board, StartupMode mode, LogKind log = LogKind::None);
-// For a record of the port's settings that the program cannot go on without, read after the start (MAILER.<nn>,
-// MODEM.<nn>): one that cannot be read whole, or holds only zero bytes, is refused in the log with what to do, and the
-// program ends with exit code 1.
+// For a record of the port's settings that the program cannot go on without, read after the start (COMPORT.<nn>,
+// MAILER.<nn>, MODEM.<nn>): one that cannot be read whole, or holds only zero bytes, is refused in the log with what
+// to do, and the program ends with exit code 1.
 void Init_RequirePortRecord(const Board& board, DbFileId id);
 
 // Which of the port record's minimums of free space applies.
