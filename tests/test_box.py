@@ -11,7 +11,8 @@ import time
 import zipfile
 
 import pytest
-from harness.box import DOWN, ONLINE, WAITING, BoxCaller, crash_the_box, the_box_of
+from harness.board import Board
+from harness.box import DOWN, ONLINE, WAITING, BoxCaller, crash_the_box, port_status, the_box_of
 from harness.programs import BUILD, PATIENCE, ROOT, free_port, run, start, stop, wait_until
 from harness.screen import DOWN as KEY_DOWN
 from harness.screen import ENTER, ESC, alt, function_key
@@ -758,6 +759,30 @@ def test_run_makes_a_board_takes_telnet_calls_and_stops_cleanly(tmp_path):
     assert (tmp_path / "board/BOX/LASTCALL.DAT").stat().st_size == 79
     status = (tmp_path / "board/BOX/PORTS/PORTSTAT.DAT").read_bytes()
     assert [status[91], status[145 + 91]] == [DOWN, DOWN]
+
+
+def test_run_tells_of_a_port_whose_start_ends_and_the_other_ports_take_the_calls(tmp_path):
+    board = Board(tmp_path / "board", ports=2)
+    # As a crash leaves it: the port refuses to start.
+    board.path("PORTDATA.01").write_bytes(bytes(board.path("PORTDATA.01").stat().st_size))
+    port = free_port()
+    env = {"VLM_BUILD": BUILD, "VLM_BOARD": board.directory, "VLM_CLOCK_SPEED": 5}
+    shown = tmp_path / "shown.txt"
+    with shown.open("w") as output:
+        process = start(ROOT / "run", "--listen", port, env=env, stdout=output,
+                        preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+    try:
+        told = f"\nPort 1 is down: its start ended with exit code 1. In a terminal of its own, {board.directory}/start 1"
+        wait_until(lambda: told in shown.read_text(), "the word that port 1 is down")
+        wait_until(lambda: port_status(board, 2).state == WAITING, "port 2 to wait")
+        with BoxCaller(port) as caller:
+            caller.log_in()
+        process.send_signal(signal.SIGINT)
+        assert process.wait(60) == 0
+    finally:
+        stop(process)
+    refusal = run(board.directory / "start", 1).text
+    assert refusal.startswith("C:\\BOX\\PORTDATA.01 holds only zero bytes"), refusal
 
 
 def children(pid):

@@ -4,15 +4,19 @@ heals without anyone stopping its ports. Without VLM_EVERY_FAULT=1 only some of 
 import itertools
 import os
 import re
+import shutil
 import signal
 import struct
 import subprocess
+import tempfile
 import time
+from pathlib import Path
 
 import pytest
 
+from harness.board import Board
 from harness.box import WAITING
-from harness.programs import stop, wait_until
+from harness.programs import run, stop, wait_until
 from harness.screen import ENTER, alt
 from harness.setup import OK, Setup
 
@@ -383,6 +387,30 @@ def test_an_event_database_that_holds_nothing_leaves_the_port_waiting_for_caller
     assert "OpenFile: C:\\BOX\\EVENT.DAT holds no whole record, so EVENT cannot be opened" in box.log()
 
 
+@pytest.mark.parametrize("name, damage, refusal", [
+    ("MAILER.01", lambda size: b"", "is missing or holds no whole record"),
+    ("MODEM.01", bytes, "holds only zero bytes, which no program writes"),
+    ("COMPORT.01", lambda size: b"", "is missing or holds no whole record"),
+], ids=["mailer record empty", "modem record of zeros", "serial port record empty"])
+def test_a_port_whose_line_or_mailer_record_cannot_be_read_says_so_and_waits_once_it_is_copied_back(
+        make_box, name, damage, refusal):
+    box = make_box(ports=1)
+    settings = box.path(name)
+    kept = settings.read_bytes()
+    settings.write_bytes(damage(len(kept)))
+    box.open(start=False)
+    # Not the end that the sysop asks for, which would end start too, but a refusal.
+    assert box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL).wait(60) == 1
+    assert (f"C:\\BOX\\{name} {refusal}: copy it back from a backup, or from a new board that mkboard makes, and set "
+            "it up again with vlmsetup") in box.errors()
+
+    settings.write_bytes(kept)
+    box.processes[1] = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
+    box.wait_for(WAITING)
+    box.log_in("ANNA").log_off()
+    assert box.last_callers() == ["ANNA"]
+
+
 @pytest.mark.parametrize("database", ["USERDB\\USER", "EVENT"])
 def test_a_database_file_that_may_not_be_opened_is_named_with_the_cause_and_the_port_works_once_it_may(
         make_box, database):
@@ -408,25 +436,55 @@ def test_a_database_file_that_may_not_be_opened_is_named_with_the_cause_and_the_
     assert box.last_callers()[-1] == "ANNA"
 
 
-def test_a_topic_file_that_holds_nothing_turns_callers_away_until_it_is_copied_back(make_box):
+@pytest.mark.parametrize("name, refusal", [("TOPIC.DAT", "holds no @NEWTOPIC section or cannot be read"),
+                                            ("IDENT.DEF", "names no statement or cannot be read")])
+def test_a_vocabulary_file_that_holds_nothing_turns_callers_away_until_it_is_copied_back(make_box, name, refusal):
     box = make_box(ports=1)
-    topics = box.path("TOPIC.DAT")
-    kept = topics.read_bytes()
-    topics.write_bytes(b"")
+    words = box.path(name)
+    kept = words.read_bytes()
+    words.write_bytes(b"")
     box.open()
     caller = box.call()
     caller.expect("The board is being repaired. Please call again in a few minutes.")
     caller.wait_closed()
     box.wait_for(WAITING)
-    assert ("C:\\BOX\\TOPIC.DAT holds no @NEWTOPIC section or cannot be read, so no script can run: copy it back from "
-            "a backup, or from a board that mkboard makes") in box.errors()
+    assert (f"C:\\BOX\\{name} {refusal}, so no script can run: copy it back from a backup, or from a board that "
+            "mkboard makes") in box.errors()
     assert "A caller is turned away: the board's scripts cannot run" in box.log()
     # The sysop at the console reads it there.
-    box.console("/NM", "/ONLINE").see("TOPIC.DAT holds no")
+    box.console("/NM", "/ONLINE").see(f"{name} {refusal.split()[0]}")
 
-    topics.write_bytes(kept)
+    words.write_bytes(kept)
     box.log_in("ANNA").log_off()
     assert box.last_callers() == ["ANNA"]
+
+
+@pytest.mark.skipif(os.geteuid() != 0 or not shutil.which("runuser"), reason="plays another user")
+@pytest.mark.parametrize("name", ["TOPIC.DAT", "IDENT.DEF"])
+def test_a_vocabulary_file_that_the_board_may_not_read_is_named_with_the_rights_it_needs(name):
+    # The board is nobody's, but for the one file that root copied in; copying it back once more would mend nothing.
+    home = Path(tempfile.mkdtemp(dir="/tmp"))
+    try:
+        home.chmod(0o755)
+        board = Board(home / "board", ports=1)
+        run("chown", "-R", "nobody", board.directory)
+        words = board.path(name)
+        run("chown", "root", words)
+        words.chmod(0o600)
+        as_nobody = ("runuser", "-u", "nobody", "--", "vlm", "/NM", "/USER:SYSOP", "/PWD:X")
+        assert board.run(*as_nobody, port=1).returncode == 0
+        assert (f"C:\\BOX\\{name} may not be read by this program, so no script can run: let the user who runs the "
+                f"board read it (chown, chmod u+r): {words}") in board.errors()
+        assert "A caller is turned away: the board's scripts cannot run" in board.log()
+
+        run("chown", "nobody", words)
+        box = board.start(*as_nobody, port=1, stdout=subprocess.DEVNULL)
+        try:
+            wait_until(lambda: "Name given: SYSOP" in board.log(), "the log-in")
+        finally:
+            stop(box)
+    finally:
+        shutil.rmtree(home)
 
 
 @pytest.mark.parametrize("junk", [os.urandom, lambda size: (b"All work and no play. " * size)[:size]],

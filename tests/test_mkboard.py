@@ -98,7 +98,11 @@ def test_a_start_without_the_boards_settings_says_what_is_missing(board, tmp_pat
     ("GLOBDATA.DAT", random.Random(44).randbytes, "is damaged, as its field domains holds what no program writes"),
     ("GLOBDATA.DAT", lambda size: (b"All work and no play. " * size)[:size],
      "is damaged, as its field fidoOrigin holds what no program writes"),
-], ids=["global record empty", "port record empty", "global record of random bytes", "global record of text"])
+    # As a crash leaves a file whose blocks never reached the disk.
+    ("GLOBDATA.DAT", bytes, "holds only zero bytes, which no program writes"),
+    ("PORTDATA.01", bytes, "holds only zero bytes, which no program writes"),
+], ids=["global record empty", "port record empty", "global record of random bytes", "global record of text",
+        "global record of zeros", "port record of zeros"])
 def test_a_port_whose_settings_cannot_be_read_says_which_file_in_its_log_and_starts_once_it_is_copied_back(
         make_box, tmp_path, name, damage, refusal):
     box = make_box(ports=1)

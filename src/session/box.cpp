@@ -11,8 +11,11 @@
 #include "foundation/lang/lang.h"
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
+#include "foundation/records/com_port_rec.h"
 #include "foundation/records/databases.h"
 #include "foundation/records/db_file.h"
+#include "foundation/records/mail_recs.h"
+#include "foundation/records/modem_profile_rec.h"
 #include "foundation/startup/dpmi.h"
 #include "foundation/startup/startup.h"
 #include "foundation/util/screen.h"
@@ -59,6 +62,8 @@ public:
 
 private:
     WaitResult OnLine(bool local, WaitResult (Box::*serve)(LinePort&)) {
+        // Without it no line opens, not even the console's, and the box would end as if the sysop had stopped it.
+        Init_RequirePortRecord(board_, ComPortRec::kFile);
         LinePort& line = Mode_CreateLine(board_, 0, local);
         const WaitResult result = line.Open(options_.line) ? (this->*serve)(line) : WaitResult::End;
         Mode_ExitProc();
@@ -84,6 +89,9 @@ private:
 
     WaitResult Wait(LinePort& line) {
         if (consoleOnly_) return Wait_LocalLogin(board_) ? WaitResult::Caller : WaitResult::End;
+        // Without them no call is answered, and the box would end as if the sysop had stopped it.
+        Init_RequirePortRecord(board_, MailerRec::kFile);
+        Init_RequirePortRecord(board_, ModemProfileRec::kFile);
         const auto mailer = DbFile_Read<MailerRec>(board_, 1, board_.port);
         if (!mailer) return WaitResult::End;
         WaitBox box(board_, line, *mailer);

@@ -146,7 +146,16 @@ bool Lang_Open(const Board& board, int number) {
     Lang_Close();
     if (number <= 0 || number > DbFile_RecCount(board, LanguageRec::kFile)) number = board.globData.defaultLanguage;
     auto record = DbFile_Read<LanguageRec>(board, number);
-    if (!record) return false;
+    // An emptied or zeroed LANGUAGE.DAT would otherwise be logged, at best, as a language file ".REZ" not found.
+    if (!record || record->resourceName.str().empty()) {
+        const auto file = DbFile_Locate(board, LanguageRec::kFile);
+        Log_Write("Language-File: " + (file ? file->path : std::string("LANGUAGE.DAT")) + " holds no language " +
+                      std::to_string(number) +
+                      ": copy it back from a backup, or from a new board that mkboard makes, and set it up again "
+                      "with vlmsetup",
+                  0, LogCategory::Language);
+        return false;
+    }
     Lang_MapPaths(board, *record);
     Languages().caller = Load(record->resourceDir.str() + record->resourceName.str() + ".REZ");
     if (!Languages().caller) return false;

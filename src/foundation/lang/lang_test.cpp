@@ -90,5 +90,17 @@ TEST_F(LangTest, ADamagedFileGivesWhatItStillHolds) {
     EXPECT_FALSE(Lang_Open(board, 1));
 }
 
+// A LANGUAGE.DAT that was emptied, or that a crash left as zero bytes, is named, not a file ".REZ".
+TEST_F(LangTest, ALanguageRecordThatIsGoneOrZeroIsNamedWithWhatToDo) {
+    PutFile("C:\\BOX\\ENGLISH.REZ", Resource_Encode({{TextId{7}, "seven"}}));
+    const std::string path = DbFile_Locate(board, LanguageRec::kFile)->path;
+    for (const std::string& damage : {std::string(), std::string(sizeof(LanguageRec), '\0')}) {
+        PutFile(path, damage);
+        EXPECT_FALSE(Lang_Open(board, 1));
+        EXPECT_THAT(LogText(), HasSubstr("Language-File: " + path + " holds no language 1: copy it back"));
+        EXPECT_THAT(LogText(), Not(HasSubstr("\".REZ\"")));
+    }
+}
+
 }  // namespace
 }  // namespace vlm

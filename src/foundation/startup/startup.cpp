@@ -64,6 +64,7 @@ constexpr auto kNoWholeRecordText = TextId{35320};
 constexpr auto kNoAccessText = TextId{35323};
 constexpr auto kDamagedFieldText = TextId{35326};
 constexpr auto kDamagedRecordText = TextId{35329};
+constexpr auto kZeroRecordText = TextId{35332};
 constexpr int kTextStep = 3;
 
 constexpr int kHighestPort = 99;
@@ -166,6 +167,16 @@ bool CheckPortDirectory(const Board& board, const PortDataRec& portData) {
     return false;
 }
 
+// What makes a configuration record damaged, after its file's name: a file that a crash left filled with zero bytes,
+// or a field that no program can have written. Nothing for a sound record.
+std::optional<std::string> RecordDamage(std::span<const char> record, const FieldTable& fields) {
+    if (std::ranges::all_of(record, [](char byte) { return byte == 0; })) return Lang_SysText(kZeroRecordText);
+    if (const auto damaged = fields.Damaged(record)) {
+        return Lang_SysText(kDamagedFieldText) + *damaged + Lang_SysText(kDamagedRecordText);
+    }
+    return std::nullopt;
+}
+
 // A port outside the range has no file to look for.
 bool CheckPort(const Board& board, const SharedOptions& options, bool checkPortData) {
     const bool inRange = board.port >= 1 && board.port <= kHighestPort;
@@ -180,7 +191,7 @@ bool CheckPort(const Board& board, const SharedOptions& options, bool checkPortD
     PortDataRec record;
     const auto file = platform::File::Open(portData, platform::OpenMode::Read);
     const bool read = file && file->ReadAt(0, BytesOf(record)).valueOr(0) == sizeof record &&
-                      !PortDataRec::Fields().Damaged(BytesOf(record));
+                      !RecordDamage(BytesOf(record), PortDataRec::Fields());
     return !read || CheckPortDirectory(board, record);
 }
 
@@ -209,10 +220,9 @@ std::optional<std::string> ReadConfigRecord(const Board& board, DbFileId id, std
     if (!file) return std::string("?");
     if (DbFile_RecCount(board, id, board.port) < 1) return file->path + Lang_SysText(kNoWholeRecordText);
     if (!Share_ReadFileBlock(file->path, record, 0)) return AccessRefusal(file->path);
-    // Junk would be taken for settings, and a caller might meet a board that never answers.
-    if (const auto damaged = fields.Damaged(record)) {
-        return file->path + Lang_SysText(kDamagedFieldText) + *damaged + Lang_SysText(kDamagedRecordText);
-    }
+    // Junk would be taken for settings, and a caller might meet a board that never answers; a port record of zeros
+    // would put the port's databases and logs into the root of the drive.
+    if (const auto damage = RecordDamage(record, fields)) return file->path + *damage;
     return std::nullopt;
 }
 
@@ -323,6 +333,18 @@ bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, 
         EmptyTransferLog();
     }
     return ok;
+}
+
+void Init_RequirePortRecord(const Board& board, DbFileId id) {
+    // Only their length and their zeros tell that these are damaged.
+    static const FieldTable kNoFields({});
+    const auto file = DbFile_Locate(board, id, board.port);
+    if (!file) return;
+    std::string record(file->recordSize, '\0');
+    const auto refusal = ReadConfigRecord(board, id, record, kNoFields);
+    if (!refusal) return;
+    Log_Write(*refusal, 0, LogCategory::Error);
+    Program_End(ProgramEnd::Refused, EXIT_FAILURE);
 }
 
 bool Init_LoadConfig(Board& board, bool raiseHandles, LogKind log) {

@@ -20,6 +20,7 @@
 
 #include "foundation/lang/text_id.h"
 #include "foundation/log/log.h"
+#include "foundation/records/record_types.h"
 #include "foundation/startup/system_info.h"
 
 namespace vlm {
@@ -60,6 +61,10 @@ enum class StartupMode : std::uint8_t { Tool = 1, AreaEditor = 3, SmallCache = 4
 [[nodiscard]] bool Init_LoadConfig(Board& board, bool raiseHandles = true, LogKind log = LogKind::None);
 // The same, and starts the ISAM engine; if that fails the program ends with exit code 1.
 [[nodiscard]] bool Init_Startup(Board& board, StartupMode mode, LogKind log = LogKind::None);
+// For a record of the port's settings that the program cannot go on without, read after the start (COMPORT.<nn>,
+// MAILER.<nn>, MODEM.<nn>): one that cannot be read whole, or holds only zero bytes, is refused in the log with what
+// to do, and the program ends with exit code 1.
+void Init_RequirePortRecord(const Board& board, DbFileId id);
 
 // Which of the port record's minimums of free space applies.
 enum class DiskCheck : std::uint8_t { Box = 0, Upload = 2, Packer = 3 };

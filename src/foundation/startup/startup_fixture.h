@@ -26,6 +26,7 @@ protected:
         board.portData.portNumber = 7;
         board.portData.portDir = "C:\\BOX\\";
         board.portData.logDir = "C:\\LOG\\";
+        board.globData.boxName = "PROBE";
         for (std::size_t i = 0; i < board.portData.driveMap.size(); ++i) board.portData.driveMap[i] = char('A' + i);
         for (const auto* directory : {"C:\\BOX", "C:\\LOG", "C:\\TMP"}) PutDirectory(directory);
         EXPECT_TRUE(DbFile_Write(board, board.portData, 1, board.port) && DbFile_Write(board, board.globData));

@@ -8,6 +8,8 @@
 #include "foundation/lang/lang.h"
 #include "foundation/log/log.h"
 #include "foundation/util/strings.h"
+#include "platform/drives.h"
+#include "platform/file.h"
 #include "session/script/box_script.h"
 #include "session/script/errors.h"
 #include "session/session.h"
@@ -29,6 +31,18 @@ std::string FindScript(const Board& board, const std::string& name) {
 // Without these, the box turns its callers away.
 constexpr auto kNoTopics = TextId{37180};
 constexpr auto kNoIdents = TextId{37183};
+constexpr auto kNotReadable = TextId{37189};
+
+// Copying back a file that the board's user may not read mends nothing: its owner and mode stay.
+void LogUnusable(const std::string& path, TextId whatToDo) {
+    const auto opened = platform::File::Open(path, platform::OpenMode::Read);
+    if (opened || opened.error() != platform::DosError::AccessDenied) {
+        Log_Write(path + Lang_SysText(whatToDo), 0, LogCategory::Error);
+        return;
+    }
+    const auto host = platform::HostPath(path);
+    Log_Write(path + Lang_SysText(kNotReadable) + host.valueOr(path), 0, LogCategory::Error);
+}
 
 }  // namespace
 
@@ -38,12 +52,12 @@ std::shared_ptr<const ScriptVocabulary> Script_LoadVocabulary(Session& session) 
     const std::string directory = session.board().portData.configDir.str();
     std::optional<TopicTable> topics = Script_LoadTopicDat(directory);
     if (!topics) {
-        Log_Write(directory + "TOPIC.DAT" + Lang_SysText(kNoTopics), 0, LogCategory::Error);
+        LogUnusable(directory + "TOPIC.DAT", kNoTopics);
         return nullptr;
     }
     std::optional<IdentTable> idents = Script_LoadIdentDef(directory);
     if (!idents) {
-        Log_Write(directory + "IDENT.DEF" + Lang_SysText(kNoIdents), 0, LogCategory::Error);
+        LogUnusable(directory + "IDENT.DEF", kNoIdents);
         return nullptr;
     }
     auto vocabulary =

@@ -43,6 +43,8 @@ std::optional<IdentTable> Script_LoadIdentDef(std::string_view directory) {
         idents[Str_ExtractWord(1, entry, ",")] = {Script_TypeOfWord(Str_ExtractWord(2, entry, ",")),
                                                   static_cast<StatementCode>(code)};
     }
+    // An emptied file names no statement, and every script would fail on its first word.
+    if (idents.empty()) return std::nullopt;
     return idents;
 }
 

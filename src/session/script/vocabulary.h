@@ -28,8 +28,8 @@ struct ScriptVocabulary {
     TopicTable topics;
 };
 
-// Each reads its file in `directory`, and gives nothing when it cannot be opened or, for TOPIC.DAT,
-// holds no topic. A line whose number does not fit 16 bits is passed over.
+// Each reads its file in `directory`, and gives nothing when it cannot be opened or holds no statement
+// (IDENT.DEF) or no topic (TOPIC.DAT). A line whose number does not fit 16 bits is passed over.
 [[nodiscard]] std::optional<IdentTable> Script_LoadIdentDef(std::string_view directory);
 [[nodiscard]] std::optional<TopicTable> Script_LoadTopicDat(std::string_view directory);
 
