@@ -5,12 +5,9 @@ import subprocess
 
 from harness.box import WAITING
 from harness.programs import PATIENCE, free_port, stop
-from harness.screen import ENTER
+from harness.screen import ENTER, HOSTILE, SHOWN
 from test_ifcico import NUMBER, OUR_NODE, THEIR_NODE, Ifcico, listening, packet
 
-# Clears the screen, sets the window title and rings: each behind a letter that no text of the board puts before it.
-HOSTILE = "Q\x1b[2JZ\x1b]0;PWNED\x07XK\x7f"
-SHOWN = b"Q^[[2JZ^[]0;PWNED^GXK^?"
 RECORDS = f"""
 [mailer]
 fidoAddress = 2:240/{OUR_NODE}

@@ -7,6 +7,7 @@ import time
 import pytest
 
 from harness.netcall import Node, unzipped
+from harness.screen import HOSTILE, SHOWN
 
 
 @pytest.fixture
@@ -61,10 +62,10 @@ def test_what_cannot_be_packed_or_merged_is_not_lost(node):
     assert list(contents(spool)) == ["NOBODY.LOG"]
 
     # The spooler logs names and subjects from the mail: the sysop's terminal must not obey them.
-    (spool / "#NEWS.LOG").write_bytes(b"From: Q\x1b[2JZ\x1b]0;PWNED\x07X\r\nlate\rline\n\x1a")
+    (spool / "#NEWS.LOG").write_bytes(b"From: " + HOSTILE.encode() + b"\r\nlate\rline\n\x1a")
     (spool / "BETA.LOG").write_bytes(b"Subject: \x1b[5m\r\n")
     assert alpha.pack().returncode == 0 and [path.name for path in spool.glob("*.LOG")] == ["NOBODY.LOG"]
-    assert alpha.board.path("LOG\\#NEWS.LOG").read_bytes() == b"#NEWS.LOGFrom: Q^[[2JZ^[]0;PWNED^GX\r\nlate^Mline\n"
+    assert alpha.board.path("LOG\\#NEWS.LOG").read_bytes() == b"#NEWS.LOGFrom: " + SHOWN + b"\r\nlate^Mline\n"
     assert contents(alpha.outbound) == {"#MAIL.LOG": b"BETA.LOGSubject: ^[[5m\r\n"}
 
     alpha.queue("PRV", b"mail")

@@ -18,6 +18,10 @@ from .programs import PATIENCE, start, stop
 UP, DOWN, RIGHT, LEFT = "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D"
 HOME, END, PAGE_UP, PAGE_DOWN = "\x1b[H", "\x1b[F", "\x1b[5~", "\x1b[6~"
 ESC, ENTER = "\x1b", "\r"
+# Text from outside that would clear a terminal, set its window title and ring: each behind a letter that no text of
+# the board puts before it. SHOWN is what a log makes of it.
+HOSTILE = "Q\x1b[2JZ\x1b]0;PWNED\x07XK\x7f"
+SHOWN = b"Q^[[2JZ^[]0;PWNED^GXK^?"
 
 
 def function_key(number):
