@@ -8,7 +8,7 @@ import time
 
 from harness.board import Board
 from harness.modem import Computer, Softmodem
-from harness.netcall import NUMBER, PUBLIC_AREA, Link
+from harness.netcall import NUMBER, PUBLIC_AREA, Link, fido_records
 from harness.programs import PATIENCE, free_port, start, stop, wait_until
 from measure import Row, seconds
 from test_ifcico import IFCICO, Ifcico, listening, packet
@@ -97,26 +97,11 @@ def transfer_seconds(folder):
         return full, empty + transfer
 
 
-def fido_node(folder, name, own, partner, partner_node):
-    """A starter board at 2:240/`own` that knows `partner` at 2:240/`partner_node`, as docs/netcalls.md sets one up."""
-    return Board(folder / name, ports=1, records=f"""
-        [mailer]
-        fidoAddress = 2:240/{own}
-        [system {partner}]
-        netName = {partner}
-        addresses = 2:240/{partner_node}
-        password = SESAME
-        format = FidoFTS
-        netcallsAllowed = yes
-        phones.number[1] = {NUMBER}
-        """)
-
-
 def small_netcall_seconds(folder):
     """One small packet each way over EMSI, to a board that answers as docs/netcalls.md says: called by our mailer
     through the software modems, and by ifcico straight over TCP. Each from the caller's start to its end."""
-    called = fido_node(folder, "called", 1, "NODE2", 2)
-    caller = fido_node(folder, "caller", 2, "NODE1", 1)
+    called = Board(folder / "called", ports=1, records=fido_records(1, "NODE2", 2, "SESAME"))
+    caller = Board(folder / "caller", ports=1, records=fido_records(2, "NODE1", 1, "SESAME"))
     ifcico = Ifcico(folder / "ifcico", "SESAME")
     port = free_port()
     answering = listening(port, called.start("socat", f"TCP-LISTEN:{port},bind=127.0.0.1,reuseaddr,fork,max-children=1",

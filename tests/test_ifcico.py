@@ -8,10 +8,10 @@ import pytest
 
 from harness.board import Board
 from harness.modem import Softmodem
+from harness.netcall import NUMBER, fido_records
 from harness.programs import PATIENCE, free_port, listening, processes_of, start, stop, wait_until
 
 IFCICO = "/usr/lib/ifmail/ifcico"
-NUMBER = "5551234"
 OUR_NODE, THEIR_NODE = 1, 2  # of net 2:240
 # A brace, a bracket and a control byte, which EMSI_DAT must carry escaped.
 PASSWORDS = ["AB}CD", "X]Y", "Q\x01Z"]
@@ -89,19 +89,8 @@ def link(tmp_path, request):
     """Our board as mkboard makes it, with the link's system record and addresses, and a file in its FILES.BBS
     area; both sides have mail and a file for the other and ask for one of the other's files."""
     password, records = request.param if isinstance(request.param, tuple) else (request.param, "")
-    board = Board(tmp_path / "velmora", ports=1, records=f"""
-        [mailer]
-        fidoAddress = 2:240/{OUR_NODE}
-        [system IFCICO]
-        netName = IFCICO
-        addresses = 2:240/{THEIR_NODE}
-        password = {password}
-        format = FidoFTS
-        netcallsAllowed = yes
-        mayRequestFiles = yes
-        phones.number[1] = {NUMBER}
-        {records}
-        """)
+    board = Board(tmp_path / "velmora", ports=1,
+                  records=fido_records(OUR_NODE, "IFCICO", THEIR_NODE, password, "mayRequestFiles = yes\n" + records))
     board.write(f"{LISTED_FILES}SHARED.TXT", "Shared by Velmora\n")
     board.write(f"{LISTED_FILES}FILES.BBS", "SHARED.TXT A file to request\n")
     assert board.run("vlmutil", "/FILESEARCH:!").returncode == 0

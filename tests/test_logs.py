@@ -4,21 +4,11 @@ import re
 import subprocess
 
 from harness.box import WAITING
+from harness.netcall import fido_records
 from harness.programs import PATIENCE, free_port, stop
 from harness.screen import ENTER, HOSTILE, SHOWN
-from test_ifcico import NUMBER, OUR_NODE, THEIR_NODE, Ifcico, listening, packet
+from test_ifcico import OUR_NODE, THEIR_NODE, Ifcico, listening, packet
 
-RECORDS = f"""
-[mailer]
-fidoAddress = 2:240/{OUR_NODE}
-[system IFCICO]
-netName = IFCICO
-addresses = 2:240/{THEIR_NODE}
-password = Sesame
-format = FidoFTS
-netcallsAllowed = yes
-phones.number[1] = {NUMBER}
-"""
 CONTROL = re.compile(rb"[\x00-\x09\x0b\x0c\x0e-\x1f\x7f]")
 
 
@@ -34,7 +24,7 @@ def assert_harmless_logs(directory):
 
 
 def test_no_log_holds_a_control_byte_from_a_ticket_a_caller_or_a_peer(make_box, tmp_path):
-    box = make_box(ports=1, records=RECORDS)
+    box = make_box(ports=1, records=fido_records(OUR_NODE, "IFCICO", THEIR_NODE, "Sesame"))
     box.write("TIC.CFG", "@NEXTTIC\nTicArea: ECHO\nTicToBrtNr: 03010000\n")
     box.write("C:\\IN\\ECHO.BIN", "from the echo")
     # A code page 437 glyph is no control.

@@ -18,6 +18,23 @@ PUBLIC_AREA = """
     """
 
 
+def fido_records(own_node, partner, partner_node, password, more=""):
+    """A board at 2:240/`own_node` that knows `partner` at 2:240/`partner_node` by the password and reaches it at
+    NUMBER, as docs/netcalls.md sets one up; `more` follows the system record."""
+    return f"""
+        [mailer]
+        fidoAddress = 2:240/{own_node}
+        [system {partner}]
+        netName = {partner}
+        addresses = 2:240/{partner_node}
+        password = {password}
+        format = FidoFTS
+        netcallsAllowed = yes
+        phones.number[1] = {NUMBER}
+        {more}
+        """
+
+
 class Node:
     """One board, with its record of the other."""
 
