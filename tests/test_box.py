@@ -2,17 +2,16 @@
 
 import contextlib
 import os
-import random
 import re
 import signal
 import struct
 import subprocess
 import time
-import zipfile
 
 import pytest
 from harness.board import Board
-from harness.box import DOWN, ONLINE, WAITING, BoxCaller, crash_the_box, port_status, the_box_of
+from harness.box import (DOWN, ONLINE, WAITING, BoxCaller, begin_upload_of_two_archives, crash_the_box, port_status,
+                         the_box_of)
 from harness.programs import BUILD, PATIENCE, ROOT, free_port, run, start, stop, wait_until
 from harness.screen import DOWN as KEY_DOWN
 from harness.screen import ENTER, ESC, alt, function_key
@@ -380,29 +379,11 @@ def test_a_box_that_took_a_call_over_and_is_told_to_stop_stops_the_port(make_box
     assert box.status(1).state == DOWN
 
 
-def two_archives(directory):
-    """A.ZIP, which a transfer has whole in a moment, and B.ZIP, which takes a while."""
-    for name, size in ("A.ZIP", 30000), ("B.ZIP", 24 << 20):
-        with zipfile.ZipFile(directory / name, "w") as archive:
-            archive.writestr("INSIDE.BIN", random.randbytes(size))
-
-
-def begin_zmodem_upload(caller):
-    """An upload in the current area, described afterwards, whose receiver waits for the caller's sender."""
-    caller.enter("UPLOAD")
-    caller.answer(("Describe your files:", "A"), ("Which transfer protocol?", "Z"))
-    caller.expect("**\x18B01")
-
-
 def test_an_upload_cut_by_a_crash_gives_its_time_back_as_a_whole_one_does(make_box, tmp_path):
     records = "[global]\nrefundUploadTime = yes\n" + FOUR_MINUTES.replace("= 4\n", "= 30\n", 1)
-    box = make_box(ports=1, records=records, **one_clock()).open(start=False)
-    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
-    box.wait_for(WAITING)
-    two_archives(tmp_path)
-    anna = box.log_in("ANNA")
-    before = int(MINUTES_LEFT.search(anna.command("/FILES/UPLOAD"))[1])
-    begin_zmodem_upload(anna)
+    box = make_box(ports=1, records=records, **one_clock())
+    script, anna, area = begin_upload_of_two_archives(box, tmp_path)
+    before = int(MINUTES_LEFT.search(area)[1])
     sender = start("sz", "A.ZIP", "B.ZIP", cwd=tmp_path, stdin=anna.fd, stdout=anna.fd, stderr=subprocess.DEVNULL)
     try:
         # The first file is whole once the second one begins; three of the board's minutes go by in the transfer.
@@ -419,13 +400,8 @@ def test_an_upload_cut_by_a_crash_gives_its_time_back_as_a_whole_one_does(make_b
 
 @pytest.mark.parametrize("where", ["transfer", "description"])
 def test_an_upload_cut_by_a_crash_ends_its_sender_and_keeps_the_file_that_came_whole(make_box, tmp_path, where):
-    box = make_box(ports=1).open(start=False)
-    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
-    box.wait_for(WAITING)
-    two_archives(tmp_path)
-    anna = box.log_in("ANNA")
-    anna.command("/FILES/UPLOAD")
-    begin_zmodem_upload(anna)
+    box = make_box(ports=1)
+    script, anna, _ = begin_upload_of_two_archives(box, tmp_path)
     if where == "transfer":
         sender = start("sz", "A.ZIP", "B.ZIP", cwd=tmp_path, stdin=anna.fd, stdout=anna.fd, stderr=subprocess.DEVNULL)
         try:
@@ -473,14 +449,9 @@ def start_download_then_stall(make_box, tmp_path):
     """ANNA downloads a small file and a large one with real sz and rz, under the start script; once the first is whole
     her receiver stands still, which keeps the second from ending. Gives the box, the script, ANNA, her receiver and
     its directory."""
-    box = make_box(ports=1).open(start=False)
-    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
-    box.wait_for(WAITING)
-    two_archives(tmp_path)
+    box = make_box(ports=1)
+    script, anna, _ = begin_upload_of_two_archives(box, tmp_path)
     (tmp_path / "files.bbs").write_text("A.ZIP The small one\nB.ZIP The big one\n")
-    anna = box.log_in("ANNA")
-    anna.command("/FILES/UPLOAD")
-    begin_zmodem_upload(anna)
     assert anna.lend("sz", "A.ZIP", "B.ZIP", "files.bbs", cwd=tmp_path) == 0
     anna.answer(("Files:          3", ""), ("<any key>", " "), ("FILES.BBS describes your files", " "))
     anna.prompt()

@@ -3,10 +3,8 @@
 import os
 import re
 import signal
-import subprocess
 
 from harness.box import WAITING, BoxCaller, crash_the_box, the_box_of
-from harness.modem import Softmodem
 from harness.programs import wait_until
 from harness.screen import ENTER, ESC
 
@@ -56,11 +54,8 @@ def test_a_split_screen_chat_ends_on_both_sides_when_one_carrier_drops(make_box)
 
 
 def test_a_split_screen_chat_ends_on_the_other_side_when_one_breaks_and_goes_on_at_its_prompt(make_box):
-    box = make_box().open(start=False)
-    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
-    box.processes[2] = box.start("vlm", port=2, stdout=subprocess.DEVNULL)
-    for port in 1, 2:
-        box.wait_for(WAITING, port)
+    box = make_box().open(script=[1])
+    script = box.processes[1]
     anna, bert = box.log_in("ANNA"), box.log_in("BERT")
     chat(anna, bert)
 
@@ -126,13 +121,10 @@ def test_the_sysop_is_paged_and_chats(make_box):
 def test_a_caller_who_calls_again_at_once_is_not_online_on_the_port_that_books_his_last_call(make_box):
     """Each line has a number of its own here, so that he reaches the other port while the first books his call."""
     box = make_box(records="[global]\nrefuseSecondLogin = yes", VLM_CLOCK_SPEED=1)
-    with Softmodem(box.line(1)) as first_line, Softmodem(box.line(2)) as second_line:
-        for port in 1, 2:
-            box.processes[port] = box.start("vlm", port=port, stdout=subprocess.DEVNULL)
-            box.wait_for(WAITING, port)
-        anna = BoxCaller(first_line.port).log_in("ANNA")
+    with box.lines_of_their_own() as (first_line, second_line):
+        anna = BoxCaller(first_line).log_in("ANNA")
         anna.close()
-        again = BoxCaller(second_line.port)
+        again = BoxCaller(second_line)
         try:
             again.log_in("ANNA")
             assert "online on another port" not in again.text
@@ -144,12 +136,9 @@ def test_a_caller_who_calls_again_at_once_is_not_online_on_the_port_that_books_h
 
 def test_a_caller_whose_box_was_killed_in_his_call_is_not_online_on_its_port_but_one_in_a_call_is(make_box):
     box = make_box(records="[global]\nrefuseSecondLogin = yes", VLM_CLOCK_SPEED=1)
-    with Softmodem(box.line(1)) as first_line, Softmodem(box.line(2)) as second_line:
-        for port in 1, 2:
-            box.processes[port] = box.start("vlm", port=port, stdout=subprocess.DEVNULL)
-            box.wait_for(WAITING, port)
-        anna = BoxCaller(first_line.port).log_in("ANNA")
-        again = BoxCaller(second_line.port)
+    with box.lines_of_their_own() as (first_line, second_line):
+        anna = BoxCaller(first_line).log_in("ANNA")
+        again = BoxCaller(second_line)
         try:
             again.expect("Username:")
             again.send("ANNA" + ENTER)
@@ -163,7 +152,7 @@ def test_a_caller_whose_box_was_killed_in_his_call_is_not_online_on_its_port_but
         box.processes[1].wait()
         anna.close()
         assert box.status(1).name == "ANNA"
-        again = BoxCaller(second_line.port)
+        again = BoxCaller(second_line)
         try:
             again.log_in("ANNA")
             assert "online on another port" not in again.text
@@ -173,11 +162,8 @@ def test_a_caller_whose_box_was_killed_in_his_call_is_not_online_on_its_port_but
 
 
 def test_a_split_screen_chat_ends_on_the_other_side_when_one_box_is_killed(make_box):
-    box = make_box().open(start=False)
-    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
-    box.processes[2] = box.start("vlm", port=2, stdout=subprocess.DEVNULL)
-    for port in 1, 2:
-        box.wait_for(WAITING, port)
+    box = make_box().open(script=[1])
+    script = box.processes[1]
     anna, bert = box.log_in("ANNA"), box.log_in("BERT")
     chat(anna, bert)
 

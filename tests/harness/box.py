@@ -1,10 +1,13 @@
 """A running board behind softmodem, and callers who log in to it."""
 
+import contextlib
 import os
+import random
 import re
 import signal
 import struct
 import subprocess
+import zipfile
 from collections import namedtuple
 
 from .board import SYSOP_PASSWORD, Board
@@ -66,6 +69,22 @@ def the_box_of(script):
 def crash_the_box(script):
     """kill -SEGV of the box that the start script runs."""
     os.kill(the_box_of(script), signal.SIGSEGV)
+
+
+def begin_upload_of_two_archives(box, directory):
+    """Opens the box with the start script on port 1 and makes, in `directory`, A.ZIP, which a transfer has whole in a
+    moment, and B.ZIP, which takes a while. ANNA begins an upload in /FILES/UPLOAD, described afterwards, whose
+    receiver waits for her sender. Gives the script, ANNA and the screen of the area."""
+    box.open(script=[1])
+    for name, size in ("A.ZIP", 30000), ("B.ZIP", 24 << 20):
+        with zipfile.ZipFile(directory / name, "w") as archive:
+            archive.writestr("INSIDE.BIN", random.randbytes(size))
+    anna = box.log_in("ANNA")
+    area = anna.command("/FILES/UPLOAD")
+    anna.enter("UPLOAD")
+    anna.answer(("Describe your files:", "A"), ("Which transfer protocol?", "Z"))
+    anna.expect("**\x18B01")
+    return box.processes[1], anna, area
 
 
 class AtThePrompt:
@@ -166,18 +185,31 @@ class Box(Board):
     def env(self, port=None, **extra):
         return super().env(port, **{**self.extra_env, **extra})
 
-    def open(self, start=True, **modem_options):
-        """Starts the modem and, unless told not to, a box on every port. Calls ring the first free port."""
+    def open(self, start=True, script=(), **modem_options):
+        """Starts the modem and, unless told not to, a box on every port: on the ports in `script` under the sysop's
+        start script, whose process stands in `processes`. Calls ring the first free port."""
         self.modem = Softmodem(*(self.line(port) for port in range(1, self.ports + 1)), **modem_options)
         try:
             for port in range(1, self.ports + 1) if start else ():
-                self.processes[port] = self.start("vlm", port=port, stdout=subprocess.DEVNULL)
+                self.processes[port] = (self.start_port(port, env=self.extra_env, stdout=subprocess.DEVNULL)
+                                        if port in script else self.start("vlm", port=port, stdout=subprocess.DEVNULL))
             for port in self.processes:
                 self.wait_for(WAITING, port)
         except BaseException:
             self.close()
             raise
         return self
+
+    @contextlib.contextmanager
+    def lines_of_their_own(self):
+        """Instead of `open`: a box on every port, each line behind a modem, and so a number, of its own. Gives the
+        modems' ports to call, by port; the modems close with the `with`."""
+        with contextlib.ExitStack() as modems:
+            lines = [modems.enter_context(Softmodem(self.line(port))) for port in range(1, self.ports + 1)]
+            for port in range(1, self.ports + 1):
+                self.processes[port] = self.start("vlm", port=port, stdout=subprocess.DEVNULL)
+                self.wait_for(WAITING, port)
+            yield [line.port for line in lines]
 
     def call(self, **screen):
         self._screens.append(BoxCaller(self.modem.port, self._read_consoles, **screen))
