@@ -117,6 +117,16 @@ def test_the_sysop_is_paged_and_chats(make_box):
     console.see("Thank you")
 
 
+def let_in_again(line):
+    """ANNA calls on the line, is not told that she is online on another port, and logs off."""
+    again = BoxCaller(line)
+    try:
+        again.log_in("ANNA")
+        assert "online on another port" not in again.text
+        again.log_off()
+    finally:
+        again.close()
+
 
 def test_a_caller_who_calls_again_at_once_is_not_online_on_the_port_that_books_his_last_call(make_box):
     """Each line has a number of its own here, so that he reaches the other port while the first books his call."""
@@ -124,13 +134,7 @@ def test_a_caller_who_calls_again_at_once_is_not_online_on_the_port_that_books_h
     with box.lines_of_their_own() as (first_line, second_line):
         anna = BoxCaller(first_line).log_in("ANNA")
         anna.close()
-        again = BoxCaller(second_line)
-        try:
-            again.log_in("ANNA")
-            assert "online on another port" not in again.text
-            again.log_off()
-        finally:
-            again.close()
+        let_in_again(second_line)
         wait_until(lambda: box.last_callers() == ["ANNA", "ANNA"])
 
 
@@ -152,13 +156,7 @@ def test_a_caller_whose_box_was_killed_in_his_call_is_not_online_on_its_port_but
         box.processes[1].wait()
         anna.close()
         assert box.status(1).name == "ANNA"
-        again = BoxCaller(second_line)
-        try:
-            again.log_in("ANNA")
-            assert "online on another port" not in again.text
-            again.log_off()
-        finally:
-            again.close()
+        let_in_again(second_line)
 
 
 def test_a_split_screen_chat_ends_on_the_other_side_when_one_box_is_killed(make_box):
