@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/file.h"
 #include "platform/result.h"
@@ -35,8 +36,9 @@ private:
 
 enum class PortTake : std::uint8_t { Taken, Busy, InAnothersTurn };
 
-// One attempt to take the board's port for the rest of the process: then it is named in platform::kPortVariable, for the programs that this one runs. A program
-// that runs in the turn of the one that holds it takes nothing. The file's error when it cannot be opened or made.
+// One attempt to take the board's port for the rest of the process: then it is named in platform::kPortVariable, for
+// the programs that this one runs. A program that runs in the turn of the one that holds it takes nothing. The file's
+// error when it cannot be opened or made.
 [[nodiscard]] platform::Result<PortTake> PortLock_TakeForProcess(const Board& board);
 
 // Whether the program works in the turn of the program that runs it, and so must leave that one's semaphores and
