@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         Init_ShowLine(Lang_SysText(kHelpText));
         return 0;
     }
-    if (!Init_CheckDos() || !Init_ReadEnvironment(board, arguments)) return 0;
+    if (!Init_CheckDos() || !Init_TakePort(board, arguments)) return 0;
     AreaEdit_Banner();
     Log_ShowLine("Command: " + platform::ProgramPath() + ' ' + Str_Upper(Str_Join(arguments, " ")));
     if (!Init_Startup(board, StartupMode::AreaEditor)) return EXIT_FAILURE;

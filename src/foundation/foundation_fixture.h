@@ -9,7 +9,9 @@
 #include <iterator>
 #include <numeric>
 #include <string>
+#include <vector>
 
+#include "foundation/io/port_lock.h"
 #include "foundation/io/port_status.h"
 #include "foundation/io/semaphore.h"
 #include "foundation/lang/lang.h"
@@ -36,6 +38,7 @@ protected:
         Log_Init();
         const auto capture = [this](std::string_view text) { shown += text; };
         Log_SetHooks({capture, capture});
+        RunProgramOn(board);
         EXPECT_TRUE(Semaphore_New(board));
         PortStat_EnsureFile(board);
         OpenTexts();
@@ -49,10 +52,16 @@ protected:
     }
 
     // The same board as another port sees it.
-    Board OnPort(int port) const {
+    Board AsSeenOn(int port) const {
         Board other = board;
         other.port = port;
         other.portData.portNumber = port;
+        return other;
+    }
+    // The same, on which a program of this process runs from now on.
+    Board OnPort(int port) const {
+        Board other = AsSeenOn(port);
+        RunProgramOn(other);
         return other;
     }
 
@@ -64,6 +73,13 @@ protected:
     std::string shown;  // what the log's two hooks were given
 
 private:
+    // Holds the port's lock as its program does, unless another process holds it already.
+    void RunProgramOn(const Board& port) const {
+        if (auto lock = PortLock::Take(port); lock && *lock) running_.push_back(std::move(*lock));
+    }
+
+    mutable std::vector<PortLock> running_;
+
     static std::string MakeDirectory(const std::string& name) {
         std::string path = "C:\\BOX\\" + (name.empty() ? "" : name + "\\");
         PutDirectory(path);

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "foundation/io/port_lock.h"
 #include "foundation/io/semaphore.h"
 #include "foundation/util/strings.h"
 #include "mailer/inbox.h"
@@ -103,6 +104,7 @@ TEST_F(NetcallFilesTest, ReceivedFilesOverwriteNothingAndLinksAreDropped) {
 TEST_F(NetcallFilesTest, WithoutTheSemaphoreFilesWaitForTheNextNetcall) {
     Board other = board;
     other.port = 2;
+    const auto running = PortLock::Take(other);
     SemaphoreGuard queue(other, kQueueSemaphore, SemaphoreMode::Exclusive);
     SemaphoreGuard inbound(other, kFidoInboundSemaphore, SemaphoreMode::Exclusive);
     Put(receiveDir, "NP000000.ZIP NEWS.TXT");

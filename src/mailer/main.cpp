@@ -50,7 +50,7 @@ int Mailer_Main(const std::vector<std::string>& arguments) {
         Mailer_ShowHelp();
         return EXIT_SUCCESS;
     }
-    if (!Init_CheckDos() || !Init_ReadEnvironment(board, arguments)) return EXIT_SUCCESS;
+    if (!Init_CheckDos() || !Init_TakePort(board, arguments)) return EXIT_SUCCESS;
     Swap_InitUnitDirect(board);
     const MailerOptions options = Mailer_ReadOptions(arguments);
     Mailer_Banner(options.calling ? Side::Calling : Side::Answering);
@@ -64,7 +64,7 @@ int Mailer_Main(const std::vector<std::string>& arguments) {
 
     const NetcallResult result = RunNetcall(board, Mode_CreateLine(board, kMinimumBuffer, false), options);
     Mode_ExitProc();
-    PortStat_Set(board, kOwnPort, PortCommand::Down, {}, true);
+    PortStat_EndRun(board);
     return static_cast<int>(result);
 }
 

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         Util_ShowHelp();
         return 0;
     }
-    if (!Init_CheckDos() || !Init_ReadEnvironment(board, arguments)) return 0;
+    if (!Init_CheckDos() || !Init_TakePort(board, arguments)) return 0;
     Util_Banner();
     SysInfoLog();
 

@@ -87,7 +87,7 @@ int RunJobs(const Board& board, const Options& options) {
     if (options.preArc) Packer_DovOzu(state);
     if (options.deferSpool) Packer_PackSpool(state, SpoolTarget::Waiting);
     if (!options.fidoSystem.empty()) Packer_PackFido(state, options.fidoSystem);
-    PortStat_Set(board, kOwnPort, PortCommand::Down, {}, true);
+    PortStat_EndRun(board);
     return EXIT_SUCCESS;
 }
 
@@ -98,7 +98,7 @@ int Packer_Main(const std::vector<std::string>& arguments) {
         Init_ShowTexts(kTextFirstHelp, kTextLastHelp);
         return EXIT_SUCCESS;
     }
-    if (!Init_CheckDos() || !Init_ReadEnvironment(board, arguments)) return EXIT_SUCCESS;
+    if (!Init_CheckDos() || !Init_TakePort(board, arguments)) return EXIT_SUCCESS;
     Swap_InitUnitDirect(board);
     Packer_Banner();
     SysInfoLog();

@@ -172,7 +172,7 @@ int Box_Main(std::span<const std::string> arguments) {
         Box_ShowHelp();
         return EXIT_SUCCESS;
     }
-    if (!Init_CheckDos() || !Init_ReadEnvironment(board, arguments)) return EXIT_SUCCESS;
+    if (!Init_CheckDos() || !Init_TakePort(board, arguments)) return EXIT_SUCCESS;
     BoxOptions options = Box_ReadOptions(arguments);
     if (!Init_Startup(board, StartupMode::Box, LogKind::Bbs)) return EXIT_FAILURE;
     Swap_InitUnit(board);

@@ -79,8 +79,7 @@ int main(int argc, char** argv) {
 
     // The size of the local terminal says nothing about that of the remote one.
     if (!options.localRun) platform::TheConsole().Resize(kRemoteColumns, kRemoteRows);
-    if (!Init_CheckDos() || !Init_ReadEnvironment(board, arguments) || !Init_Startup(board, StartupMode::Tool))
-        return 0;
+    if (!Init_CheckDos() || !Init_TakePort(board, arguments) || !Init_Startup(board, StartupMode::Tool)) return 0;
     Log_Open(board, LogKind::None);
     Swap_InitUnitDirect(board);
     options.languageNumber = Setup_ReadLanguage();

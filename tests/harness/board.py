@@ -1,13 +1,12 @@
 """A new board in a directory, and its programs."""
 
 import fcntl
+import os
 from pathlib import Path
 
 from .programs import run, start
 
 SYSOP_PASSWORD = "secret"
-# Where a running program locks the byte of its port in SEMAPHOR.DAT.
-RUNNING_PORTS = 1 << 32
 
 
 class Board:
@@ -73,8 +72,9 @@ class Board:
     def hold_semaphore(self, name, port=3):
         """Plays a program on the port that holds the named semaphore (mode 2) for as long as the returned file is
         open."""
+        running = self.path(f"PORTLOCK.{port:02}").open("a+b")
+        fcntl.lockf(running, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, 0, os.SEEK_SET)
         semaphores = next(self.directory.rglob("SEMAPHOR.DAT")).open("r+b")
-        fcntl.lockf(semaphores, fcntl.LOCK_SH, 1, RUNNING_PORTS + port)
         fcntl.lockf(semaphores, fcntl.LOCK_EX, 1960)
         table = bytearray(semaphores.read(1960))
         slot = next(slot for slot in range(49) if table[11 * slot] == 0)
@@ -84,4 +84,5 @@ class Board:
         semaphores.write(table)
         semaphores.flush()
         fcntl.lockf(semaphores, fcntl.LOCK_UN, 1960)
-        return semaphores
+        semaphores.close()
+        return running

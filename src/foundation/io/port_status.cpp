@@ -2,7 +2,7 @@
 
 #include "foundation/io/cached_file.h"
 #include "foundation/io/dos_files.h"
-#include "foundation/io/semaphore.h"
+#include "foundation/io/port_lock.h"
 #include "foundation/lang/lang.h"
 #include "foundation/records/board.h"
 #include "foundation/util/dates.h"
@@ -179,11 +179,37 @@ bool PortStat_NotOnline(const Board& board, std::string_view userName) {
     for (int port = 1; file.ReadRec(BytesOf(record), port - 1); ++port) {
         // A port whose program died with him online lost its line with it.
         if (port != board.port && record.inUse && record.state == PortState::Online && record.name == wanted.view() &&
-            Semaphore_PortRuns(board, port)) {
+            PortLock_Runs(board, port)) {
             return false;
         }
     }
     return true;
+}
+
+namespace {
+
+// The record of the program in whose turn this one works, as that one left it.
+std::optional<PortStatRec>& LentRecord() {
+    static std::optional<PortStatRec> lent;
+    return lent;
+}
+
+}  // namespace
+
+void PortStat_BeginRun(const Board& board) {
+    if (PortLock_InAnothersTurn()) {
+        LentRecord() = PortStat_Read(board, kOwnPort);
+    } else {
+        PortStat_Set(board, kOwnPort, PortCommand::Down, {}, true);
+    }
+}
+
+void PortStat_EndRun(const Board& board) {
+    if (!PortLock_InAnothersTurn()) {
+        PortStat_Set(board, kOwnPort, PortCommand::Down, {}, true);
+    } else if (const auto& lent = LentRecord()) {
+        PortStat_Change(board, kOwnPort, [&](PortStatRec& record) { record = *lent; });
+    }
 }
 
 void PortStat_EnsureFile(const Board& board, bool force) {

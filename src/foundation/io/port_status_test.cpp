@@ -45,7 +45,7 @@ TEST_F(PortStatusTest, StateCommandsStartAFreshRecord) {
 }
 
 TEST_F(PortStatusTest, ACallerIsShownToTheOtherPorts) {
-    const Board second = OnPort(2);
+    const Board second = AsSeenOn(2);
     PortStat_SetOnline(second, {.userName = "ANNA", .loginTime = 5, .acceptsChat = true}, "Login");
     PortStat_Set(second, kOwnPort, PortCommand::Speed, "14400");
     PortStat_Set(board, 2, PortCommand::Drop);
@@ -56,6 +56,7 @@ TEST_F(PortStatusTest, ACallerIsShownToTheOtherPorts) {
 
     // Only while a program runs on his port: one that died left its record behind.
     EXPECT_TRUE(PortStat_NotOnline(board, "ANNA"));
+    (void)OnPort(2);
     ASSERT_TRUE(Semaphore_New(second) && Semaphore_Set(second, "I-USER", SemaphoreMode::Shared));
     EXPECT_FALSE(PortStat_NotOnline(board, "ANNA"));
     EXPECT_TRUE(PortStat_NotOnline(second, "ANNA"));

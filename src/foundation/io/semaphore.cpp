@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <initializer_list>
 #include <utility>
-#include <vector>
 
 #include "foundation/io/dos_files.h"
+#include "foundation/io/port_lock.h"
 #include "foundation/io/port_status.h"
 #include "foundation/io/record_transfer.h"
 #include "foundation/log/log.h"
@@ -15,8 +15,6 @@
 #include "foundation/util/stored.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/file.h"
-#include "platform/never_destroyed.h"
 
 namespace vlm {
 namespace {
@@ -122,50 +120,18 @@ void Report(const std::string& text, int level) {
 
 std::string FileName(const Board& board) { return board.portData.portDir.str() + "SEMAPHOR.DAT"; }
 
-// Every program holds a shared lock on its port's byte of this range, from its first use of the table to its end.
-// No lock there means that no program runs on the port, so what the port holds in the table was left by one
-// that died. The range lies beyond any offset that is read or written.
-constexpr std::int64_t kRunningPorts = std::int64_t{1} << 32;
-
-struct PortClaim {
-    std::string file;
-    int port = 0;
-    platform::File handle;
-};
-
-// Marks the port as running for the rest of the process, and anew when the file was made again.
-bool ClaimPort(const std::string& name, int port) {
-    static platform::NeverDestroyed<std::vector<PortClaim>> claims;
-    const auto claim =
-        std::ranges::find_if(*claims, [&](const PortClaim& held) { return held.port == port && held.file == name; });
-    if (claim != claims->end() && !claim->handle.IsStale()) return true;
-    auto handle = platform::File::Open(name, platform::OpenMode::Read);
-    if (!handle || handle->LockShared(kRunningPorts + port, 1) != platform::DosError::None) {
-        Report("Semaphore_Set: cannot mark port " + std::to_string(port) + " as running in " + name, 0);
-        return false;
-    }
-    if (claim != claims->end()) {
-        claim->handle = std::move(*handle);
-    } else {
-        claims->push_back({name, port, std::move(*handle)});
-    }
-    return true;
-}
-
 // What a change of the table came to; the table is written back when it was changed.
 struct Outcome {
     bool granted = false;
     bool changed = false;
 };
 
-// The table of the file, with whether a program runs on a port (counted from 0), which another one's lock shows.
+// The table of the file, and the board, whose port locks tell whether a program runs on a port.
 struct LockedTable {
     SemaphoreTable& table;
-    const SharedFile& file;
+    const Board& board;
 
-    bool Running(std::size_t port) const {
-        return file.handle().IsLockedElsewhere(kRunningPorts + static_cast<std::int64_t>(port) + 1, 1);
-    }
+    bool Running(std::size_t port) const { return PortLock_Runs(board, static_cast<int>(port) + 1); }
 
     // Frees what a port left behind when its program died, as its next start would. False while it runs.
     bool FreeIfDead(std::size_t port) {
@@ -220,14 +186,12 @@ bool ChangeTable(const Board& board, Change change) {
     const std::string name = FileName(board);
     SharedFile file;
     SemaphoreTable table;
-    if (!Dos_ReadRecMode(file, name, BytesOf(table), 0, RecMode::OpenLockFile) || !ClaimPort(name, board.port)) {
-        return false;
-    }
+    if (!Dos_ReadRecMode(file, name, BytesOf(table), 0, RecMode::OpenLockFile)) return false;
     const int cleared = table.ClearDamaged();
     if (cleared > 0) {
         Report("Semaphore_Set: " + std::to_string(cleared) + " damaged slots of " + name + " cleared", 0);
     }
-    LockedTable locked{table, file};
+    LockedTable locked{table, board};
     const Outcome outcome = change(locked, static_cast<std::size_t>(board.port - 1));
     // Otherwise closing the file releases its lock.
     const bool written =
@@ -280,7 +244,7 @@ bool Semaphore_Wait(const Board& board, std::string_view name, SemaphoreMode mod
     return true;
 }
 
-std::optional<int> Semaphore_HeldBy(const Board& board, std::string_view name) {
+std::optional<int> Semaphore_LiveHolder(const Board& board, std::string_view name) {
     std::optional<int> holder;
     (void)ChangeTable(board, [&](LockedTable& locked, std::size_t port) {
         Outcome outcome;
@@ -298,12 +262,6 @@ std::optional<int> Semaphore_HeldBy(const Board& board, std::string_view name) {
         return outcome;
     });
     return holder;
-}
-
-bool Semaphore_PortRuns(const Board& board, int port) {
-    if (port < 1 || port > kSharedPortCount) return false;
-    const auto file = platform::File::Open(FileName(board), platform::OpenMode::Read);
-    return !file || file->IsLockedElsewhere(kRunningPorts + port, 1);
 }
 
 bool Semaphore_SetPortNone(const Board& board) {

@@ -36,11 +36,9 @@ inline constexpr std::string_view kFidoInboundSemaphore = "%FINBOUND";
 [[nodiscard]] bool Semaphore_Wait(const Board& board, std::string_view name, SemaphoreMode mode,
                                   std::chrono::seconds patience);
 
-// Another port that holds the name in any mode, without changing anything.
-[[nodiscard]] std::optional<int> Semaphore_HeldBy(const Board& board, std::string_view name);
-
-// Whether a program runs on the port, as far as the table can tell: it counts as running where the table is missing.
-[[nodiscard]] bool Semaphore_PortRuns(const Board& board, int port);
+// Another port that holds the name in any mode. What a port on which no program runs holds of it, but for a
+// persistent mode, is freed first, and the table written, as Semaphore_Set would free it.
+[[nodiscard]] std::optional<int> Semaphore_LiveHolder(const Board& board, std::string_view name);
 
 // Releases all that the port holds, but for its persistent semaphores.
 bool Semaphore_SetPortNone(const Board& board);

@@ -51,11 +51,11 @@ TEST_F(SemaphoreTest, WhatAPortLeftWhenItsProgramDiedIsFreedByTheNextPortThatNee
     }));
     ASSERT_TRUE(Semaphore_Set(OnPort(2), "%QUEUE", Exclusive));
     EXPECT_FALSE(Semaphore_Set(board, kQueueSemaphore, Exclusive));
-    EXPECT_EQ(Semaphore_HeldBy(board, kQueueSemaphore), 2);
-    EXPECT_EQ(Semaphore_HeldBy(board, "KEEP"), 7);
+    EXPECT_EQ(Semaphore_LiveHolder(board, kQueueSemaphore), 2);
+    EXPECT_EQ(Semaphore_LiveHolder(board, "KEEP"), 7);
     EXPECT_THAT(LogText(), Not(HasSubstr("runs no program")));
 
-    EXPECT_EQ(Semaphore_HeldBy(board, "I-AREAS"), std::nullopt);
+    EXPECT_EQ(Semaphore_LiveHolder(board, "I-AREAS"), std::nullopt);
     EXPECT_THAT(LogText(), HasSubstr("port 7 runs no program, freed what it held: I-AREAS I-USER"));
     EXPECT_TRUE(Semaphore_Set(board, "I-USER", Exclusive));
     EXPECT_FALSE(Semaphore_Set(board, "KEEP", Exclusive));

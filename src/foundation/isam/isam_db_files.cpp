@@ -247,7 +247,7 @@ bool IsamDb::Damaged() const {
 bool IsamDb::Refused() {
     busy_ = true;
     const std::string base = Dos_ExtractName(name_);
-    if (const std::optional<int> holder = Semaphore_HeldBy(board_, SemaphoreOf(name_))) {
+    if (const std::optional<int> holder = Semaphore_LiveHolder(board_, SemaphoreOf(name_))) {
         isam::LogError("OpenFile: " + PortText(holder) + " makes or rebuilds the database: " + base);
     } else {
         isam::LogError("OpenFile: " + base + " cannot be opened, as its semaphore " + SemaphoreOf(name_) +
@@ -280,7 +280,7 @@ bool IsamDb::OpenFile(IsamAccess access) {
         // Ports that keep the database open may outlast the wait: then the rebuild comes at a later open.
         if (!opened && !rebuilt && IsamError() == IsamCode::RebuildNeeded) {
             Isam_ReportError("OpenFile", *this);
-            isam::LogError("OpenFile: " + PortText(Semaphore_HeldBy(board_, SemaphoreOf(name_))) +
+            isam::LogError("OpenFile: " + PortText(Semaphore_LiveHolder(board_, SemaphoreOf(name_))) +
                            " still has the database that needs a rebuild: " + Dos_ExtractName(name_));
             busy_ = open_ = true;
             return false;
@@ -301,7 +301,7 @@ void IsamDb::CloseFile() {
 
 bool IsamDb::KeepOpen() {
     if (lockDepth_ > 0 || globalLock_) return true;
-    if (const std::optional<int> asker = Semaphore_HeldBy(board_, RequestOf(name_))) {
+    if (const std::optional<int> asker = Semaphore_LiveHolder(board_, RequestOf(name_))) {
         if (open_) {
             isam::LogNote("Closed for " + PortText(asker) + ", which rebuilds it: " + Dos_ExtractName(name_));
             CloseFile();
@@ -315,7 +315,7 @@ bool IsamDb::KeepOpen() {
         const bool damaged = Isam_IsDamaged(block_);
         Isam_ClearStatus();
         // With other holders it waits: the next port to open the database rebuilds it, and asks them to let go.
-        if (!damaged || Semaphore_HeldBy(board_, SemaphoreOf(name_))) return true;
+        if (!damaged || Semaphore_LiveHolder(board_, SemaphoreOf(name_))) return true;
         isam::LogError("A port died while it changed the database, which is rebuilt: " + Dos_ExtractName(name_));
     }
     CloseFile();

@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 
+#include "foundation/io/port_lock.h"
 #include "foundation/io/semaphore.h"
 #include "foundation/isam/isam_fixture.h"
 #include "foundation/isam/isam_table.h"
@@ -53,11 +54,14 @@ protected:
         Log_Init();
     }
 
-    static Board Port(int port) {
+    // A port on which a program of this process runs from now on.
+    Board Port(int port) const {
         Board onPort{.port = port};
         onPort.portData.portDir = "C:\\";
+        if (auto lock = PortLock::Take(onPort); lock && *lock) running_.push_back(std::move(*lock));
         return onPort;
     }
+    mutable std::vector<PortLock> running_;
 
     // The aliases sort differently from the names.
     static Member Numbered(int number, int credit = 0) {
@@ -426,8 +430,8 @@ TEST_F(IsamDbTest, ASurvivorDoesNotCoverUpADeadWriter) {
 // Letting go for another port's rebuild is seen with the real programs: forked stations share their files.
 TEST_F(IsamDbTest, APortThatKeepsTheDatabaseOpenHealsItWhenNoOtherPortHasIt) {
     Credits expected = Fill(4);
-    const Board second = Port(2);
     ASSERT_EQ(Await(Spawn([&] {
+                  const Board second = Port(2);
                   MemberDb other(second);
                   return other.OpenFile() && other.FileLockGlob() && other.DeleteByKey(Numbered(4)) &&
                          raise(SIGKILL) == 0;

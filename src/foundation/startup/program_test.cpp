@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "foundation/io/port_lock.h"
 #include "foundation/io/port_status.h"
 #include "foundation/io/semaphore.h"
 #include "foundation/startup/startup_fixture.h"
@@ -77,6 +78,7 @@ TEST_F(ProgramTest, AFirstStartMakesTheSharedFiles) {
 TEST_F(ProgramTest, ARestartClearsWhatItsOwnPortLeft) {
     Board other = board;
     other.portData.portNumber = other.port = 8;
+    const auto running = PortLock::Take(other);
     ASSERT_TRUE(Semaphore_New(board));
     ASSERT_TRUE(Semaphore_Set(board, "OURS", SemaphoreMode::Exclusive));
     ASSERT_TRUE(Semaphore_Set(other, "THEIRS", SemaphoreMode::Exclusive));

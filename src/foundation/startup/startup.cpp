@@ -9,6 +9,7 @@
 
 #include "foundation/io/dos_files.h"
 #include "foundation/io/dos_names.h"
+#include "foundation/io/port_lock.h"
 #include "foundation/io/port_status.h"
 #include "foundation/io/semaphore.h"
 #include "foundation/io/shared_file.h"
@@ -19,11 +20,11 @@
 #include "foundation/records/db_file.h"
 #include "foundation/records/field_table.h"
 #include "foundation/startup/crash_report.h"
-#include "foundation/startup/port_lock.h"
 #include "foundation/startup/program_end.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/screen.h"
 #include "foundation/util/strings.h"
+#include "foundation/util/timer.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
 #include "platform/directory.h"
@@ -65,6 +66,9 @@ constexpr auto kNoAccessText = TextId{35323};
 constexpr auto kDamagedFieldText = TextId{35326};
 constexpr auto kDamagedRecordText = TextId{35329};
 constexpr auto kZeroRecordText = TextId{35332};
+constexpr auto kNoPortLockText = TextId{35335};
+constexpr auto kPortBusyText = TextId{35296};
+constexpr auto kPortStillBusyText = TextId{35299};
 constexpr int kTextStep = 3;
 
 constexpr int kHighestPort = 99;
@@ -73,6 +77,8 @@ constexpr int kMaxDataDir = 80;
 constexpr int kMaxDataDirOption = 40;
 constexpr int kVideoModeDigits = 3;
 constexpr std::int32_t kMinimumCacheBudget = 50000;
+constexpr int kPortPatienceSeconds = 60;
+constexpr int kPortTryMillis = 1000;
 
 constexpr std::string_view kBanner =
     "\xDB \xDB \xDB\xDF\xDF \xDB   \xDB\xDC \xDC\xDB \xDB\xDF\xDB \xDB\xDF\xDC \xDC\xDF\xDC\n"
@@ -195,6 +201,27 @@ bool CheckPort(const Board& board, const SharedOptions& options, bool checkPortD
     return !read || CheckPortDirectory(board, record);
 }
 
+std::string PortText(const Board& board, TextId text) { return Lang_SysText(text) + Str_LongToText(board.port); }
+
+// Before the program touches any file of the port. A port that another program works is waited for up to a minute;
+// after that, or when the port's lock cannot be opened at all, the program ends with exit code 1 and a line that says
+// so.
+void WaitForPort(const Board& board) {
+    auto take = PortLock_TakeForProcess(board);
+    if (take && *take == PortTake::Busy) Init_ShowLine(PortText(board, kPortBusyText));
+    for (int second = 0; take && *take == PortTake::Busy && second < kPortPatienceSeconds; ++second) {
+        Timer_Delay(kPortTryMillis);
+        take = PortLock_TakeForProcess(board);
+    }
+    if (take && *take != PortTake::Busy) return;
+    const std::string name = board.dataDir + "PORTLOCK." + Str_LongToZeroText(board.port, kPortDigits);
+    if (!take && take.error() == platform::DosError::AccessDenied) Init_RefuseAccess(name);
+    Init_ShowLine(take ? PortText(board, kPortStillBusyText)
+                       : Lang_SysText(kNoPortLockText) + name + " (" + Str_LongToText(static_cast<int>(take.error())) +
+                             ')');
+    Program_End(ProgramEnd::Refused, EXIT_FAILURE);
+}
+
 void EmptyTransferLog() {
     const std::string name = platform::GetEnv("DSZLOG");
     if (name.empty()) return;
@@ -314,7 +341,7 @@ bool Init_CheckDos(const MachineInfo& machine) {
     return Require(recent, kOldDosText) && shares;
 }
 
-bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, bool checkPortData) {
+bool Init_TakePort(Board& board, std::span<const std::string> arguments, bool checkPortData) {
     const std::string portVariable = platform::GetEnv("MB_PORT");
     // In quotes, for blanks that the sysop cannot see.
     SharedOptions options{Str_Left(platform::GetEnv("MB_DATA"), kMaxDataDir), Str_Left(portVariable, kPortDigits),
@@ -329,7 +356,7 @@ bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, 
     // A start that is refused already needs no transfer log, and the port's directories may well be missing too.
     const bool ok = hasPort && hasDataDir && CheckPort(board, options, checkPortData);
     if (ok) {
-        Init_TakePort(board);
+        WaitForPort(board);
         EmptyTransferLog();
     }
     return ok;
@@ -364,13 +391,11 @@ bool Init_LoadConfig(Board& board, bool raiseHandles, LogKind log) {
         return false;
     }
     RequireWritable(board);
-    // A program whose name ends in "OR" runs beside the port's owner, whose semaphores must stay; so does one that the
-    // owner runs on its port, which also leaves the port's status to the owner.
-    const bool inTurn = Init_WorksInAnothersTurn();
-    const bool ownsPort = !Str_Contains(platform::ProgramPath(), "OR.E") && !inTurn;
-    if (Semaphore_New(board) && ownsPort) Semaphore_SetPortNone(board);
+    // A program that holds the port's lock is the only one on the port, so what the port holds was left by one that
+    // died; one that works in another's turn leaves that one's semaphores alone.
+    if (Semaphore_New(board) && !PortLock_InAnothersTurn()) Semaphore_SetPortNone(board);
     PortStat_EnsureFile(board);
-    if (!inTurn) PortStat_Set(board, kOwnPort, PortCommand::Down, {}, true);
+    PortStat_BeginRun(board);
     if (raiseHandles) Dos_SetHandleCount(board.portData.handleCount);
     return true;
 }

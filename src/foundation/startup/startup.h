@@ -3,7 +3,7 @@
 //     Board& board = Init_InitUnit();
 //     const auto arguments = platform::Arguments(argc, argv);
 //     if (Init_HelpWanted(arguments)) { Init_ShowHelp(); /* its own help */ return 0; }
-//     if (!Init_CheckDos() || !Init_ReadEnvironment(board, arguments)) return 0;
+//     if (!Init_CheckDos() || !Init_TakePort(board, arguments)) return 0;
 //     /* its own options, from an ArgList */
 //     if (!Init_Startup(board, StartupMode::Tool)) return 0;
 //     Swap_InitUnit(board);  // if it runs external programs
@@ -47,9 +47,10 @@ void Init_ShowTexts(TextId first, TextId last);
 [[nodiscard]] bool Init_CheckDos(const MachineInfo& machine = {});
 
 // Sets the board's port and data directory and the screen size from the environment and the command line, takes the
-// port (port_lock.h), and empties the file that DSZLOG names. False after a refusal on the console.
-[[nodiscard]] bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments,
-                                        bool checkPortData = true);
+// port (foundation/io/port_lock.h) and empties the file that DSZLOG names. A port that another program works is
+// waited for up to a minute; then, or where the port's lock cannot be opened, the program ends with exit code 1 and a
+// line that says so. False after a refusal on the console.
+[[nodiscard]] bool Init_TakePort(Board& board, std::span<const std::string> arguments, bool checkPortData = true);
 
 // Chooses the ISAM cache: the modes from 4 up take theirs from the port record, the others the smallest.
 enum class StartupMode : std::uint8_t { Tool = 1, AreaEditor = 3, SmallCache = 4, Box = 5, LargeCache = 6 };

@@ -93,8 +93,6 @@ void WaitBox::RunEvent() {
     if (mail) Log_ShowLine(Lang_SysText(kMailEvent));
     if (event->kind == EventKind::Dos) {
         Swap_RunCommand(board_, &line_, CommandLine(event->command));
-        // A program of the board that ran on this port, such as the mailer, has marked it down as it ended.
-        PortStat_Set(board_, kOwnPort, PortCommand::Wait);
     }
     // One that is left done by a crash goes at the next daily reset.
     if (event->once) (void)Event_MarkDone(events_, event->name);

@@ -5,6 +5,7 @@
 #include "areas/factory.h"
 #include "areas/hold_maps.h"
 #include "areas/posting.h"
+#include "foundation/io/port_lock.h"
 #include "foundation/io/port_status.h"
 #include "foundation/io/semaphore.h"
 #include "foundation/isam/matrices.h"
@@ -164,6 +165,7 @@ TEST_F(RecordStoreTest, RefusesWithTheReason) {
     other.port = other.portData.portNumber = 2;
     PortStat_SetOnline(other, {.userName = "ANNA"});
     // The program of that port runs.
+    const auto running = PortLock::Take(other);
     ASSERT_TRUE(Semaphore_New(other) && Semaphore_Set(other, "I-USER", SemaphoreMode::Shared));
     const auto users = Store_Create(board, StoreId::Users);
     EXPECT_THAT(Change(StoreId::Users, "ANNA", "name", "ANNE"), Optional(HasSubstr("online")));

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         Init_ShowHelp();
         return 0;
     }
-    if (!Init_CheckDos() || !Init_ReadEnvironment(board, arguments) || !Init_Startup(board, StartupMode::Box)) return 0;
+    if (!Init_CheckDos() || !Init_TakePort(board, arguments) || !Init_Startup(board, StartupMode::Box)) return 0;
     Swap_InitUnit(board);
     Log_Open(board, LogKind::Bbs);
     Init_ShowLine("started " + board.dataDir + ' ' + std::to_string(board.port) + ' ' + std::to_string(Scr_Rows()));

@@ -1,0 +1,51 @@
+// One program works a port at a time, whoever starts it: the start script, socat, sshd or the sysop. The one that
+// works it holds a lock on the port's file PORTLOCK.<nn> in the data directory for as long as it lives, and the system
+// lets go of the lock when the program ends, however it ends. That lock is what every question about a port's life
+// asks: whether a program runs on it, so that what it holds in the semaphores or shows in the port status is alive.
+// What a program runs on its own port (the mailer of an event, the utility in a netcall's command) works in that
+// program's turn, as the program waits for it, and leaves its semaphores and port status alone.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "platform/file.h"
+#include "platform/result.h"
+
+namespace vlm {
+
+struct Board;
+
+// A port's lock, held for as long as the object lives.
+class PortLock {
+public:
+    // One attempt at the board's port. An empty lock while another program holds it; the file's error when it cannot
+    // be opened or made.
+    [[nodiscard]] static platform::Result<PortLock> Take(const Board& board);
+
+    explicit operator bool() const { return held_; }
+    // The file of the lock, whether it is held or not.
+    [[nodiscard]] platform::FileId id() const { return file_.id(); }
+
+private:
+    PortLock(platform::File file, bool held) : file_(std::move(file)), held_(held) {}
+
+    platform::File file_;
+    bool held_;
+};
+
+enum class PortTake : std::uint8_t { Taken, Busy, InAnothersTurn };
+
+// One attempt to take the board's port for the rest of the process: then it is named in platform::kPortVariable, for
+// the programs that this one runs. A program that runs in the turn of the one that holds it takes nothing. The file's
+// error when it cannot be opened or made.
+[[nodiscard]] platform::Result<PortTake> PortLock_TakeForProcess(const Board& board);
+
+// Whether the program works in the turn of the program that runs it, and so must leave that one's semaphores and
+// port status alone.
+[[nodiscard]] bool PortLock_InAnothersTurn();
+
+// Whether a program runs on the port: one holds its lock. It counts as running where that cannot be told.
+[[nodiscard]] bool PortLock_Runs(const Board& board, int port);
+
+}  // namespace vlm
