@@ -25,6 +25,7 @@ constexpr std::size_t kMinimumBuffer = 388;
 
 bool OpenLine(LinePort& line, const MailerOptions& options) {
     if (!line.Open(options.line)) return false;
+    line.EndOrphans();
     if (line.connectSpeed() == 0) line.SetConnectSpeed(line.portSpeed());
     line.port().SetCharHook(LineEcho());
     return line.LoadModem(!options.calling);

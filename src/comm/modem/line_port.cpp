@@ -85,6 +85,10 @@ bool LinePort::Open(const LineOverrides& overrides) {
     return InitPort();
 }
 
+void LinePort::EndOrphans() {
+    if (platform::Wire* const wire = port_ ? port_->wire() : nullptr) wire->EndOrphans();
+}
+
 void LinePort::Attach(std::unique_ptr<AsyncPort> port, const ComPortRec& settings) {
     Close(false);
     port_ = std::move(port);

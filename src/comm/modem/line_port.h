@@ -43,6 +43,9 @@ public:
 
     // Opens the port that COMPORT.<nn> describes. A kind of port that is not supported ends the program.
     [[nodiscard]] bool Open(const LineOverrides& overrides = {});
+    // Ends the programs that a killed program of this port left on its device, such as a transfer program, which
+    // would go on reading the line. For the program that takes the port's line, before it uses it.
+    void EndOrphans();
     // Takes a port that was opened elsewhere, just as it is.
     void Attach(std::unique_ptr<AsyncPort> port, const ComPortRec& settings);
     // Without `drop` the call stays up for the next program. Frees the modem too.
