@@ -25,9 +25,13 @@ constexpr std::size_t kMinimumBuffer = 388;
 
 bool OpenLine(LinePort& line, const MailerOptions& options) {
     if (!line.Open(options.line)) return false;
+    line.EndOrphans();
     if (line.connectSpeed() == 0) line.SetConnectSpeed(line.portSpeed());
     line.port().SetCharHook(LineEcho());
-    return line.LoadModem(!options.calling);
+    if (!line.LoadModem()) return false;
+    // An answering mailer takes over the box's call.
+    if (options.calling) line.HangUpAndSetUpModem();
+    return true;
 }
 
 NetcallResult RunNetcall(Board& board, LinePort& line, const MailerOptions& options) {

@@ -130,17 +130,39 @@ std::optional<pid_t> Spawn(std::vector<std::string> words, const std::string& di
     return child;
 }
 
-// A script dies of the hang-up at once, while the program that it started may still hold the line, and would read
-// what the next caller types.
-void AwaitGroup(pid_t group, std::chrono::steady_clock::time_point deadline) {
-    for (pid_t reaped = 0; (reaped = ::waitpid(-group, nullptr, WNOHANG)) >= 0;) {
-        if (std::chrono::steady_clock::now() > deadline) ::kill(-group, SIGKILL);
-        if (reaped == 0) ::poll(nullptr, 0, kWatchMilliseconds);
+// Makes this process the parent of its children's orphans, so that it can wait for them.
+void AdoptOrphans(bool on) { ::prctl(PR_SET_CHILD_SUBREAPER, on ? 1 : 0); }
+
+// The one way a child ends: as a hang-up would end it, with SIGHUP at once and SIGKILL to what is left after the
+// grace. Returns once `targets.Left()` says that nothing is left; `targets.Send(signal)` signals all that is. For
+// children of our own it neither allocates nor locks, since a run-time error ends the child on the line this way.
+template <typename Targets>
+void EndAsHangUp(Targets& targets) {
+    const auto deadline = std::chrono::steady_clock::now() + kHangUpGrace;
+    targets.Send(SIGHUP);
+    while (targets.Left()) {
+        if (std::chrono::steady_clock::now() > deadline) targets.Send(SIGKILL);
+        ::poll(nullptr, 0, kWatchMilliseconds);
     }
 }
 
-// Makes this process the parent of its children's orphans, so that it can wait for them.
-void AdoptOrphans(bool on) { ::prctl(PR_SET_CHILD_SUBREAPER, on ? 1 : 0); }
+// A child of ours, or with `group` all of its group: a script dies of the hang-up at once, while the program that
+// it started may still hold the line, and would read what the next caller types. Reaps them as they end.
+class OwnChildren {
+public:
+    OwnChildren(pid_t child, bool group) : child_(child), target_(group ? -child : child) {}
+    // The child's status, once it has been reaped.
+    std::optional<int> status() const { return reaped_ == child_ ? std::optional(status_) : std::nullopt; }
+    bool ChildLeft() { return reaped_ == 0 && (reaped_ = ::waitpid(child_, &status_, WNOHANG)) == 0; }
+    bool Left() { return ChildLeft() || (target_ < 0 && ::waitpid(target_, nullptr, WNOHANG) >= 0); }
+    void Send(int signal) const { ::kill(target_, signal); }
+
+private:
+    pid_t child_;
+    pid_t target_;
+    pid_t reaped_ = 0;
+    int status_ = 0;
+};
 
 // Marks the child that has the line for the time of the wait.
 class LineChild {
@@ -156,27 +178,20 @@ public:
 std::optional<int> Await(pid_t child, const std::optional<ChildLine>& line) {
     const LineChild lineChildMark(child, line.has_value());
     const Descriptor ended(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
-    const pid_t target = line ? -child : child;
-    std::optional<std::chrono::steady_clock::time_point> deadline;
-    int status = 0;
-    pid_t reaped = 0;
-    while ((reaped = ::waitpid(child, &status, WNOHANG)) == 0) {
-        const auto now = std::chrono::steady_clock::now();
-        if (!deadline && (TerminationPending() || (line && line->hasCarrier && !line->hasCarrier()))) {
-            deadline = now + kHangUpGrace;
+    OwnChildren children(child, line.has_value());
+    while (children.ChildLeft()) {
+        if (TerminationPending() || (line && line->hasCarrier && !line->hasCarrier())) {
             AdoptOrphans(line.has_value());
-            ::kill(target, SIGHUP);
+            EndAsHangUp(children);
+            if (line) AdoptOrphans(false);
+            break;
         }
-        if (deadline && now > *deadline) ::kill(target, SIGKILL);
         pollfd watch{ended.get(), POLLIN, 0};
         ::poll(&watch, 1, kWatchMilliseconds);
     }
-    if (deadline && line) {
-        AwaitGroup(child, *deadline);
-        AdoptOrphans(false);
-    }
-    if (reaped != child || !WIFEXITED(status)) return std::nullopt;
-    return WEXITSTATUS(status);
+    const std::optional<int> status = children.status();
+    if (!status || !WIFEXITED(*status)) return std::nullopt;
+    return WEXITSTATUS(*status);
 }
 
 std::optional<int> Run(std::vector<std::string> words, const std::string& dosDirectory,
@@ -212,10 +227,9 @@ std::optional<int> RunChild(const ChildRequest& request) {
 void EndChildOnLine() {
     const pid_t child = std::exchange(lineChild, 0);
     if (child == 0) return;
-    const auto deadline = std::chrono::steady_clock::now() + kHangUpGrace;
     AdoptOrphans(true);
-    ::kill(-child, SIGHUP);
-    AwaitGroup(child, deadline);
+    OwnChildren group(child, true);
+    EndAsHangUp(group);
     AdoptOrphans(false);
 }
 
@@ -270,27 +284,39 @@ std::vector<pid_t> OthersOnDevice(const struct stat& device, const std::string& 
     return others;
 }
 
+// The programs of another process of this port that have the device open: their groups, since a transfer program
+// was started as the head of a group of its own, with all that it runs.
+class Orphans {
+public:
+    Orphans(const struct stat& device, std::string mark) : device_(device), mark_(std::move(mark)) {}
+    bool Left() {
+        targets_.clear();
+        for (const pid_t process : OthersOnDevice(device_, mark_)) {
+            const pid_t group = ::getpgid(process);
+            targets_.insert(group > 0 && group != ::getpgrp() ? -group : process);
+        }
+        return !targets_.empty();
+    }
+    void Send(int signal) const {
+        for (const pid_t target : targets_) ::kill(target, signal);
+    }
+
+private:
+    struct stat device_;
+    std::string mark_;
+    std::set<pid_t> targets_;
+};
+
 }  // namespace
 
-void EndOrphansOnLine(int line) {
+bool EndOrphansOnLine(int line) {
     const std::string port = GetEnv(kPortVariable);
     struct stat device {};
-    if (port.empty() || ::fstat(line, &device) != 0) return;
-    const std::string mark = std::string(kPortVariable) + '=' + port;
-    std::vector<pid_t> others = OthersOnDevice(device, mark);
-    if (others.empty()) return;
-    for (const pid_t process : others) {
-        // A transfer program was started as the head of a group of its own, with all that it runs.
-        const pid_t group = ::getpgid(process);
-        ::kill(group > 0 && group != ::getpgrp() ? -group : process, SIGHUP);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + kHangUpGrace;
-    while (!(others = OthersOnDevice(device, mark)).empty()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            for (const pid_t process : others) ::kill(process, SIGKILL);
-        }
-        ::poll(nullptr, 0, kWatchMilliseconds);
-    }
+    if (port.empty() || ::fstat(line, &device) != 0) return false;
+    Orphans orphans(device, std::string(kPortVariable) + '=' + port);
+    if (!orphans.Left()) return false;
+    EndAsHangUp(orphans);
+    return true;
 }
 
 std::optional<int> RunShell() {

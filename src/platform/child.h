@@ -32,14 +32,16 @@ std::optional<std::string> FindProgram(std::string_view program);
 [[nodiscard]] std::optional<int> RunChild(const ChildRequest& request);
 
 // Ends the child that has the line now, if one is running, as a hang-up would end it, and waits for all that it
-// started. For a program that stops while a child works its line: the child must not outlive it.
+// started. For a program that stops while a child works its line: the child must not outlive it. Safe in a
+// signal handler: it neither allocates nor locks.
 void EndChildOnLine();
 
 // Ends the programs that a program of this port left on the device of `line` when it was killed, such as its
 // transfer program, as a hang-up would end them, and waits for them: those that have the device open and carry the
-// port in kPortVariable, other than this one and those that run it. For the program that takes the port after it,
-// which no other program can work then, before it uses the line.
-void EndOrphansOnLine(int line);
+// port in kPortVariable, other than this one and those that run it, with all of their groups. They are found in
+// /proc. For the program that takes the port after it, which no other program can work then, before it uses the
+// line. Whether there were any: they may have left the device's modes as they found them.
+bool EndOrphansOnLine(int line);
 
 // The interactive shell that COMSPEC names (a host or a DOS path), at the sysop's terminal. Nothing
 // when there is no terminal.

@@ -4,10 +4,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <array>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 #include "platform/machine_fixture.h"
+#include "platform/process.h"
 
 namespace vlm::platform {
 namespace {
@@ -51,6 +58,54 @@ TEST_F(Child, ThatWasHungUpIsAwaitedWithAllItStarted) {
     const auto hasCarrier = [] { return !Exists("UP"); };
     EXPECT_EQ(RunChild({.program = "DOOR", .line = ChildLine{line.get(), line.get(), hasCarrier}}), std::nullopt);
     EXPECT_TRUE(Exists("SAVED"));
+}
+
+bool Appears(const std::string& path) {
+    for (int tries = 0; tries < 500 && !std::filesystem::exists(path); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::filesystem::exists(path);
+}
+
+TEST_F(Child, LeftOnTheLineByAKilledProgramOfThePortEndsWithAllItRuns) {
+    const Descriptor modem(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    ASSERT_TRUE(modem && ::grantpt(modem.get()) == 0 && ::unlockpt(modem.get()) == 0);
+    const std::string device = ::ptsname(modem.get());
+    const Descriptor line(::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    const std::string directory = driveC.path() + "/";
+    // As a transfer program is started: the head of a group of its own, with the line as its input.
+    const auto start = [&](const char* port, const std::string& script) {
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setsid();
+            ::dup2(line.get(), STDIN_FILENO);
+            ::setenv(std::string(kPortVariable).c_str(), port, 1);
+            ::execl("/bin/sh", "sh", "-c", script.c_str(), nullptr);
+            ::_exit(127);
+        }
+        return child;
+    };
+    ASSERT_EQ(::setenv(std::string(kPortVariable).c_str(), "3", 1), 0);
+    // Its helper holds no line, and ends with it.
+    const pid_t orphan = start("3", "(trap ': > " + directory + "HELPER.END; exit' HUP; : > " + directory +
+                                        "HELPER.UP; while :; do sleep 0.1; done) </dev/null >/dev/null 2>&1 & : > " + directory +
+                                        "ORPHAN.UP; while :; do sleep 0.1; done");
+    const pid_t otherPort = start("4", ": > " + directory + "OTHER.UP; exec sleep 60");
+    ASSERT_TRUE(Appears(directory + "HELPER.UP") && Appears(directory + "ORPHAN.UP") && Appears(directory + "OTHER.UP"));
+
+    EXPECT_TRUE(EndOrphansOnLine(line.get()));
+    int status = 0;
+    EXPECT_EQ(::waitpid(orphan, &status, WNOHANG), orphan);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP);
+    EXPECT_TRUE(Appears(directory + "HELPER.END"));
+    EXPECT_EQ(::waitpid(otherPort, nullptr, WNOHANG), 0);
+    EXPECT_FALSE(EndOrphansOnLine(line.get()));
+
+    ::kill(-orphan, SIGKILL);
+    ::kill(otherPort, SIGKILL);
+    ::waitpid(otherPort, nullptr, 0);
+    ::unsetenv(std::string(kPortVariable).c_str());
 }
 
 }  // namespace

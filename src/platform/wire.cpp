@@ -95,6 +95,10 @@ void Wire::Reclaim() {
     SampleLines();
 }
 
+void Wire::EndOrphans() {
+    if (!device_->IsSingleCall() && EndOrphansOnLine(device_->input())) device_->Claim();
+}
+
 bool Wire::Serve() {
     if (user_ == nullptr || lent_) return false;
     // The lines are read after the bytes, so that a CONNECT never comes without its carrier.

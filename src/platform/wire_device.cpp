@@ -14,7 +14,6 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/child.h"
 #include "platform/modem_lines.h"
 #include "platform/uart_registers.h"
 
@@ -230,7 +229,6 @@ std::unique_ptr<WireDevice> WireDevice::Open(const std::string& name) {
     // A caller who is gone must show as a failed write.
     std::signal(SIGPIPE, SIG_IGN);
     std::unique_ptr<WireDevice> device = Recognise(name, std::move(input), std::move(output));
-    if (!device->IsSingleCall()) EndOrphansOnLine(device->input());
     device->Claim();
     return device;
 }

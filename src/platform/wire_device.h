@@ -17,7 +17,7 @@ struct ModemSignals {
 
 class WireDevice {
 public:
-    // `name` is a host path or "-". Null when it cannot be opened.
+    // Opens and claims the device that `name` names, a host path or "-". Null when it cannot be opened.
     static std::unique_ptr<WireDevice> Open(const std::string& name);
 
     WireDevice(Descriptor input, Descriptor output);

@@ -65,7 +65,9 @@ private:
         // Without it no line opens, not even the console's, and the box would end as if the sysop had stopped it.
         Init_RequirePortRecord(board_, ComPortRec::kFile);
         LinePort& line = Mode_CreateLine(board_, 0, local);
-        const WaitResult result = line.Open(options_.line) ? (this->*serve)(line) : WaitResult::End;
+        const bool open = line.Open(options_.line);
+        if (open) line.EndOrphans();
+        const WaitResult result = open ? (this->*serve)(line) : WaitResult::End;
         Mode_ExitProc();
         return result;
     }

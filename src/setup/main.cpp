@@ -52,6 +52,7 @@ void Install(Board& board, const SetupOptions& options, std::string_view option)
 void RunRemote(Board& board, const SetupOptions& options) {
     LinePort& line = Mode_CreateLine(board, 0, false);
     if (line.Open({kConnectSpeed, options.bps, options.com})) {
+        line.EndOrphans();
         SetupApp(board, options, &line.port()).RunSession();
         line.Close(options.drop);
     }

@@ -37,7 +37,8 @@ protected:
     void OpenLine() {
         settings.kind = GetParam();
         ASSERT_TRUE(DbFile_Write(board, settings, 1, 1));
-        ASSERT_TRUE(line.Open() && line.LoadModem(false));
+        ASSERT_TRUE(line.Open() && line.LoadModem());
+        line.HangUpAndSetUpModem();
         line.InitModem();
         ASSERT_EQ(line.modem().LastResult(), "OK");
     }
@@ -125,7 +126,7 @@ TEST_P(CallTest, ACallSurvivesTheHandOverToAnotherProgram) {
     Peer caller = AnswerCall();
     line.Close(false);
     caller.Send("early");
-    ASSERT_TRUE(line.Open() && line.LoadModem(true));
+    ASSERT_TRUE(line.Open() && line.LoadModem());
     EXPECT_EQ(line.port().ReadStringTimed(5, {}, kPatienceTicks), "early");
     ExpectWorkingLine(caller);
     line.Close(true);

@@ -54,7 +54,7 @@ protected:
         });
         line.Attach(std::move(owned), {.speed = 38400, .kind = PortKind::Fossil, .comNumber = 1});
         EXPECT_TRUE(DbFile_Write(board, profile, 1, board.port));
-        EXPECT_TRUE(line.LoadModem(true));
+        EXPECT_TRUE(line.LoadModem());
         return port;
     }
 

@@ -85,6 +85,10 @@ bool LinePort::Open(const LineOverrides& overrides) {
     return InitPort();
 }
 
+void LinePort::EndOrphans() {
+    if (platform::Wire* const wire = port_ ? port_->wire() : nullptr) wire->EndOrphans();
+}
+
 void LinePort::Attach(std::unique_ptr<AsyncPort> port, const ComPortRec& settings) {
     Close(false);
     port_ = std::move(port);
@@ -192,7 +196,7 @@ void LinePort::Close(bool drop) {
     port_.reset();
 }
 
-bool LinePort::LoadModem(bool keep) {
+bool LinePort::LoadModem() {
     FreeModem();
     auto profile = DbFile_Read<ModemProfileRec>(board_, 1, board_.port);
     if (!profile || !port_) return false;
@@ -211,14 +215,15 @@ bool LinePort::LoadModem(bool keep) {
     }
     profile_ = std::make_unique<ModemProfileRec>(*profile);
     TeachModem();
-    if (keep) return true;
+    return true;
+}
 
+void LinePort::HangUpAndSetUpModem() {
     if (port_->Carrier()) HangUp();
-    if (IsGone()) return true;
+    if (IsGone()) return;
     modem_->SendCommand(profile_->toneDial ? ModemCommand::ToneDial : ModemCommand::PulseDial);
     modem_->SetSRegister(kAutoAnswerRegister, profile_->autoAnswer ? profile_->autoAnswerRings.get() : 0);
     modem_->SetReliableMarker(profile_->reliableMarker);
-    return true;
 }
 
 void LinePort::TeachModem() {

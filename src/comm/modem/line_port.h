@@ -43,15 +43,20 @@ public:
 
     // Opens the port that COMPORT.<nn> describes. A kind of port that is not supported ends the program.
     [[nodiscard]] bool Open(const LineOverrides& overrides = {});
+    // Ends the programs that a killed program of this port left on its device, such as a transfer program, which
+    // would go on reading the line. For the program that takes the port's line, before it uses it.
+    void EndOrphans();
     // Takes a port that was opened elsewhere, just as it is.
     void Attach(std::unique_ptr<AsyncPort> port, const ComPortRec& settings);
     // Without `drop` the call stays up for the next program. Frees the modem too.
     void Close(bool drop);
 
-    // Builds the modem from MODEM.<nn>; the port must be open. With `keep` nothing is sent to it, as a
-    // call is up. Without, a call that is still up is hung up first: what goes to the modem would reach
-    // the caller as text.
-    [[nodiscard]] bool LoadModem(bool keep);
+    // Builds the modem from MODEM.<nn>; the port must be open. Nothing is sent to it, so a call that is up stays.
+    [[nodiscard]] bool LoadModem();
+    // For a line that waits for a call of its own or dials one: hangs up a call that is still up, since what
+    // goes to the modem would reach the caller as text, and then sets the profile's dial mode, auto-answer and
+    // reliable marker. The modem must be loaded.
+    void HangUpAndSetUpModem();
     void FreeModem();
 
     // These need the modem.

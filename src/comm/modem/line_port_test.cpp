@@ -73,7 +73,8 @@ TEST_F(LineTest, ResettingTheModemHangsUpACallThatIsUp) {
     });
     line.Attach(std::move(owned), {.speed = 38400, .kind = PortKind::Fossil, .comNumber = 1});
     ASSERT_TRUE(DbFile_Write(board, profile, 1, board.port));
-    ASSERT_TRUE(line.LoadModem(false));
+    ASSERT_TRUE(line.LoadModem());
+    line.HangUpAndSetUpModem();
     EXPECT_EQ(port.TakeSent(), "ATT\rATS0=0\r");
     EXPECT_FALSE(sentInCall);
 }
@@ -98,11 +99,12 @@ TEST_F(LineTest, BadRecordsFailAndALocalLineIgnoresThem) {
     profile.kind = ModemKind{7};
     ASSERT_TRUE(DbFile_Write(board, profile, 1, 1));
     line.Attach(std::make_unique<MemoryPort>(), {});
-    EXPECT_FALSE(line.LoadModem(true));
+    EXPECT_FALSE(line.LoadModem());
 
     LinePort local(board, 4096, true);
     ASSERT_TRUE(local.Open({.portSpeed = 2400}));
-    EXPECT_TRUE(local.LoadModem(false));
+    EXPECT_TRUE(local.LoadModem());
+    local.HangUpAndSetUpModem();
     EXPECT_TRUE(local.localMode());
     EXPECT_EQ(local.connectSpeed(), 2400);
 

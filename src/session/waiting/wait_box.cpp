@@ -76,7 +76,8 @@ bool WaitBox::Wait_Prepare() {
     // meanwhile the box answers calls.
     static_cast<void>(events_.OpenFile());
     HookLine();
-    if (!line_.LoadModem(false)) return false;
+    if (!line_.LoadModem()) return false;
+    line_.HangUpAndSetUpModem();
     // A caller without a modem, under socat or sshd, is the line's only call, and it has been hung up or has left.
     if (line_.IsGone()) {
         Log_Write(Lang_SysText(kLineGone), 0, LogCategory::Mailer);
