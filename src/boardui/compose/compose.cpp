@@ -251,7 +251,7 @@ private:
         Dialog_NewScreen(terminal_, kHeadLine);
         terminal_.ShowMsgNum(MessageKind::Info, kConverting, {}, bottomRow_);
         message_.dataFile = textFile_ = ui_.TempFile("EDITCONV.TMP");
-        if (!Text_ExpandTabs(terminal_.settings().inputTable, file, textFile_)) return false;
+        if (!Text_ConvertUpload(terminal_.settings().inputTable, file, textFile_)) return false;
         Dos_DelFile(file);
         signed_ = false;
 

@@ -243,7 +243,7 @@ TEST_F(ComposeTest, AnUploadedTextIsTranslatedAndLosesItsTabs) {
     CharTable table = Term_IdentityTable();
     table['{'] = '\x84';
     PutFile("C:\\IN", "a\tb\r\n12345678\t{\nlast");
-    ASSERT_TRUE(Text_ExpandTabs(table, "C:\\IN", "C:\\OUT"));
+    ASSERT_TRUE(Text_ConvertUpload(table, "C:\\IN", "C:\\OUT"));
     EXPECT_EQ(GetFile("C:\\OUT"), "a       b\r\n12345678        \x84\r\nlast\r\n");
 }
 
@@ -263,7 +263,7 @@ TEST_F(ComposeTest, AnUploadedTextKeepsEveryLineWhole) {
     };
     for (const auto& [sent, kept] : cases) {
         PutFile("C:\\IN", sent);
-        ASSERT_TRUE(Text_ExpandTabs(Term_IdentityTable(), "C:\\IN", "C:\\OUT"));
+        ASSERT_TRUE(Text_ConvertUpload(Term_IdentityTable(), "C:\\IN", "C:\\OUT"));
         EXPECT_EQ(GetFile("C:\\OUT"), kept) << sent.substr(0, 20);
     }
 }

@@ -133,7 +133,7 @@ void Msg_Quote(Databases& databases, const UserRec& reader, const EntryRef& entr
     } while (!base->EndOfPart(TextPart::Body) && base->GetPos(TextPart::Body) > position);
 }
 
-bool Text_ExpandTabs(const CharTable& table, std::string_view source, std::string_view target) {
+bool Text_ConvertUpload(const CharTable& table, std::string_view source, std::string_view target) {
     if (!Dos_FileExists(source)) return false;
     SharedFile input = Dos_Reset(source, FileAccess::ReadOnly);
     SharedFile output = input ? Dos_Rewrite(target) : SharedFile();

@@ -15,8 +15,9 @@ struct UserRec;
 // a text that the reader may read.
 void Msg_Quote(Databases& databases, const UserRec& reader, const EntryRef& entry, std::string_view path);
 
-// Copies an uploaded text through the character table, with blanks for its tabs.
-[[nodiscard]] bool Text_ExpandTabs(const CharTable& table, std::string_view source, std::string_view target);
+// Copies an uploaded text through the character table, with blanks for its tabs and CR LF for every line end (CR LF,
+// LF or CR alone).
+[[nodiscard]] bool Text_ConvertUpload(const CharTable& table, std::string_view source, std::string_view target);
 
 // Whether the editor holds the whole text once its long lines are broken between words.
 [[nodiscard]] bool Text_FitsEditor(std::string_view path);

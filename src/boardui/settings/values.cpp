@@ -290,9 +290,9 @@ bool UserCmd_SetValue(UiContext& ui, std::int32_t id, std::string_view value, in
 void UserCmd_MendSettings(const Board& board, UserRec& user) {
     const UserRec fresh = InitUserRec(board);
     const auto mend = [&](Le32& value, std::int32_t mended, std::string_view what) {
-        Log_WriteVerbatim("Mended in the account of " + user.name.str() + ": " + std::string(what) + " " +
-                              Str_LongToText(value) + " became " + Str_LongToText(mended),
-                          1, LogCategory::Login);
+        Log_Write("Mended in the account of " + user.name.str() + ": " + std::string(what) + " " +
+                      Str_LongToText(value) + " became " + Str_LongToText(mended),
+                  1, LogCategory::Login);
         value = mended;
     };
     for (const auto& [setting, what] :

@@ -145,9 +145,9 @@ bool User_GiveNewsRow(const Board& board, UserRec& user) {
     if (!subscriptions) return user.newsRow > 0;
     if (IsOwnRow(*subscriptions, user.newsRow, user.name)) return true;
     const int row = OwnRow(*subscriptions, user.name);
-    Log_WriteVerbatim("Mended in the account of " + user.name.str() + ": subscription row " +
-                          Str_LongToText(user.newsRow) + " became " + Str_LongToText(row),
-                      1, LogCategory::Login);
+    Log_Write("Mended in the account of " + user.name.str() + ": subscription row " + Str_LongToText(user.newsRow) +
+                  " became " + Str_LongToText(row),
+              1, LogCategory::Login);
     user.newsRow = row;
     return row > 0;
 }
