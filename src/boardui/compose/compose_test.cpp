@@ -274,7 +274,7 @@ TEST_F(ComposeTest, LongLinesAreBrokenForTheEditorWhenItHoldsThem) {
     const std::string word(170, 'w');
     PutFile("C:\\TEXT", "short\r\n" + words + "\r\n" + word + "\r\n");
     ASSERT_TRUE(Text_FitsEditor("C:\\TEXT"));
-    ASSERT_TRUE(Text_WrapForEditor("C:\\TEXT"));
+    ASSERT_TRUE(Text_WriteForEditor("C:\\TEXT", Text_BreakForEditor("C:\\TEXT")));
     EXPECT_EQ(GetFile("C:\\TEXT"), "short\r\n" + std::string(75, 'a') + "\r\n" + std::string(10, 'b') + "  c\r\n" +
                                        std::string(80, 'w') + "\r\n" + std::string(80, 'w') + "\r\n" +
                                        std::string(10, 'w') + "\r\n");
@@ -284,7 +284,7 @@ TEST_F(ComposeTest, LongLinesAreBrokenForTheEditorWhenItHoldsThem) {
     for (int number = 1; number < EditBuffer::kCapacity; ++number) full += "line\r\n";
     PutFile("C:\\TEXT", full + std::string(81, 'x') + "\r\n");
     EXPECT_FALSE(Text_FitsEditor("C:\\TEXT"));
-    ASSERT_TRUE(Text_WrapForEditor("C:\\TEXT"));
+    ASSERT_TRUE(Text_WriteForEditor("C:\\TEXT", Text_BreakForEditor("C:\\TEXT")));
     EXPECT_EQ(GetFile("C:\\TEXT"), full + std::string(81, 'x') + "\r\n");
     PutFile("C:\\TEXT", full + std::string(80, 'x') + "\r\n");
     EXPECT_TRUE(Text_FitsEditor("C:\\TEXT"));
