@@ -22,7 +22,7 @@ constexpr auto kOtherSignatureText = TextId{31201};
 bool ChangeArea(AreaDb& areas, const AreaRec& area, CdChange change) {
     const std::string label = "CD-Area: #" + area.number.str() + ", " + area.name.str();
     if (change == CdChange::Delete) {
-        Log_WriteVerbatim("Del " + label, 0, LogCategory::System);
+        Log_Write("Del " + label, 0, LogCategory::System);
         return Area_Delete(areas, area);
     }
     const bool active = change == CdChange::Activate;
@@ -95,11 +95,10 @@ void CheckCdRoms(Databases& databases, bool force) {
     for (std::int32_t record = 1; record <= count; ++record) {
         const auto volume = DbFile_Read<CdRomRec>(databases.board, record);
         if (!volume || volume->name.empty()) continue;
-        Log_WriteVerbatim("Checke CD-Rom " + volume->name.str() + "........", 3, LogCategory::System);
+        Log_Write("Checke CD-Rom " + volume->name.str() + "........", 3, LogCategory::System);
         const bool active = ShouldBeActive(databases.board, *volume);
         if (active == volume->active && !force) continue;
-        Log_WriteVerbatim("Setzte CD-Rom " + volume->name.str() + (active ? " aktiv" : " deaktiv"), 3,
-                          LogCategory::System);
+        Log_Write("Setzte CD-Rom " + volume->name.str() + (active ? " aktiv" : " deaktiv"), 3, LogCategory::System);
         SetCdArea(databases, record, active ? CdChange::Activate : CdChange::Deactivate);
     }
 }

@@ -67,7 +67,7 @@ constexpr std::int32_t kShortestData = 31;
 constexpr std::int32_t kLongestData = 2047;
 
 void Emsi_SendSequence(Dialogue& dialogue, Sequence sequence) {
-    Log_WriteVerbatim("Send: " + std::string(sequence), 3, LogCategory::Netcall);
+    Log_Write("Send: " + std::string(sequence), 3, LogCategory::Netcall);
     dialogue.Send(std::string(sequence) + '\r');
 }
 
@@ -93,10 +93,10 @@ TimerRec Started(int seconds) {
 
 // The length in front counts the password: the copy gets the length of what it shows.
 void LogPacket(std::string_view direction, std::string_view packet) {
-    const std::string shown = Emsi_WithoutPassword(packet.substr(std::min(kDatHead.size(), packet.size())));
+    const std::string shown =
+        Log_Harmless(Emsi_WithoutPassword(packet.substr(std::min(kDatHead.size(), packet.size()))));
     const std::string head = shown.empty() ? "" : Str_HexWord(static_cast<std::uint16_t>(shown.size()));
-    Log_WriteVerbatim(std::string(direction) + ": **EMSI_DAT" + head + Mailer_Printable(shown), 2,
-                      LogCategory::Netcall);
+    Log_Write(std::string(direction) + ": **EMSI_DAT" + head + shown, 2, LogCategory::Netcall);
 }
 
 void Emsi_SendDat(Dialogue& dialogue, const std::string& packet) {
@@ -181,8 +181,7 @@ std::optional<EmsiRemoteRec> Emsi_ReceiveDat(Dialogue& dialogue, Side side, bool
         if (came != kDat) continue;
         if (auto remote = ReadDat(dialogue, side)) {
             Mailer_Note(kTextReceived);
-            Log_WriteVerbatim(Mailer_Printable(remote->systemName + ", " + remote->sysop + ", " + remote->mailer), 2,
-                              LogCategory::Netcall);
+            Log_Write(remote->systemName + ", " + remote->sysop + ", " + remote->mailer, 2, LogCategory::Netcall);
             Timer_Delay(kRepeatPauseMs);
             SendTwice(dialogue, kAck);
             return remote;

@@ -118,9 +118,10 @@ bool Exchange::RunProtocol() {
     return side_ == Side::Calling ? send() && connected() && receive() : receive() && connected() && send();
 }
 
-// The protocol's exit code speaks for the whole run; only its log tells which files went through. A protocol that
-// writes no log has only its exit code to tell it.
-bool Exchange::SentWhole() const {
+// False only when the log names none of the files to send (each one it leaves out is logged): the protocol's exit
+// code speaks for the whole run, only its log tells which files went through. A protocol that writes no log has only
+// its exit code to tell it.
+bool Exchange::SentAnyFile() const {
     if (!hasLog_) return sentAll_;
     const std::vector<std::string> names = platform::FindNames(sendMask_);
     const Inbox::DurableLog log(inbox_);
@@ -149,7 +150,7 @@ bool Exchange::Transfer(std::int32_t protocol) {
         if (side_ == Side::Calling) SendArgument();
         Log(kTextStarting, 0, Str_LongToText(BytesToSend()) + " bytes to send");
         ranToEnd_ = RunProtocol();
-        succeeded = ranToEnd_ && SentWhole();
+        succeeded = ranToEnd_ && SentAnyFile();
         outcome_ = succeeded ? Outcome::Succeeded : Outcome::Failed;
     } else {
         Log(kTextTextOnly, 0, Str_LongToText(protocol_));
@@ -178,9 +179,9 @@ void Exchange::NoteExternalSuccess() {
     inbox_.NoteCompleted(system_);
 }
 
-// A call can fail on one side alone, when its closing bytes are lost, or when the protocol ended well but logged
-// nothing of ours as sent. The other side then deletes what it has sent.
-bool Exchange::MayLookDoneToPeer() const {
+// Our own run ended well, or its log names every file we were to send: either way the peer may take the call as
+// done and delete what it sent, though it failed here (its closing bytes were lost, or nothing of ours was logged).
+bool Exchange::EndedWellOrSentAll() const {
     if (ranToEnd_) return true;
     const XferLog sent = Xfer_ParseLog(mailer_.board, protocol_, XferDirection::Sent);
     return !sent.brokenOff && sent.files > 0 &&
@@ -198,7 +199,7 @@ Transferred Exchange::WhatWent(XferDirection direction) const {
         return {.complete = true, .named = Xfer_ParseLog(mailer_.board, protocol_, XferDirection::Sent).list};
     }
     const bool byLog = (outcome_ == Outcome::Failed && system_.evaluateLog) ||
-                       (direction == XferDirection::Received && MayLookDoneToPeer());
+                       (direction == XferDirection::Received && EndedWellOrSentAll());
     if (byLog) return {.named = Xfer_ParseLog(mailer_.board, protocol_, direction).list};
     // A peer that deletes each file as it goes through has no other copy of what came whole.
     if (direction == XferDirection::Received) {

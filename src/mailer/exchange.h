@@ -40,10 +40,10 @@ private:
     bool RunProtocol();
     bool Send();
     bool Receive();
-    bool SentWhole() const;
+    bool SentAnyFile() const;
     bool HasFlag(ProtocolFlag flag) const;
     const std::string& SendArgument();
-    bool MayLookDoneToPeer() const;
+    bool EndedWellOrSentAll() const;
     Transferred WhatWent(XferDirection direction) const;
     Transferred WhatWentByExitCode(XferDirection direction) const;
     void Log(TextId text, int level, std::string_view detail = {}) const;

@@ -217,6 +217,19 @@ TEST_F(LoginTest, APasswordOfAnyBytesIsAdmittedAndNeverLogged) {
     }
 }
 
+// As in every other log: the sysop reads the same carets wherever a peer's text stands.
+TEST_F(LoginTest, APeersControlBytesAreLoggedAsCarets) {
+    AcknowledgeOurPacket();
+    ASSERT_TRUE(AnswerEmsi(Framed("{EMSI}{2:240/77}{Sesame}{8N1,PUA}{ZMODEM}{}{Ot\x1b[2Jher}{1.0}{7}")));
+    const std::string log = BoxLog();
+    EXPECT_THAT(log, HasSubstr("{Ot^[[2Jher}"));
+    EXPECT_THAT(log, Not(HasSubstr("Ot?[2Jher")));
+    const std::size_t copy = log.find("**EMSI_DAT");
+    ASSERT_NE(copy, std::string::npos);
+    const std::string shown = log.substr(copy + 14, log.find(" [Netcall]", copy) - copy - 14);
+    EXPECT_EQ(log.substr(copy + 10, 4), Str_HexWord(static_cast<std::uint16_t>(shown.size())));
+}
+
 TEST_F(LoginTest, AnUnlistedCallerLearnsNoPassword) {
     SystemRec standard = DbFile_Read<SystemRec>(board).value();
     standard.password = "TEMPLATE";

@@ -39,19 +39,12 @@ std::string Mailer_DefaultDomain(const Board& board) {
 
 std::string Mailer_SerialNumber(const Board& board) { return Str_Left(Setting(board, "SERIAL"), kMaxSerialNumber); }
 
-std::string Mailer_Printable(std::string_view text) {
-    std::string printable(text);
-    std::ranges::replace_if(
-        printable, [](char character) { return static_cast<Byte>(character) < ' '; }, '?');
-    return printable;
-}
-
 void Mailer_Note(TextId text, std::string_view detail) { Mailer_Log(text, 2, LogCategory::Netcall, detail); }
 
 void Mailer_Complain(TextId text, std::string_view detail) { Mailer_Log(text, 0, LogCategory::Error, detail); }
 
 void Mailer_Log(TextId text, int level, LogCategory category, std::string_view detail) {
-    Lang_LogSysText(text, Mailer_Printable(detail), level, category);
+    Lang_LogSysText(text, detail, level, category);
 }
 
 void Mailer_NoteFullDisk(std::string_view path) { Mailer_NoteFullDisk(path, {}); }

@@ -38,9 +38,6 @@ struct Mailer {
 [[nodiscard]] std::string Mailer_DefaultDomain(const Board& board);
 [[nodiscard]] std::string Mailer_SerialNumber(const Board& board);
 
-// Text from the other side, made fit for a log or a report: control characters become "?".
-[[nodiscard]] std::string Mailer_Printable(std::string_view text);
-
 // Log a system text and its detail: as a step of the netcall, as an error, or as told.
 void Mailer_Note(TextId text, std::string_view detail = {});
 void Mailer_Complain(TextId text, std::string_view detail = {});

@@ -64,7 +64,7 @@ int Mailer_Main(const std::vector<std::string>& arguments) {
     if (!Init_Startup(board, StartupMode::Tool, LogKind::Rivurir)) return EXIT_FAILURE;
     static_cast<void>(Lang_Open(board, 0));  // without it, only the cost logs lack their wording
     Log_Open(board, LogKind::Rivurir);
-    Log_WriteVerbatim("Command: " + Mailer_Printable(options.commandLine), 2, LogCategory::Netcall);
+    Log_Write("Command: " + options.commandLine, 2, LogCategory::Netcall);
 
     const NetcallResult result = RunNetcall(board, Mode_CreateLine(board, kMinimumBuffer, false), options);
     Mode_ExitProc();

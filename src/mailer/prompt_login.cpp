@@ -301,8 +301,7 @@ std::string Zer_ReadAlias(const Board& board, std::string_view received) {
             continue;
         }
         name = Str_Left(Str_Upper(line.substr(equals + 1)), 64);
-        Log_WriteVerbatim("Alias: " + name + " for Systemname: " + std::string(received) + " used", 1,
-                          LogCategory::Netcall);
+        Log_Write("Alias: " + name + " for Systemname: " + std::string(received) + " used", 1, LogCategory::Netcall);
     }
     return name;
 }

@@ -44,6 +44,14 @@ constexpr std::string_view kReportSubject = "File-request report";
 
 void Note(TextId text, std::string_view detail) { Mailer_Log(text, 2, LogCategory::Request, detail); }
 
+// What is looked for, and named in the report, of a requested name: no file name holds a control byte, and each
+// stands for any one character.
+std::string AsMask(std::string name) {
+    std::ranges::replace_if(
+        name, [](char character) { return static_cast<Byte>(character) < ' '; }, '?');
+    return name;
+}
+
 // The files taken for sending. No two that go out may have one name: the second would be refused, or replace the first.
 class Attachments {
 public:
@@ -144,9 +152,10 @@ std::optional<std::string> AnswerRequests(const Mailer& mailer, const SystemRec&
     const auto mostHits = static_cast<std::size_t>(std::max(mailer.settings.requestMaxFiles.get(), 0));
     Allowance allowance(mailer.settings, speed, attachments);
     for (const std::string& line : ReadAllLines(requestFile)) {
-        const std::string word = Mailer_Printable(Str_Upper(Str_ExtractWord(1, Str_Left(line, kMaxText), " \t")));
-        if (word.empty()) continue;
-        Note(kTextRequested, word);
+        const std::string asked = Str_Upper(Str_ExtractWord(1, Str_Left(line, kMaxText), " \t"));
+        if (asked.empty()) continue;
+        Note(kTextRequested, asked);
+        const std::string word = AsMask(asked);
         const std::vector<std::string> hits = search.Find(word, mostHits);
         if (hits.empty()) report += word + " no file found / kein file gefunden\r\n";
         for (const std::string& path : hits) {

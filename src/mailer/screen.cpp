@@ -3,6 +3,7 @@
 #include <array>
 
 #include "foundation/lang/lang.h"
+#include "foundation/log/log.h"
 #include "foundation/log/log_panels.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/screen.h"
@@ -74,7 +75,7 @@ void Mailer_ShowStatus(const NetcallStatus& status) {
 
 void Mailer_ShowPartner(Side side, std::string_view name) {
     const LogPanel& panel = Log_Panels().lower;
-    const std::string text = (side == Side::Calling ? " CALLER: " : " CALLED: ") + Mailer_Printable(name) + ' ';
+    const std::string text = (side == Side::Calling ? " CALLER: " : " CALLED: ") + Log_Harmless(name) + ' ';
     const int column = (panel.left + panel.right - static_cast<int>(text.size())) / 2 + 1;
     Scr_WriteAt(text, panel.bottom, column, kPanelTitleAttribute);
 }

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     // The jobs can do without the callers' texts.
     static_cast<void>(Lang_Open(board, 0));
     Log_Open(board, LogKind::Spool);
-    Log_WriteVerbatim("Command: " + options.commandText, 2, LogCategory::Dovozu);
+    Log_Write("Command: " + options.commandText, 2, LogCategory::Dovozu);
 
     Databases databases(board);
     Util_RunJobs(databases, options);

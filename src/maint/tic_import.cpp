@@ -44,7 +44,7 @@ struct Ticket {
     std::string password;
 };
 
-void LogTic(const std::string& text, int level = 0) { Log_WriteVerbatim(Entry_OneLine(text), level, LogCategory::Tic); }
+void LogTic(const std::string& text, int level = 0) { Log_Write(Entry_OneLine(text), level, LogCategory::Tic); }
 
 std::string AreaNumberText(std::int32_t number) { return Str_LongToZeroText(number, 8); }
 

@@ -105,7 +105,7 @@ int Packer_Main(const std::vector<std::string>& arguments) {
     if (!Init_Startup(board, StartupMode::Tool, LogKind::Spool)) return EXIT_FAILURE;
     Log_Open(board, LogKind::Spool);
     static_cast<void>(Lang_Open(board, 0));  // without it, only the cost logs lack their wording
-    Log_WriteVerbatim("Command: " + platform::ProgramPath() + ' ' + Str_Join(arguments, " "), 2, LogCategory::Dovozu);
+    Log_Write("Command: " + platform::ProgramPath() + ' ' + Str_Join(arguments, " "), 2, LogCategory::Dovozu);
     if (!Init_CheckDiskSpace(board, DiskCheck::Packer, true)) return EXIT_SUCCESS;
     return RunJobs(board, ReadOptions(arguments));
 }

@@ -185,7 +185,7 @@ int Box_Main(std::span<const std::string> arguments) {
     Box box(board, options);
     box.ShowWaitingScreen();
     Log_Open(board, LogKind::Bbs);
-    Log_WriteVerbatim("Command: " + options.commandText, 2, LogCategory::Bbs);
+    Log_Write("Command: " + options.commandText, 2, LogCategory::Bbs);
     if (!Init_CheckDiskSpace(board, DiskCheck::Box, true)) return EXIT_SUCCESS;
 
     box.Run();

@@ -63,13 +63,6 @@ Emulation EmulationOf(const UserRec& user) {
     return known ? static_cast<Emulation>(user.emulation.get()) : Emulation::Ansi;
 }
 
-void RepairSettings(const Board& board, UserRec& user) {
-    UserCmd_MendSettings(board, user);
-    for (Le32* number : {&user.timeTable, &user.ratioTable, &user.costTable, &user.crunchTable}) {
-        if (*number < 1) *number = 1;
-    }
-}
-
 void NoteLogin(SessionRec& record, UserRec& user, const Terminal& terminal) {
     record.previousLogin = user.lastLogin;
     if (!HasColors(user.display)) TakeColors(user.display, terminal);
@@ -90,8 +83,7 @@ bool LoadUser(Session& session, const std::string& name) {
     users.KeyNum_Set(UserDb::kByName);
     const std::optional<UserRec> user = users.Update(Str_Upper(name), [&](UserRec& stored) {
         NoteLogin(record, stored, session.terminal());
-        RepairSettings(session.board(), stored);
-        static_cast<void>(User_GiveNewsRow(session.board(), stored));
+        UserCmd_MendRecord(session.board(), stored);
     });
     if (user) record.user = *user;
     return user.has_value();

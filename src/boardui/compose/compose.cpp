@@ -170,9 +170,9 @@ private:
             switch (TextSource{choice}) {
                 case TextSource::Editor:
                     // A text kept from an upload that the editor cannot hold whole goes as it is.
-                    return !Text_FitsEditor(textFile_) || WriteText();
+                    return !FitsEditor() || WriteText();
                 case TextSource::AsciiUpload:
-                    if (const auto ascii = Xfer_FindProtocol(ui_.board, "ASCII", ProtocolFile::Port)) {
+                    if (const auto ascii = Xfer_FindProtocol(ui_.board, kTextProtocol, ProtocolFile::Port)) {
                         const std::string file = ui_.TempFile(kEditFile);
                         return Receive(ascii, file) && TakeUploadedText(file);
                     }
@@ -209,9 +209,13 @@ private:
         }
     }
 
+    bool FitsEditor() const { return upload_ ? upload_->fits : Text_FitsEditor(textFile_); }
+
     bool EditText() {
         message_.dataFile = textFile_;
-        if (!Text_WrapForEditor(textFile_)) return false;
+        const EditorText text = upload_ ? std::move(*upload_) : Text_BreakForEditor(textFile_);
+        upload_.reset();
+        if (!Text_WriteForEditor(textFile_, text)) return false;
         const LocalMaskScope mask(terminal_, IsPrivate());
         return Edit_TextFile(terminal_, textFile_);
     }
@@ -251,12 +255,14 @@ private:
         Dialog_NewScreen(terminal_, kHeadLine);
         terminal_.ShowMsgNum(MessageKind::Info, kConverting, {}, bottomRow_);
         message_.dataFile = textFile_ = ui_.TempFile("EDITCONV.TMP");
-        if (!Text_ExpandTabs(terminal_.settings().inputTable, file, textFile_)) return false;
+        upload_.reset();
+        if (!Text_ConvertUpload(terminal_.settings().inputTable, file, textFile_)) return false;
         Dos_DelFile(file);
         signed_ = false;
 
         // An uploaded text may be longer than the editor holds, and is then sent as it is.
-        if (Text_FitsEditor(textFile_) && Confirmed(kAskEditUpload, {}, Answer::No) && !EditText()) return false;
+        upload_ = Text_BreakForEditor(textFile_);
+        if (upload_->fits && Confirmed(kAskEditUpload, {}, Answer::No) && !EditText()) return false;
         if (Confirmed(kAskShowUpload, {}, Answer::No)) {
             const LocalMaskScope mask(terminal_, IsPrivate());
             Pager_ShowTextFile(terminal_, textFile_, PagedText::Outside);
@@ -311,7 +317,7 @@ private:
                 break;
             }
             // The editor would spoil a binary file, and cut a text longer than it holds.
-            if (message_.binary || !Text_FitsEditor(textFile_)) return Outcome::StartAgain;
+            if (message_.binary || !FitsEditor()) return Outcome::StartAgain;
         } while (EditText());
         return Outcome::Ended;
     }
@@ -352,7 +358,8 @@ private:
     Posting message_;
     std::string textFile_;
     int bottomRow_;
-    bool signed_ = false;  // the text ends in the caller's ORIGIN.ASC
+    bool signed_ = false;               // the text ends in the caller's ORIGIN.ASC
+    std::optional<EditorText> upload_;  // the uploaded text as the editor takes it, read once, until it is edited
     std::optional<TimeStop> timeStop_;
 };
 

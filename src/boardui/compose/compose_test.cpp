@@ -243,7 +243,7 @@ TEST_F(ComposeTest, AnUploadedTextIsTranslatedAndLosesItsTabs) {
     CharTable table = Term_IdentityTable();
     table['{'] = '\x84';
     PutFile("C:\\IN", "a\tb\r\n12345678\t{\nlast");
-    ASSERT_TRUE(Text_ExpandTabs(table, "C:\\IN", "C:\\OUT"));
+    ASSERT_TRUE(Text_ConvertUpload(table, "C:\\IN", "C:\\OUT"));
     EXPECT_EQ(GetFile("C:\\OUT"), "a       b\r\n12345678        \x84\r\nlast\r\n");
 }
 
@@ -263,7 +263,7 @@ TEST_F(ComposeTest, AnUploadedTextKeepsEveryLineWhole) {
     };
     for (const auto& [sent, kept] : cases) {
         PutFile("C:\\IN", sent);
-        ASSERT_TRUE(Text_ExpandTabs(Term_IdentityTable(), "C:\\IN", "C:\\OUT"));
+        ASSERT_TRUE(Text_ConvertUpload(Term_IdentityTable(), "C:\\IN", "C:\\OUT"));
         EXPECT_EQ(GetFile("C:\\OUT"), kept) << sent.substr(0, 20);
     }
 }
@@ -274,7 +274,7 @@ TEST_F(ComposeTest, LongLinesAreBrokenForTheEditorWhenItHoldsThem) {
     const std::string word(170, 'w');
     PutFile("C:\\TEXT", "short\r\n" + words + "\r\n" + word + "\r\n");
     ASSERT_TRUE(Text_FitsEditor("C:\\TEXT"));
-    ASSERT_TRUE(Text_WrapForEditor("C:\\TEXT"));
+    ASSERT_TRUE(Text_WriteForEditor("C:\\TEXT", Text_BreakForEditor("C:\\TEXT")));
     EXPECT_EQ(GetFile("C:\\TEXT"), "short\r\n" + std::string(75, 'a') + "\r\n" + std::string(10, 'b') + "  c\r\n" +
                                        std::string(80, 'w') + "\r\n" + std::string(80, 'w') + "\r\n" +
                                        std::string(10, 'w') + "\r\n");
@@ -284,7 +284,7 @@ TEST_F(ComposeTest, LongLinesAreBrokenForTheEditorWhenItHoldsThem) {
     for (int number = 1; number < EditBuffer::kCapacity; ++number) full += "line\r\n";
     PutFile("C:\\TEXT", full + std::string(81, 'x') + "\r\n");
     EXPECT_FALSE(Text_FitsEditor("C:\\TEXT"));
-    ASSERT_TRUE(Text_WrapForEditor("C:\\TEXT"));
+    ASSERT_TRUE(Text_WriteForEditor("C:\\TEXT", Text_BreakForEditor("C:\\TEXT")));
     EXPECT_EQ(GetFile("C:\\TEXT"), full + std::string(81, 'x') + "\r\n");
     PutFile("C:\\TEXT", full + std::string(80, 'x') + "\r\n");
     EXPECT_TRUE(Text_FitsEditor("C:\\TEXT"));

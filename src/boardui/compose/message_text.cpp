@@ -55,26 +55,6 @@ void WriteQuoted(std::string_view line, TextWriter& quote) {
                  [&](std::string_view piece) { quote.WriteLine(std::string(kQuoteMark).append(piece)); });
 }
 
-struct EditorText {
-    std::string text;
-    bool fits = false;    // the editor holds all of its lines
-    bool broken = false;  // a line was broken
-};
-
-EditorText BreakForEditor(std::string_view path) {
-    EditorText result;
-    int lines = 0;
-    for (const std::string& line : ReadAllLines(path)) {
-        result.broken = result.broken || line.size() > EditBuffer::kColumns;
-        ForEachPiece(line, EditBuffer::kColumns, [&](std::string_view piece) {
-            result.text.append(piece).append("\r\n");
-            ++lines;
-        });
-    }
-    result.fits = lines <= EditBuffer::kCapacity;
-    return result;
-}
-
 // An uploaded text in pieces as they are read. Each line stays whole, however long it is, and ends in CR LF,
 // whether the caller's program ended it with CR LF, LF or CR alone.
 class UploadedText {
@@ -133,7 +113,7 @@ void Msg_Quote(Databases& databases, const UserRec& reader, const EntryRef& entr
     } while (!base->EndOfPart(TextPart::Body) && base->GetPos(TextPart::Body) > position);
 }
 
-bool Text_ExpandTabs(const CharTable& table, std::string_view source, std::string_view target) {
+bool Text_ConvertUpload(const CharTable& table, std::string_view source, std::string_view target) {
     if (!Dos_FileExists(source)) return false;
     SharedFile input = Dos_Reset(source, FileAccess::ReadOnly);
     SharedFile output = input ? Dos_Rewrite(target) : SharedFile();
@@ -147,10 +127,23 @@ bool Text_ExpandTabs(const CharTable& table, std::string_view source, std::strin
     return false;
 }
 
-bool Text_FitsEditor(std::string_view path) { return BreakForEditor(path).fits; }
+EditorText Text_BreakForEditor(std::string_view path) {
+    EditorText result;
+    int lines = 0;
+    for (const std::string& line : ReadAllLines(path)) {
+        result.broken = result.broken || line.size() > EditBuffer::kColumns;
+        ForEachPiece(line, EditBuffer::kColumns, [&](std::string_view piece) {
+            result.text.append(piece).append("\r\n");
+            ++lines;
+        });
+    }
+    result.fits = lines <= EditBuffer::kCapacity;
+    return result;
+}
 
-bool Text_WrapForEditor(std::string_view path) {
-    const EditorText text = BreakForEditor(path);
+bool Text_FitsEditor(std::string_view path) { return Text_BreakForEditor(path).fits; }
+
+bool Text_WriteForEditor(std::string_view path, const EditorText& text) {
     return !text.fits || !text.broken || Dos_WriteWholeFile(path, text.text);
 }
 

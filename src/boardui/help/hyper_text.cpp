@@ -27,7 +27,7 @@ constexpr Byte kLinkReach = 80;
 constexpr int kLongestTopicName = 63;
 constexpr std::string_view kColorDigits = "0123456789ABCDEF";
 
-void LogFault(const std::string& text) { Log_WriteVerbatim(text, 0, LogCategory::Bbs); }
+void LogFault(const std::string& text) { Log_Write(text, 0, LogCategory::Bbs); }
 
 bool IsKeyword(std::string_view line, std::string_view keyword) { return Str_EqualNoCase(Str_Trim(line), keyword); }
 

@@ -29,9 +29,10 @@ bool UserCmd_SetFlag(UiContext& ui, std::int32_t id, std::optional<bool> on, int
 // An empty value is asked. True when the setting was changed, or its list of choices was shown.
 bool UserCmd_SetValue(UiContext& ui, std::int32_t id, std::string_view value, int row);
 
-// Gives each setting that holds a value its command would refuse, as a damaged record may, the value of a new
-// account, and logs it. The terminal's RIP limit applies to the screen lines.
-void UserCmd_MendSettings(const Board& board, UserRec& user);
+// Mends what a damaged record may hold, each mend logged: a setting with a value that its command would refuse gets
+// the value of a new account (the terminal's RIP limit applies to the screen lines), a table number below 1 the
+// first table, and a lost or another's subscription row his own.
+void UserCmd_MendRecord(const Board& board, UserRec& user);
 
 // Changes the password in `user` only. It takes three rows.
 [[nodiscard]] bool UserCmd_ChangePassword(Terminal& terminal, UserRec& user, int row);

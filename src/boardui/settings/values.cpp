@@ -287,12 +287,10 @@ bool UserCmd_SetValue(UiContext& ui, std::int32_t id, std::string_view value, in
     return ValueCommand(ui, value, row).Run(Setting{id});
 }
 
-void UserCmd_MendSettings(const Board& board, UserRec& user) {
+void UserCmd_MendRecord(const Board& board, UserRec& user) {
     const UserRec fresh = InitUserRec(board);
     const auto mend = [&](Le32& value, std::int32_t mended, std::string_view what) {
-        Log_WriteVerbatim("Mended in the account of " + user.name.str() + ": " + std::string(what) + " " +
-                              Str_LongToText(value) + " became " + Str_LongToText(mended),
-                          1, LogCategory::Login);
+        User_LogMended(user, what, value, mended);
         value = mended;
     };
     for (const auto& [setting, what] :
@@ -306,6 +304,11 @@ void UserCmd_MendSettings(const Board& board, UserRec& user) {
     if (user.emulation == static_cast<int>(Emulation::Rip) && user.screenLines > kMostRipScreenLines) {
         mend(user.screenLines, kMostRipScreenLines, "screen lines");
     }
+    // A table number below 1 names the first table.
+    for (Le32* number : {&user.timeTable, &user.ratioTable, &user.costTable, &user.crunchTable}) {
+        if (*number < 1) *number = 1;
+    }
+    static_cast<void>(User_GiveNewsRow(board, user));
 }
 
 bool UserCmd_ChangePassword(Terminal& terminal, UserRec& user, int row) {

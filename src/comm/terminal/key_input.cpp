@@ -98,7 +98,7 @@ bool Terminal::TranslateKey(KeyCode& key) {
 }
 
 bool Terminal::TranslateScanCode(KeyCode& key) {
-    const bool fromConsole = scanCodeAhead_;
+    const bool fromConsole = consoleScanCode_.has_value();
     const KeyCode scanCode = ReadScanCode();
     const auto folded = Term_CursorKeyOf(ScanCode{scanCode});
     if (folded) {
@@ -112,15 +112,11 @@ bool Terminal::TranslateScanCode(KeyCode& key) {
 }
 
 KeyCode Terminal::ReadScanCode() {
-    if (!std::exchange(scanCodeAhead_, false)) return ReadKey();
-    const auto scanCode = static_cast<KeyCode>(typeAhead_.front());
-    typeAhead_.erase(0, 1);
-    return scanCode;
+    const std::optional<KeyCode> scanCode = std::exchange(consoleScanCode_, std::nullopt);
+    return scanCode ? *scanCode : ReadKey();
 }
 
-void Terminal::DropUnreadScanCode() {
-    if (std::exchange(scanCodeAhead_, false)) typeAhead_.erase(0, 1);
-}
+void Terminal::DropUnreadScanCode() { consoleScanCode_.reset(); }
 
 bool Terminal::TranslateEscape(KeyCode& key) {
     int millisecondsLeft = kEscapeMilliseconds;
@@ -176,17 +172,13 @@ void Terminal::StuffKey(KeyCode key) { StuffKeys(std::string(1, static_cast<char
 void Terminal::UnreadKey(KeyCode key) {
     // A console key that arrived in the middle of a caller's sequence goes back without its scan code: it has no
     // meaning there, and its scan code must not come back as a typed character.
-    const bool consoleKey = key == kKeyExtended && scanCodeAhead_;
+    const bool consoleKey = key == kKeyExtended && consoleScanCode_;
     DropUnreadScanCode();
     if (key == kKeyNone || consoleKey) return;
     typeAhead_.insert(typeAhead_.begin(), static_cast<char>(key));
-    scanCodeAhead_ = false;
 }
 
-void Terminal::UnreadScanCode(KeyCode scanCode) {
-    UnreadKey(scanCode);
-    scanCodeAhead_ = true;
-}
+void Terminal::UnreadScanCode(KeyCode scanCode) { consoleScanCode_ = scanCode; }
 
 std::optional<KeyCode> Terminal::TakeTypeAhead() {
     DropUnreadScanCode();

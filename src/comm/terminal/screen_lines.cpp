@@ -160,7 +160,7 @@ void Terminal::EditInputLine() {
 void Terminal::ApplyKeyToInputLine() {
     const int row = settings_.inputRow;
     const int end = inputColumn() + static_cast<int>(inputLine_.size());
-    if (lastKey_ == kKeyExtended && scanCodeAhead_) {
+    if (lastKey_ == kKeyExtended && consoleScanCode_) {
         // The console key has no meaning here, and its scan code is no character.
         DropUnreadScanCode();
     } else if (lastKey_ == kKeyBackspace) {

@@ -222,7 +222,7 @@ public:
     void StuffKey(KeyCode key);
     void ClearTypeAhead() {
         typeAhead_.clear();
-        scanCodeAhead_ = false;
+        consoleScanCode_.reset();
     }
     [[nodiscard]] KeyCode lastKey() const { return lastKey_; }
     void SetLastKey(KeyCode key) { lastKey_ = key; }
@@ -335,7 +335,9 @@ private:
     std::string heldText_;
 
     std::string typeAhead_;
-    bool scanCodeAhead_ = false;  // the type-ahead begins with the scan code of a console key
+    // The scan code of the console key that was just read as kKeyExtended. It goes before the type-ahead to the
+    // reader who asks for it at once (ReadScanCode), and is dropped at any other read.
+    std::optional<KeyCode> consoleScanCode_;
     KeyCode lastKey_ = kKeyNone;
     int noKeysAfterEnd_ = 0;
     TimerRec inactivityTimer_;

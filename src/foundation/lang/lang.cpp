@@ -194,15 +194,15 @@ std::string Lang_Text(TextId id, std::initializer_list<std::string_view> values)
 }
 
 void Lang_LogText(TextId id, std::string_view arguments, int level, LogCategory category) {
-    Log_WriteVerbatim(Lang_Text(id, arguments), level, category);
+    Log_Write(Lang_Text(id, arguments), level, category);
 }
 
 void Lang_LogText(TextId id, std::initializer_list<std::string_view> values, int level, LogCategory category) {
-    Log_WriteVerbatim(Lang_Text(id, values), level, category);
+    Log_Write(Lang_Text(id, values), level, category);
 }
 
 void Lang_LogSysText(TextId id, std::string_view detail, int level, LogCategory category) {
-    Log_WriteVerbatim(Lang_SysText(id).append(detail), level, category);
+    Log_Write(Lang_SysText(id).append(detail), level, category);
 }
 
 }  // namespace vlm

@@ -200,7 +200,8 @@ void Log_WriteFile(std::string_view unit, std::string_view text, std::string_vie
     std::string line = Date_TodayText() + " " + TimePrefix() + log.port + " ";
     if (!unit.empty()) line.append(unit.substr(0, kMaxUnit)).append(": ");
     line.append(Str_Trim(FilledText(text, arguments))).append(kCategoryTags.at(static_cast<std::size_t>(category)));
-    line = Log_Harmless(line).substr(0, kMaxLine) + "\r\n";
+    // Cut before the carets widen the line, so that they cannot push its category off.
+    line = Log_Harmless(std::string_view(line).substr(0, kMaxLine)) + "\r\n";
 
     if (log.sharedName.empty()) {
         AppendLine(log.portFile, line);

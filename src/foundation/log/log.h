@@ -80,11 +80,6 @@ void Log_Write(std::string_view text, int level, LogCategory category);
 void Log_WriteUnit(std::string_view unit, std::string_view text, std::string_view arguments, int level,
                    LogCategory category);
 
-// The same as Log_Write, by the name that says so where it matters.
-inline void Log_WriteVerbatim(std::string_view text, int level, LogCategory category) {
-    Log_Write(text, level, category);
-}
-
 // Log_WriteUnit without the echo.
 void Log_WriteFile(std::string_view unit, std::string_view text, std::string_view arguments, int level,
                    LogCategory category);

@@ -73,6 +73,13 @@ TEST_F(LogTest, NoLineHoldsAControlByteButItsEnd) {
     EXPECT_EQ(shown, "18:05 ^[]0;T^G: File A^[[2J.ZIP^M^Jforged line\r\n18:05 Tic-Area: HOS^[[2J\x9B^GTILE\r\n");
 }
 
+TEST_F(LogTest, CaretsDoNotCutOffTheCategory) {
+    Log_Write("File " + std::string(150, '\x1B') + "A.ZIP", 0, LogCategory::Error);
+    std::string carets;
+    for (int escape = 0; escape < 150; ++escape) carets += "^[";
+    EXPECT_EQ(LogText(), "24.12.1994 18:05 01 File " + carets + "A.ZIP [Error]\r\n");
+}
+
 TEST_F(LogTest, APortMayHaveALogOfItsOwn) {
     board.globData.mailerLogPerPort = true;
     Log_Open(OnPort(7), LogKind::Rivurir);

@@ -140,14 +140,18 @@ bool User_Add(UserDb& db, UserRec& user) {
     return lock.Release();
 }
 
+void User_LogMended(const UserRec& user, std::string_view what, std::int32_t was, std::int32_t became) {
+    Log_Write("Mended in the account of " + user.name.str() + ": " + std::string(what) + " " + Str_LongToText(was) +
+                  " became " + Str_LongToText(became),
+              1, LogCategory::Login);
+}
+
 bool User_GiveNewsRow(const Board& board, UserRec& user) {
     const auto subscriptions = UserNews_Open(board);
     if (!subscriptions) return user.newsRow > 0;
     if (IsOwnRow(*subscriptions, user.newsRow, user.name)) return true;
     const int row = OwnRow(*subscriptions, user.name);
-    Log_WriteVerbatim("Mended in the account of " + user.name.str() + ": subscription row " +
-                          Str_LongToText(user.newsRow) + " became " + Str_LongToText(row),
-                      1, LogCategory::Login);
+    User_LogMended(user, "subscription row", user.newsRow, row);
     user.newsRow = row;
     return row > 0;
 }

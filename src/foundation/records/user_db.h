@@ -39,6 +39,8 @@ public:
 
 // Stores the user with a directory and a row of subscriptions, which it enters in `user`; or nothing.
 [[nodiscard]] bool User_Add(UserDb& db, UserRec& user);
+// The one line by which the log tells of a value of a damaged user record that was put right.
+void User_LogMended(const UserRec& user, std::string_view what, std::int32_t was, std::int32_t became);
 // A user stored without a row of subscriptions, as a crash of an older version could leave him, gets one. The
 // caller stores the record. False when he has none.
 [[nodiscard]] bool User_GiveNewsRow(const Board& board, UserRec& user);

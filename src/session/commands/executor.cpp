@@ -54,7 +54,7 @@ void LogCommand(std::string line, bool secret) {
         Script_NextToken(source);
         for (char& c : std::span(line).subspan(source.position())) c = c == ' ' ? c : '*';
     }
-    Log_WriteVerbatim("Command: " + WithoutPasswords(line), 5, LogCategory::Bbs);
+    Log_Write("Command: " + WithoutPasswords(line), 5, LogCategory::Bbs);
 }
 
 // Puts the command's own text in the place of the line, and gives the command that it names.

@@ -172,7 +172,7 @@ private:
         terminal_.settings().inactivityLimit = terminal_.isLocal() ? global.localTimeout : global.remoteTimeout;
         terminal_.settings().timingOff = false;
         if (!Session_Open(session_, name)) {
-            Log_WriteVerbatim("Error by init userdata for: " + name, 3, LogCategory::Login);
+            Log_Write("Error by init userdata for: " + name, 3, LogCategory::Login);
             return false;
         }
         const std::int32_t perCall = session_.timeLimits().minutesPerCall;

@@ -87,8 +87,8 @@ WaitBox::Verdict WaitBox::AwaitConnect() {
         if (status == PortStatus::Connect && !line_.EvalConnect()) return Verdict::HandedOver;
         const Verdict verdict = status == PortStatus::Connect ? Greet(refuse) : Verdict::NoConnection;
         if (verdict == Verdict::NoConnection) {
-            Log_WriteVerbatim('"' + line_.modem().LastResult() + "\" Async: " + Str_LongToText(statusNumber), 0,
-                              LogCategory::Modem);
+            Log_Write('"' + line_.modem().LastResult() + "\" Async: " + Str_LongToText(statusNumber), 0,
+                      LogCategory::Modem);
         }
         return verdict;
     }
