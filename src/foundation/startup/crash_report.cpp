@@ -1,5 +1,6 @@
 #include "foundation/startup/crash_report.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -29,6 +30,8 @@ namespace {
 constexpr std::string_view kDefaultContact = "Please send this report and the screen copy to the sysop";
 // Deny none, read and write: how every file is opened.
 constexpr int kFileMode = 0x42;
+// For the report, the saving and the booking, once the child on the line has ended.
+constexpr std::chrono::seconds kMostReportSeconds{10};
 
 const Board* reportBoard = nullptr;
 bool reporting = false;
@@ -100,8 +103,6 @@ void WriteReport(RuntimeError error, std::span<const std::size_t> trace) {
 
 [[noreturn]] void Stop(RuntimeError error, std::span<const std::size_t> trace) {
     WriteReport(error, trace);
-    // A program on the line would go on talking to the caller while the next box does.
-    platform::EndChildOnLine();
     bool inCall = Init_SaveSession();
     // Saved before and after: should the booking break too, the caller still has his session.
     if (const std::function<void()> booking = std::exchange(WorkBooking(), {})) {
@@ -112,10 +113,15 @@ void WriteReport(RuntimeError error, std::span<const std::size_t> trace) {
 }
 
 // What is broken may also break the report or an exit handler. The sysop still gets the terminal and the exit code.
+// Before all else, what neither allocates nor waits without end: a fault inside the allocator leaves its lock held.
 void BeginReport() {
-    if (!std::exchange(reporting, true)) return;
-    platform::TheConsole().Release();
-    std::_Exit(kExitRuntimeError);
+    if (std::exchange(reporting, true)) {
+        platform::TheConsole().Release();
+        std::_Exit(kExitRuntimeError);
+    }
+    // A program on the line would go on talking to the caller while the next box does.
+    platform::EndChildOnLine();
+    platform::ExitIfHung(kExitRuntimeError, kMostReportSeconds);
 }
 
 void OnFatalSignal(platform::Crash crash) {

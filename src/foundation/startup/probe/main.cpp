@@ -3,8 +3,10 @@
 #include <array>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <string>
+#include <thread>
 
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
@@ -26,6 +28,19 @@ void WriteToNowhere() {
     *reinterpret_cast<volatile char*>(address) = 0;  // NOLINT(performance-no-int-to-ptr)
 }
 
+// Frees a block twice, which the allocator finds out while it holds its lock: the crash comes from inside it, and
+// whatever allocates afterwards waits for ever. A single-threaded process takes no such lock, so a thread has run.
+void BreakTheHeap() {
+    std::thread([] {}).join();
+    constexpr std::size_t kBeyondThreadCache = 4096;
+    // Volatile, so that the compiler cannot see through the pair and leave both calls out.
+    void* volatile const block = std::malloc(kBeyondThreadCache);
+    void* volatile const guard = std::malloc(kBeyondThreadCache);
+    std::free(block);
+    std::free(block);  // NOLINT(clang-analyzer-unix.Malloc)
+    std::free(guard);
+}
+
 void Obey(const Board& board, const std::string& order) {
     if (order == "draw") {
         Scr_WriteAt("last words", 12, 1, 0x1F);
@@ -37,6 +52,8 @@ void Obey(const Board& board, const std::string& order) {
         Init_RuntimeErrorExit(RuntimeError::AbstractCall);
     } else if (order == "segfault") {
         WriteToNowhere();
+    } else if (order == "heap") {
+        BreakTheHeap();
     } else if (order == "range") {
         Init_ShowLine(std::array<std::string, 1>()[order.size()]);
     } else if (order == "divide") {
