@@ -6,6 +6,7 @@
 #include "areas/factory.h"
 #include "boardui/common/dialog.h"
 #include "boardui/settings/user_settings.h"
+#include "boardui/transfers/transfers.h"
 #include "comm/chat/node_message.h"
 #include "comm/modem/line_port.h"
 #include "comm/modem/transfer.h"
@@ -278,6 +279,7 @@ bool Session_Resume(Session& session) {
     session.terminal().settings().inactivityLimit =
         session.line().isLocal() ? board.globData.localTimeout : board.globData.remoteTimeout;
     PortStat_SetOnline(board, session.portSession());
+    Xfer_BookCutDownload(session.ui());
     return true;
 }
 
