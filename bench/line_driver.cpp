@@ -22,7 +22,8 @@ public:
     std::int32_t SecsOnClock() override { return 3600; }
     std::int32_t SessionCost() override { return 0; }
     void GrantTime(std::int32_t /*seconds*/) override {}
-    void SetTimeFrozen(bool /*frozen*/) override {}
+    void StopTime() override {}
+    void ResumeTime() override {}
     void SetTimeBackOnResume(std::function<std::int32_t()> /*seconds*/) override {}
     std::int32_t pageCount() const override { return 0; }
     void CountPage() override {}

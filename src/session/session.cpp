@@ -180,8 +180,13 @@ void Session::GrantTime(std::int32_t seconds) {
     record_.grantedSecs = Saturate32(std::int64_t{record_.grantedSecs} + seconds);
 }
 
-void Session::SetTimeFrozen(bool frozen) {
-    boardStops_ = frozen ? boardStops_ + 1 : std::max(boardStops_ - 1, 0);
+void Session::StopTime() {
+    ++boardStops_;
+    record_.timeFrozen = true;
+}
+
+void Session::ResumeTime() {
+    boardStops_ = std::max(boardStops_ - 1, 0);
     record_.timeFrozen = boardStops_ > 0;
 }
 

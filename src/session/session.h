@@ -93,7 +93,8 @@ public:
     std::int32_t SecsOnClock() override { return User_SecsOnClock(*this).seconds; }
     std::int32_t SessionCost() override { return User_SessionCost(*this); }
     void GrantTime(std::int32_t seconds) override;
-    void SetTimeFrozen(bool frozen) override;
+    void StopTime() override;
+    void ResumeTime() override;
     void SetTimeBackOnResume(std::function<std::int32_t()> seconds) override { timeBack_ = std::move(seconds); }
     std::int32_t pageCount() const override { return record_.pageCount; }
     void CountPage() override { ++record_.pageCount; }

@@ -268,14 +268,14 @@ std::string ExchangeFileName(const Board& board, int port) {
 void RunSysopChat(Terminal& terminal, SplitChat& chat) {
     terminal.SetLocalMask(false);
     const Seconds start = Date_Now();
-    terminal.session().SetTimeFrozen(true);
+    terminal.session().StopTime();
     SysopKeys keys(terminal);
     {
         const TimeBackOnResume timeBack(terminal.session(), [start] { return Date_Now() - start; });
         chat.Run(keys);
     }
     terminal.session().GrantTime(Date_Now() - start);
-    terminal.session().SetTimeFrozen(false);
+    terminal.session().ResumeTime();
 }
 
 void RunPortChat(Terminal& terminal, SplitChat& chat, int ownPort, int otherPort, ExchangeFiles files) {

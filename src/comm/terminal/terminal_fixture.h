@@ -41,7 +41,8 @@ public:
     std::int32_t SecsOnClock() override { return User_SecsOnClock(call).seconds; }
     std::int32_t SessionCost() override { return cost; }
     void GrantTime(std::int32_t seconds) override { call.state.granted += seconds; }
-    void SetTimeFrozen(bool frozen) override { timeFrozen = frozen; }
+    void StopTime() override { timeFrozen = true; }
+    void ResumeTime() override { timeFrozen = false; }
     void SetTimeBackOnResume(std::function<std::int32_t()> seconds) override { timeBack = std::move(seconds); }
     std::int32_t pageCount() const override { return pages; }
     void CountPage() override { ++pages; }

@@ -27,7 +27,10 @@ public:
     [[nodiscard]] virtual std::int32_t SessionCost() = 0;
     // Gives the caller more time, or takes some when negative.
     virtual void GrantTime(std::int32_t seconds) = 0;
-    virtual void SetTimeFrozen(bool frozen) = 0;
+    // Stops the caller's clock until the ResumeTime that matches it: stops nest, and the clock runs again after the
+    // last.
+    virtual void StopTime() = 0;
+    virtual void ResumeTime() = 0;
     // While set, a session saved for a restarted box gives the caller the seconds that it names: the time that the
     // work under way would have given back at its end, which the restarted box never reaches.
     virtual void SetTimeBackOnResume(std::function<std::int32_t()> seconds) = 0;
