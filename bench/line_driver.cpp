@@ -24,7 +24,8 @@ public:
     void GrantTime(std::int32_t /*seconds*/) override {}
     void StopTime() override {}
     void ResumeTime() override {}
-    void SetTimeBackOnResume(std::function<std::int32_t()> /*seconds*/) override {}
+    void BeginCutWork(CutWorkRecord /*work*/) override {}
+    void EndCutWork() override {}
     std::int32_t pageCount() const override { return 0; }
     void CountPage() override {}
     bool PollNodeMessages(Terminal& /*terminal*/, int /*row*/) override { return false; }

@@ -509,22 +509,11 @@ def test_a_download_cut_by_a_crash_is_booked_for_what_arrived_and_its_sender_end
     anna.escape()
     assert re.findall(r"(\w\.ZIP).*\[Download\]", box.log()) == ["A.ZIP"]
     assert (received / "A.ZIP").read_bytes() == (tmp_path / "A.ZIP").read_bytes()
-    anna.log_off()
-    wait_until(lambda: box.last_callers() == ["ANNA"])
-
-
-def test_a_download_cut_by_a_crash_is_booked_by_the_box_that_resumes_the_session(make_box, tmp_path):
-    box, script, anna, receiver, _ = start_download_then_stall(make_box, tmp_path)
-    try:
-        crashed = the_box_of(script)
-        crash_the_box(script)
-        wait_until(lambda: box.log().count("### RUNTIME-ERROR") == 1 and not os.path.exists(f"/proc/{crashed}"))
-        assert "[Download]" not in box.log()
-    finally:
-        stop(receiver)
-    anna.escape()
+    # Booked by the box that took the session over, after the crashed one had ended.
     resumed = box.log().split("Command: C:\\BIN\\VLM.EXE /EXECDATA", 1)[1]
     assert re.findall(r"(\w\.ZIP).*\[Download\]", resumed) == ["A.ZIP"]
+    anna.log_off()
+    wait_until(lambda: box.last_callers() == ["ANNA"])
 
 
 def test_a_download_cut_by_a_crash_ends_the_callers_receiver_when_the_sender_could_not(make_box, tmp_path):

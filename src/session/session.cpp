@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <ranges>
+#include <utility>
+#include <vector>
 
 #include "areas/factory.h"
 #include "boardui/common/dialog.h"
@@ -155,9 +158,21 @@ Session::Session(Board& board, Databases& databases, LinePort& line, SessionServ
       services_(services),
       record_{.user = InitUserRec(board)},
       terminal_(line, *this) {
-    Init_SetSessionSaver([this] {
-        if (open_) static_cast<void>(Session_Save(*this));
-    });
+    Init_SetSessionSaver(
+        [this] {
+            if (open_) static_cast<void>(Session_Save(*this));
+        },
+        [this] {
+            // The records stay: the session saved afterwards still gives their time back.
+            for (const std::vector<CutWorkRecord> cut = cutWork_; const CutWorkRecord& work : std::views::reverse(cut)) {
+                if (work.putInOrder) work.putInOrder();
+            }
+        });
+}
+
+// A session that was closed meanwhile has no work left.
+void Session::EndCutWork() {
+    if (!cutWork_.empty()) cutWork_.pop_back();
 }
 
 Session::~Session() { Init_SetSessionSaver({}); }
@@ -224,7 +239,7 @@ bool Session_Open(Session& session, std::string_view name) {
 void Session_Close(Session& session) {
     session.open_ = false;
     session.boardStops_ = 0;
-    session.timeBack_ = {};
+    session.cutWork_.clear();
     session.logoffStage_ = LogoffStage::None;
     session.marks_ = MarkList();
     session.record_ = {.user = InitUserRec(session.board())};
@@ -233,7 +248,12 @@ void Session_Close(Session& session) {
 bool Session_Save(Session& session) {
     SessionRec saved = session.record();
     if (session.boardStops_ > 0) saved.timeFrozen = false;
-    if (session.timeBack_) saved.grantedSecs = Saturate32(std::int64_t{saved.grantedSecs} + session.timeBack_());
+    const auto timeBack =
+        std::ranges::find_if(session.cutWork_.rbegin(), session.cutWork_.rend(), [](const CutWorkRecord& work) {
+            return static_cast<bool>(work.timeBack);
+        });
+    if (timeBack != session.cutWork_.rend())
+        saved.grantedSecs = Saturate32(std::int64_t{saved.grantedSecs} + timeBack->timeBack());
     const std::span<const char> bytes = BytesOf(saved);
     const bool marksSaved = session.marks().Save();
     const std::string logoff = SavedLogoffPath(session.board());

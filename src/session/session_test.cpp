@@ -167,8 +167,8 @@ TEST_F(SessionTest, AResumedSessionGetsBackTheTimeOfTheWorkThatWasCut) {
         ASSERT_TRUE(Session_Open(*session, "ANNA"));
         session->GrantTime(30);
         session->StopTime();
-        std::optional<TimeBackOnResume> work;
-        work.emplace(*session, [back] { return back; });
+        std::optional<CutWork> work;
+        work.emplace(*session, CutWorkRecord{.timeBack = [back] { return back; }});
         clock.Advance(std::chrono::minutes(3));
         if (!cut) work.reset();
         ASSERT_TRUE(Session_Save(*session));

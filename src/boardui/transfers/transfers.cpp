@@ -19,7 +19,6 @@
 #include "foundation/records/area_db.h"
 #include "foundation/records/caller.h"
 #include "foundation/records/databases.h"
-#include "foundation/startup/crash_report.h"
 #include "platform/directory.h"
 
 namespace vlm {
@@ -117,10 +116,10 @@ bool SendMarked(UiContext& ui, MarkList& marks, std::int32_t protocol, const Dow
     const bool succeeded = [&] {
         // Should the box break meanwhile, the one that resumes the session books what the protocol's log names.
         const std::string cutDownload = ui.TempFile(kCutDownload);
-        if (!Dos_WriteWholeFile(cutDownload, Str_LongToText(protocol) + "\r\n" + batch.listName + "\r\n")) return false;
-        const CutWorkBooking cut([&] {
-            if (options.showReceived) DropDoubtfulUploads(ui.board, protocol, false);
-        });
+        static_cast<void>(Dos_WriteWholeFile(cutDownload, Str_LongToText(protocol) + "\r\n" + batch.listName + "\r\n"));
+        const CutWork cut(ui.terminal.session(), {.putInOrder = [&] {
+                              if (options.showReceived) DropDoubtfulUploads(ui.board, protocol, false);
+                          }});
         const bool sent =
             Xfer_ProtocolFlag(ui.board, protocol, ProtocolFile::Port, ProtocolFlag::Batch)
                 ? RunProtocol(ui, protocol, XferKind::BatchSend, "@" + batch.directory + std::string(kBatchListName))
@@ -187,9 +186,9 @@ bool Xfer_Receive(UiContext& ui, const TransferRequest& request) {
             files += "NONAME.XYZ";
     }
     const bool succeeded = [&] {
-        const CutWorkBooking cut([&] {
-            if (receiving) DropDoubtfulUploads(ui.board, *protocol, false);
-        });
+        const CutWork cut(ui.terminal.session(), {.putInOrder = [&] {
+                              if (receiving) DropDoubtfulUploads(ui.board, *protocol, false);
+                          }});
         return RunProtocol(ui, *protocol, receiving ? XferKind::Receive : XferKind::Send, files);
     }();
     if (receiving) DropDoubtfulUploads(ui.board, *protocol, succeeded);

@@ -41,9 +41,9 @@ std::function<void()>& SessionSaver() {
     return *saver;
 }
 
-std::function<void()>& WorkBooking() {
-    static platform::NeverDestroyed<std::function<void()>> booking;
-    return *booking;
+std::function<void()>& CutWorkHook() {
+    static platform::NeverDestroyed<std::function<void()>> cutWork;
+    return *cutWork;
 }
 
 // Without its colon, this is what addr2line takes.
@@ -104,9 +104,9 @@ void WriteReport(RuntimeError error, std::span<const std::size_t> trace) {
 [[noreturn]] void Stop(RuntimeError error, std::span<const std::size_t> trace) {
     WriteReport(error, trace);
     bool inCall = Init_SaveSession();
-    // Saved before and after: should the booking break too, the caller still has his session.
-    if (const std::function<void()> booking = std::exchange(WorkBooking(), {})) {
-        booking();
+    // Saved before and after: should that work break too, the caller still has his session.
+    if (const std::function<void()> cutWork = std::exchange(CutWorkHook(), {})) {
+        cutWork();
         inCall = Init_SaveSession();
     }
     Program_End(inCall ? ProgramEnd::RuntimeErrorInCall : ProgramEnd::RuntimeError, kExitRuntimeError);
@@ -147,16 +147,10 @@ void Crash_InitUnit(const Board& board) {
     Stop(error, std::span(trace).subspan(trace.empty() ? 0 : 1));
 }
 
-CutWorkBooking::CutWorkBooking(std::function<void()> booking) : outer_(WorkBooking()) {
-    WorkBooking() = [booking = std::move(booking), outer = outer_] {
-        booking();
-        if (outer) outer();
-    };
+void Init_SetSessionSaver(std::function<void()> saver, std::function<void()> cutWork) {
+    SessionSaver() = std::move(saver);
+    CutWorkHook() = std::move(cutWork);
 }
-
-CutWorkBooking::~CutWorkBooking() { WorkBooking() = std::move(outer_); }
-
-void Init_SetSessionSaver(std::function<void()> saver) { SessionSaver() = std::move(saver); }
 
 bool Init_SaveSession() {
     if (!SessionSaver()) return false;
