@@ -176,7 +176,8 @@ void OnCrash(void (*handler)(Crash)) {
 [[gnu::noinline]] std::vector<std::size_t> Backtrace() {
     std::array<void*, kMostFrames> frames{};
     std::span<void* const> taken = std::span(crashFrames).first(crashFrameCount);
-    if (taken.empty()) taken = std::span(frames).first(static_cast<std::size_t>(::backtrace(frames.data(), frames.size())));
+    if (taken.empty())
+        taken = std::span(frames).first(static_cast<std::size_t>(::backtrace(frames.data(), frames.size())));
     // The innermost is this function, or the crash's signal handler.
     std::vector<std::size_t> addresses = OwnFrames(taken);
     if (!addresses.empty()) addresses.erase(addresses.begin());

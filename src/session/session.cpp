@@ -163,8 +163,9 @@ Session::Session(Board& board, Databases& databases, LinePort& line, SessionServ
             if (open_) static_cast<void>(Session_Save(*this));
         },
         [this] {
-            // The records stay: the session saved afterwards still gives their time back.
-            for (const std::vector<CutWorkRecord> cut = cutWork_; const CutWorkRecord& work : std::views::reverse(cut)) {
+            // A copy: the records stay, so that the session saved afterwards still gives their time back.
+            const std::vector<CutWorkRecord> cut = cutWork_;
+            for (const CutWorkRecord& work : std::views::reverse(cut)) {
                 if (work.putInOrder) work.putInOrder();
             }
         });
@@ -248,12 +249,11 @@ void Session_Close(Session& session) {
 bool Session_Save(Session& session) {
     SessionRec saved = session.record();
     if (session.boardStops_ > 0) saved.timeFrozen = false;
-    const auto timeBack =
-        std::ranges::find_if(session.cutWork_.rbegin(), session.cutWork_.rend(), [](const CutWorkRecord& work) {
-            return static_cast<bool>(work.timeBack);
-        });
-    if (timeBack != session.cutWork_.rend())
-        saved.grantedSecs = Saturate32(std::int64_t{saved.grantedSecs} + timeBack->timeBack());
+    for (const CutWorkRecord& work : std::views::reverse(session.cutWork_)) {
+        if (!work.timeBack) continue;
+        saved.grantedSecs = Saturate32(std::int64_t{saved.grantedSecs} + work.timeBack());
+        break;
+    }
     const std::span<const char> bytes = BytesOf(saved);
     const bool marksSaved = session.marks().Save();
     const std::string logoff = SavedLogoffPath(session.board());

@@ -331,9 +331,8 @@ bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, 
     if (ok) {
         Init_TakePort(board);
         // A box that takes a session over books from it what a transfer that a run-time error cut off has sent.
-        const bool resumes = std::ranges::any_of(arguments, [](const std::string& argument) {
-            return Str_Upper(argument) == "/EXECDATA";
-        });
+        const bool resumes = std::ranges::any_of(
+            arguments, [](const std::string& argument) { return Str_Upper(argument) == "/EXECDATA"; });
         if (!resumes) EmptyTransferLog();
     }
     return ok;
