@@ -3,10 +3,8 @@
 #include <array>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <string>
-#include <thread>
 
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
@@ -16,6 +14,7 @@
 #include "foundation/startup/startup.h"
 #include "foundation/util/screen.h"
 #include "platform/clock.h"
+#include "platform/faults.h"
 #include "platform/file.h"
 #include "platform/process.h"
 
@@ -26,19 +25,6 @@ void WriteToNowhere() {
     constexpr std::uintptr_t kUnmapped = 0x1000;
     const volatile std::uintptr_t address = kUnmapped;
     *reinterpret_cast<volatile char*>(address) = 0;  // NOLINT(performance-no-int-to-ptr)
-}
-
-// Frees a block twice, which the allocator finds out while it holds its lock: the crash comes from inside it, and
-// whatever allocates afterwards waits for ever. A single-threaded process takes no such lock, so a thread has run.
-void BreakTheHeap() {
-    std::thread([] {}).join();
-    constexpr std::size_t kBeyondThreadCache = 4096;
-    // Volatile, so that the compiler cannot see through the pair and leave both calls out.
-    void* volatile const block = std::malloc(kBeyondThreadCache);
-    void* volatile const guard = std::malloc(kBeyondThreadCache);
-    std::free(block);
-    std::free(block);  // NOLINT(clang-analyzer-unix.Malloc)
-    std::free(guard);
 }
 
 void Obey(const Board& board, const std::string& order) {
@@ -53,7 +39,8 @@ void Obey(const Board& board, const std::string& order) {
     } else if (order == "segfault") {
         WriteToNowhere();
     } else if (order == "heap") {
-        BreakTheHeap();
+        platform::InjectFault(platform::Fault::BreakHeap, 1);
+        static_cast<void>(platform::WriteWholeFile("C:\\BROKEN", ""));
     } else if (order == "range") {
         Init_ShowLine(std::array<std::string, 1>()[order.size()]);
     } else if (order == "divide") {
