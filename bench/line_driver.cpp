@@ -22,8 +22,10 @@ public:
     std::int32_t SecsOnClock() override { return 3600; }
     std::int32_t SessionCost() override { return 0; }
     void GrantTime(std::int32_t /*seconds*/) override {}
-    void SetTimeFrozen(bool /*frozen*/) override {}
-    void SetTimeBackOnResume(std::function<std::int32_t()> /*seconds*/) override {}
+    void StopTime() override {}
+    void ResumeTime() override {}
+    void BeginCutWork(CutWorkRecord /*work*/) override {}
+    void EndCutWork() override {}
     std::int32_t pageCount() const override { return 0; }
     void CountPage() override {}
     bool PollNodeMessages(Terminal& /*terminal*/, int /*row*/) override { return false; }

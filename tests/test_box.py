@@ -315,6 +315,19 @@ def test_a_crash_in_the_log_off_ends_the_call_and_books_it_once(make_box, where)
     assert box.last_callers() == ["ANNA", "BERT"]
 
 
+def test_a_crash_inside_the_allocator_ends_the_box_all_the_same_and_the_port_comes_back(make_box):
+    box = make_box(ports=1).open(start=False)
+    # In the booking of the log-off, the heap breaks: what the report allocates then waits for ever.
+    env = {**box.extra_env, "VLM_FAULT": "heap:1@LASTCALL"}
+    box.processes[1] = script = box.start_port(1, env=env, stdout=subprocess.DEVNULL)
+    box.wait_for(WAITING)
+    box.log_in("ANNA").enter("LOGOFF")
+    crashed = the_box_of(script)
+    wait_until(lambda: not os.path.exists(f"/proc/{crashed}"), "the end of the broken box")
+    box.wait_for(WAITING)
+    box.log_in("BERT")
+
+
 def one_clock():
     """Every box that the start script runs takes the board's time up where the last one left it, as a host's does."""
     return {"VLM_CLOCK_SPEED": 6, "VLM_CLOCK_ORIGIN": time.time()}
@@ -480,6 +493,9 @@ def test_a_download_cut_by_a_crash_is_booked_for_what_arrived_and_its_sender_end
     anna.escape()
     assert re.findall(r"(\w\.ZIP).*\[Download\]", box.log()) == ["A.ZIP"]
     assert (received / "A.ZIP").read_bytes() == (tmp_path / "A.ZIP").read_bytes()
+    # Booked by the box that took the session over, after the crashed one had ended.
+    resumed = box.log().split("Command: C:\\BIN\\VLM.EXE /EXECDATA", 1)[1]
+    assert re.findall(r"(\w\.ZIP).*\[Download\]", resumed) == ["A.ZIP"]
     anna.log_off()
     wait_until(lambda: box.last_callers() == ["ANNA"])
 

@@ -32,8 +32,8 @@ std::optional<std::string> FindProgram(std::string_view program);
 [[nodiscard]] std::optional<int> RunChild(const ChildRequest& request);
 
 // Ends the child that has the line now, if one is running, as a hang-up would end it, and waits for all that it
-// started. For a program that stops while a child works its line: the child must not outlive it. Safe in a
-// signal handler: it neither allocates nor locks.
+// started. For a program that stops while a child works its line: the child must not outlive it. It allocates
+// nothing and waits a bounded time, so a crash handler may call it.
 void EndChildOnLine();
 
 // Ends the programs that a program of this port left on the device of `line` when it was killed, such as its

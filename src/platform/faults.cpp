@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace vlm::platform {
 namespace {
@@ -35,13 +36,27 @@ Plan FromEnvironment() {
     if (value == nullptr) return {};
     for (const auto& [prefix, fault] : {std::pair<std::string_view, Fault>{"fail:", Fault::FailOnce},
                                         {"full:", Fault::DiskFull},
-                                        {"kill:", Fault::Kill}}) {
+                                        {"kill:", Fault::Kill},
+                                        {"heap:", Fault::BreakHeap}}) {
         if (!std::string_view(value).starts_with(prefix)) continue;
         char* end = nullptr;
         const long count = std::strtol(value + prefix.size(), &end, 10);
         return {fault, count, false, *end == '@' ? std::string(end + 1) : std::string()};
     }
     return {};
+}
+
+// The allocator finds the second free out while it holds its lock, and whatever allocates afterwards waits for ever. A
+// process that never ran a thread takes no such lock, so one has run.
+void BreakTheHeap() {
+    constexpr std::size_t kBeyondThreadCache = 4096;
+    std::thread([] {}).join();
+    // Volatile, so that the compiler cannot see through the pair and leave both calls out.
+    void* volatile const block = std::malloc(kBeyondThreadCache);
+    void* volatile const guard = std::malloc(kBeyondThreadCache);
+    std::free(block);
+    std::free(block);  // NOLINT(clang-analyzer-unix.Malloc)
+    std::free(guard);
 }
 
 Plan& ThePlan() {
@@ -66,6 +81,7 @@ WriteFate NextWrite(std::string_view path) {
     plan.struck = true;
     if (plan.fault == Fault::DiskFull) return WriteFate::FailsIfGrowing;
     if (plan.fault == Fault::Kill) std::raise(SIGKILL);
+    if (plan.fault == Fault::BreakHeap) BreakTheHeap();
     plan.fault = Fault::None;
     return WriteFate::Fails;
 }

@@ -1,4 +1,4 @@
-// Lets tests break the n-th write of a process. For a whole program: VLM_FAULT=fail:N, full:N or kill:N.
+// Lets tests break the n-th write of a process. For a whole program: VLM_FAULT=fail:N, full:N, kill:N or heap:N.
 // With @NAME behind it (kill:3@USERNEWS) the count begins at the first write to a file whose name begins with NAME,
 // so that a test can strike inside one change without counting what the program wrote before it.
 #pragma once
@@ -9,9 +9,10 @@ namespace vlm::platform {
 
 enum class Fault {
     None,
-    FailOnce,  // the n-th write fails
-    DiskFull,  // from the n-th write on, every write fails that would make a file grow
-    Kill,      // SIGKILL before the n-th write; truncating, renaming and deleting count too
+    FailOnce,   // the n-th write fails
+    DiskFull,   // from the n-th write on, every write fails that would make a file grow
+    Kill,       // SIGKILL before the n-th write; truncating, renaming and deleting count too
+    BreakHeap,  // before the n-th write, a block is freed twice: the allocator crashes while it holds its lock
 };
 
 // Counts from 1, from now on.

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/child.h"
 #include "platform/codepage.h"
 #include "platform/descriptor.h"
 #include "platform/never_destroyed.h"
@@ -30,6 +32,11 @@ constexpr std::size_t kMostFrames = 64;
 volatile std::sig_atomic_t pendingSignal = 0;
 int terminationHolds = 0;
 void (*crashHandler)(Crash) = nullptr;
+volatile std::sig_atomic_t hungExitCode = 0;
+
+// The frames of the fault, taken in the signal handler without allocating: the allocator may be what broke.
+std::array<void*, kMostFrames> crashFrames{};
+std::size_t crashFrameCount = 0;
 
 std::function<void()>& TerminationHook() {
     static NeverDestroyed<std::function<void()>> hook;
@@ -48,14 +55,20 @@ bool IsIgnored(int number) {
     return ::sigaction(number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
 }
 
-std::vector<std::size_t>& CrashTrace() {
-    static NeverDestroyed<std::vector<std::size_t>> trace;
-    return *trace;
+// Our own frames among those, innermost first, relative to the program's image.
+std::vector<std::size_t> OwnFrames(std::span<void* const> frames) {
+    const auto start = reinterpret_cast<std::size_t>(&__executable_start);
+    const auto end = reinterpret_cast<std::size_t>(&etext);
+    std::vector<std::size_t> addresses;
+    for (void* const frame : frames) {
+        const auto address = reinterpret_cast<std::size_t>(frame);
+        if (address >= start && address < end) addresses.push_back(address - start);
+    }
+    return addresses;
 }
 
 void ReportCrash(int number) {
-    const std::vector<std::size_t> trace = Backtrace();
-    if (!trace.empty()) CrashTrace().assign(trace.begin() + 1, trace.end());
+    crashFrameCount = static_cast<std::size_t>(std::max(::backtrace(crashFrames.data(), crashFrames.size()), 0));
     crashHandler(number == SIGFPE    ? Crash::Arithmetic
                  : number == SIGILL  ? Crash::IllegalInstruction
                  : number == SIGABRT ? Crash::Abort
@@ -161,18 +174,26 @@ void OnCrash(void (*handler)(Crash)) {
 }
 
 [[gnu::noinline]] std::vector<std::size_t> Backtrace() {
-    if (!CrashTrace().empty()) return CrashTrace();
     std::array<void*, kMostFrames> frames{};
-    const auto count = static_cast<std::size_t>(::backtrace(frames.data(), frames.size()));
-    const auto start = reinterpret_cast<std::size_t>(&__executable_start);
-    const auto end = reinterpret_cast<std::size_t>(&etext);
-    std::vector<std::size_t> addresses;
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto address = reinterpret_cast<std::size_t>(frames[i]);
-        if (address >= start && address < end) addresses.push_back(address - start);
-    }
+    std::span<void* const> taken = std::span(crashFrames).first(crashFrameCount);
+    if (taken.empty())
+        taken = std::span(frames).first(static_cast<std::size_t>(::backtrace(frames.data(), frames.size())));
+    // The innermost is this function, or the crash's signal handler.
+    std::vector<std::size_t> addresses = OwnFrames(taken);
     if (!addresses.empty()) addresses.erase(addresses.begin());
     return addresses;
+}
+
+void ExitIfHung(int exitCode, std::chrono::seconds after) {
+    hungExitCode = exitCode;
+    Catch(
+        SIGALRM,
+        [](int) {
+            EndChildOnLine();
+            ::_exit(hungExitCode);
+        },
+        SA_ONSTACK);
+    ::alarm(static_cast<unsigned>(after.count()));
 }
 
 bool RaiseFileLimit(int count) {

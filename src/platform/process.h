@@ -1,6 +1,7 @@
 // This process: its arguments, its environment and its end.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <span>
 #include <string>
@@ -57,8 +58,13 @@ enum class Crash {
     Abort,  // a failed range check of the standard library, or an exception that nobody caught
 };
 
-// The handler runs once, on a stack of its own, and should end the program.
+// The handler runs once, on a stack of its own, and should end the program. Nothing before it allocates.
 void OnCrash(void (*handler)(Crash));
+
+// Should the process still run after that many seconds, the child on the line is ended and the process exits with
+// the code, from a signal handler that needs nothing of what a fault may have broken. For a crash handler, which a
+// broken heap or a lock held inside the allocator would hang. A later call sets a new time.
+void ExitIfHung(int exitCode, std::chrono::seconds after);
 
 // The return addresses of the calling thread, innermost first, relative to the program's image;
 // those in libraries are left out. In a crash handler they begin at the fault.

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <optional>
+#include <ranges>
+#include <utility>
+#include <vector>
 
 #include "areas/factory.h"
 #include "boardui/common/dialog.h"
 #include "boardui/settings/user_settings.h"
+#include "boardui/transfers/transfers.h"
 #include "comm/chat/node_message.h"
 #include "comm/modem/line_port.h"
 #include "comm/modem/transfer.h"
@@ -146,9 +150,22 @@ Session::Session(Board& board, Databases& databases, LinePort& line, SessionServ
       services_(services),
       record_{.user = InitUserRec(board)},
       terminal_(line, *this) {
-    Init_SetSessionSaver([this] {
-        if (open_) static_cast<void>(Session_Save(*this));
-    });
+    Init_SetSessionSaver(
+        [this] {
+            if (open_) static_cast<void>(Session_Save(*this));
+        },
+        [this] {
+            // A copy: the records stay, so that the session saved afterwards still gives their time back.
+            const std::vector<CutWorkRecord> cut = cutWork_;
+            for (const CutWorkRecord& work : std::views::reverse(cut)) {
+                if (work.putInOrder) work.putInOrder();
+            }
+        });
+}
+
+// A session that was closed meanwhile has no work left.
+void Session::EndCutWork() {
+    if (!cutWork_.empty()) cutWork_.pop_back();
 }
 
 Session::~Session() { Init_SetSessionSaver({}); }
@@ -171,8 +188,13 @@ void Session::GrantTime(std::int32_t seconds) {
     record_.grantedSecs = Saturate32(std::int64_t{record_.grantedSecs} + seconds);
 }
 
-void Session::SetTimeFrozen(bool frozen) {
-    boardStops_ = frozen ? boardStops_ + 1 : std::max(boardStops_ - 1, 0);
+void Session::StopTime() {
+    ++boardStops_;
+    record_.timeFrozen = true;
+}
+
+void Session::ResumeTime() {
+    boardStops_ = std::max(boardStops_ - 1, 0);
     record_.timeFrozen = boardStops_ > 0;
 }
 
@@ -210,7 +232,7 @@ bool Session_Open(Session& session, std::string_view name) {
 void Session_Close(Session& session) {
     session.open_ = false;
     session.boardStops_ = 0;
-    session.timeBack_ = {};
+    session.cutWork_.clear();
     session.logoffStage_ = LogoffStage::None;
     session.marks_ = MarkList();
     session.record_ = {.user = InitUserRec(session.board())};
@@ -219,7 +241,11 @@ void Session_Close(Session& session) {
 bool Session_Save(Session& session) {
     SessionRec saved = session.record();
     if (session.boardStops_ > 0) saved.timeFrozen = false;
-    if (session.timeBack_) saved.grantedSecs = Saturate32(std::int64_t{saved.grantedSecs} + session.timeBack_());
+    for (const CutWorkRecord& work : std::views::reverse(session.cutWork_)) {
+        if (!work.timeBack) continue;
+        saved.grantedSecs = Saturate32(std::int64_t{saved.grantedSecs} + work.timeBack());
+        break;
+    }
     const std::span<const char> bytes = BytesOf(saved);
     const bool marksSaved = session.marks().Save();
     const std::string logoff = SavedLogoffPath(session.board());
@@ -270,6 +296,7 @@ bool Session_Resume(Session& session) {
     session.terminal().settings().inactivityLimit =
         session.line().isLocal() ? board.globData.localTimeout : board.globData.remoteTimeout;
     PortStat_SetOnline(board, session.portSession());
+    Xfer_BookCutDownload(session.ui());
     return true;
 }
 

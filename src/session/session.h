@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "boardui/context.h"
 #include "comm/terminal/terminal.h"
@@ -93,8 +94,10 @@ public:
     std::int32_t SecsOnClock() override { return User_SecsOnClock(*this).seconds; }
     std::int32_t SessionCost() override { return User_SessionCost(*this); }
     void GrantTime(std::int32_t seconds) override;
-    void SetTimeFrozen(bool frozen) override;
-    void SetTimeBackOnResume(std::function<std::int32_t()> seconds) override { timeBack_ = std::move(seconds); }
+    void StopTime() override;
+    void ResumeTime() override;
+    void BeginCutWork(CutWorkRecord work) override { cutWork_.push_back(std::move(work)); }
+    void EndCutWork() override;
     std::int32_t pageCount() const override { return record_.pageCount; }
     void CountPage() override { ++record_.pageCount; }
     bool PollNodeMessages(Terminal&, int row) override { return services_.PollNodeMessages(*this, row); }
@@ -121,8 +124,8 @@ private:
     // While the caller writes, uploads or chats; a chat in the editor is a stop in a stop. Each ends with its work,
     // so a saved session has none: it goes on at the prompt.
     int boardStops_ = 0;
-    // What a chat or an upload gives back at its end.
-    std::function<std::int32_t()> timeBack_;
+    // The work under way, innermost last.
+    std::vector<CutWorkRecord> cutWork_;
     LogoffStage logoffStage_ = LogoffStage::None;
     Terminal terminal_;
     UiContext ui_{terminal_, board_, databases_, *this, record_, marks_, *this};

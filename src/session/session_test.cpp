@@ -129,7 +129,7 @@ TEST_F(SessionTest, AResumedSessionHasTheTimeLeftOfThePrompt) {
         ASSERT_TRUE(Session_Open(*session, "ANNA"));
         session->record().timeFrozen = byScript;
         clock.Advance(std::chrono::minutes(1));
-        if (byBoard) session->SetTimeFrozen(true);
+        if (byBoard) session->StopTime();
         ASSERT_TRUE(Session_Save(*session));
 
         session.emplace(board, *databases, line, *this);
@@ -142,14 +142,14 @@ TEST_F(SessionTest, AResumedSessionHasTheTimeLeftOfThePrompt) {
 TEST_F(SessionTest, TheTimeStaysStoppedUntilTheOutermostStopEnds) {
     ASSERT_TRUE(DbFile_Write(board, UserTimeRec{.minutesPerCall = 4}));
     ASSERT_TRUE(Session_Open(*session, "ANNA"));
-    session->SetTimeFrozen(true);
-    session->SetTimeFrozen(true);
-    session->SetTimeFrozen(false);
+    session->StopTime();
+    session->StopTime();
+    session->ResumeTime();
     EXPECT_EQ(session->SecsLeft(), 99 * 60);
-    session->SetTimeFrozen(false);
+    session->ResumeTime();
     EXPECT_EQ(session->SecsLeft(), 4 * 60);
-    session->SetTimeFrozen(false);
-    session->SetTimeFrozen(true);
+    session->ResumeTime();
+    session->StopTime();
     EXPECT_EQ(session->SecsLeft(), 99 * 60) << "an end without a start is no stop to come";
 }
 
@@ -166,9 +166,9 @@ TEST_F(SessionTest, AResumedSessionGetsBackTheTimeOfTheWorkThatWasCut) {
         const Seconds back = given;
         ASSERT_TRUE(Session_Open(*session, "ANNA"));
         session->GrantTime(30);
-        session->SetTimeFrozen(true);
-        std::optional<TimeBackOnResume> work;
-        work.emplace(*session, [back] { return back; });
+        session->StopTime();
+        std::optional<CutWork> work;
+        work.emplace(*session, CutWorkRecord{.timeBack = [back] { return back; }});
         clock.Advance(std::chrono::minutes(3));
         if (!cut) work.reset();
         ASSERT_TRUE(Session_Save(*session));

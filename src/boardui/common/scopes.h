@@ -8,10 +8,10 @@ namespace vlm {
 // The caller's time does not run out meanwhile.
 class [[nodiscard]] TimeStop {
 public:
-    explicit TimeStop(Terminal& terminal) : session_(terminal.session()) { session_.SetTimeFrozen(true); }
+    explicit TimeStop(Terminal& terminal) : session_(terminal.session()) { session_.StopTime(); }
     TimeStop(const TimeStop&) = delete;
     TimeStop& operator=(const TimeStop&) = delete;
-    ~TimeStop() { session_.SetTimeFrozen(false); }
+    ~TimeStop() { session_.ResumeTime(); }
 
 private:
     TerminalSession& session_;

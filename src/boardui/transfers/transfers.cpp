@@ -11,6 +11,7 @@
 #include "comm/terminal/input_error.h"
 #include "comm/terminal/terminal.h"
 #include "foundation/io/dos_files.h"
+#include "foundation/io/file_copy.h"
 #include "foundation/io/port_status.h"
 #include "foundation/io/text_file.h"
 #include "foundation/lang/lang.h"
@@ -18,7 +19,6 @@
 #include "foundation/records/area_db.h"
 #include "foundation/records/caller.h"
 #include "foundation/records/databases.h"
-#include "foundation/startup/crash_report.h"
 #include "platform/directory.h"
 
 namespace vlm {
@@ -35,6 +35,8 @@ constexpr auto kChoosingActivity = TextId{24908};
 constexpr auto kSendingActivity = TextId{24928};
 
 constexpr int kResultsPromptRow = 10;
+// In the temporary directory, while a download runs: its protocol and its list.
+constexpr std::string_view kCutDownload = "DOWNCUT.TMP";
 constexpr std::int32_t kImplausibleRate = 8000;
 constexpr std::int32_t kKilobyte = 1024;
 
@@ -112,13 +114,18 @@ bool SendMarked(UiContext& ui, MarkList& marks, std::int32_t protocol, const Dow
     if (!Xfer_ProtocolFlag(ui.board, protocol, ProtocolFile::Port, ProtocolFlag::NamesFiles))
         StartPlainText(ui.terminal);
     const bool succeeded = [&] {
-        const CutWorkBooking cut([&] {
-            Xfer_BookDownloads(ui, protocol, batch.listName, false);
-            if (options.showReceived) DropDoubtfulUploads(ui.board, protocol, false);
-        });
-        return Xfer_ProtocolFlag(ui.board, protocol, ProtocolFile::Port, ProtocolFlag::Batch)
-                   ? RunProtocol(ui, protocol, XferKind::BatchSend, "@" + batch.directory + std::string(kBatchListName))
-                   : RunProtocol(ui, protocol, XferKind::Send, batch.directory);
+        // Should the box break meanwhile, the one that resumes the session books what the protocol's log names.
+        const std::string cutDownload = ui.TempFile(kCutDownload);
+        static_cast<void>(Dos_WriteWholeFile(cutDownload, Str_LongToText(protocol) + "\r\n" + batch.listName + "\r\n"));
+        const CutWork cut(ui.terminal.session(), {.putInOrder = [&] {
+                              if (options.showReceived) DropDoubtfulUploads(ui.board, protocol, false);
+                          }});
+        const bool sent =
+            Xfer_ProtocolFlag(ui.board, protocol, ProtocolFile::Port, ProtocolFlag::Batch)
+                ? RunProtocol(ui, protocol, XferKind::BatchSend, "@" + batch.directory + std::string(kBatchListName))
+                : RunProtocol(ui, protocol, XferKind::Send, batch.directory);
+        Dos_DelFile(cutDownload);
+        return sent;
     }();
 
     Xfer_BookDownloads(ui, protocol, batch.listName, succeeded);
@@ -179,9 +186,9 @@ bool Xfer_Receive(UiContext& ui, const TransferRequest& request) {
             files += "NONAME.XYZ";
     }
     const bool succeeded = [&] {
-        const CutWorkBooking cut([&] {
-            if (receiving) DropDoubtfulUploads(ui.board, *protocol, false);
-        });
+        const CutWork cut(ui.terminal.session(), {.putInOrder = [&] {
+                              if (receiving) DropDoubtfulUploads(ui.board, *protocol, false);
+                          }});
         return RunProtocol(ui, *protocol, receiving ? XferKind::Receive : XferKind::Send, files);
     }();
     if (receiving) DropDoubtfulUploads(ui.board, *protocol, succeeded);
@@ -208,6 +215,18 @@ void Xfer_ShowResults(UiContext& ui, std::int32_t protocol, XferDirection direct
         Le32& best = sent ? user.bestDownloadRate : user.bestUploadRate;
         best = std::max(best.get(), log.averageSpeed);
     });
+}
+
+void Xfer_BookCutDownload(UiContext& ui) {
+    const std::string cutDownload = ui.TempFile(kCutDownload);
+    if (!Dos_FileExists(cutDownload)) return;
+    const std::string record = Dos_ReadWholeFile(cutDownload).value_or("");
+    Dos_DelFile(cutDownload);
+    const std::size_t end = record.find("\r\n");
+    const std::size_t listEnd = record.rfind("\r\n");
+    if (end == std::string::npos || listEnd == end) return;
+    const std::string_view listName = std::string_view(record).substr(end + 2, listEnd - end - 2);
+    Xfer_BookDownloads(ui, Str_TextToLong(record.substr(0, end)), listName, false);
 }
 
 void Xfer_BookDownloads(UiContext& ui, std::int32_t protocol, std::string_view listName, bool succeeded) {

@@ -39,4 +39,8 @@ void Xfer_ShowResults(UiContext& ui, std::int32_t protocol, XferDirection direct
 // Books the files of the download list that were sent. `succeeded` decides for a protocol without a log.
 void Xfer_BookDownloads(UiContext& ui, std::int32_t protocol, std::string_view listName, bool succeeded);
 
+// For the box that resumes a session after a run-time error: books what a download that the error cut off sent, as
+// the protocol's log names it.
+void Xfer_BookCutDownload(UiContext& ui);
+
 }  // namespace vlm

@@ -24,7 +24,6 @@
 #include "foundation/records/account.h"
 #include "foundation/records/caller.h"
 #include "foundation/records/databases.h"
-#include "foundation/startup/crash_report.h"
 #include "foundation/startup/runner.h"
 #include "foundation/startup/startup.h"
 #include "platform/directory.h"
@@ -109,18 +108,17 @@ public:
         Dos_ClearDir(directory_, false);
         Dialog_ClearRows(terminal_, transferRow_, transferRow_);
         terminal_.ShowMsgNum(MessageKind::Info, kStartSending, {}, transferRow_ - 1);
-        const bool refunds = ui_.board.globData.refundUploadTime;
         // The next box clears this directory before its caller's next transfer.
-        const CutWorkBooking keep([this] { KeepReceived(); });
+        const CutWork keep(terminal_.session(), {.putInOrder = [this] { KeepReceived(); }});
         const bool succeeded = [&] {
-            const TimeBackOnResume timeBack(terminal_.session(), [&] { return refunds ? Refund(start) : 0; });
+            const CutWork timeBack(terminal_.session(), {.timeBack = [&] { return Refund(start); }});
             return downloads ? Xfer_Download(ui_, *downloads, {.showReceived = true, .row = transferRow_})
                              : Xfer_Receive(ui_, {.row = transferRow_});
         }();
         const std::vector<platform::FileInfo> received = platform::Find(directory_ + "*.*");
         if (received.empty()) return succeeded;
 
-        if (refunds) terminal_.session().GrantTime(Date_Now() - start);
+        terminal_.session().GrantTime(Refund(start));
         Upload_ShowHead(terminal_);
         ReadFileList();
         bool storedAny = false;
@@ -155,9 +153,10 @@ private:
         }
     }
 
-    // The time of a transfer that brought files.
+    // The time of a transfer that brought files, where the board gives it back; at its end, or when it was cut off.
     Seconds Refund(Seconds start) const {
-        return keptAny_ || !platform::Find(directory_ + "*.*").empty() ? Date_Now() - start : 0;
+        const bool broughtFiles = keptAny_ || !platform::Find(directory_ + "*.*").empty();
+        return ui_.board.globData.refundUploadTime && broughtFiles ? Date_Now() - start : 0;
     }
 
     bool Confirmed(TextId question, std::string_view argument, Answer preset) {

@@ -11,7 +11,6 @@
 #include "foundation/io/shared_file.h"
 #include "foundation/records/board.h"
 #include "foundation/records/user_rec.h"
-#include "foundation/startup/crash_report.h"
 #include "foundation/util/dates.h"
 #include "platform/console.h"
 
@@ -268,14 +267,14 @@ std::string ExchangeFileName(const Board& board, int port) {
 void RunSysopChat(Terminal& terminal, SplitChat& chat) {
     terminal.SetLocalMask(false);
     const Seconds start = Date_Now();
-    terminal.session().SetTimeFrozen(true);
+    terminal.session().StopTime();
     SysopKeys keys(terminal);
     {
-        const TimeBackOnResume timeBack(terminal.session(), [start] { return Date_Now() - start; });
+        const CutWork timeBack(terminal.session(), {.timeBack = [start] { return Date_Now() - start; }});
         chat.Run(keys);
     }
     terminal.session().GrantTime(Date_Now() - start);
-    terminal.session().SetTimeFrozen(false);
+    terminal.session().ResumeTime();
 }
 
 void RunPortChat(Terminal& terminal, SplitChat& chat, int ownPort, int otherPort, ExchangeFiles files) {
@@ -290,7 +289,7 @@ void RunPortChat(Terminal& terminal, SplitChat& chat, int ownPort, int otherPort
         PortKeys keys(terminal, ownName, otherName);
         if (!keys.isOpen()) return;
         // The session goes on at the prompt after a run-time error, so the other side must leave the chat as well.
-        const CutWorkBooking parting([&keys] { keys.Part(); });
+        const CutWork parting(terminal.session(), {.putInOrder = [&keys] { keys.Part(); }});
         chat.Run(keys);
     }
     Timer_Delay(kPartingMilliseconds);

@@ -12,7 +12,6 @@
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
 #include "foundation/records/db_file.h"
-#include "foundation/startup/crash_report.h"
 #include "foundation/startup/runner.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
@@ -189,9 +188,12 @@ bool Xfer_Run(LinePort& line, std::int32_t number, XferKind kind, ProtocolFile f
     // A protocol cannot work without the line, so it gets it whatever its record says.
     const ExecOptions options{
         .suspend = true, .release = protocol->releaseInterrupt, .systemCommand = true, .directory = workingDirectory};
-    const CutWorkBooking cut(
-        [&board] { static_cast<void>(Dos_WriteWholeFile(board.portData.tempDir.str().append(kCutMark), "")); });
-    return static_cast<bool>(Swap_RunCommand(board, &line, std::move(command), options));
+    // Should the box break meanwhile, the one that resumes the session finds the mark and ends the transfer.
+    const std::string mark = board.portData.tempDir.str().append(kCutMark);
+    static_cast<void>(Dos_WriteWholeFile(mark, ""));
+    const bool ran = static_cast<bool>(Swap_RunCommand(board, &line, std::move(command), options));
+    Dos_DelFile(mark);
+    return ran;
 }
 
 void Xfer_EndCutTransfer(LinePort& line) {

@@ -41,8 +41,10 @@ public:
     std::int32_t SecsOnClock() override { return User_SecsOnClock(call).seconds; }
     std::int32_t SessionCost() override { return cost; }
     void GrantTime(std::int32_t seconds) override { call.state.granted += seconds; }
-    void SetTimeFrozen(bool frozen) override { timeFrozen = frozen; }
-    void SetTimeBackOnResume(std::function<std::int32_t()> seconds) override { timeBack = std::move(seconds); }
+    void StopTime() override { timeFrozen = true; }
+    void ResumeTime() override { timeFrozen = false; }
+    void BeginCutWork(CutWorkRecord work) override { cutWork.push_back(std::move(work)); }
+    void EndCutWork() override { cutWork.pop_back(); }
     std::int32_t pageCount() const override { return pages; }
     void CountPage() override { ++pages; }
     bool PollNodeMessages(Terminal& /*terminal*/, int /*row*/) override { return false; }
@@ -50,7 +52,7 @@ public:
     OfflineCaller call;
     UserRec& record = call.userRec;
     bool& timeFrozen = call.state.timeStopped;
-    std::function<std::int32_t()> timeBack;
+    std::vector<CutWorkRecord> cutWork;
     std::int32_t cost = 0;
     std::int32_t pages = 0;
 };

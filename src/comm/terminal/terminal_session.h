@@ -10,6 +10,15 @@ namespace vlm {
 class Terminal;
 struct UserRec;
 
+// What a piece of work under way does should a run-time error cut it off. `putInOrder` runs once the program that
+// has the line has ended, and before the session is saved again: what a chat or an upload would have put in order at
+// its end. `timeBack` names the seconds that the work would have given back to the caller at its end, which a box
+// that takes the session over gives him instead. Either may be empty.
+struct CutWorkRecord {
+    std::function<void()> putInOrder;
+    std::function<std::int32_t()> timeBack;
+};
+
 // The caller's session as the terminal and the chat see it. It outlives the terminal and answers at all times, also
 // while no session record is open (with a new account's defaults).
 class TerminalSession {
@@ -27,10 +36,13 @@ public:
     [[nodiscard]] virtual std::int32_t SessionCost() = 0;
     // Gives the caller more time, or takes some when negative.
     virtual void GrantTime(std::int32_t seconds) = 0;
-    virtual void SetTimeFrozen(bool frozen) = 0;
-    // While set, a session saved for a restarted box gives the caller the seconds that it names: the time that the
-    // work under way would have given back at its end, which the restarted box never reaches.
-    virtual void SetTimeBackOnResume(std::function<std::int32_t()> seconds) = 0;
+    // Stops the caller's clock until the ResumeTime that matches it: stops nest, and the clock runs again after the
+    // last.
+    virtual void StopTime() = 0;
+    virtual void ResumeTime() = 0;
+    // Work under way that a run-time error would cut off; they nest. See CutWork.
+    virtual void BeginCutWork(CutWorkRecord work) = 0;
+    virtual void EndCutWork() = 0;
 
     // How often the caller has paged the sysop during this call.
     [[nodiscard]] virtual std::int32_t pageCount() const = 0;
@@ -40,15 +52,16 @@ public:
     virtual bool PollNodeMessages(Terminal& terminal, int row) = 0;
 };
 
-// For its life, the time that `seconds` names goes back to a caller whose session a restarted box takes over.
-class [[nodiscard]] TimeBackOnResume {
+// For its life, the session holds the record of the work as cut off. The innermost puts in order first, and its time
+// back is the one given.
+class [[nodiscard]] CutWork {
 public:
-    TimeBackOnResume(TerminalSession& session, std::function<std::int32_t()> seconds) : session_(session) {
-        session_.SetTimeBackOnResume(std::move(seconds));
+    CutWork(TerminalSession& session, CutWorkRecord work) : session_(session) {
+        session_.BeginCutWork(std::move(work));
     }
-    TimeBackOnResume(const TimeBackOnResume&) = delete;
-    TimeBackOnResume& operator=(const TimeBackOnResume&) = delete;
-    ~TimeBackOnResume() { session_.SetTimeBackOnResume({}); }
+    CutWork(const CutWork&) = delete;
+    CutWork& operator=(const CutWork&) = delete;
+    ~CutWork() { session_.EndCutWork(); }
 
 private:
     TerminalSession& session_;

@@ -1,5 +1,6 @@
 #include "foundation/startup/crash_report.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -29,6 +30,8 @@ namespace {
 constexpr std::string_view kDefaultContact = "Please send this report and the screen copy to the sysop";
 // Deny none, read and write: how every file is opened.
 constexpr int kFileMode = 0x42;
+// For the report, the saving and the booking, once the child on the line has ended.
+constexpr std::chrono::seconds kMostReportSeconds{10};
 
 const Board* reportBoard = nullptr;
 bool reporting = false;
@@ -38,9 +41,9 @@ std::function<void()>& SessionSaver() {
     return *saver;
 }
 
-std::function<void()>& WorkBooking() {
-    static platform::NeverDestroyed<std::function<void()>> booking;
-    return *booking;
+std::function<void()>& CutWorkHook() {
+    static platform::NeverDestroyed<std::function<void()>> cutWork;
+    return *cutWork;
 }
 
 // Without its colon, this is what addr2line takes.
@@ -100,22 +103,25 @@ void WriteReport(RuntimeError error, std::span<const std::size_t> trace) {
 
 [[noreturn]] void Stop(RuntimeError error, std::span<const std::size_t> trace) {
     WriteReport(error, trace);
-    // A program on the line would go on talking to the caller while the next box does.
-    platform::EndChildOnLine();
     bool inCall = Init_SaveSession();
-    // Saved before and after: should the booking break too, the caller still has his session.
-    if (const std::function<void()> booking = std::exchange(WorkBooking(), {})) {
-        booking();
+    // Saved before and after: should that work break too, the caller still has his session.
+    if (const std::function<void()> cutWork = std::exchange(CutWorkHook(), {})) {
+        cutWork();
         inCall = Init_SaveSession();
     }
     Program_End(inCall ? ProgramEnd::RuntimeErrorInCall : ProgramEnd::RuntimeError, kExitRuntimeError);
 }
 
 // What is broken may also break the report or an exit handler. The sysop still gets the terminal and the exit code.
+// Before all else, what neither allocates nor waits without end: a fault inside the allocator leaves its lock held.
 void BeginReport() {
-    if (!std::exchange(reporting, true)) return;
-    platform::TheConsole().Release();
-    std::_Exit(kExitRuntimeError);
+    if (std::exchange(reporting, true)) {
+        platform::TheConsole().Release();
+        std::_Exit(kExitRuntimeError);
+    }
+    // A program on the line would go on talking to the caller while the next box does.
+    platform::EndChildOnLine();
+    platform::ExitIfHung(kExitRuntimeError, kMostReportSeconds);
 }
 
 void OnFatalSignal(platform::Crash crash) {
@@ -141,16 +147,10 @@ void Crash_InitUnit(const Board& board) {
     Stop(error, std::span(trace).subspan(trace.empty() ? 0 : 1));
 }
 
-CutWorkBooking::CutWorkBooking(std::function<void()> booking) : outer_(WorkBooking()) {
-    WorkBooking() = [booking = std::move(booking), outer = outer_] {
-        booking();
-        if (outer) outer();
-    };
+void Init_SetSessionSaver(std::function<void()> saver, std::function<void()> cutWork) {
+    SessionSaver() = std::move(saver);
+    CutWorkHook() = std::move(cutWork);
 }
-
-CutWorkBooking::~CutWorkBooking() { WorkBooking() = std::move(outer_); }
-
-void Init_SetSessionSaver(std::function<void()> saver) { SessionSaver() = std::move(saver); }
 
 bool Init_SaveSession() {
     if (!SessionSaver()) return false;

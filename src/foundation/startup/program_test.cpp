@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 
 #include "foundation/io/port_lock.h"
@@ -224,6 +225,12 @@ TEST_F(ProgramTest, AnErrorWithinTheReportStillEndsCleanly) {
     const Outcome outcome = Start({"draw", "broken-session", "segfault"});
     EXPECT_EQ(outcome.exitCode, 10);
     EXPECT_TRUE(outcome.terminalRestored);
+}
+
+TEST_F(ProgramTest, AFaultInsideTheAllocatorStillEndsWithTheCodeOfARunTimeError) {
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Start({"session", "heap"}).exitCode, 10);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
 TEST_F(ProgramTest, TheShellGetsTheTerminalAndGivesTheScreenBack) {

@@ -357,7 +357,10 @@ bool Init_TakePort(Board& board, std::span<const std::string> arguments, bool ch
     const bool ok = hasPort && hasDataDir && CheckPort(board, options, checkPortData);
     if (ok) {
         WaitForPort(board);
-        EmptyTransferLog();
+        // A box that takes a session over books from it what a transfer that a run-time error cut off has sent.
+        const bool resumes = std::ranges::any_of(
+            arguments, [](const std::string& argument) { return Str_Upper(argument) == "/EXECDATA"; });
+        if (!resumes) EmptyTransferLog();
     }
     return ok;
 }

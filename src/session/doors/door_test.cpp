@@ -36,7 +36,7 @@ TEST_F(DoorTest, RunsOnlyForThoseWhoMayAndKnowThePassword) {
 
     PutDoor({.password = "open", .level = 10, .dropFile = DropFileKind::DoorSys, .enabled = true});
     session->user().name = "A %LEV";
-    session->SetTimeFrozen(true);
+    session->StopTime();
     port->Receive("1\rOpen\r");
     EXPECT_TRUE(Door_Start(*session, 0, 5));
     EXPECT_EQ(GetFile("C:\\SEEN"), "[A %LEV][89][5940][%USR]");
@@ -68,7 +68,7 @@ TEST_F(DoorTest, DropFilesHaveTheirValuesOnTheRightLines) {
     session->user().birthDate = "03.07.1970";
     session->user().city = "Kiel\r\nx";
     session->user().bytesUploaded = 2048;
-    session->SetTimeFrozen(true);
+    session->StopTime();
     for (const Format& format : formats) {
         format.write(*session, board.portData.tempDir);
         const std::vector<std::string> lines = Str_Split(GetFile(TempFile(format.name)), '\n');

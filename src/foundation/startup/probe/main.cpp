@@ -14,6 +14,7 @@
 #include "foundation/startup/startup.h"
 #include "foundation/util/screen.h"
 #include "platform/clock.h"
+#include "platform/faults.h"
 #include "platform/file.h"
 #include "platform/process.h"
 
@@ -37,6 +38,9 @@ void Obey(const Board& board, const std::string& order) {
         Init_RuntimeErrorExit(RuntimeError::AbstractCall);
     } else if (order == "segfault") {
         WriteToNowhere();
+    } else if (order == "heap") {
+        platform::InjectFault(platform::Fault::BreakHeap, 1);
+        static_cast<void>(platform::WriteWholeFile("C:\\BROKEN", ""));
     } else if (order == "range") {
         Init_ShowLine(std::array<std::string, 1>()[order.size()]);
     } else if (order == "divide") {
