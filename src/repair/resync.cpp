@@ -1,23 +1,27 @@
 #include "repair/resync.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace vlm::repair {
 namespace {
 
-constexpr std::int64_t kWholeWeight = 2;
-constexpr std::int64_t kDamagedWeight = 1;
+// How far from where a length points a place counts as near it.
+constexpr std::int64_t kNear = 256;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr std::size_t kEnd = static_cast<std::size_t>(-2);
 
 struct Score {
     std::int64_t explained = 0;
+    std::int64_t explainedWhole = 0;  // of those, in whole headers and their bodies
     std::int64_t messages = 0;
     bool reachable = false;
 
     auto operator<=>(const Score& other) const = default;
-    Score With(std::int64_t bytes, std::int64_t more) const { return {explained + bytes, messages + more, true}; }
+    Score With(std::int64_t bytes, std::int64_t wholeBytes, std::int64_t more) const {
+        return {explained + bytes, explainedWhole + wholeBytes, messages + more, true};
+    }
 };
 
 // The best way on from one place, by the kind of link it leaves by.
@@ -71,26 +75,41 @@ private:
     // A damaged header that no length leads to exactly must lead on exactly by its own.
     Way EnteredFitted(std::size_t i) const { return starts_[i].whole ? nodes_[i].Best() : nodes_[i].exact; }
 
+    // A length that fits exactly explains the body that it counts, and the header of the message that it leads to.
     void Settle(std::size_t i) {
         const MessageStart& here = starts_[i];
         const std::int64_t bodyStart = std::max(here.bodyStart, here.start + 1);
         Node& node = nodes_[i];
-        const std::int64_t explained = (here.next - here.start) * (here.whole ? kWholeWeight : kDamagedWeight);
+        const std::int64_t body = here.next - bodyStart;
+        const std::int64_t wholeBody = here.whole ? body : 0;
         if (here.next == end_) {
-            node.exact = {Score{}.With(explained, 0), kEnd, true};
+            node.exact = {Score{}.With(body, wholeBody, 0), kEnd, true};
         } else if (const auto found = bestAt_.find(here.next); found != bestAt_.end() && here.next >= bodyStart) {
+            const MessageStart& there = starts_[found->second];
+            const std::int64_t header = there.bodyStart - there.start;
             const Score behind = nodes_[found->second].Best().score;
-            if (behind.reachable) node.exact = {behind.With(explained, 1), found->second, true};
+            if (behind.reachable) {
+                node.exact = {behind.With(body + header, wholeBody + (there.whole ? header : 0), 1), found->second,
+                              true};
+            }
         }
 
-        node.fitted = {Score{}.With(0, 0), kEnd, false};
-        const auto from =
-            std::ranges::lower_bound(order_, bodyStart, {}, [&](std::size_t j) { return starts_[j].start; });
+        node.fitted = {Score{}.With(0, 0, 0), kEnd, false};
+        const auto startOf = [&](std::size_t j) { return starts_[j].start; };
+        const auto from = std::ranges::lower_bound(order_, bodyStart, {}, startOf);
         const std::size_t best = bestFitted_[static_cast<std::size_t>(from - order_.begin())];
-        if (best != kNone) {
-            const Score behind = EnteredFitted(best).score;
-            if (behind.reachable && behind.With(0, 1) > node.fitted.score)
-                node.fitted = {behind.With(0, 1), best, false};
+        if (best == kNone) return;
+        const Score behind = EnteredFitted(best).score;
+        if (!behind.reachable || !(behind.With(0, 0, 1) > node.fitted.score)) return;
+        node.fitted = {behind.With(0, 0, 1), best, false};
+        // Of places that explain as much, the one nearest to where the length points needs the least change of it.
+        if (here.next < 0) return;
+        const auto first = std::ranges::lower_bound(from, order_.end(), here.next - kNear, {}, startOf);
+        const auto last = std::ranges::upper_bound(first, order_.end(), here.next + kNear, {}, startOf);
+        std::int64_t distance = std::abs(starts_[best].start - here.next);
+        for (auto j = first; j != last; ++j) {
+            const std::int64_t off = std::abs(starts_[*j].start - here.next);
+            if (off < distance && EnteredFitted(*j).score == behind) node.fitted.next = *j, distance = off;
         }
     }
 

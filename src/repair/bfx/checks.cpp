@@ -94,9 +94,6 @@ public:
         : header_(header), options_(options), report_(report), would_(report.Would()) {}
 
     void Run() {
-        if (!header_.unreadable.empty()) {
-            Fault("unlesbare Headerzeile " + would_ + "entfernt", {.text = std::exchange(header_.unreadable, {})});
-        }
         for (HeaderLine& line : header_.lines) {
             if (!line.nameless || line.text.empty()) continue;
             Fault("unlesbare Headerzeile " + would_ + "entfernt", line);

@@ -1,0 +1,208 @@
+#include "repair/bfx/places.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "repair/bfx/header.h"
+
+namespace vlm::repair {
+namespace {
+
+constexpr std::size_t kExaminedCharacters = 253;
+// A damaged header still has this many of the mandatory kinds, a whole one all of them but one.
+constexpr std::size_t kDamagedMandatory = 4;
+constexpr std::size_t kWholeMandatory = kMandatoryKinds.size() - 1;
+// Where a stretch ends, a header with more lines than this is not confirmed.
+constexpr std::size_t kMostConfirmedLines = 200;
+
+bool IsNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           c == '.' || c == '/';
+}
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool IsWriterColon(std::string_view text, std::size_t colon) {
+    return colon + 1 == text.size() || text[colon + 1] == ' ' || text[colon + 1] == '\t';
+}
+
+// A line as a header's first or later line.
+struct Named {
+    Kind kind = Kind::Unknown;
+    bool named = false;                  // it holds a colon
+    bool wellNamed = false;              // a name as the writers make them: a letter, then letters, digits and -_./
+    bool writerForm = false;             // its first colon stands in front of a blank, a TAB or the line's end
+    bool damaged = false;                // a control character, or a stray separator ends it
+    bool cut = false;                    // a stray separator ends it
+    std::optional<std::int32_t> length;  // of a LEN line
+};
+
+Named Judge(std::string_view text, bool strayEnd) {
+    Named line;
+    line.cut = strayEnd;
+    line.damaged = strayEnd || std::ranges::any_of(text, IsControl);
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return line;
+    const std::string_view name = text.substr(0, colon);
+    line.named = true;
+    line.kind = KindOfName(name);
+    line.wellNamed = !name.empty() && IsLetter(name.front()) && std::ranges::all_of(name, IsNameCharacter);
+    line.writerForm = IsWriterColon(text, colon);
+    if (line.kind == Kind::Length) line.length = LenientNumber(text.substr(colon + 1));
+    return line;
+}
+
+// Where a name may begin inside the line, to which the end of a body clings ("see:ABS: ...", "EMP: /A/BEDA: ..."):
+// in front of a colon that a blank, a TAB or the line's end follows, the longest known name that ends there; or, at
+// the first such colon, the run of name characters in front of it from its first letter. Not at the line's start.
+std::vector<std::size_t> NamesInside(std::string_view text) {
+    std::vector<std::size_t> found;
+    bool first = true;
+    for (std::size_t colon = text.find(':'); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
+        if (!IsWriterColon(text, colon)) continue;
+        std::size_t run = colon;
+        while (run > 0 && IsNameCharacter(text[run - 1])) --run;
+        const std::string_view name = text.substr(run, colon - run);
+        std::size_t known = 0;
+        for (const HeaderKind& kind : kHeaderKinds) {
+            if (kind.name.size() > known && name.size() >= kind.name.size() &&
+                KindOfName(name.substr(name.size() - kind.name.size())) != Kind::Unknown) {
+                known = kind.name.size();
+            }
+        }
+        if (known == 0 && first) {
+            while (run < colon && !IsLetter(text[run])) ++run;
+            if (run < colon && run > 0) found.push_back(run);
+        } else if (known > 0 && colon > known) {
+            found.push_back(colon - known);
+        }
+        first = false;
+    }
+    return found;
+}
+
+struct Line {
+    std::int64_t begin = 0;
+    Named whole;                                         // read from its start
+    std::vector<std::pair<std::int64_t, Named>> inside;  // where a name begins inside it, and the line from there
+};
+
+// What the lines of a header from one of them on up to its empty line hold.
+struct Tally {
+    std::array<int, kHeaderKinds.size()> counts{};
+    int repeats = 0;
+    int faults = 0;  // lines without a name, or with one that no writer makes, or that damage hit
+    std::optional<std::int32_t> length;
+    bool hasLength = false;
+
+    void Add(const Named& line, int step) {
+        const auto kind = static_cast<std::size_t>(line.kind);
+        if (line.named && !Describe(line.kind).mayRepeat) {
+            repeats -= counts[kind] > 1;
+            counts[kind] += step;
+            repeats += counts[kind] > 1;
+        }
+        faults += step * (!line.named || !line.wellNamed || line.damaged);
+    }
+    std::size_t Mandatory() const {
+        return std::ranges::count_if(kMandatoryKinds,
+                                     [&](Kind kind) { return counts[static_cast<std::size_t>(kind)] > 0; });
+    }
+};
+
+class Collector {
+public:
+    Collector(Source& source, std::int64_t from) : source_(source), from_(from) {}
+
+    Places Collect() {
+        for (std::int64_t offset = from_; offset < source_.size();) {
+            const std::int64_t end = source_.Find(offset, IsLineEnd);
+            if (end == source_.size()) break;
+            const bool pair = source_.At(end) == '\r' && source_.At(end + 1) == '\n';
+            const bool stray = !pair && !(source_.At(end) == '\r' && end + 1 == source_.size());
+            const std::int64_t next = end + (pair ? 2 : 1);
+            if (end > offset) {
+                text_.clear();
+                source_.AppendTo(text_,
+                                 {offset, std::min(end, offset + static_cast<std::int64_t>(kExaminedCharacters))});
+                Take(offset, stray);
+            } else {
+                // An empty line that a stray separator made, or that stands behind a line that one ended, may end
+                // the header, or damage made it inside: the lines behind it may still be the header's.
+                const bool doubtful = stray || (!block_.empty() && block_.back().whole.cut);
+                if (!block_.empty() && Settle(next)) return std::move(places_);
+                if (!doubtful) block_.clear();
+            }
+            offset = next;
+        }
+        places_.end = source_.size();
+        return std::move(places_);
+    }
+
+private:
+    void Take(std::int64_t begin, bool stray) {
+        Line line{.begin = begin, .whole = Judge(text_, stray)};
+        for (const std::size_t inside : NamesInside(text_))
+            line.inside.emplace_back(begin + static_cast<std::int64_t>(inside),
+                                     Judge(std::string_view(text_).substr(inside), stray));
+        block_.push_back(line);
+        if (block_.size() > kExaminedLines) block_.pop_front();
+    }
+
+    // The readings of a block of lines whose empty line ends at `bodyStart`. True when a whole one leads on to a
+    // whole header or the end of the file: the stretch ends there.
+    bool Settle(std::int64_t bodyStart) {
+        const std::deque<Line>& block = block_;
+        Tally tally;
+        bool anyWhole = false;
+        std::optional<std::int32_t> length;
+        for (auto line = block.rbegin(); line != block.rend(); ++line) {
+            if (line->whole.kind == Kind::Length && !tally.hasLength)
+                tally.hasLength = true, length = line->whole.length;
+            tally.Add(line->whole, 1);
+            // A line that a stray separator cut may be the front of the first one.
+            if (line->whole.named || (line->whole.cut && line != block.rbegin()))
+                anyWhole |= Offer(line->begin, line->whole, tally, length, bodyStart);
+            for (const auto& [start, first] : line->inside) {
+                Tally inside = tally;
+                inside.Add(line->whole, -1);
+                inside.Add(first, 1);
+                anyWhole |= Offer(start, first, inside, length, bodyStart);
+            }
+        }
+        if (!anyWhole || !length || *length < 0) return false;
+        const std::int64_t following = bodyStart + *length;
+        BfxHeader there;
+        if (following != source_.size() &&
+            (following > source_.size() ||
+             !Bfx_ReadHeader(source_, following, kMandatoryKinds.size(), there, kMostConfirmedLines))) {
+            return false;
+        }
+        places_.end = following;
+        return true;
+    }
+
+    // True for a whole one.
+    bool Offer(std::int64_t start, const Named& first, const Tally& tally, std::optional<std::int32_t> length,
+               std::int64_t bodyStart) {
+        if (tally.repeats > 0 || tally.Mandatory() < kDamagedMandatory) return false;
+        const bool whole =
+            tally.faults == 0 && first.writerForm && tally.hasLength && length && tally.Mandatory() >= kWholeMandatory;
+        places_.starts.push_back({start, bodyStart, length && *length >= 0 ? bodyStart + *length : -1, whole});
+        return whole;
+    }
+
+    Source& source_;
+    std::int64_t from_;
+    std::string text_;
+    std::deque<Line> block_;
+    Places places_;
+};
+
+}  // namespace
+
+Places Bfx_PlacesFrom(Source& source, std::int64_t from) { return Collector(source, from).Collect(); }
+
+}  // namespace vlm::repair
