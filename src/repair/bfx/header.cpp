@@ -215,6 +215,24 @@ Kind KindOfName(std::string_view name) {
                : static_cast<Kind>(found - kHeaderKinds.begin());
 }
 
+bool IsFormatName(std::string_view name) {
+    const std::string upper = platform::UpperName(name);
+    return KindOfName(upper) != Kind::Unknown || std::ranges::find(kOtherNames, upper) != kOtherNames.end();
+}
+
+std::size_t FormatNameAtEnd(std::string_view text) {
+    std::size_t longest = 0;
+    const auto fits = [&](std::string_view name) {
+        if (name.size() > longest && text.size() >= name.size() && IsFormatName(text.substr(text.size() - name.size())))
+            longest = name.size();
+    };
+    for (const HeaderKind& kind : kHeaderKinds) {
+        if (!kind.name.empty()) fits(kind.name);
+    }
+    std::ranges::for_each(kOtherNames, fits);
+    return longest;
+}
+
 std::optional<std::int32_t> ReadNumber(std::string_view text) {
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     const bool negative = text.starts_with('-');

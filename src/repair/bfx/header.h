@@ -73,6 +73,15 @@ inline constexpr std::array<HeaderKind, 21> kHeaderKinds{{
 }};
 inline constexpr std::array kMandatoryKinds{Kind::Length,    Kind::Sender,    Kind::Subject, Kind::Date,
                                             Kind::Recipient, Kind::MessageId, Kind::Route};
+// Other names of the format, which the checks leave alone: a writer's own are no less names than these.
+inline constexpr std::array<std::string_view, 14> kOtherNames{"TYP",       "LDA",   "F-TO", "ORG",    "POST",
+                                                              "OEM",       "O-ROT", "KOP",  "MAILER", "ZUSAMMENFASSUNG",
+                                                              "STICHWORT", "ERR",   "STAT", "KOM"};
+// Whether the name is one of the format's, of either table, in any case.
+bool IsFormatName(std::string_view name);
+// The length of the longest name of the format that the text ends with, or 0.
+std::size_t FormatNameAtEnd(std::string_view text);
+
 // Lines behind these are kept, but not examined.
 inline constexpr std::size_t kExaminedLines = 100;
 

@@ -55,30 +55,24 @@ Named Judge(std::string_view text, bool strayEnd) {
 }
 
 // Where a name may begin inside the line, to which the end of a body clings ("see:ABS: ...", "EMP: /A/BEDA: ..."):
-// in front of a colon that a blank, a TAB or the line's end follows, the longest known name that ends there; or, at
-// the first such colon, the run of name characters in front of it from its first letter. Not at the line's start.
+// in front of a colon that a blank, a TAB or the line's end follows, the longest name of the format that ends there, or
+// else each capital of the name characters in front that begins a word of them ("BoxX-Q.V"). Not at the line's start.
 std::vector<std::size_t> NamesInside(std::string_view text) {
     std::vector<std::size_t> found;
-    bool first = true;
     for (std::size_t colon = text.find(':'); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
         if (!IsWriterColon(text, colon)) continue;
         std::size_t run = colon;
         while (run > 0 && IsNameCharacter(text[run - 1])) --run;
         const std::string_view name = text.substr(run, colon - run);
-        std::size_t known = 0;
-        for (const HeaderKind& kind : kHeaderKinds) {
-            if (kind.name.size() > known && name.size() >= kind.name.size() &&
-                KindOfName(name.substr(name.size() - kind.name.size())) != Kind::Unknown) {
-                known = kind.name.size();
+        const std::size_t known = FormatNameAtEnd(name);
+        const auto capital = [&](std::size_t at) { return text[at] >= 'A' && text[at] <= 'Z'; };
+        if (known == 0) {
+            for (std::size_t at = std::max<std::size_t>(run, 1); at < colon; ++at) {
+                if (capital(at) && (at == run || !capital(at - 1))) found.push_back(at);
             }
-        }
-        if (known == 0 && first) {
-            while (run < colon && !IsLetter(text[run])) ++run;
-            if (run < colon && run > 0) found.push_back(run);
-        } else if (known > 0 && colon > known) {
+        } else if (colon > known) {
             found.push_back(colon - known);
         }
-        first = false;
     }
     return found;
 }
@@ -87,6 +81,9 @@ struct Line {
     std::int64_t begin = 0;
     Named whole;                                         // read from its start
     std::vector<std::pair<std::int64_t, Named>> inside;  // where a name begins inside it, and the line from there
+    bool pointed = false;                                // a length leads to its start
+    bool pointedInside = false;                          // or inside it, and the line from there
+    Named fromPointed;
 };
 
 // What the lines of a header from one of them on up to its empty line hold.
@@ -114,7 +111,8 @@ struct Tally {
 
 class Collector {
 public:
-    Collector(Source& source, std::int64_t from) : source_(source), from_(from) {}
+    Collector(Source& source, std::int64_t from, std::int64_t pointed)
+        : source_(source), from_(from), pointed_(pointed) {}
 
     Places Collect() {
         for (std::int64_t offset = from_; offset < source_.size();) {
@@ -127,7 +125,7 @@ public:
                 text_.clear();
                 source_.AppendTo(text_,
                                  {offset, std::min(end, offset + static_cast<std::int64_t>(kExaminedCharacters))});
-                Take(offset, stray);
+                Take(offset, end, stray);
             } else {
                 // An empty line that a stray separator made, or that stands behind a line that one ended, may end
                 // the header, or damage made it inside: the lines behind it may still be the header's.
@@ -142,10 +140,20 @@ public:
     }
 
 private:
-    void Take(std::int64_t begin, bool stray) {
-        Line line{.begin = begin, .whole = Judge(text_, stray)};
+    void Take(std::int64_t begin, std::int64_t end, bool stray) {
+        Line line{.begin = begin, .whole = Judge(text_, stray), .pointed = begin == pointed_};
+        if (pointed_ > begin && pointed_ - begin < std::ssize(text_)) {
+            line.pointedInside = true;
+            line.fromPointed = Judge(std::string_view(text_).substr(static_cast<std::size_t>(pointed_ - begin)), stray);
+        }
+        // A header's first line that clings to a long body's end is that line's end.
+        const std::int64_t tail = std::max(begin, end - static_cast<std::int64_t>(kExaminedCharacters));
+        if (tail > begin) {
+            text_.clear();
+            source_.AppendTo(text_, {tail, end});
+        }
         for (const std::size_t inside : NamesInside(text_))
-            line.inside.emplace_back(begin + static_cast<std::int64_t>(inside),
+            line.inside.emplace_back(tail + static_cast<std::int64_t>(inside),
                                      Judge(std::string_view(text_).substr(inside), stray));
         block_.push_back(line);
         if (block_.size() > kExaminedLines) block_.pop_front();
@@ -162,15 +170,29 @@ private:
             if (line->whole.kind == Kind::Length && !tally.hasLength)
                 tally.hasLength = true, length = line->whole.length;
             tally.Add(line->whole, 1);
-            // A line that a stray separator cut may be the front of the first one.
-            if (line->whole.named || (line->whole.cut && line != block.rbegin()))
-                anyWhole |= Offer(line->begin, line->whole, tally, length, bodyStart);
+            bool wholeInside = false;
             for (const auto& [start, first] : line->inside) {
                 Tally inside = tally;
                 inside.Add(line->whole, -1);
                 inside.Add(first, 1);
-                anyWhole |= Offer(start, first, inside, length, bodyStart);
+                std::optional<std::int32_t> own = length;
+                if (first.kind == Kind::Length && !inside.hasLength) inside.hasLength = true, own = first.length;
+                wholeInside |= Offer(start, first, inside, own, bodyStart);
             }
+            // Where the length in front points inside a line that begins no whole header, damage hit its first bytes.
+            if (line->pointedInside && !wholeInside && !IsWhole(line->whole, tally, length)) {
+                Tally inside = tally;
+                inside.Add(line->whole, -1);
+                inside.Add(line->fromPointed, 1);
+                Offer(pointed_, line->fromPointed, inside, length, bodyStart);
+            }
+            // A line that a stray separator cut may be the front of the first one. Bytes in front of the name that
+            // begins a whole header are not its own.
+            if ((line->whole.named || line->pointed || (line->whole.cut && line != block.rbegin())) &&
+                (!wholeInside || IsWhole(line->whole, tally, length))) {
+                wholeInside |= Offer(line->begin, line->whole, tally, length, bodyStart);
+            }
+            anyWhole |= wholeInside;
         }
         if (!anyWhole || !length || *length < 0) return false;
         const std::int64_t following = bodyStart + *length;
@@ -184,18 +206,23 @@ private:
         return true;
     }
 
+    static bool IsWhole(const Named& first, const Tally& tally, std::optional<std::int32_t> length) {
+        return tally.repeats == 0 && tally.faults == 0 && first.writerForm && tally.hasLength && length &&
+               tally.Mandatory() >= kWholeMandatory;
+    }
+
     // True for a whole one.
     bool Offer(std::int64_t start, const Named& first, const Tally& tally, std::optional<std::int32_t> length,
                std::int64_t bodyStart) {
         if (tally.repeats > 0 || tally.Mandatory() < kDamagedMandatory) return false;
-        const bool whole =
-            tally.faults == 0 && first.writerForm && tally.hasLength && length && tally.Mandatory() >= kWholeMandatory;
+        const bool whole = IsWhole(first, tally, length);
         places_.starts.push_back({start, bodyStart, length && *length >= 0 ? bodyStart + *length : -1, whole});
         return whole;
     }
 
     Source& source_;
     std::int64_t from_;
+    std::int64_t pointed_;
     std::string text_;
     std::deque<Line> block_;
     Places places_;
@@ -203,6 +230,8 @@ private:
 
 }  // namespace
 
-Places Bfx_PlacesFrom(Source& source, std::int64_t from) { return Collector(source, from).Collect(); }
+Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed) {
+    return Collector(source, from, pointed).Collect();
+}
 
 }  // namespace vlm::repair

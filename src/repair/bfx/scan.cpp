@@ -15,7 +15,7 @@
 namespace vlm::repair {
 namespace {
 
-constexpr std::int64_t kLongestName = 13;  // of the known ones
+constexpr std::int64_t kLongestName = 15;  // of the format's
 
 // The messages of a buffer one after the other. Where a length leads to a header with every mandatory kind, or to
 // the end of the file, that is where the next message begins; only where one does not, the reading that explains
@@ -49,20 +49,16 @@ private:
     }
 
     // Whether the header begins inside its first name, where a length that damage made short lands: the name does not
-    // begin with a letter, as the writers' names do, or it is the end of a known one that begins in front of it.
+    // begin with a capital, as the writers' names do, or it is the end of one of the format that begins in front.
     bool CutsName(const BfxHeader& header) {
         const std::string& first = header.lines.front().text;
         const std::string_view name = std::string_view(first).substr(0, first.find(':'));
-        if (name.empty() || !std::isalpha(static_cast<unsigned char>(name.front()))) return true;
-        if (header.lines.front().kind != Kind::Unknown) return false;
+        if (name.empty() || !std::isupper(static_cast<unsigned char>(name.front()))) return true;
+        if (IsFormatName(name)) return false;
         std::string front;
         const std::int64_t begin = header.place.begin;
         source_.AppendTo(front, {std::max<std::int64_t>(begin - kLongestName, 0), begin});
-        front += name;
-        return std::ranges::any_of(kHeaderKinds, [&](const HeaderKind& kind) {
-            return kind.name.size() > name.size() && front.size() >= kind.name.size() &&
-                   KindOfName(std::string_view(front).substr(front.size() - kind.name.size())) != Kind::Unknown;
-        });
+        return FormatNameAtEnd(front.append(name)) > name.size();
     }
 
     void Resynchronise(const BfxHeader* current) {
@@ -70,7 +66,7 @@ private:
         const MessageStart front = current == nullptr ? MessageStart{-1, 0, -1, true}
                                                       : MessageStart{current->place.begin, current->place.end,
                                                                      current->Following(), current->whole};
-        Places places = Bfx_PlacesFrom(source_, front.bodyStart);
+        Places places = Bfx_PlacesFrom(source_, front.bodyStart, front.next);
         places.starts.insert(places.starts.begin(), front);
         const auto chain = Resync_ChooseChain(places.starts, places.end);
         if (std::getenv("BFX_DEBUG")) {
