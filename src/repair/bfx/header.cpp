@@ -233,6 +233,12 @@ std::size_t FormatNameAtEnd(std::string_view text) {
     return longest;
 }
 
+bool Bfx_CutsName(std::string_view front, std::string_view name) {
+    if (name.empty() || name.front() < 'A' || name.front() > 'Z') return !IsFormatName(name);
+    if (IsFormatName(name)) return false;
+    return FormatNameAtEnd(std::string(front).append(name)) > name.size();
+}
+
 std::optional<std::int32_t> ReadNumber(std::string_view text) {
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     const bool negative = text.starts_with('-');

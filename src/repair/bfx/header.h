@@ -82,6 +82,13 @@ bool IsFormatName(std::string_view name);
 // The length of the longest name of the format that the text ends with, or 0.
 std::size_t FormatNameAtEnd(std::string_view text);
 
+// Whether a header whose first line has that name begins inside it, where `front` stands right in front, as a length
+// that damage made short lands: the name does not begin with a capital, as the writers' names do, or it is the end of
+// one of the format that begins in front of it.
+bool Bfx_CutsName(std::string_view front, std::string_view name);
+// Of the format's names, the longest one is this long.
+inline constexpr std::int64_t kLongestName = 15;
+
 // Lines behind these are kept, but not examined.
 inline constexpr std::size_t kExaminedLines = 100;
 

@@ -199,11 +199,23 @@ private:
         BfxHeader there;
         if (following != source_.size() &&
             (following > source_.size() ||
-             !Bfx_ReadHeader(source_, following, kMandatoryKinds.size(), there, kMostConfirmedLines))) {
+             !Bfx_ReadHeader(source_, following, kMandatoryKinds.size(), there, kMostConfirmedLines) ||
+             Cuts(following))) {
             return false;
         }
         places_.end = following;
         return true;
+    }
+
+    // Whether a header there would begin inside a name.
+    bool Cuts(std::int64_t start) {
+        text_.clear();
+        source_.AppendTo(text_, {std::max<std::int64_t>(start - kLongestName, 0), start});
+        const auto front = text_.size();
+        source_.AppendTo(text_, {start, std::min(source_.size(), start + kLongestName + 1)});
+        const std::string_view after = std::string_view(text_).substr(front);
+        const std::size_t colon = after.find(':');
+        return colon != std::string_view::npos && Bfx_CutsName(std::string_view(text_).substr(0, front), after.substr(0, colon));
     }
 
     static bool IsWhole(const Named& first, const Tally& tally, std::optional<std::int32_t> length) {
@@ -214,7 +226,7 @@ private:
     // True for a whole one.
     bool Offer(std::int64_t start, const Named& first, const Tally& tally, std::optional<std::int32_t> length,
                std::int64_t bodyStart) {
-        if (tally.repeats > 0 || tally.Mandatory() < kDamagedMandatory) return false;
+        if (tally.repeats > 0 || tally.Mandatory() < kDamagedMandatory || Cuts(start)) return false;
         const bool whole = IsWhole(first, tally, length);
         places_.starts.push_back({start, bodyStart, length && *length >= 0 ? bodyStart + *length : -1, whole});
         return whole;

@@ -15,7 +15,6 @@
 namespace vlm::repair {
 namespace {
 
-constexpr std::int64_t kLongestName = 15;  // of the format's
 
 // The messages of a buffer one after the other. Where a length leads to a header with every mandatory kind, or to
 // the end of the file, that is where the next message begins; only where one does not, the reading that explains
@@ -48,17 +47,11 @@ private:
         chosen_.push_back(std::move(next));
     }
 
-    // Whether the header begins inside its first name, where a length that damage made short lands: the name does not
-    // begin with a capital, as the writers' names do, or it is the end of one of the format that begins in front.
     bool CutsName(const BfxHeader& header) {
         const std::string& first = header.lines.front().text;
-        const std::string_view name = std::string_view(first).substr(0, first.find(':'));
-        if (name.empty() || !std::isupper(static_cast<unsigned char>(name.front()))) return true;
-        if (IsFormatName(name)) return false;
         std::string front;
-        const std::int64_t begin = header.place.begin;
-        source_.AppendTo(front, {std::max<std::int64_t>(begin - kLongestName, 0), begin});
-        return FormatNameAtEnd(front.append(name)) > name.size();
+        source_.AppendTo(front, {std::max<std::int64_t>(header.place.begin - kLongestName, 0), header.place.begin});
+        return Bfx_CutsName(front, std::string_view(first).substr(0, first.find(':')));
     }
 
     void Resynchronise(const BfxHeader* current) {
