@@ -163,6 +163,7 @@ private:
     // whole header or the end of the file: the stretch ends there.
     bool Settle(std::int64_t bodyStart) {
         const std::deque<Line>& block = block_;
+        const std::size_t settled = places_.starts.size();
         Tally tally;
         bool anyWhole = false;
         std::optional<std::int32_t> length;
@@ -194,6 +195,15 @@ private:
             }
             anyWhole |= wholeInside;
         }
+        // Behind the beginning of a whole header, a damaged reading is that header read late.
+        std::int64_t earliestWhole = bodyStart;
+        for (std::size_t i = settled; i < places_.starts.size(); ++i) {
+            if (places_.starts[i].whole) earliestWhole = std::min(earliestWhole, places_.starts[i].start);
+        }
+        const auto late =
+            std::remove_if(places_.starts.begin() + static_cast<std::ptrdiff_t>(settled), places_.starts.end(),
+                           [&](const MessageStart& place) { return !place.whole && place.start > earliestWhole; });
+        places_.starts.erase(late, places_.starts.end());
         if (!anyWhole || !length || *length < 0) return false;
         const std::int64_t following = bodyStart + *length;
         BfxHeader there;
@@ -215,7 +225,8 @@ private:
         source_.AppendTo(text_, {start, std::min(source_.size(), start + kLongestName + 1)});
         const std::string_view after = std::string_view(text_).substr(front);
         const std::size_t colon = after.find(':');
-        return colon != std::string_view::npos && Bfx_CutsName(std::string_view(text_).substr(0, front), after.substr(0, colon));
+        return colon != std::string_view::npos &&
+               Bfx_CutsName(std::string_view(text_).substr(0, front), after.substr(0, colon));
     }
 
     static bool IsWhole(const Named& first, const Tally& tally, std::optional<std::int32_t> length) {

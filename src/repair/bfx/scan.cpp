@@ -15,7 +15,6 @@
 namespace vlm::repair {
 namespace {
 
-
 // The messages of a buffer one after the other. Where a length leads to a header with every mandatory kind, or to
 // the end of the file, that is where the next message begins; only where one does not, the reading that explains
 // the most of the stretch behind is chosen, up to where a sound run of lengths begins again.
