@@ -149,7 +149,10 @@ void Bfx_ReadBetween(Source& source, Stretch place, BfxHeader& header) {
     header = {.place = place, .lines = std::move(header.lines), .ended = true};
     bool cut = false;  // the line before ended at a stray separator
     for (std::int64_t offset = place.begin; offset < place.end;) {
-        const RawLine raw = LineAt(source, offset);
+        RawLine raw = LineAt(source, offset);
+        // A header whose empty line damage took ends where its body begins, inside a line perhaps.
+        if (raw.place.end > place.end || raw.next > place.end)
+            raw = {{offset, std::min(raw.place.end, place.end)}, place.end, true, true};
         offset = raw.next;
         if (raw.place.begin == raw.place.end) {
             // An empty line that a stray separator made ends nothing: the header's own is its last line.

@@ -57,21 +57,28 @@ Named Judge(std::string_view text, bool strayEnd) {
 // Where a name may begin inside the line, to which the end of a body clings ("see:ABS: ...", "EMP: /A/BEDA: ..."):
 // in front of a colon that a blank, a TAB or the line's end follows, the longest name of the format that ends there, or
 // else each capital of the name characters in front that begins a word of them ("BoxX-Q.V"). Not at the line's start.
-std::vector<std::size_t> NamesInside(std::string_view text) {
-    std::vector<std::size_t> found;
+struct Inside {
+    std::size_t at;
+    bool known;  // a name of the format
+};
+
+std::vector<Inside> NamesInside(std::string_view text) {
+    std::vector<Inside> found;
     for (std::size_t colon = text.find(':'); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
         if (!IsWriterColon(text, colon)) continue;
         std::size_t run = colon;
         while (run > 0 && IsNameCharacter(text[run - 1])) --run;
         const std::string_view name = text.substr(run, colon - run);
-        const std::size_t known = FormatNameAtEnd(name);
+        std::size_t known = FormatNameAtEnd(name);
+        // A dash joins a writer's own name to one of the format's ("X-Mailer").
+        if (known > 0 && known < name.size() && name[name.size() - known - 1] == '-') known = 0;
         const auto capital = [&](std::size_t at) { return text[at] >= 'A' && text[at] <= 'Z'; };
         if (known == 0) {
             for (std::size_t at = std::max<std::size_t>(run, 1); at < colon; ++at) {
-                if (capital(at) && (at == run || !capital(at - 1))) found.push_back(at);
+                if (capital(at) && (at == run || !capital(at - 1))) found.push_back({at, false});
             }
         } else if (colon > known) {
-            found.push_back(colon - known);
+            found.push_back({colon - known, true});
         }
     }
     return found;
@@ -79,10 +86,15 @@ std::vector<std::size_t> NamesInside(std::string_view text) {
 
 struct Line {
     std::int64_t begin = 0;
-    Named whole;                                         // read from its start
-    std::vector<std::pair<std::int64_t, Named>> inside;  // where a name begins inside it, and the line from there
-    bool pointed = false;                                // a length leads to its start
-    bool pointedInside = false;                          // or inside it, and the line from there
+    Named whole;  // read from its start
+    struct Begin {
+        std::int64_t start;
+        Named first;
+        bool known;
+    };
+    std::vector<Begin> inside;   // where a name begins inside it, and the line from there
+    bool pointed = false;        // a length leads to its start
+    bool pointedInside = false;  // or inside it, and the line from there
     Named fromPointed;
 };
 
@@ -117,7 +129,14 @@ public:
     Places Collect() {
         for (std::int64_t offset = from_; offset < source_.size();) {
             const std::int64_t end = source_.Find(offset, IsLineEnd);
-            if (end == source_.size()) break;
+            if (end == source_.size()) {
+                // A header that damage left without its empty line may run to the end of the file.
+                text_.clear();
+                source_.AppendTo(text_,
+                                 {offset, std::min(end, offset + static_cast<std::int64_t>(kExaminedCharacters))});
+                Take(offset, end, true);
+                break;
+            }
             const bool pair = source_.At(end) == '\r' && source_.At(end + 1) == '\n';
             const bool stray = !pair && !(source_.At(end) == '\r' && end + 1 == source_.size());
             const std::int64_t next = end + (pair ? 2 : 1);
@@ -136,6 +155,10 @@ public:
             offset = next;
         }
         places_.end = source_.size();
+        if (!block_.empty()) {
+            countBack_ = true;
+            static_cast<void>(Settle(source_.size()));
+        }
         return std::move(places_);
     }
 
@@ -152,9 +175,9 @@ private:
             text_.clear();
             source_.AppendTo(text_, {tail, end});
         }
-        for (const std::size_t inside : NamesInside(text_))
-            line.inside.emplace_back(tail + static_cast<std::int64_t>(inside),
-                                     Judge(std::string_view(text_).substr(inside), stray));
+        for (const auto [at, known] : NamesInside(text_))
+            line.inside.push_back(
+                {tail + static_cast<std::int64_t>(at), Judge(std::string_view(text_).substr(at), stray), known});
         block_.push_back(line);
         if (block_.size() > kExaminedLines) block_.pop_front();
     }
@@ -172,13 +195,16 @@ private:
                 tally.hasLength = true, length = line->whole.length;
             tally.Add(line->whole, 1);
             bool wholeInside = false;
-            for (const auto& [start, first] : line->inside) {
+            bool wholeKnownInside = false;
+            for (const auto& [start, first, known] : line->inside) {
                 Tally inside = tally;
                 inside.Add(line->whole, -1);
                 inside.Add(first, 1);
                 std::optional<std::int32_t> own = length;
                 if (first.kind == Kind::Length && !inside.hasLength) inside.hasLength = true, own = first.length;
-                wholeInside |= Offer(start, first, inside, own, bodyStart);
+                const bool whole = Offer(start, first, inside, own, bodyStart);
+                wholeInside |= whole;
+                wholeKnownInside |= whole && known;
             }
             // Where the length in front points inside a line that begins no whole header, damage hit its first bytes.
             if (line->pointedInside && !wholeInside && !IsWhole(line->whole, tally, length)) {
@@ -188,9 +214,9 @@ private:
                 Offer(pointed_, line->fromPointed, inside, length, bodyStart);
             }
             // A line that a stray separator cut may be the front of the first one. Bytes in front of the name that
-            // begins a whole header are not its own.
+            // begins a whole header are not its own, nor is a line in front of one of the format's names.
             if ((line->whole.named || line->pointed || (line->whole.cut && line != block.rbegin())) &&
-                (!wholeInside || IsWhole(line->whole, tally, length))) {
+                !wholeKnownInside && (!wholeInside || IsWhole(line->whole, tally, length))) {
                 wholeInside |= Offer(line->begin, line->whole, tally, length, bodyStart);
             }
             anyWhole |= wholeInside;
@@ -240,12 +266,17 @@ private:
         if (tally.repeats > 0 || tally.Mandatory() < kDamagedMandatory || Cuts(start)) return false;
         const bool whole = IsWhole(first, tally, length);
         places_.starts.push_back({start, bodyStart, length && *length >= 0 ? bodyStart + *length : -1, whole});
+        // Where the file ends, a header that lost its empty line has a body as long as its length, counted back.
+        if (countBack_ && length && *length > 0 && source_.size() - *length > start) {
+            places_.starts.push_back({start, source_.size() - *length, source_.size(), false});
+        }
         return whole;
     }
 
     Source& source_;
     std::int64_t from_;
     std::int64_t pointed_;
+    bool countBack_ = false;
     std::string text_;
     std::deque<Line> block_;
     Places places_;
