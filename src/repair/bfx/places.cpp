@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <string>
@@ -56,7 +58,8 @@ Named Judge(std::string_view text, bool strayEnd) {
 
 // Where a name may begin inside the line, to which the end of a body clings ("see:ABS: ...", "EMP: /A/BEDA: ..."):
 // in front of a colon that a blank, a TAB or the line's end follows, the longest name of the format that ends there, or
-// else each capital of the name characters in front that begins a word of them ("BoxX-Q.V"). Not at the line's start.
+// else the last capital behind a small letter among the name characters in front ("BoxX-Q.V"), or their first.
+// Not at the line's start.
 struct Inside {
     std::size_t at;
     bool known;  // a name of the format
@@ -73,10 +76,15 @@ std::vector<Inside> NamesInside(std::string_view text) {
         // A dash joins a writer's own name to one of the format's ("X-Mailer").
         if (known > 0 && known < name.size() && name[name.size() - known - 1] == '-') known = 0;
         const auto capital = [&](std::size_t at) { return text[at] >= 'A' && text[at] <= 'Z'; };
+        const auto small = [&](std::size_t at) { return text[at] >= 'a' && text[at] <= 'z'; };
         if (known == 0) {
-            for (std::size_t at = std::max<std::size_t>(run, 1); at < colon; ++at) {
-                if (capital(at) && (at == run || !capital(at - 1))) found.push_back({at, false});
+            // A word in capitals or one that begins with a capital, behind a word of small letters ("BoxX-Q.V")
+            // or else at the front of the name characters.
+            std::size_t at = run;
+            for (std::size_t i = run + 1; i < colon; ++i) {
+                if (capital(i) && small(i - 1)) at = i;
             }
+            if (at > 0 && at < colon && capital(at)) found.push_back({at, false});
         } else if (colon > known) {
             found.push_back({colon - known, true});
         }
@@ -108,10 +116,11 @@ struct Tally {
 
     void Add(const Named& line, int step) {
         const auto kind = static_cast<std::size_t>(line.kind);
-        if (line.named && !Describe(line.kind).mayRepeat) {
-            repeats -= counts[kind] > 1;
+        if (line.named) {
+            const bool single = !Describe(line.kind).mayRepeat;
+            repeats -= single && counts[kind] > 1;
             counts[kind] += step;
-            repeats += counts[kind] > 1;
+            repeats += single && counts[kind] > 1;
         }
         faults += step * (!line.named || !line.wellNamed || line.damaged);
     }
@@ -221,15 +230,23 @@ private:
             }
             anyWhole |= wholeInside;
         }
-        // Behind the beginning of a whole header, a damaged reading is that header read late.
+        // Behind the beginning of a whole header, a damaged reading is that header read late, and so is one that
+        // lacks a mandatory kind which it holds.
         std::int64_t earliestWhole = bodyStart;
+        std::size_t most = 0;
         for (std::size_t i = settled; i < places_.starts.size(); ++i) {
-            if (places_.starts[i].whole) earliestWhole = std::min(earliestWhole, places_.starts[i].start);
+            if (!places_.starts[i].whole) continue;
+            if (mandatory_[i] > most || (mandatory_[i] == most && places_.starts[i].start < earliestWhole))
+                most = mandatory_[i], earliestWhole = places_.starts[i].start;
         }
-        const auto late =
-            std::remove_if(places_.starts.begin() + static_cast<std::ptrdiff_t>(settled), places_.starts.end(),
-                           [&](const MessageStart& place) { return !place.whole && place.start > earliestWhole; });
-        places_.starts.erase(late, places_.starts.end());
+        std::size_t kept = settled;
+        for (std::size_t i = settled; i < places_.starts.size(); ++i) {
+            if (places_.starts[i].start > earliestWhole && (!places_.starts[i].whole || mandatory_[i] < most)) continue;
+            places_.starts[kept] = places_.starts[i];
+            mandatory_[kept++] = mandatory_[i];
+        }
+        places_.starts.resize(kept);
+        mandatory_.resize(kept);
         if (!anyWhole || !length || *length < 0) return false;
         const std::int64_t following = bodyStart + *length;
         BfxHeader there;
@@ -266,9 +283,11 @@ private:
         if (tally.repeats > 0 || tally.Mandatory() < kDamagedMandatory || Cuts(start)) return false;
         const bool whole = IsWhole(first, tally, length);
         places_.starts.push_back({start, bodyStart, length && *length >= 0 ? bodyStart + *length : -1, whole});
+        mandatory_.push_back(tally.Mandatory());
         // Where the file ends, a header that lost its empty line has a body as long as its length, counted back.
         if (countBack_ && length && *length > 0 && source_.size() - *length > start) {
             places_.starts.push_back({start, source_.size() - *length, source_.size(), false});
+            mandatory_.push_back(tally.Mandatory());
         }
         return whole;
     }
@@ -277,6 +296,7 @@ private:
     std::int64_t from_;
     std::int64_t pointed_;
     bool countBack_ = false;
+    std::vector<std::size_t> mandatory_;  // of each place
     std::string text_;
     std::deque<Line> block_;
     Places places_;
