@@ -210,17 +210,31 @@ int Bfx_MessageType(const BfxHeader& header) {
     return type == 0 ? kAreaMail : type;
 }
 
+namespace {
+
+// The names of the format are ASCII, so a name that holds any other character is none of them.
+bool SameName(std::string_view name, std::string_view known) {
+    return name.size() == known.size() && std::ranges::equal(name, known, [](char c, char k) {
+               return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) == k;
+           });
+}
+
+}  // namespace
+
 Kind KindOfName(std::string_view name) {
-    const std::string upper = platform::UpperName(name);
-    const auto* const found = std::ranges::find(kHeaderKinds, upper, &HeaderKind::name);
-    return found == kHeaderKinds.end() || found == kHeaderKinds.begin()
-               ? Kind::Unknown
-               : static_cast<Kind>(found - kHeaderKinds.begin());
+    if (name.empty()) return Kind::Unknown;
+    const char first =
+        name.front() >= 'a' && name.front() <= 'z' ? static_cast<char>(name.front() - 'a' + 'A') : name.front();
+    for (std::size_t kind = 1; kind < kHeaderKinds.size(); ++kind) {
+        const std::string_view known = kHeaderKinds[kind].name;
+        if (known.front() == first && SameName(name, known)) return static_cast<Kind>(kind);
+    }
+    return Kind::Unknown;
 }
 
 bool IsFormatName(std::string_view name) {
-    const std::string upper = platform::UpperName(name);
-    return KindOfName(upper) != Kind::Unknown || std::ranges::find(kOtherNames, upper) != kOtherNames.end();
+    return KindOfName(name) != Kind::Unknown ||
+           std::ranges::any_of(kOtherNames, [&](std::string_view other) { return SameName(name, other); });
 }
 
 std::size_t FormatNameAtEnd(std::string_view text) {

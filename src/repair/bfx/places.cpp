@@ -247,6 +247,7 @@ private:
         }
         places_.starts.resize(kept);
         mandatory_.resize(kept);
+        if (earliestWhole < bodyStart) CountBack(earliestWhole);
         if (!anyWhole || !length || *length < 0) return false;
         const std::int64_t following = bodyStart + *length;
         BfxHeader there;
@@ -258,6 +259,41 @@ private:
         }
         places_.end = following;
         return true;
+    }
+
+    // A header that lost its empty line runs on into the whole one at `to` in the same block: its body is as long as
+    // its LEN line says, counted back from there, and its lines are those in front of that.
+    void CountBack(std::int64_t to) {
+        const auto ahead = static_cast<std::ptrdiff_t>(
+            std::ranges::find_if(block_, [&](const Line& line) { return line.begin >= to; }) - block_.begin());
+        for (std::ptrdiff_t k = 0; k < ahead; ++k) {
+            const Line& own = block_[static_cast<std::size_t>(k)];
+            if (own.whole.kind != Kind::Length || !own.whole.length || *own.whole.length < 0) continue;
+            const std::int64_t bodyStart = to - *own.whole.length;
+            if (bodyStart <= own.begin) continue;
+            std::ptrdiff_t last = k;
+            while (last + 1 < ahead && block_[static_cast<std::size_t>(last + 1)].begin < bodyStart) ++last;
+            Tally tally;
+            bool later = false;  // another LEN line is the one that counts
+            for (std::ptrdiff_t i = last; i >= 0; --i) {
+                const Line& line = block_[static_cast<std::size_t>(i)];
+                later |= i > k && line.whole.kind == Kind::Length;
+                tally.Add(line.whole, 1);
+                if (i > k || later) continue;
+                const auto offer = [&](std::int64_t start, const Tally& lines) {
+                    if (lines.repeats > 0 || lines.Mandatory() < kDamagedMandatory || Cuts(start)) return;
+                    places_.starts.push_back({start, bodyStart, to, false});
+                    mandatory_.push_back(lines.Mandatory());
+                };
+                if (line.whole.named) offer(line.begin, tally);
+                for (const auto& [start, first, known] : line.inside) {
+                    Tally inside = tally;
+                    inside.Add(line.whole, -1);
+                    inside.Add(first, 1);
+                    if (known) offer(start, inside);
+                }
+            }
+        }
     }
 
     // Whether a header there would begin inside a name.
