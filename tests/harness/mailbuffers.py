@@ -78,8 +78,9 @@ class Message:
         return self.header + self.body
 
 
-def message(dice, number):
-    body, binary_body = body_of(dice)
+def message(dice, number, body=None):
+    """A sound message; its body is made up unless given."""
+    body, binary_body = body_of(dice) if body is None else (body, False)
     personal = dice.random() < 0.4
     count = dice.choice([1, 1, 1, 2])
     pool = PEOPLE if personal else AREAS

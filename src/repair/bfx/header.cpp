@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "platform/codepage.h"
 
@@ -86,6 +87,26 @@ void WriteLine(const HeaderLine& line, Source& source, Sink& sink) {
     sink.Write(kLineEnd);
 }
 
+// Clears the header for another reading, keeping the storage of its lines.
+void Reset(BfxHeader& header, Stretch place) {
+    std::ranges::move(header.lines, std::back_inserter(header.spare));
+    header.lines.clear();
+    header = {.place = place, .lines = std::move(header.lines), .spare = std::move(header.spare)};
+}
+
+HeaderLine Fresh(BfxHeader& header) {
+    if (header.spare.empty()) return {};
+    HeaderLine line = std::move(header.spare.back());
+    header.spare.pop_back();
+    line.text.clear();
+    line.asRead.clear();
+    line.rest = {};
+    line.valueStart = 0;
+    line.kind = Kind::Unknown;
+    line.cleaned = line.checked = line.nameless = false;
+    return line;
+}
+
 }  // namespace
 
 void HeaderLine::Classify() {
@@ -117,8 +138,7 @@ void BfxHeader::SetLength(std::int64_t bodyLength) {
 
 bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandatory, BfxHeader& header,
                     std::size_t mostLines) {
-    header.lines.clear();
-    header = {.place = {offset, offset}, .lines = std::move(header.lines)};
+    Reset(header, {offset, offset});
     for (std::size_t count = 0; header.place.end < source.size(); ++count) {
         const RawLine raw = LineAt(source, header.place.end);
         header.place.end = raw.next;
@@ -127,13 +147,14 @@ bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandat
             header.ended = true;
             break;
         }
-        HeaderLine line;
+        HeaderLine line = Fresh(header);
         if (count == mostLines) {
             header.place.end = offset;
             return false;
         }
         if (!raw.ended || !Load(source, raw.place, line)) {
             header.place.end = raw.place.begin;
+            header.spare.push_back(std::move(line));
             return false;
         }
         const bool examined = header.lines.size() < kExaminedLines;
@@ -240,7 +261,8 @@ bool IsFormatName(std::string_view name) {
 std::size_t FormatNameAtEnd(std::string_view text) {
     std::size_t longest = 0;
     const auto fits = [&](std::string_view name) {
-        if (name.size() > longest && text.size() >= name.size() && IsFormatName(text.substr(text.size() - name.size())))
+        if (name.size() > longest && text.size() >= name.size() &&
+            SameName(text.substr(text.size() - name.size()), name))
             longest = name.size();
     };
     for (const HeaderKind& kind : kHeaderKinds) {

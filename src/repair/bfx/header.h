@@ -129,6 +129,7 @@ struct BfxHeader {
     std::string messageId;
     int netType = 0;
     bool faulty = false;
+    std::vector<HeaderLine> spare;  // lines of an earlier header, whose storage the next one reads into
 
     HeaderLine* First(Kind kind);
     const HeaderLine* First(Kind kind) const { return const_cast<BfxHeader*>(this)->First(kind); }

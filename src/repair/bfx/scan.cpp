@@ -1,9 +1,6 @@
 #include "repair/bfx/scan.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <utility>
 
@@ -22,28 +19,31 @@ class Messages {
 public:
     explicit Messages(Source& source) : source_(source) {}
 
-    // The message behind `current`, or the first one; one that begins at the file's size when none is left.
-    BfxHeader Next(const BfxHeader* current) {
-        if (chosen_.empty()) Read(current);
-        BfxHeader next = std::move(chosen_.front());
-        chosen_.pop_front();
-        return next;
+    // The message behind `current`, or the first one, into `next`, whose storage it reuses; one that begins at the
+    // file's size when none is left.
+    void Next(const BfxHeader* current, BfxHeader& next) {
+        if (!chosen_.empty() || !Follow(current, next)) {
+            std::swap(next, chosen_.front());
+            chosen_.pop_front();
+        }
     }
 
 private:
-    void Read(const BfxHeader* current) {
+    // False when the length does not lead to a whole header, nor to the end of the file.
+    bool Follow(const BfxHeader* current, BfxHeader& next) {
         const std::int64_t expected = current == nullptr ? 0 : current->Following();
-        BfxHeader next;
         if (current != nullptr && expected == source_.size()) {
-            next.place = {expected, expected};
-        } else if (expected >= 0 && expected < source_.size() &&
-                   Bfx_ReadHeader(source_, expected, kMandatoryKinds.size(), next) && !CutsName(next)) {
-            next.whole = true;
-        } else {
-            Resynchronise(current);
-            return;
+            next.lines.clear();
+            next = {.place = {expected, expected}, .lines = std::move(next.lines)};
+            return true;
         }
-        chosen_.push_back(std::move(next));
+        if (expected >= 0 && expected < source_.size() &&
+            Bfx_ReadHeader(source_, expected, kMandatoryKinds.size(), next) && !CutsName(next)) {
+            next.whole = true;
+            return true;
+        }
+        Resynchronise(current);
+        return false;
     }
 
     bool CutsName(const BfxHeader& header) {
@@ -61,13 +61,6 @@ private:
         Places places = Bfx_PlacesFrom(source_, front.bodyStart, front.next);
         places.starts.insert(places.starts.begin(), front);
         const auto chain = Resync_ChooseChain(places.starts, places.end);
-        if (std::getenv("BFX_DEBUG")) {
-            std::fprintf(stderr, "stretch end %lld\n", (long long)places.end);
-            for (const auto& s : places.starts)
-                std::fprintf(stderr, "  %lld %lld %lld %d\n", (long long)s.start, (long long)s.bodyStart,
-                             (long long)s.next, s.whole);
-            for (auto i : chain) std::fprintf(stderr, " chain %zu\n", i);
-        }
         for (std::size_t i = 1; i < chain.size(); ++i) {
             const MessageStart& start = places.starts[chain[i]];
             BfxHeader& header = chosen_.emplace_back();
@@ -104,7 +97,8 @@ void Bfx_Scan(Source& source, Sink* output, Sink* errorFile, const BfxOptions& o
     Sink* const forFaulty = errorFile != nullptr ? errorFile : options.dropFaulty ? nullptr : output;
     Messages messages(source);
     BfxHeader current;
-    BfxHeader next = messages.Next(nullptr);
+    BfxHeader next;
+    messages.Next(nullptr, next);
     if (next.place.begin > 0) {
         report.Bfx_Report("headerloser Text " + report.Would() + "entfernt");
         ++report.counts.headerless;
@@ -113,13 +107,13 @@ void Bfx_Scan(Source& source, Sink* output, Sink* errorFile, const BfxOptions& o
         if (platform::TerminationPending()) throw BfxFatal{"Abbruch"};
         report.ShowProgress(next.place.begin, source.size());
         ++report.counts.messages;
-        current = std::move(next);
+        std::swap(current, next);
         report.BeginMessage(current);
         do {
             Bfx_CheckMessage(current, options, report);
         } while (options.repair && Bfx_CloseUp(source, current));
 
-        next = messages.Next(&current);
+        messages.Next(&current, next);
         Bfx_FitLength(current, next.place.begin - current.place.end, report);
         if (current.faulty) ++report.counts.faulty;
         if (Sink* const sink = current.faulty ? forFaulty : output) Bfx_WriteMessage(current, source, *sink);
