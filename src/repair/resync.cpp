@@ -7,8 +7,11 @@
 namespace vlm::repair {
 namespace {
 
-// How far from where a length points a place counts as near it.
+// How far from where a length points a place counts as near it: behind, as where a body gained bytes; in front, as
+// where damage took some.
 constexpr std::int64_t kNear = 256;
+constexpr std::int64_t kLost = 32;
+constexpr std::int64_t kSlip = 2;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr std::size_t kEnd = static_cast<std::size_t>(-2);
 
@@ -102,14 +105,18 @@ private:
         const Score behind = EnteredFitted(best).score;
         if (!behind.reachable || !(behind.With(0, 0, 1) > node.fitted.score)) return;
         node.fitted = {behind.With(0, 0, 1), best, false};
-        // Of places that explain as much, the one nearest to where the length points needs the least change of it.
+        // Of places that explain as much, one within a byte or two of where the length points, as where a stray
+        // separator came or went; else the first one near it, as where damage took bytes or the body gained some.
         if (here.next < 0) return;
-        const auto first = std::ranges::lower_bound(from, order_.end(), here.next - kNear, {}, startOf);
+        const auto first = std::ranges::lower_bound(from, order_.end(), here.next - kLost, {}, startOf);
         const auto last = std::ranges::upper_bound(first, order_.end(), here.next + kNear, {}, startOf);
-        std::int64_t distance = std::abs(starts_[best].start - here.next);
+        bool found = false;
         for (auto j = first; j != last; ++j) {
-            const std::int64_t off = std::abs(starts_[*j].start - here.next);
-            if (off < distance && EnteredFitted(*j).score == behind) node.fitted.next = *j, distance = off;
+            if (!(EnteredFitted(*j).score == behind)) continue;
+            const std::int64_t off = here.next - starts_[*j].start;
+            if (!found || std::abs(off) <= kSlip) node.fitted.next = *j;
+            found = true;
+            if (std::abs(off) <= kSlip) break;
         }
     }
 

@@ -36,6 +36,7 @@ struct Named {
     bool writerForm = false;             // its first colon stands in front of a blank, a TAB or the line's end
     bool damaged = false;                // a control character, or a stray separator ends it
     bool cut = false;                    // a stray separator ends it
+    bool text = false;                   // no name and no damage: a body's line, as no header holds one
     std::optional<std::int32_t> length;  // of a LEN line
 };
 
@@ -44,7 +45,10 @@ Named Judge(std::string_view text, bool strayEnd) {
     line.cut = strayEnd;
     line.damaged = strayEnd || std::ranges::any_of(text, IsControl);
     const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) return line;
+    if (colon == std::string_view::npos) {
+        line.text = !strayEnd && std::ranges::none_of(text, IsControl);
+        return line;
+    }
     const std::string_view name = text.substr(0, colon);
     line.named = true;
     line.kind = KindOfName(name);
@@ -109,6 +113,7 @@ struct Tally {
     std::array<int, kHeaderKinds.size()> counts{};
     int repeats = 0;
     int faults = 0;  // lines without a name, or with one that no writer makes, or that damage hit
+    int text = 0;    // lines of a body
     std::optional<std::int32_t> length;
     bool hasLength = false;
 
@@ -121,6 +126,7 @@ struct Tally {
             repeats += single && counts[kind] > 1;
         }
         faults += step * (!line.named || !line.wellNamed || line.damaged);
+        text += step * line.text;
     }
     std::size_t Mandatory() const {
         return std::ranges::count_if(kMandatoryKinds,
@@ -172,6 +178,8 @@ public:
 private:
     void Take(std::int64_t begin, std::int64_t end, bool stray) {
         Line line{.begin = begin, .whole = Judge(text_, stray), .pointed = begin == pointed_};
+        // The rest of a line that a stray separator cut is no body's line.
+        if (!block_.empty() && block_.back().whole.cut) line.whole.text = false;
         if (pointed_ > begin && pointed_ - begin < std::ssize(text_)) {
             line.pointedInside = true;
             line.fromPointed = Judge(std::string_view(text_).substr(static_cast<std::size_t>(pointed_ - begin)), stray);
@@ -197,7 +205,8 @@ private:
         Tally tally;
         bool anyWhole = false;
         std::optional<std::int32_t> length;
-        for (auto line = block.rbegin(); line != block.rend(); ++line) {
+        bool bodyAhead = false;  // a line that ends a body in front of a name of the format lies behind
+        for (auto line = block.rbegin(); line != block.rend() && !bodyAhead; ++line) {
             if (line->whole.kind == Kind::Length && !tally.hasLength)
                 tally.hasLength = true, length = line->whole.length;
             tally.Add(line->whole, 1);
@@ -227,6 +236,8 @@ private:
                 wholeInside |= Offer(line->begin, line->whole, tally, length, bodyStart);
             }
             anyWhole |= wholeInside;
+            // What stands in front of such a name, where no name of the format begins the line, is a body's end.
+            bodyAhead = wholeKnownInside && line->whole.kind == Kind::Unknown;
         }
         // Behind the beginning of a whole header, a damaged reading is that header read late, and so is one that
         // lacks a mandatory kind which it holds.
@@ -279,7 +290,8 @@ private:
                 tally.Add(line.whole, 1);
                 if (i > k || later) continue;
                 const auto offer = [&](std::int64_t start, const Tally& lines) {
-                    if (lines.repeats > 0 || lines.Mandatory() < kDamagedMandatory || Cuts(start)) return;
+                    if (lines.repeats > 0 || lines.text > 0 || lines.Mandatory() < kDamagedMandatory || Cuts(start))
+                        return;
                     places_.starts.push_back({start, bodyStart, to, false});
                     mandatory_.push_back(lines.Mandatory());
                 };
@@ -314,7 +326,12 @@ private:
     // True for a whole one.
     bool Offer(std::int64_t start, const Named& first, const Tally& tally, std::optional<std::int32_t> length,
                std::int64_t bodyStart) {
-        if (tally.repeats > 0 || tally.Mandatory() < kDamagedMandatory || Cuts(start)) return false;
+        // A header holds no line of a text; where a length points, damage may have left one, as it took a colon.
+        const int text = tally.text - first.text;
+        if (tally.repeats > 0 || text > (start == pointed_ ? 1 : 0) || tally.Mandatory() < kDamagedMandatory ||
+            Cuts(start)) {
+            return false;
+        }
         const bool whole = IsWhole(first, tally, length);
         places_.starts.push_back({start, bodyStart, length && *length >= 0 ? bodyStart + *length : -1, whole});
         mandatory_.push_back(tally.Mandatory());

@@ -54,11 +54,11 @@ private:
     }
 
     void Resynchronise(const BfxHeader* current) {
-        // In front of the first message, nothing leads anywhere.
-        const MessageStart front = current == nullptr ? MessageStart{-1, 0, -1, true}
+        // The buffer's first message begins where the buffer does.
+        const MessageStart front = current == nullptr ? MessageStart{-1, 0, 0, true}
                                                       : MessageStart{current->place.begin, current->place.end,
                                                                      current->Following(), current->whole};
-        Places places = Bfx_PlacesFrom(source_, front.bodyStart, front.next);
+        Places places = Bfx_PlacesFrom(source_, front.bodyStart, current == nullptr ? -1 : front.next);
         places.starts.insert(places.starts.begin(), front);
         const auto chain = Resync_ChooseChain(places.starts, places.end);
         for (std::size_t i = 1; i < chain.size(); ++i) {
