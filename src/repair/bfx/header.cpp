@@ -176,8 +176,10 @@ void Bfx_ReadBetween(Source& source, Stretch place, BfxHeader& header) {
             raw = {{offset, std::min(raw.place.end, place.end)}, place.end, true, true};
         offset = raw.next;
         if (raw.place.begin == raw.place.end) {
-            // An empty line that a stray separator made ends nothing: the header's own is its last line.
+            // An empty line that a stray separator made ends nothing: the header's own is its last line. Nor does
+            // the line in front go on behind it.
             header.hasLoneSeparator |= raw.loneSeparator || offset < place.end;
+            cut = false;
             continue;
         }
         header.hasLoneSeparator |= raw.loneSeparator;

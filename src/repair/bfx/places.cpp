@@ -15,6 +15,8 @@ constexpr std::size_t kExaminedCharacters = 253;
 // A damaged header still has this many of the mandatory kinds, a whole one all of them but one.
 constexpr std::size_t kDamagedMandatory = 4;
 constexpr std::size_t kWholeMandatory = kMandatoryKinds.size() - 1;
+// Where a length points, it vouches for a header that damage hit harder.
+constexpr std::size_t kPointedMandatory = 2;
 // Where a stretch ends, a header with more lines than this is not confirmed.
 constexpr std::size_t kMostConfirmedLines = 200;
 
@@ -307,11 +309,13 @@ private:
     }
 
     // Whether a header there would begin inside a name.
+    // The name is read as the repair writes it, its pieces that a stray separator parted joined again.
     bool Cuts(std::int64_t start) {
         text_.clear();
         source_.AppendTo(text_, {std::max<std::int64_t>(start - kLongestName, 0), start});
         const auto front = text_.size();
-        source_.AppendTo(text_, {start, std::min(source_.size(), start + kLongestName + 1)});
+        source_.AppendTo(text_, {start, std::min(source_.size(), start + 2 * kLongestName)});
+        std::erase_if(text_, [&, at = std::size_t{0}](char c) mutable { return at++ >= front && IsLineEnd(c); });
         const std::string_view after = std::string_view(text_).substr(front);
         const std::size_t colon = after.find(':');
         return colon != std::string_view::npos &&
@@ -328,8 +332,9 @@ private:
                std::int64_t bodyStart) {
         // A header holds no line of a text; where a length points, damage may have left one, as it took a colon.
         const int text = tally.text - first.text;
-        if (tally.repeats > 0 || text > (start == pointed_ ? 1 : 0) || tally.Mandatory() < kDamagedMandatory ||
-            Cuts(start)) {
+        const bool pointed = start == pointed_;
+        if (tally.repeats > 0 || text > (pointed ? 1 : 0) ||
+            tally.Mandatory() < (pointed ? kPointedMandatory : kDamagedMandatory) || Cuts(start)) {
             return false;
         }
         const bool whole = IsWhole(first, tally, length);
