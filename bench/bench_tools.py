@@ -34,6 +34,8 @@ def measure(folder):
     lines = b"ABC: x\r\n" * (len(BODY) * MESSAGES // 8)
     (folder / "in").write_bytes(ZCONNECT % 5 + lines + ZCONNECT % 5 + b"Hello")
     yield Row("bfx, 100 MB of header-like lines after a wrong length", timed("bfx in"), "100 MB sound", sound, most=10)
+    (folder / "in").write_bytes((ZCONNECT % 100 + BODY) * MESSAGES)
+    yield Row("bfx checks 100 MB, every length wrong", timed("bfx in"), "100 MB sound", sound, most=10)
 
     for name, header, command, most in [("tolvarn copies", NETCALL, "tolvarn -A -M -iin -oout", 2)]:
         (folder / "in").write_bytes((header % len(BODY) + BODY) * MESSAGES)
