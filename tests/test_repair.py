@@ -298,6 +298,19 @@ def test_bfx_never_destroys_its_source(tmp_path):
     assert log.endswith("Kann Fehlerausgabedatei \"/proc/version\" nicht öffnen.\r\n\r\n"), log
 
 
+def test_bfx_keeps_the_mode_of_what_it_repairs_and_refuses_what_it_cannot_read_whole(tmp_path):
+    source = tmp_path / "Puffer"
+    source.write_bytes(M(LEN=1) + NEXT)
+    source.chmod(0o664)
+    assert run("bfx", "-r", source, cwd=tmp_path).returncode == 1
+    assert source.stat().st_mode & 0o777 == 0o664 and source.read_bytes() == M() + NEXT
+    huge = tmp_path / "huge"
+    with huge.open("wb") as file:
+        file.truncate(2**31)
+    done = run("bfx", "-r", huge, cwd=tmp_path)
+    assert done.returncode == 2 and "ist zu groß: 2147483648 Bytes" in done.text, done.text
+    assert not (tmp_path / "huge.$$$").exists()
+
 def test_tessarc(tmp_path):
     tessarc = lambda *words, **env: run("tessarc", *words, cwd=tmp_path, env=env)
     (tmp_path / "in").mkdir()

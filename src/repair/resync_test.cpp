@@ -45,6 +45,20 @@ TEST(Resync, PrefersTheEarlierOfTwoEqualReadings) {
     EXPECT_THAT(Resync_ChooseChain(starts, 500), ElementsAre(0, 2));
 }
 
+TEST(Resync, ALengthThatMissesLeadsNearWhereItPoints) {
+    // Three readings of one header that all explain as much: a length a byte off takes the one it nearly hits; one
+    // that damage made longer than that takes the first one near where it points; one far off, the first behind.
+    const auto chosen = [](std::int64_t pointing) {
+        const std::vector<MessageStart> starts{
+            {0, 20, pointing, true}, {100, 200, 300, true}, {120, 200, 300, true}, {150, 200, 300, true}};
+        return Resync_ChooseChain(starts, 300);
+    };
+    EXPECT_THAT(chosen(151), ElementsAre(0, 3));
+    EXPECT_THAT(chosen(125), ElementsAre(0, 1));
+    EXPECT_THAT(chosen(-1), ElementsAre(0, 1));
+    EXPECT_THAT(chosen(140), ElementsAre(0, 2));
+}
+
 TEST(Resync, IgnoresPlacesOutsideTheStretch) {
     const std::vector<MessageStart> starts{
         {50, 80, 90, true}, {60, 70, 500, true}, {500, 520, 600, true}, {600, 620, 700, true}};
