@@ -277,6 +277,11 @@ std::size_t FormatNameAtEnd(std::string_view text) {
 bool Bfx_CutsName(std::string_view front, std::string_view name) {
     if (name.empty() || name.front() < 'A' || name.front() > 'Z') return !IsFormatName(name);
     if (IsFormatName(name)) return false;
+    // A byte or two of a body in front of one of the format's names, where a length lands a little early ("HEMP").
+    if (const std::size_t known = FormatNameAtEnd(name);
+        known > 0 && name.size() - known <= 2 && name.substr(0, name.size() - known).find('-') == std::string::npos) {
+        return true;
+    }
     return FormatNameAtEnd(std::string(front).append(name)) > name.size();
 }
 
