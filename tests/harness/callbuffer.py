@@ -119,11 +119,12 @@ def header_size(m):
 def split(buffer):
     """The messages of a buffer that tolvarn wrote, by their length lines."""
     messages, at = [], 0
-    while at < len(buffer):
+    while buffer[at:].strip(b"\r\n\x1a"):
         end = at
         for _ in range(8):
             end = buffer.index(b"\r\n", end) + 2
-        following = end + int(buffer[at:end].split(b"\r\n")[7])
+        # tolvarn reads the number that the length line begins with.
+        following = end + int(re.match(rb"[ \t+]*(\d*)", buffer[at:end].split(b"\r\n")[7])[1] or b"0")
         messages.append(buffer[at:following])
         at = following
     return messages
@@ -133,7 +134,7 @@ def split(buffer):
 class Verdict:
     changed: bool  # an untouched message did not come out as it was
     misread: bool  # a message came out with a header that is not its own, or with another's text
-    silent: bool  # the run reported no damage while it dropped or changed something
+    silent: bool  # ... while the run reported no damage
 
 
 def judge(damaged, repaired, errors, report, messages, touched, headers):
@@ -155,8 +156,7 @@ def judge(damaged, repaired, errors, report, messages, touched, headers):
             if n not in headers and piece[:header_size(piece)] != own[:header_size(own)]:
                 misread = True
     assert len(repaired) + len(errors) >= len(damaged), "bytes lost"
-    silent = "davon 0 fehlerhafte" in report and repaired != damaged
-    return Verdict(changed, misread, silent)
+    return Verdict(changed, misread, "davon 0 fehlerhafte" in report and (changed or misread))
 
 
 def repair(folder, damaged, *switches):

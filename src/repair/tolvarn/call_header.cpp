@@ -11,6 +11,9 @@ constexpr std::size_t kDateLength = 10;
 constexpr std::size_t kLongestMessageId = 19;
 constexpr auto kNowhere = std::string::npos;
 constexpr const char* kNotInRecipient = " \nabcdefghijklmnopqrstuvwxyz";
+// A damaged header may have lost a line end or gained up to two.
+constexpr std::size_t kFewestDamagedLines = CallHeader::kLineCount - 1;
+constexpr std::size_t kMostDamagedLines = CallHeader::kLineCount + 2;
 
 bool ReadLine(Source& source, std::int64_t offset, CallLine& line) {
     const std::int64_t end = source.Find(offset, [](char c) { return c == '\r'; });
@@ -22,6 +25,9 @@ bool ReadLine(Source& source, std::int64_t offset, CallLine& line) {
     return true;
 }
 
+// A byte that a recipient's address does not hold.
+bool IsOutsideAddress(char c) { return c <= ' ' || c >= '\x7F' || (c >= 'a' && c <= 'z'); }
+
 bool IsType(const CallLine& line) { return line.text == "T" || line.text == "B"; }
 
 // The number that the text begins with; -1 when it is too large.
@@ -30,6 +36,10 @@ std::int32_t ValueOf(std::string_view text) {
     std::int32_t value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc::result_out_of_range ? -1 : value;
+}
+
+bool IsDigits(std::string_view text) {
+    return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == kNowhere;
 }
 
 bool TakeCandidate(CallHeader& header) {
@@ -61,6 +71,14 @@ bool CallHeader::HasSoundMessageId() const {
     return id.size() <= kLongestMessageId && id.find('@') != kNowhere;
 }
 
+bool CallHeader::HasWellFormedRecipient() const {
+    const std::string& to = lines[kRecipient].text;
+    if (to.starts_with('/')) return to.size() > 1;
+    const auto at = to.find('@');
+    return at != 0 && at != kNowhere && to.find('@', at + 1) == kNowhere && to.find('.', at) != kNowhere &&
+           to.find('/') == kNowhere;
+}
+
 std::optional<std::int64_t> CallHeader::BodyLength() const {
     const std::int32_t length = ValueOf(lines[kLength].text);
     return length < 0 ? std::nullopt : std::optional<std::int64_t>(length);
@@ -72,6 +90,75 @@ bool ReadCallHeader(Source& source, std::int64_t offset, CallHeader& header) {
         offset = line.next;
     }
     return true;
+}
+
+bool IsSoundHeaderAt(Source& source, std::int64_t offset) {
+    CallHeader header;
+    return ReadCallHeader(source, offset, header) && header.IsSound();
+}
+
+void FitRecipient(CallHeader& header) {
+    CallLine& first = header.lines[CallHeader::kRecipient];
+    const auto outside = std::ranges::find_if(first.text.rbegin(), first.text.rend(), IsOutsideAddress);
+    first.text.erase(first.text.begin(), outside.base());
+    if (const auto slash = first.text.find('/'); slash != kNowhere) first.text.erase(0, slash);
+    first.place.begin = first.place.end - std::ssize(first.text);
+}
+
+bool BeginsItsLine(Source& source, std::int64_t floor, const CallHeader& header) {
+    const std::int64_t start = header.start();
+    if (header.HasWellFormedRecipient() || start <= floor) return true;
+    std::string front;
+    source.AppendTo(front, {std::max(floor, start - kKeptOfLine), start});
+    front.erase(0, std::min(front.find_last_of("\r\n") + 1, front.size()));
+    CallHeader whole = header;
+    CallLine& first = whole.lines[CallHeader::kRecipient];
+    first.text.insert(0, front);
+    first.place.begin -= std::ssize(front);
+    FitRecipient(whole);
+    return whole.start() >= start || !whole.HasWellFormedRecipient();
+}
+
+bool FindFittingHeader(Source& source, std::int64_t offset, const std::function<bool(const CallHeader&)>& fits,
+                       CallHeader& header) {
+    CallHeader window;
+    if (!ReadCallHeader(source, offset, window)) return false;
+    for (;;) {
+        if (IsType(window.lines[CallHeader::kType])) {
+            header = window;
+            FitRecipient(header);
+            if (!header.lines[CallHeader::kRecipient].text.empty() && header.IsSound() && header.BodyLength() &&
+                fits(header)) {
+                return true;
+            }
+        }
+        std::rotate(window.lines.begin(), window.lines.begin() + 1, window.lines.end());
+        if (!ReadLine(source, window.lines[CallHeader::kLength - 1].next, window.lines.back())) return false;
+    }
+}
+
+bool BeginsLikeHeader(Source& source, std::int64_t offset) {
+    std::array<CallLine, CallHeader::kDate + 1> lines;
+    for (CallLine& line : lines) {
+        if (!ReadLine(source, offset, line)) return false;
+        offset = line.next;
+    }
+    const std::string& date = lines[CallHeader::kDate].text;
+    return !lines.front().text.empty() && lines.front().text.find_first_of(kNotInRecipient) == kNowhere &&
+           date.size() == kDateLength && date.find_first_not_of("0123456789") == kNowhere;
+}
+
+std::optional<std::int64_t> DamagedMessageEnd(Source& source, std::int64_t offset) {
+    CallLine line;
+    for (std::size_t read = 0; read < kMostDamagedLines; ++read, offset = line.next) {
+        if (!ReadLine(source, offset, line)) return std::nullopt;
+        if (read + 1 < kFewestDamagedLines || !IsDigits(line.text)) continue;
+        const std::int64_t end = line.next + ValueOf(line.text);
+        if (end > line.next && (end == source.size() || (end < source.size() && IsSoundHeaderAt(source, end)))) {
+            return end;
+        }
+    }
+    return std::nullopt;
 }
 
 bool FindCallHeader(Source& source, std::int64_t offset, CallHeader& header) {
