@@ -73,6 +73,7 @@ bool CallHeader::HasSoundMessageId() const {
 
 bool CallHeader::HasWellFormedRecipient() const {
     const std::string& to = lines[kRecipient].text;
+    if (std::ranges::any_of(to, IsOutsideAddress)) return false;
     if (to.starts_with('/')) return to.size() > 1;
     const auto at = to.find('@');
     return at != 0 && at != kNowhere && to.find('@', at + 1) == kNowhere && to.find('.', at) != kNowhere &&
@@ -116,7 +117,7 @@ bool BeginsItsLine(Source& source, std::int64_t floor, const CallHeader& header)
     first.text.insert(0, front);
     first.place.begin -= std::ssize(front);
     FitRecipient(whole);
-    return whole.start() >= start || !whole.HasWellFormedRecipient();
+    return whole.start() == start || !whole.HasWellFormedRecipient();
 }
 
 bool FindFittingHeader(Source& source, std::int64_t offset, const std::function<bool(const CallHeader&)>& fits,

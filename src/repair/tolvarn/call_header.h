@@ -44,9 +44,9 @@ struct CallHeader {
 // that no address holds, and on the slash of an area name that other bytes cling to.
 void FitRecipient(CallHeader& header);
 
-// Whether the header that the text in front of it clings to begins where it was read. The text is
-// taken from `floor` on: where a body lost bytes, its length lands inside the next recipient, and
-// what is left of that recipient is rarely an address by itself.
+// Whether a header begins where it was read. Where a body lost or gained bytes, its length lands
+// inside the next recipient or in front of it, and what is read there is rarely an address: then
+// the recipient is sought in the whole line, which begins at `floor` at the earliest.
 [[nodiscard]] bool BeginsItsLine(Source& source, std::int64_t floor, const CallHeader& header);
 
 // Calls `fits` for each sound header that can begin at a line from `offset` on, its recipient

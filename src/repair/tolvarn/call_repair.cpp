@@ -83,7 +83,10 @@ private:
         }, next_);
         if (!fits) noFitFrom_ = std::min(noFitFrom_, from);
         const std::int64_t resumption = fits ? next_.start() : input_.size();
-        if (end && *end < input_.size() && *end <= resumption) {
+        // A length that lands in the first line of the next sound header is one that missed it.
+        const bool inFirstLine = end && fits && *end <= resumption &&
+                                 input_.Find(*end, [](char c) { return c == '\r' || c == '\n'; }) >= resumption;
+        if (end && *end < input_.size() && *end <= resumption && !inFirstLine) {
             const auto damagedEnd = DamagedMessageEnd(input_, *end);
             const bool exact = damagedEnd && (!fits || *damagedEnd <= next_.lines[CallHeader::kRecipient].place.end);
             if (exact || BeginsLikeHeader(input_, *end) || (!fits && !ReadCallHeader(input_, *end, next_))) {
