@@ -4,9 +4,14 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
+
+#include "repair/resync.h"
 
 namespace vlm::repair {
 namespace {
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // A message's length is trusted only once a sound header that begins where it lands, or the end of
 // the file, is seen behind it. Where it is not, the damaged stretch is read again as the chain of
@@ -68,45 +73,129 @@ private:
     }
 
     // The current message's length, landing at `end` (if it has one), met no sound header that
-    // begins there. The next sound message is the first header behind the current one's whose
-    // length lands exactly on a sound header or the end of the file: the chain from there explains
-    // every byte up to the next damage. The current message stands where its own length lands on a
-    // damaged message in front of that header, one whose header begins as a header does or whose
-    // length lands on a sound header itself, which then tells exactly where that header begins.
-    // Where no length fits, the first header that passes every check is taken.
+    // begins where it lands. The stretch behind ends where the first header whose length lands
+    // exactly on a sound header (or the end of the file) lands; the chain of messages through it is
+    // the one that explains its bytes best. Where no length fits, the first header that passes
+    // every check is taken.
     bool Resynchronise(std::optional<std::int64_t> end) {
         const std::int64_t from = end ? current_.bodyStart() : 0;
-        const std::int64_t damageStart = end ? current_.start() : 0;
-        const bool fits = from < noFitFrom_ && FindFittingHeader(input_, from, [this](const CallHeader& header) {
-            const std::int64_t landing = header.bodyStart() + *header.BodyLength();
-            return landing == input_.size() || (landing < input_.size() && IsSoundHeaderAt(input_, landing));
-        }, next_);
-        if (!fits) noFitFrom_ = std::min(noFitFrom_, from);
-        const std::int64_t resumption = fits ? next_.start() : input_.size();
-        // A length that lands in the first line of the next sound header is one that missed it.
-        const bool inFirstLine = end && fits && *end <= resumption &&
-                                 input_.Find(*end, [](char c) { return c == '\r' || c == '\n'; }) >= resumption;
-        if (end && *end < input_.size() && *end <= resumption && !inFirstLine) {
-            const auto damagedEnd = DamagedMessageEnd(input_, *end);
-            const bool exact = damagedEnd && (!fits || *damagedEnd <= next_.lines[CallHeader::kRecipient].place.end);
-            if (exact || BeginsLikeHeader(input_, *end) || (!fits && !ReadCallHeader(input_, *end, next_))) {
-                Deliver(*end);
-                ++counts_.messages;
-                return FollowDamagedMessage({*end, exact ? *damagedEnd : resumption});
+        Places places;
+        places.Add(current_, end ? Landing(current_) : -1, end.has_value());
+        if (!end) places.starts.front() = {.start = 0, .bodyStart = 0};
+        std::int64_t stretchEnd = input_.size();
+        CallHeader found;
+        const bool fits = from < noFitFrom_ &&
+                          FindFittingHeader(
+                              input_, from,
+                              [&](const CallHeader& header) {
+                                  const std::int64_t landing = Landing(header);
+                                  places.Add(header, landing, header.HasWellFormedRecipient());
+                                  if (landing != input_.size() && (landing < 0 || !IsSoundHeaderAt(input_, landing)))
+                                      return false;
+                                  stretchEnd = landing;
+                                  return true;
+                              },
+                              found);
+        if (!fits) {
+            noFitFrom_ = std::min(noFitFrom_, from);
+            return Fallback(end);
+        }
+        if (end && *end < stretchEnd && !places.InWholeHeader(input_, *end)) AddDamagedMessage(*end, places);
+        return Follow(Resync_ChooseChain(places.starts, stretchEnd), places, stretchEnd);
+    }
+
+    // The places where a header could begin, and the headers read there.
+    struct Places {
+        std::vector<MessageStart> starts;
+        std::vector<CallHeader> headers;
+
+        void Add(const CallHeader& header, std::int64_t landing, bool whole) {
+            starts.push_back({header.start(), header.bodyStart(), landing, whole});
+            headers.push_back(header);
+        }
+        // A length that lands in a whole header, or in the line that its recipient ends, missed it.
+        bool InWholeHeader(Source& input, std::int64_t offset) const {
+            const std::int64_t lineEnd = input.Find(offset, IsLineEnd);
+            for (std::size_t i = 1; i < starts.size(); ++i) {
+                const CallHeader& header = headers[i];
+                if (starts[i].whole && offset < header.bodyStart() &&
+                    (offset >= header.start() || header.lines[CallHeader::kRecipient].place.end == lineEnd)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+    };
+
+    // Where the current message's length lands, a damaged message may begin: one whose header
+    // begins as a header does, or whose length lands exactly on a sound header, which then begins
+    // right there, even where the text in front of it clings to its recipient.
+    void AddDamagedMessage(std::int64_t offset, Places& places) {
+        const auto damagedEnd = DamagedMessageEnd(input_, offset);
+        if (!damagedEnd && !BeginsLikeHeader(input_, offset)) return;
+        CallHeader damaged;
+        damaged.lines.front().place = {offset, offset};
+        damaged.lines.back().next = offset + 1;
+        places.Add(damaged, damagedEnd.value_or(-1), false);
+        CallHeader behind;
+        if (damagedEnd && *damagedEnd < input_.size() && ReadCallHeader(input_, *damagedEnd, behind)) {
+            places.Add(behind, Landing(behind), behind.HasWellFormedRecipient());
+        }
+    }
+
+    // Delivers the whole messages of the chain whose lengths fit, drops the rest, and goes on with
+    // the sound header where the stretch ends.
+    bool Follow(const std::vector<std::size_t>& chain, const Places& places, std::int64_t stretchEnd) {
+        for (std::size_t k = 0; k < chain.size(); ++k) {
+            const MessageStart& place = places.starts[chain[k]];
+            const std::int64_t until = k + 1 < chain.size() ? places.starts[chain[k + 1]].start : stretchEnd;
+            if (k > 0 && ++counts_.messages && place.whole) {
+                next_ = places.headers[chain[k]];
+                Take();
+            }
+            if (place.whole && place.next == until) {
+                Deliver(until);
+            } else if (until > place.start) {
+                Drop({place.start, until}, until == input_.size() ? "Datei-Ende" : "Neu aufsetzen...");
             }
         }
-        if (!fits && !FindCallHeader(input_, from, next_)) return DropRest(damageStart);
+        if (stretchEnd == input_.size() || !ReadCallHeader(input_, stretchEnd, next_)) return false;
+        ++counts_.messages;
+        return Take();
+    }
+
+    // Nothing behind has a length that fits. The current message stands where its length lands on
+    // a damaged message that is cut off by the end of the file, ends on a sound header or begins as
+    // a header does; the next header that passes every check ends that.
+    bool Fallback(std::optional<std::int64_t> end) {
+        const std::int64_t damageStart = end ? current_.start() : 0;
+        if (end && *end < input_.size()) {
+            const auto damagedEnd = DamagedMessageEnd(input_, *end);
+            const bool cutOff = !ReadCallHeader(input_, *end, next_);
+            if (damagedEnd || cutOff || BeginsLikeHeader(input_, *end)) {
+                Deliver(*end);
+                ++counts_.messages;
+                const std::int64_t behind = input_.Find(*end, IsLineEnd) + 1;
+                const std::int64_t until = damagedEnd                                         ? *damagedEnd
+                                           : !cutOff && FindCallHeader(input_, behind, next_) ? next_.start()
+                                                                                              : input_.size();
+                Drop({*end, until}, until == input_.size() ? "Datei-Ende" : "Neu aufsetzen...");
+                if (until == input_.size() || !ReadCallHeader(input_, until, next_)) return false;
+                ++counts_.messages;
+                return Take();
+            }
+        }
+        if (!FindCallHeader(input_, end ? current_.bodyStart() : 0, next_)) return DropRest(damageStart);
         Drop({damageStart, next_.start()}, "Neu aufsetzen...");
         ++counts_.messages;
         return Take();
     }
 
-    // A faulty message whose own length is right, and the sound header behind it if there is one.
-    bool FollowDamagedMessage(Stretch damaged) {
-        Drop(damaged, damaged.end == input_.size() ? "Datei-Ende" : "Neu aufsetzen...");
-        if (damaged.end == input_.size() || !ReadCallHeader(input_, damaged.end, next_)) return false;
-        ++counts_.messages;
-        return Take();
+    // Where the header's length says that the next message begins; -1 beyond the end of the file.
+    std::int64_t Landing(const CallHeader& header) const {
+        const auto length = header.BodyLength();
+        const std::int64_t landing = length ? header.bodyStart() + *length : -1;
+        return landing <= input_.size() ? landing : -1;
     }
 
     bool DropRest(std::int64_t start) {
