@@ -25,8 +25,10 @@ bool ReadLine(Source& source, std::int64_t offset, CallLine& line) {
     return true;
 }
 
-// A byte that a recipient's address does not hold.
-bool IsOutsideAddress(char c) { return c <= ' ' || c >= '\x7F' || (c >= 'a' && c <= 'z'); }
+// A byte that no area name or address holds.
+bool IsOutsideAddress(char c) {
+    return !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::string_view("-_.@/!%+").find(c) != kNowhere);
+}
 
 bool IsType(const CallLine& line) { return line.text == "T" || line.text == "B"; }
 
@@ -139,14 +141,11 @@ bool FindFittingHeader(Source& source, std::int64_t offset, const std::function<
 }
 
 bool BeginsLikeHeader(Source& source, std::int64_t offset) {
-    std::array<CallLine, CallHeader::kDate + 1> lines;
-    for (CallLine& line : lines) {
+    CallLine line;
+    for (std::size_t read = 0; read <= CallHeader::kDate; ++read, offset = line.next) {
         if (!ReadLine(source, offset, line)) return false;
-        offset = line.next;
     }
-    const std::string& date = lines[CallHeader::kDate].text;
-    return !lines.front().text.empty() && lines.front().text.find_first_of(kNotInRecipient) == kNowhere &&
-           date.size() == kDateLength && date.find_first_not_of("0123456789") == kNowhere;
+    return line.text.size() == kDateLength && line.text.find_first_not_of("0123456789") == kNowhere;
 }
 
 std::optional<std::int64_t> DamagedMessageEnd(Source& source, std::int64_t offset) {

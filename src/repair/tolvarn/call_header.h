@@ -58,7 +58,7 @@ void FitRecipient(CallHeader& header);
 // whose last is a length that lands exactly on a sound header or the end of the file.
 [[nodiscard]] std::optional<std::int64_t> DamagedMessageEnd(Source& source, std::int64_t offset);
 
-// Whether the first lines from `offset` on are a recipient, a subject, a sender and a date.
+// Whether the fourth line from `offset` on is a date, as that of a header.
 [[nodiscard]] bool BeginsLikeHeader(Source& source, std::int64_t offset);
 
 // The first header from `offset` on that is beyond doubt, with what clings to the front of its

@@ -100,7 +100,7 @@ private:
             noFitFrom_ = std::min(noFitFrom_, from);
             return Fallback(end);
         }
-        if (end && *end < stretchEnd && !places.InWholeHeader(input_, *end)) AddDamagedMessage(*end, places);
+        if (end && *end < stretchEnd && !places.InWholeHeader(*end)) AddDamagedMessage(*end, places);
         return Follow(Resync_ChooseChain(places.starts, stretchEnd), places, stretchEnd);
     }
 
@@ -113,17 +113,11 @@ private:
             starts.push_back({header.start(), header.bodyStart(), landing, whole});
             headers.push_back(header);
         }
-        // A length that lands in a whole header, or in the line that its recipient ends, missed it.
-        bool InWholeHeader(Source& input, std::int64_t offset) const {
-            const std::int64_t lineEnd = input.Find(offset, IsLineEnd);
-            for (std::size_t i = 1; i < starts.size(); ++i) {
-                const CallHeader& header = headers[i];
-                if (starts[i].whole && offset < header.bodyStart() &&
-                    (offset >= header.start() || header.lines[CallHeader::kRecipient].place.end == lineEnd)) {
-                    return true;
-                }
-            }
-            return false;
+        // A length that lands inside a whole header missed it.
+        bool InWholeHeader(std::int64_t offset) const {
+            return std::ranges::any_of(starts, [offset](const MessageStart& place) {
+                return place.whole && offset > place.start && offset < place.bodyStart;
+            });
         }
     };
 
