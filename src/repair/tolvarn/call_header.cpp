@@ -11,8 +11,8 @@ constexpr std::size_t kDateLength = 10;
 constexpr std::size_t kLongestMessageId = 19;
 constexpr auto kNowhere = std::string::npos;
 constexpr const char* kNotInRecipient = " \nabcdefghijklmnopqrstuvwxyz";
-// A damaged header may have lost a line end or gained up to two.
-constexpr std::size_t kFewestDamagedLines = CallHeader::kLineCount - 1;
+// A damaged header may have lost up to three line ends or gained up to two.
+constexpr std::size_t kFewestDamagedLines = CallHeader::kLineCount - 3;
 constexpr std::size_t kMostDamagedLines = CallHeader::kLineCount + 2;
 
 bool ReadLine(Source& source, std::int64_t offset, CallLine& line) {
