@@ -44,6 +44,26 @@ bool IsDigits(std::string_view text) {
     return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == kNowhere;
 }
 
+// CRs without an LF behind, in a text whose lines end in CR LF.
+std::int64_t LoneCrs(Source& source, Stretch text) {
+    std::int64_t lone = 0;
+    bool pairs = false;
+    while (text.begin < text.end) {
+        const std::string_view bytes = source.Front(text);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] != '\r') continue;
+            const char behind = i + 1 < bytes.size() ? bytes[i + 1] : source.At(text.begin + std::ssize(bytes));
+            if (behind == '\n') {
+                pairs = true;
+            } else {
+                ++lone;
+            }
+        }
+        text.begin += std::ssize(bytes);
+    }
+    return pairs ? lone : 0;
+}
+
 bool TakeCandidate(CallHeader& header) {
     CallLine& first = header.lines[CallHeader::kRecipient];
     first.text.erase(0, first.text.find_last_of(kNotInRecipient) + 1);
@@ -108,9 +128,13 @@ void FitRecipient(CallHeader& header) {
     first.place.begin = first.place.end - std::ssize(first.text);
 }
 
-bool BeginsItsLine(Source& source, std::int64_t floor, const CallHeader& header) {
+bool BeginsItsLine(Source& source, const CallHeader& previous, const CallHeader& header) {
+    const std::int64_t floor = previous.bodyStart();
     const std::int64_t start = header.start();
-    if (header.HasWellFormedRecipient() || start <= floor) return true;
+    if (start <= floor) return true;
+    const bool wellFormed = header.HasWellFormedRecipient();
+    const bool atLineStart = source.At(start - 1) == '\r' || source.At(start - 1) == '\n';
+    if (wellFormed && (atLineStart || previous.lines[CallHeader::kType].text != "T")) return true;
     std::string front;
     source.AppendTo(front, {std::max(floor, start - kKeptOfLine), start});
     front.erase(0, std::min(front.find_last_of("\r\n") + 1, front.size()));
@@ -118,8 +142,12 @@ bool BeginsItsLine(Source& source, std::int64_t floor, const CallHeader& header)
     CallLine& first = whole.lines[CallHeader::kRecipient];
     first.text.insert(0, front);
     first.place.begin -= std::ssize(front);
+    const std::int64_t lineStart = first.place.begin;
     FitRecipient(whole);
-    return whole.start() == start || !whole.HasWellFormedRecipient();
+    if (!whole.HasWellFormedRecipient()) return true;
+    if (!wellFormed) return whole.start() == start;
+    // A text that lost line feeds has as many lone CRs as its length runs late.
+    return whole.start() != lineStart || LoneCrs(source, {floor, lineStart}) != start - lineStart;
 }
 
 bool FindFittingHeader(Source& source, std::int64_t offset, const std::function<bool(const CallHeader&)>& fits,

@@ -44,10 +44,11 @@ struct CallHeader {
 // that no address holds, and on the slash of an area name that other bytes cling to.
 void FitRecipient(CallHeader& header);
 
-// Whether a header begins where it was read. Where a body lost or gained bytes, its length lands
-// inside the next recipient or in front of it, and what is read there is rarely an address: then
-// the recipient is sought in the whole line, which begins at `floor` at the earliest.
-[[nodiscard]] bool BeginsItsLine(Source& source, std::int64_t floor, const CallHeader& header);
+// Whether a header that the body in front of it clings to begins where the length of the message
+// in front lands. Where a body lost or gained bytes, its length lands inside the next recipient or
+// in front of it: then what is read there is no address while the whole line holds one, or a text
+// that lost line feeds has as many lone CRs as the line in front of the address has bytes.
+[[nodiscard]] bool BeginsItsLine(Source& source, const CallHeader& previous, const CallHeader& header);
 
 // Calls `fits` for each sound header that can begin at a line from `offset` on, its recipient
 // fitted, until one fits; that one is `header`. False when none does.

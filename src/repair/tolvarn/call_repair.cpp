@@ -44,7 +44,7 @@ private:
             return CopyPadding(end);
         }
         if (end < input_.size() && ReadCallHeader(input_, end, next_) && next_.IsSound() &&
-            BeginsItsLine(input_, current_.bodyStart(), next_)) {
+            BeginsItsLine(input_, current_, next_)) {
             Deliver(end);
             ++counts_.messages;
             return Take();
