@@ -142,12 +142,11 @@ bool BeginsItsLine(Source& source, const CallHeader& previous, const CallHeader&
     CallLine& first = whole.lines[CallHeader::kRecipient];
     first.text.insert(0, front);
     first.place.begin -= std::ssize(front);
-    const std::int64_t lineStart = first.place.begin;
     FitRecipient(whole);
     if (!whole.HasWellFormedRecipient()) return true;
     if (!wellFormed) return whole.start() == start;
     // A text that lost line feeds has as many lone CRs as its length runs late.
-    return whole.start() != lineStart || LoneCrs(source, {floor, lineStart}) != start - lineStart;
+    return whole.start() >= start || LoneCrs(source, {floor, whole.start()}) != start - whole.start();
 }
 
 bool FindFittingHeader(Source& source, std::int64_t offset, const std::function<bool(const CallHeader&)>& fits,

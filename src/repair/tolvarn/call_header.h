@@ -47,7 +47,7 @@ void FitRecipient(CallHeader& header);
 // Whether a header that the body in front of it clings to begins where the length of the message
 // in front lands. Where a body lost or gained bytes, its length lands inside the next recipient or
 // in front of it: then what is read there is no address while the whole line holds one, or a text
-// that lost line feeds has as many lone CRs as the line in front of the address has bytes.
+// that lost line feeds has as many lone CRs as there are bytes of the address in front of it.
 [[nodiscard]] bool BeginsItsLine(Source& source, const CallHeader& previous, const CallHeader& header);
 
 // Calls `fits` for each sound header that can begin at a line from `offset` on, its recipient
