@@ -48,20 +48,17 @@ bool IsDigits(std::string_view text) {
 std::int64_t LoneCrs(Source& source, Stretch text) {
     std::int64_t lone = 0;
     bool pairs = false;
-    while (text.begin < text.end) {
-        const std::string_view bytes = source.Front(text);
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            if (bytes[i] != '\r') continue;
-            const char behind = i + 1 < bytes.size() ? bytes[i + 1] : source.At(text.begin + std::ssize(bytes));
-            if (behind == '\n') {
-                pairs = true;
-            } else {
-                ++lone;
-            }
+    char before = '\0';
+    for (; text.begin < text.end; ++text.begin) {
+        const char c = source.At(text.begin);
+        if (before == '\r' && c == '\n') {
+            pairs = true;
+        } else if (before == '\r') {
+            ++lone;
         }
-        text.begin += std::ssize(bytes);
+        before = c;
     }
-    return pairs ? lone : 0;
+    return pairs ? lone + (before == '\r' ? 1 : 0) : 0;
 }
 
 bool TakeCandidate(CallHeader& header) {
@@ -175,14 +172,14 @@ bool BeginsLikeHeader(Source& source, std::int64_t offset) {
     return line.text.size() == kDateLength && line.text.find_first_not_of("0123456789") == kNowhere;
 }
 
-std::optional<std::int64_t> DamagedMessageEnd(Source& source, std::int64_t offset) {
+std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset) {
     CallLine line;
     for (std::size_t read = 0; read < kMostDamagedLines; ++read, offset = line.next) {
         if (!ReadLine(source, offset, line)) return std::nullopt;
         if (read + 1 < kFewestDamagedLines || !IsDigits(line.text)) continue;
         const std::int64_t end = line.next + ValueOf(line.text);
         if (end > line.next && (end == source.size() || (end < source.size() && IsSoundHeaderAt(source, end)))) {
-            return end;
+            return Stretch{line.next, end};
         }
     }
     return std::nullopt;

@@ -55,9 +55,9 @@ void FitRecipient(CallHeader& header);
 [[nodiscard]] bool FindFittingHeader(Source& source, std::int64_t offset,
                                      const std::function<bool(const CallHeader&)>& fits, CallHeader& header);
 
-// Where a damaged message that begins at `offset` ends: its header is one of eight to ten lines
-// whose last is a length that lands exactly on a sound header or the end of the file.
-[[nodiscard]] std::optional<std::int64_t> DamagedMessageEnd(Source& source, std::int64_t offset);
+// Where the body of a damaged message that begins at `offset` begins and ends: its header is one of
+// five to ten lines whose last is a length that lands exactly on a sound header or the end of the file.
+[[nodiscard]] std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset);
 
 // Whether the fourth line from `offset` on is a date, as that of a header.
 [[nodiscard]] bool BeginsLikeHeader(Source& source, std::int64_t offset);

@@ -125,7 +125,10 @@ private:
     // begins as a header does, or whose length lands exactly on a sound header, which then begins
     // right there, even where the text in front of it clings to its recipient.
     void AddDamagedMessage(std::int64_t offset, Places& places) {
-        const auto damagedEnd = DamagedMessageEnd(input_, offset);
+        auto body = DamagedMessageBody(input_, offset);
+        // A length line of a whole header is that header's.
+        if (body && places.InWholeHeader(body->begin - 1)) body.reset();
+        const auto damagedEnd = body ? std::optional(body->end) : std::nullopt;
         if (!damagedEnd && !BeginsLikeHeader(input_, offset)) return;
         CallHeader damaged;
         damaged.lines.front().place = {offset, offset};
@@ -143,7 +146,8 @@ private:
         for (std::size_t k = 0; k < chain.size(); ++k) {
             const MessageStart& place = places.starts[chain[k]];
             const std::int64_t until = k + 1 < chain.size() ? places.starts[chain[k + 1]].start : stretchEnd;
-            if (k > 0 && ++counts_.messages && place.whole) {
+            if (k > 0) ++counts_.messages;
+            if (k > 0 && place.whole) {
                 next_ = places.headers[chain[k]];
                 Take();
             }
@@ -164,12 +168,15 @@ private:
     bool Fallback(std::optional<std::int64_t> end) {
         const std::int64_t damageStart = end ? current_.start() : 0;
         if (end && *end < input_.size()) {
-            const auto damagedEnd = DamagedMessageEnd(input_, *end);
+            const auto body = DamagedMessageBody(input_, *end);
+            const auto damagedEnd = body ? std::optional(body->end) : std::nullopt;
             const bool cutOff = !ReadCallHeader(input_, *end, next_);
             if (damagedEnd || cutOff || BeginsLikeHeader(input_, *end)) {
                 Deliver(*end);
                 ++counts_.messages;
-                const std::int64_t behind = input_.Find(*end, IsLineEnd) + 1;
+                const std::int64_t lineEnd = input_.Find(*end, IsLineEnd);
+                const std::int64_t behind =
+                    lineEnd + (input_.At(lineEnd) == '\r' && input_.At(lineEnd + 1) == '\n' ? 2 : 1);
                 const std::int64_t until = damagedEnd                                         ? *damagedEnd
                                            : !cutOff && FindCallHeader(input_, behind, next_) ? next_.start()
                                                                                               : input_.size();
