@@ -126,8 +126,8 @@ private:
     // right there, even where the text in front of it clings to its recipient.
     void AddDamagedMessage(std::int64_t offset, Places& places) {
         auto body = DamagedMessageBody(input_, offset);
-        // A length line of a whole header is that header's.
-        if (body && places.InWholeHeader(body->begin - 1)) body.reset();
+        // A length line of a whole header is that header's, unless a recipient begins the damaged one.
+        if (body && places.InWholeHeader(body->begin - 1) && !BeginsWithRecipient(input_, offset)) body.reset();
         const auto damagedEnd = body ? std::optional(body->end) : std::nullopt;
         if (!damagedEnd && !BeginsLikeHeader(input_, offset)) return;
         CallHeader damaged;
