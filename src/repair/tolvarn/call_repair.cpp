@@ -113,6 +113,16 @@ private:
             starts.push_back({header.start(), header.bodyStart(), landing, whole});
             headers.push_back(header);
         }
+        // Where the whole header begins whose recipient ends the line that ends at `lineEnd`, behind `offset`.
+        std::optional<std::int64_t> WholeHeaderOfLine(std::int64_t lineEnd, std::int64_t offset) const {
+            for (std::size_t i = 1; i < starts.size(); ++i) {
+                if (starts[i].whole && starts[i].start > offset &&
+                    headers[i].lines[CallHeader::kRecipient].place.end == lineEnd) {
+                    return starts[i].start;
+                }
+            }
+            return std::nullopt;
+        }
         // A length that lands inside a whole header missed it.
         bool InWholeHeader(std::int64_t offset) const {
             return std::ranges::any_of(starts, [offset](const MessageStart& place) {
@@ -123,21 +133,29 @@ private:
 
     // Where the current message's length lands, a damaged message may begin: one whose header
     // begins as a header does, or whose length lands exactly on a sound header, which then begins
-    // right there, even where the text in front of it clings to its recipient.
+    // right there, even where the text in front of it clings to its recipient. Bytes in front of a
+    // whole header's recipient in its line are what damage left there.
     void AddDamagedMessage(std::int64_t offset, Places& places) {
+        const CallHeader damaged = DamagedPlace(offset);
+        if (const auto owner = places.WholeHeaderOfLine(input_.Find(offset, IsLineEnd), offset)) {
+            return places.Add(damaged, *owner, false);
+        }
         auto body = DamagedMessageBody(input_, offset);
         // A length line of a whole header is that header's, unless a recipient begins the damaged one.
         if (body && places.InWholeHeader(body->begin - 1) && !BeginsWithRecipient(input_, offset)) body.reset();
-        const auto damagedEnd = body ? std::optional(body->end) : std::nullopt;
-        if (!damagedEnd && !BeginsLikeHeader(input_, offset)) return;
+        if (!body && !BeginsLikeHeader(input_, offset)) return;
+        places.Add(damaged, body ? body->end : -1, false);
+        CallHeader behind;
+        if (body && body->end < input_.size() && ReadCallHeader(input_, body->end, behind)) {
+            places.Add(behind, Landing(behind), behind.HasWellFormedRecipient());
+        }
+    }
+
+    static CallHeader DamagedPlace(std::int64_t offset) {
         CallHeader damaged;
         damaged.lines.front().place = {offset, offset};
         damaged.lines.back().next = offset + 1;
-        places.Add(damaged, damagedEnd.value_or(-1), false);
-        CallHeader behind;
-        if (damagedEnd && *damagedEnd < input_.size() && ReadCallHeader(input_, *damagedEnd, behind)) {
-            places.Add(behind, Landing(behind), behind.HasWellFormedRecipient());
-        }
+        return damaged;
     }
 
     // Delivers the whole messages of the chain whose lengths fit, drops the rest, and goes on with
