@@ -164,11 +164,6 @@ bool FindFittingHeader(Source& source, std::int64_t offset, const std::function<
     }
 }
 
-bool BeginsWithRecipient(Source& source, std::int64_t offset) {
-    CallLine line;
-    return ReadLine(source, offset, line) && !line.text.empty() && line.text.find_first_of(kNotInRecipient) == kNowhere;
-}
-
 bool BeginsLikeHeader(Source& source, std::int64_t offset) {
     CallLine line;
     for (std::size_t read = 0; read <= CallHeader::kDate; ++read, offset = line.next) {

@@ -59,8 +59,6 @@ void FitRecipient(CallHeader& header);
 // five to ten lines whose last is a length that lands exactly on a sound header or the end of the file.
 [[nodiscard]] std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset);
 
-// Whether the line from `offset` on passes the check of a recipient.
-[[nodiscard]] bool BeginsWithRecipient(Source& source, std::int64_t offset);
 // Whether the fourth line from `offset` on is a date, as that of a header.
 [[nodiscard]] bool BeginsLikeHeader(Source& source, std::int64_t offset);
 

@@ -123,12 +123,15 @@ private:
             }
             return std::nullopt;
         }
-        // A length that lands inside a whole header missed it.
-        bool InWholeHeader(std::int64_t offset) const {
-            return std::ranges::any_of(starts, [offset](const MessageStart& place) {
-                return place.whole && offset > place.start && offset < place.bodyStart;
-            });
+        // The whole header that `offset` lies inside of.
+        std::optional<std::size_t> WholeHeaderAround(std::int64_t offset) const {
+            for (std::size_t i = 0; i < starts.size(); ++i) {
+                if (starts[i].whole && offset > starts[i].start && offset < starts[i].bodyStart) return i;
+            }
+            return std::nullopt;
         }
+        // A length that lands inside a whole header missed it.
+        bool InWholeHeader(std::int64_t offset) const { return WholeHeaderAround(offset).has_value(); }
     };
 
     // Where the current message's length lands, a damaged message may begin: one whose header
@@ -141,14 +144,28 @@ private:
             return places.Add(damaged, *owner, false);
         }
         auto body = DamagedMessageBody(input_, offset);
-        // A length line of a whole header is that header's, unless a recipient begins the damaged one.
-        if (body && places.InWholeHeader(body->begin - 1) && !BeginsWithRecipient(input_, offset)) body.reset();
+        // A length line of a whole header is that header's, unless a stray CR split its recipient.
+        if (const auto owner = body ? places.WholeHeaderAround(body->begin - 1) : std::nullopt;
+            owner && !SplitsRecipient(offset, places.headers[*owner])) {
+            body.reset();
+        }
         if (!body && !BeginsLikeHeader(input_, offset)) return;
         places.Add(damaged, body ? body->end : -1, false);
         CallHeader behind;
         if (body && body->end < input_.size() && ReadCallHeader(input_, body->end, behind)) {
             places.Add(behind, Landing(behind), behind.HasWellFormedRecipient());
         }
+    }
+
+    // Whether the line at `offset` and the whole line behind it, which ends in the header's
+    // recipient, make one address: a stray CR parted them.
+    bool SplitsRecipient(std::int64_t offset, const CallHeader& header) {
+        CallHeader joined;
+        if (!ReadCallHeader(input_, offset, joined)) return false;
+        const CallLine &front = joined.lines[0], &rest = joined.lines[1];
+        if (rest.place.end != header.lines[CallHeader::kRecipient].place.end) return false;
+        joined.lines[0].text = front.text + rest.text;
+        return joined.HasWellFormedRecipient();
     }
 
     static CallHeader DamagedPlace(std::int64_t offset) {
