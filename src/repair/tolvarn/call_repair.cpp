@@ -82,25 +82,22 @@ private:
         Places places;
         places.Add(current_, end ? Landing(current_) : -1, end.has_value());
         if (!end) places.starts.front() = {.start = 0, .bodyStart = 0};
+        auto landed = end && *end < input_.size() ? std::optional(LookAt(*end)) : std::nullopt;
         std::int64_t stretchEnd = input_.size();
         CallHeader found;
-        const bool fits = from < noFitFrom_ &&
-                          FindFittingHeader(
-                              input_, from,
-                              [&](const CallHeader& header) {
-                                  const std::int64_t landing = Landing(header);
-                                  places.Add(header, landing, header.HasWellFormedRecipient());
-                                  if (landing != input_.size() && (landing < 0 || !IsSoundHeaderAt(input_, landing)))
-                                      return false;
-                                  stretchEnd = landing;
-                                  return true;
-                              },
-                              found);
-        if (!fits) {
+        const auto fits = [&](const CallHeader& header) {
+            if (landed && header.HasWellFormedRecipient()) landed->Note(header);
+            const std::int64_t landing = Landing(header);
+            if (landing != input_.size() && (landing < 0 || !IsSoundHeaderAt(input_, landing))) return false;
+            stretchEnd = landing;
+            return true;
+        };
+        if (from >= noFitFrom_ || !FindFittingHeader(input_, from, fits, found)) {
             noFitFrom_ = std::min(noFitFrom_, from);
             return Fallback(end);
         }
-        if (end && *end < stretchEnd && !places.InWholeHeader(*end)) AddDamagedMessage(*end, places);
+        places.Add(found, stretchEnd, found.HasWellFormedRecipient());
+        if (landed && *end < stretchEnd && !landed->inWholeHeader) AddDamagedMessage(*landed, places);
         return Follow(Resync_ChooseChain(places.starts, stretchEnd), places, stretchEnd);
     }
 
@@ -113,43 +110,48 @@ private:
             starts.push_back({header.start(), header.bodyStart(), landing, whole});
             headers.push_back(header);
         }
-        // Where the whole header begins whose recipient ends the line that ends at `lineEnd`, behind `offset`.
-        std::optional<std::int64_t> WholeHeaderOfLine(std::int64_t lineEnd, std::int64_t offset) const {
-            for (std::size_t i = 1; i < starts.size(); ++i) {
-                if (starts[i].whole && starts[i].start > offset &&
-                    headers[i].lines[CallHeader::kRecipient].place.end == lineEnd) {
-                    return starts[i].start;
-                }
-            }
-            return std::nullopt;
-        }
-        // The whole header that `offset` lies inside of.
-        std::optional<std::size_t> WholeHeaderAround(std::int64_t offset) const {
-            for (std::size_t i = 0; i < starts.size(); ++i) {
-                if (starts[i].whole && offset > starts[i].start && offset < starts[i].bodyStart) return i;
-            }
-            return std::nullopt;
-        }
-        // A length that lands inside a whole header missed it.
-        bool InWholeHeader(std::int64_t offset) const { return WholeHeaderAround(offset).has_value(); }
     };
+
+    // Where a length lands that met no sound header there, and what the whole headers found behind
+    // the message say about it.
+    struct LandingPlace {
+        std::int64_t offset;
+        std::int64_t lineEnd;
+        // Of a damaged message there, as its own length line says.
+        std::optional<Stretch> body;
+        // The length missed a whole header that it lands inside of.
+        bool inWholeHeader = false;
+        // A whole header whose recipient ends the line that the length lands in, behind it.
+        std::optional<std::int64_t> recipientBehind;
+        // The whole header whose length line the damaged message's is.
+        std::optional<CallHeader> lengthLineOwner;
+
+        void Note(const CallHeader& whole) {
+            const auto inside = [&whole](std::int64_t at) { return at > whole.start() && at < whole.bodyStart(); };
+            inWholeHeader = inWholeHeader || inside(offset);
+            if (whole.start() > offset && whole.lines[CallHeader::kRecipient].place.end == lineEnd) {
+                recipientBehind = whole.start();
+            }
+            if (body && inside(body->begin - 1)) lengthLineOwner = whole;
+        }
+    };
+
+    LandingPlace LookAt(std::int64_t offset) {
+        return {
+            .offset = offset, .lineEnd = input_.Find(offset, IsLineEnd), .body = DamagedMessageBody(input_, offset)};
+    }
 
     // Where the current message's length lands, a damaged message may begin: one whose header
     // begins as a header does, or whose length lands exactly on a sound header, which then begins
     // right there, even where the text in front of it clings to its recipient. Bytes in front of a
     // whole header's recipient in its line are what damage left there.
-    void AddDamagedMessage(std::int64_t offset, Places& places) {
-        const CallHeader damaged = DamagedPlace(offset);
-        if (const auto owner = places.WholeHeaderOfLine(input_.Find(offset, IsLineEnd), offset)) {
-            return places.Add(damaged, *owner, false);
-        }
-        auto body = DamagedMessageBody(input_, offset);
+    void AddDamagedMessage(const LandingPlace& landed, Places& places) {
+        const CallHeader damaged = DamagedPlace(landed.offset);
+        if (landed.recipientBehind) return places.Add(damaged, *landed.recipientBehind, false);
         // A length line of a whole header is that header's, unless a stray CR split its recipient.
-        if (const auto owner = body ? places.WholeHeaderAround(body->begin - 1) : std::nullopt;
-            owner && !SplitsRecipient(offset, places.headers[*owner])) {
-            body.reset();
-        }
-        if (!body && !BeginsLikeHeader(input_, offset)) return;
+        auto body = landed.body;
+        if (landed.lengthLineOwner && !SplitsRecipient(landed.offset, *landed.lengthLineOwner)) body.reset();
+        if (!body && !BeginsLikeHeader(input_, landed.offset)) return;
         places.Add(damaged, body ? body->end : -1, false);
         CallHeader behind;
         if (body && body->end < input_.size() && ReadCallHeader(input_, body->end, behind)) {
