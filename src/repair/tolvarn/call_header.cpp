@@ -148,19 +148,22 @@ bool BeginsItsLine(Source& source, const CallHeader& previous, const CallHeader&
 
 bool FindFittingHeader(Source& source, std::int64_t offset, const std::function<bool(const CallHeader&)>& fits,
                        CallHeader& header) {
+    // The last eight lines, the oldest at `first`.
     CallHeader window;
     if (!ReadCallHeader(source, offset, window)) return false;
-    for (;;) {
-        if (IsType(window.lines[CallHeader::kType])) {
-            header = window;
+    for (std::size_t first = 0;; first = (first + 1) % CallHeader::kLineCount) {
+        const auto line = [&](std::size_t index) -> CallLine& {
+            return window.lines[(first + index) % CallHeader::kLineCount];
+        };
+        if (IsType(line(CallHeader::kType))) {
+            for (std::size_t index = 0; index < CallHeader::kLineCount; ++index) header.lines[index] = line(index);
             FitRecipient(header);
             if (!header.lines[CallHeader::kRecipient].text.empty() && header.IsSound() && header.BodyLength() &&
                 fits(header)) {
                 return true;
             }
         }
-        std::rotate(window.lines.begin(), window.lines.begin() + 1, window.lines.end());
-        if (!ReadLine(source, window.lines[CallHeader::kLength - 1].next, window.lines.back())) return false;
+        if (!ReadLine(source, line(CallHeader::kLength).next, line(0))) return false;
     }
 }
 

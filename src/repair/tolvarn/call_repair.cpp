@@ -79,6 +79,7 @@ private:
     // every check is taken.
     bool Resynchronise(std::optional<std::int64_t> end) {
         const std::int64_t from = end ? current_.bodyStart() : 0;
+        if (from >= noFitFrom_) return Fallback(end);
         Places places;
         places.Add(current_, end ? Landing(current_) : -1, end.has_value());
         if (!end) places.starts.front() = {.start = 0, .bodyStart = 0};
@@ -92,8 +93,8 @@ private:
             stretchEnd = landing;
             return true;
         };
-        if (from >= noFitFrom_ || !FindFittingHeader(input_, from, fits, found)) {
-            noFitFrom_ = std::min(noFitFrom_, from);
+        if (!FindFittingHeader(input_, from, fits, found)) {
+            noFitFrom_ = from;
             return Fallback(end);
         }
         places.Add(found, stretchEnd, found.HasWellFormedRecipient());
