@@ -85,7 +85,7 @@ def test_tolvarn_loses_nothing(tmp_path):
         assert len(kept) + len(dropped) >= len(buffer) and all(message in kept for message in spared)
 
 
-@pytest.mark.parametrize("kind, most", [("overwrite", 1), ("insert", 2), ("delete", 5), ("lone-cr", 2), ("lf-lost", 1)])
+@pytest.mark.parametrize("kind, most", [("overwrite", 1), ("insert", 2), ("delete", 5), ("cr-inserted", 2), ("lf-lost", 1)])
 def test_tolvarn_spares_what_the_damage_missed(tmp_path, kind, most):
     # 100 buffers with one damage each: the untouched messages come out as they were in all but a few, where an address
     # that clings to a text or binary body in front of it reads as well with the body's last bytes or without them.

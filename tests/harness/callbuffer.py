@@ -13,6 +13,7 @@ from dataclasses import dataclass
 from pathlib import Path
 
 from harness.programs import run
+from harness.zconnect import one_damage
 
 TAG = re.compile(rb"#(\d{4})#")
 AREAS = ["/Z-NETZ/ALT/TEST", "/T-NETZ/PROGRAMMIEREN", "/LOCAL/TALK", "/Z-NETZ/BRETTER/NEU"]
@@ -64,30 +65,7 @@ def sound_buffer(dice):
     return [message(dice, n) for n in range(1, dice.randrange(3, 13))]
 
 
-KINDS = ["overwrite", "insert", "delete", "lone-cr", "lf-lost"]
-
-
-@dataclass
-class Damage:
-    at: int  # where the bytes change
-    cut: int  # how many are taken away there
-    new: bytes  # what comes in their place
-
-
-def one_damage(dice, buffer, kind):
-    if kind == "overwrite":
-        at = dice.randrange(len(buffer))
-        size = min(dice.randrange(1, 31), len(buffer) - at)
-        return Damage(at, size, dice.randbytes(size))
-    if kind == "insert":
-        return Damage(dice.randrange(len(buffer) + 1), 0, dice.randbytes(dice.randrange(1, 31)))
-    if kind == "delete":
-        return Damage(dice.randrange(len(buffer)), dice.randrange(1, 31), b"")
-    if kind == "lone-cr":
-        return Damage(dice.randrange(len(buffer) + 1), 0, b"\r")
-    if kind == "lf-lost":
-        return Damage(dice.choice([m.start() for m in re.finditer(b"\n", buffer)]), 1, b"")
-    raise ValueError(kind)
+KINDS = ["overwrite", "insert", "delete", "cr-inserted", "lf-lost"]
 
 
 def damaged_buffer(dice, kind):
