@@ -42,8 +42,9 @@ def tolvarn(folder, buffer, *switches):
 
 A, B, PERSONAL = call_message(1), call_message(2), call_message(3, to="YOU@BOX.ZER")
 NO_AT = call_message(4, sender="NOBODY")
-AREA, HANS, NAMED = call_message(6, to="/Z-NETZ/ALT/TEST"), call_message(7, to="HANS@BIONIC.ZER"), call_message(8, sender="ME@BOX.ZER (Me)")
-LOST_LF = call_message(9).replace(b"9\r\nText", b"9\rText")
+AREA, HANS = call_message(6, to="/Z-NETZ/ALT/TEST"), call_message(7, to="HANS@BIONIC.ZER")
+NAMED, LOST_LF = call_message(8, sender="ME@BOX.ZER (Me)"), call_message(9).replace(b"9\r\nText", b"9\rText")
+PIN = call_message(5, length=3)[:-2] + b"MEIN PIN 4711"  # a text that ends without a line end
 LONG_ID = call_message(10**16)
 
 
@@ -66,7 +67,7 @@ LONG_ID = call_message(10**16)
     (call_message(5, length=34) + AREA, [], AREA, call_message(5, length=34)),
     (LOST_LF + HANS, [], HANS, LOST_LF),
     # The search begins the recipient at an area's slash, not at the capitals of the text in front.
-    (call_message(5, length=3)[:-2] + b"MEIN PIN 4711" + AREA, [], AREA, call_message(5, length=3)[:-2] + b"MEIN PIN 4711"),
+    (PIN + AREA, [], AREA, PIN),
     # The message behind damage is found with a real name behind its sender too.
     (call_message(5, length=3) + NAMED + B, [], NAMED + B, call_message(5, length=3)),
     # A header that damage hit: the message in front, whose length lands on it, stands.
@@ -85,7 +86,8 @@ def test_tolvarn_loses_nothing(tmp_path):
         assert len(kept) + len(dropped) >= len(buffer) and all(message in kept for message in spared)
 
 
-@pytest.mark.parametrize("kind, most", [("overwrite", 1), ("insert", 2), ("delete", 5), ("cr-inserted", 2), ("lf-lost", 1)])
+@pytest.mark.parametrize("kind, most", [("overwrite", 1), ("insert", 2), ("delete", 5), ("cr-inserted", 2),
+                                        ("lf-lost", 1)])
 def test_tolvarn_spares_what_the_damage_missed(tmp_path, kind, most):
     # 100 buffers with one damage each: the untouched messages come out as they were in all but a few, where an address
     # that clings to a text or binary body in front of it reads as well with the body's last bytes or without them.
