@@ -160,13 +160,14 @@ private:
         }
     }
 
-    // Whether the line at `offset` and the whole line behind it, which ends in the header's
-    // recipient, make one address: a stray CR parted them.
+    // Whether the line at `offset`, ended by a CR without an LF, and the whole line behind it, which
+    // ends in the header's recipient, make one address: a stray CR parted them.
     bool SplitsRecipient(std::int64_t offset, const CallHeader& header) {
         CallHeader joined;
         if (!ReadCallHeader(input_, offset, joined)) return false;
         const CallLine &front = joined.lines[0], &rest = joined.lines[1];
-        if (rest.place.end != header.lines[CallHeader::kRecipient].place.end) return false;
+        const bool parted = !front.text.empty() && front.next == front.place.end + 1;
+        if (!parted || rest.place.end != header.lines[CallHeader::kRecipient].place.end) return false;
         joined.lines[0].text = front.text + rest.text;
         return joined.HasWellFormedRecipient();
     }
