@@ -4,7 +4,7 @@ import itertools
 import random
 
 import pytest
-from harness import mailbuffers
+from harness import callbuffer, mailbuffers
 from harness.programs import run
 from harness.screen import Console
 
@@ -41,6 +41,9 @@ def tolvarn(folder, buffer, *switches):
 
 A, B, PERSONAL = call_message(1), call_message(2), call_message(3, to="YOU@BOX.ZER")
 NO_AT = call_message(4, sender="NOBODY")
+AREA, HANS = call_message(6, to="/Z-NETZ/ALT/TEST"), call_message(7, to="HANS@BIONIC.ZER")
+NAMED, LOST_LF = call_message(8, sender="ME@BOX.ZER (Me)"), call_message(9).replace(b"9\r\nText", b"9\rText")
+PIN = call_message(5, length=3)[:-2] + b"MEIN PIN 4711"  # a text that ends without a line end
 LONG_ID = call_message(10**16)
 
 
@@ -50,11 +53,26 @@ LONG_ID = call_message(10**16)
     (A + LONG_ID + NO_AT, ["-Mj"], A + NO_AT, LONG_ID),
     (A + PERSONAL + B, ["-P"], PERSONAL, b""),
     *[(A + call_message(5, length=n) + B, [], A + B, call_message(5, length=n)) for n in (5, -50, 10**12)],
-    (A + b"some garbage " + B, [], B, A + b"some garbage "),
+    # A's length lands on the garbage in front of B's recipient: A stands, and so does B.
+    (A + b"some garbage " + B, [], A + B, b"some garbage "),
     (b"junk\r\n" * 9 + A, [], A, b"junk\r\n" * 9),
     (A + B[:20], [], A, B[:20]),
     (A + B[:-1], [], A, B[:-1]),
-], ids=range(11))
+    # Line ends and a Ctrl-Z behind the last message are no message of their own.
+    (A + B + b"\r\n\x1a", [], A + B + b"\r\n\x1a", b""),
+    # A length beyond the end of the file is damage like any other: the messages behind are found.
+    (call_message(5, length=900) + A + B, [], A + B, call_message(5, length=900)),
+    # A body that lost a byte or a line feed: the length runs into the recipient behind, whose rest is no address.
+    (call_message(5, length=34) + AREA, [], AREA, call_message(5, length=34)),
+    (LOST_LF + HANS, [], HANS, LOST_LF),
+    # The search begins the recipient at an area's slash, not at the capitals of the text in front.
+    (PIN + AREA, [], AREA, PIN),
+    # The message behind damage is found with a real name behind its sender too.
+    (call_message(5, length=3) + NAMED + B, [], NAMED + B, call_message(5, length=3)),
+    # A header that damage hit: the message in front, whose length lands on it, stands.
+    (A + B.replace(b"9412241805", b"94122x1805") + PERSONAL, [], A + PERSONAL, B.replace(b"9412241805", b"94122x1805")),
+    (A + B.replace(b"BOX\r\n2@", b"BOX 2@") + PERSONAL, [], A + PERSONAL, B.replace(b"BOX\r\n2@", b"BOX 2@")),
+], ids=range(19))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 
@@ -65,6 +83,35 @@ def test_tolvarn_loses_nothing(tmp_path):
         buffer, spared = damaged([call_message(n) for n in range(60)], dice)
         kept, dropped = tolvarn(tmp_path, buffer)
         assert len(kept) + len(dropped) >= len(buffer) and all(message in kept for message in spared)
+
+
+@pytest.mark.parametrize("kind, most", [("overwrite", 1), ("insert", 2), ("delete", 5), ("cr-inserted", 2),
+                                        ("lf-lost", 1)])
+def test_tolvarn_spares_what_the_damage_missed(tmp_path, kind, most):
+    # 100 buffers with one damage each: the untouched messages come out as they were in all but a few, where an address
+    # that clings to a text or binary body in front of it reads as well with the body's last bytes or without them.
+    found = callbuffer.measure(tmp_path, kind, 100, "test")
+    assert len(found["changed"]) <= most, found
+
+
+def test_tolvarn_leaves_a_sound_buffer_as_it_is(tmp_path):
+    # Each option drops exactly the messages that its rule names, and nothing else changes.
+    def rules(message):
+        sender, id, to = message.split(b"\r\n")[2], message.split(b"\r\n")[5], message.split(b"\r\n")[0]
+        return {"-Aj": b" " not in sender and b"." in sender.partition(b"@")[2],
+                "-Mj": len(id) <= 19 and b"@" in id, "-P": not to.startswith(b"/")}
+
+    for n in range(40):
+        dice = random.Random(n)
+        messages = callbuffer.sound_buffer(dice)
+        padding = dice.choice([b"", b"\x1a", b"\r\n"])
+        buffer = b"".join(messages) + padding
+        assert tolvarn(tmp_path, buffer) == (buffer, b"")
+        for option in ["-Aj", "-Mj", "-P"]:
+            kept, dropped = tolvarn(tmp_path, buffer, option)
+            wanted = b"".join(m for m in messages if rules(m)[option])
+            unwanted = b"".join(m for m in messages if not rules(m)[option])
+            assert kept == wanted + padding and dropped == (b"" if option == "-P" else unwanted)
 
 
 def test_tolvarn_asks_and_refuses(tmp_path):

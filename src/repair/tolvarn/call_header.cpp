@@ -11,6 +11,9 @@ constexpr std::size_t kDateLength = 10;
 constexpr std::size_t kLongestMessageId = 19;
 constexpr auto kNowhere = std::string::npos;
 constexpr const char* kNotInRecipient = " \nabcdefghijklmnopqrstuvwxyz";
+// A damaged header may have lost up to three line ends or gained up to two.
+constexpr std::size_t kFewestDamagedLines = CallHeader::kLineCount - 3;
+constexpr std::size_t kMostDamagedLines = CallHeader::kLineCount + 2;
 
 bool ReadLine(Source& source, std::int64_t offset, CallLine& line) {
     const std::int64_t end = source.Find(offset, [](char c) { return c == '\r'; });
@@ -22,6 +25,11 @@ bool ReadLine(Source& source, std::int64_t offset, CallLine& line) {
     return true;
 }
 
+// A byte that no area name or address holds.
+bool IsOutsideAddress(char c) {
+    return !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::string_view("-_.@/!%+").find(c) != kNowhere);
+}
+
 bool IsType(const CallLine& line) { return line.text == "T" || line.text == "B"; }
 
 // The number that the text begins with; -1 when it is too large.
@@ -30,6 +38,27 @@ std::int32_t ValueOf(std::string_view text) {
     std::int32_t value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc::result_out_of_range ? -1 : value;
+}
+
+bool IsDigits(std::string_view text) {
+    return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == kNowhere;
+}
+
+// CRs without an LF behind, in a text whose lines end in CR LF.
+std::int64_t LoneCrs(Source& source, Stretch text) {
+    std::int64_t lone = 0;
+    bool pairs = false;
+    char before = '\0';
+    for (; text.begin < text.end; ++text.begin) {
+        const char c = source.At(text.begin);
+        if (before == '\r' && c == '\n') {
+            pairs = true;
+        } else if (before == '\r') {
+            ++lone;
+        }
+        before = c;
+    }
+    return pairs ? lone + (before == '\r' ? 1 : 0) : 0;
 }
 
 bool TakeCandidate(CallHeader& header) {
@@ -61,6 +90,15 @@ bool CallHeader::HasSoundMessageId() const {
     return id.size() <= kLongestMessageId && id.find('@') != kNowhere;
 }
 
+bool CallHeader::HasWellFormedRecipient() const {
+    const std::string& to = lines[kRecipient].text;
+    if (std::ranges::any_of(to, IsOutsideAddress)) return false;
+    if (to.starts_with('/')) return to.size() > 1;
+    const auto at = to.find('@');
+    return at != 0 && at != kNowhere && to.find('@', at + 1) == kNowhere && to.find('.', at) != kNowhere &&
+           to.find('/') == kNowhere;
+}
+
 std::optional<std::int64_t> CallHeader::BodyLength() const {
     const std::int32_t length = ValueOf(lines[kLength].text);
     return length < 0 ? std::nullopt : std::optional<std::int64_t>(length);
@@ -72,6 +110,82 @@ bool ReadCallHeader(Source& source, std::int64_t offset, CallHeader& header) {
         offset = line.next;
     }
     return true;
+}
+
+bool IsSoundHeaderAt(Source& source, std::int64_t offset) {
+    CallHeader header;
+    return ReadCallHeader(source, offset, header) && header.IsSound();
+}
+
+void FitRecipient(CallHeader& header) {
+    CallLine& first = header.lines[CallHeader::kRecipient];
+    const auto outside = std::ranges::find_if(first.text.rbegin(), first.text.rend(), IsOutsideAddress);
+    first.text.erase(first.text.begin(), outside.base());
+    if (const auto slash = first.text.find('/'); slash != kNowhere) first.text.erase(0, slash);
+    first.place.begin = first.place.end - std::ssize(first.text);
+}
+
+bool BeginsItsLine(Source& source, const CallHeader& previous, const CallHeader& header) {
+    const std::int64_t floor = previous.bodyStart();
+    const std::int64_t start = header.start();
+    if (start <= floor) return true;
+    const bool wellFormed = header.HasWellFormedRecipient();
+    const bool atLineStart = source.At(start - 1) == '\r' || source.At(start - 1) == '\n';
+    if (wellFormed && (atLineStart || previous.lines[CallHeader::kType].text != "T")) return true;
+    std::string front;
+    source.AppendTo(front, {std::max(floor, start - kKeptOfLine), start});
+    front.erase(0, std::min(front.find_last_of("\r\n") + 1, front.size()));
+    CallHeader whole = header;
+    CallLine& first = whole.lines[CallHeader::kRecipient];
+    first.text.insert(0, front);
+    first.place.begin -= std::ssize(front);
+    FitRecipient(whole);
+    if (!whole.HasWellFormedRecipient()) return true;
+    if (!wellFormed) return whole.start() == start;
+    // A text that lost line feeds has as many lone CRs as its length runs late.
+    return whole.start() >= start || LoneCrs(source, {floor, whole.start()}) != start - whole.start();
+}
+
+bool FindFittingHeader(Source& source, std::int64_t offset, const std::function<bool(const CallHeader&)>& fits,
+                       CallHeader& header) {
+    // The last eight lines, the oldest at `first`.
+    CallHeader window;
+    if (!ReadCallHeader(source, offset, window)) return false;
+    for (std::size_t first = 0;; first = (first + 1) % CallHeader::kLineCount) {
+        const auto line = [&](std::size_t index) -> CallLine& {
+            return window.lines[(first + index) % CallHeader::kLineCount];
+        };
+        if (IsType(line(CallHeader::kType))) {
+            for (std::size_t index = 0; index < CallHeader::kLineCount; ++index) header.lines[index] = line(index);
+            FitRecipient(header);
+            if (!header.lines[CallHeader::kRecipient].text.empty() && header.IsSound() && header.BodyLength() &&
+                fits(header)) {
+                return true;
+            }
+        }
+        if (!ReadLine(source, line(CallHeader::kLength).next, line(0))) return false;
+    }
+}
+
+bool BeginsLikeHeader(Source& source, std::int64_t offset) {
+    CallLine line;
+    for (std::size_t read = 0; read <= CallHeader::kDate; ++read, offset = line.next) {
+        if (!ReadLine(source, offset, line)) return false;
+    }
+    return line.text.size() == kDateLength && line.text.find_first_not_of("0123456789") == kNowhere;
+}
+
+std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset) {
+    CallLine line;
+    for (std::size_t read = 0; read < kMostDamagedLines; ++read, offset = line.next) {
+        if (!ReadLine(source, offset, line)) return std::nullopt;
+        if (read + 1 < kFewestDamagedLines || !IsDigits(line.text)) continue;
+        const std::int64_t end = line.next + ValueOf(line.text);
+        if (end > line.next && (end == source.size() || (end < source.size() && IsSoundHeaderAt(source, end)))) {
+            return Stretch{line.next, end};
+        }
+    }
+    return std::nullopt;
 }
 
 bool FindCallHeader(Source& source, std::int64_t offset, CallHeader& header) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,12 +29,38 @@ struct CallHeader {
     bool IsSound() const;
     bool HasSoundSender() const;
     bool HasSoundMessageId() const;
+    // An area name, or a name, an "@" and a system with its domain.
+    bool HasWellFormedRecipient() const;
     // Nothing for a length that is negative or beyond 31 bits.
     std::optional<std::int64_t> BodyLength() const;
 };
 
 // False when the file ends inside the header.
 [[nodiscard]] bool ReadCallHeader(Source& source, std::int64_t offset, CallHeader& header);
+// Whether a sound header begins at `offset`.
+[[nodiscard]] bool IsSoundHeaderAt(Source& source, std::int64_t offset);
+
+// Moves the start of the first line to where a recipient can begin in it: behind the last byte
+// that no address holds, and on the slash of an area name that other bytes cling to.
+void FitRecipient(CallHeader& header);
+
+// Whether a header that the body in front of it clings to begins where the length of the message
+// in front lands. Where a body lost or gained bytes, its length lands inside the next recipient or
+// in front of it: then what is read there is no address while the whole line holds one, or a text
+// that lost line feeds has as many lone CRs as there are bytes of the address in front of it.
+[[nodiscard]] bool BeginsItsLine(Source& source, const CallHeader& previous, const CallHeader& header);
+
+// Calls `fits` for each sound header that can begin at a line from `offset` on, its recipient
+// fitted, until one fits; that one is `header`. False when none does.
+[[nodiscard]] bool FindFittingHeader(Source& source, std::int64_t offset,
+                                     const std::function<bool(const CallHeader&)>& fits, CallHeader& header);
+
+// Where the body of a damaged message that begins at `offset` begins and ends: its header is one of
+// five to ten lines whose last is a length that lands exactly on a sound header or the end of the file.
+[[nodiscard]] std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset);
+
+// Whether the fourth line from `offset` on is a date, as that of a header.
+[[nodiscard]] bool BeginsLikeHeader(Source& source, std::int64_t offset);
 
 // The first header from `offset` on that is beyond doubt, with what clings to the front of its
 // recipient cut off.
