@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/isam/engine.h"
 #include "foundation/isam/isam_table.h"
+#include "foundation/isam/page_cache.h"
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
 #include "foundation/records/user_rec.h"
@@ -22,6 +24,8 @@ namespace {
 
 constexpr std::size_t kUsers = 100'000;
 constexpr std::int32_t kWarmBudget = 32 << 20;
+// SQLite gets as many bytes of cache as our page buffers take.
+constexpr std::int32_t kSixBuffersBytes = kIsamMinPageBuffers * sizeof(isam::PageBuffer);
 constexpr int kRuns = 3;
 
 struct User {
@@ -78,14 +82,15 @@ Times Ours(Names names, bool sixBuffers) {
     return times;
 }
 
-Times Sqlite(Names names) {
+Times Sqlite(Names names, std::int32_t cacheBytes) {
     std::remove("peer.db");
     sqlite3* db = nullptr;
+    // A negative size counts KiB.
+    const std::string setUp = "PRAGMA cache_size=-" + std::to_string((cacheBytes + 1023) / 1024) +
+                              "; PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;"
+                              "CREATE TABLE users(name TEXT UNIQUE, realName TEXT UNIQUE, record BLOB)";
     Require(sqlite3_open("peer.db", &db) == SQLITE_OK &&
-            sqlite3_exec(db,
-                         "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;"
-                         "CREATE TABLE users(name TEXT UNIQUE, realName TEXT UNIQUE, record BLOB)",
-                         nullptr, nullptr, nullptr) == SQLITE_OK);
+            sqlite3_exec(db, setUp.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK);
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* select = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO users VALUES(?, ?, ?)", -1, &insert, nullptr);
@@ -149,10 +154,10 @@ void Run() {
     for (std::size_t number = 0; number < kUsers; ++number) names.push_back("CALLER " + std::to_string(number));
     std::ranges::shuffle(names, std::mt19937(1));
 
-    const Times peer = Best([&] { return Sqlite(names); });
     const Times warm = Best([&] { return Ours(names, false); });
-    Compare("warm cache", warm, "SQLite", peer, 1.5);
-    Compare("six buffers", Best([&] { return Ours(names, true); }), "SQLite", peer, 3.0);
+    Compare("warm cache", warm, "SQLite", Best([&] { return Sqlite(names, kWarmBudget); }), 1.5);
+    Compare("six buffers", Best([&] { return Ours(names, true); }), "SQLite",
+            Best([&] { return Sqlite(names, kSixBuffersBytes); }), 3.0);
     Compare("100,000 users", warm, "25,000 users", Best([&] { return OursOnAQuarter(names); }), 5.0);
 }
 

@@ -57,17 +57,25 @@ def request_seconds(folder):
         return [min(once(wanted) for _ in range(RUNS)) for wanted in (names[:1], names[::1000])]
 
 
-def transfer_rates(folder):
-    """Of the caller's sending run in a netcall, and of sz to rz through the same modems."""
+def transfer_seconds(folder):
+    """Of a netcall in which the caller sends the file, from the caller's start to the end of both mailers, and of the
+    same netcall without the file plus sz to rz of the file through the same modems."""
     data = folder / "data"
     with Link(folder, "JanusPlus", alpha={"system": "preArc = yes"}) as link:
         data.write_bytes(random.randbytes(MEGABYTES * 1_000_000))
-        stamps = stamp_protocol(link.alpha)
 
-        def netcall():
-            shutil.copy(data, link.alpha.outbound / "NP000000.ZIP")
+        def call():
             assert link.call() == (0, 0)
-            return stamps()[1] - stamps()[0]
+
+        def netcall(sending):
+            if sending:
+                shutil.copy(data, link.alpha.outbound / "NP000000.ZIP")
+            took = seconds(call)
+            received = list(link.beta.spool.glob(f"{link.beta.partner}.*"))
+            assert sum(path.stat().st_size for path in received) >= sending * data.stat().st_size
+            for path in received:
+                path.unlink()
+            return took
 
         def bare(run):
             (target := folder / f"in{run}").mkdir()
@@ -81,10 +89,12 @@ def transfer_rates(folder):
                 caller.hang_up()
                 called.expect("NO CARRIER")
             assert (target / "data").stat().st_size == data.stat().st_size
+            shutil.rmtree(target)
             return took
 
-        times = [(netcall(), bare(run)) for run in range(RUNS)]
-        return [MEGABYTES / min(column) for column in zip(*times)]
+        full, empty, transfer = (min(column) for column in zip(*((netcall(True), netcall(False), bare(run))
+                                                                  for run in range(RUNS))))
+        return full, empty + transfer
 
 
 def fido_node(folder, name, own, partner, partner_node):
@@ -149,7 +159,7 @@ def measure(folder):
     yield Row("packing 4,000 spool files", many, "1,000 files", few, most=5)
     one, hundred = request_seconds(folder / "requests")
     yield Row("100 requests in 100,000 lines", hundred, "one request", one, most=10)
-    ours, bare = transfer_rates(folder / "transfer")
-    yield Row("20 MB netcall", ours, "sz to rz", bare, least=0.9, unit="MB/s")
+    ours, peer = transfer_seconds(folder / "transfer")
+    yield Row("20 MB netcall", ours, "an empty one, sz to rz", peer, most=1.1)
     ours, theirs = small_netcall_seconds(folder / "small")
     yield Row("small EMSI netcall", ours, "ifcico calling", theirs, most=4)

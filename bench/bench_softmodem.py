@@ -4,26 +4,38 @@ import os
 import random
 import socket
 import subprocess
+import time
 
 from harness.modem import Computer, Softmodem
-from harness.programs import free_port, start, stop, wait_until
-from measure import Row, idle_row, seconds
+from harness.programs import PATIENCE, free_port, start, stop
+from measure import Row, idle_row
 
-MEGABYTES = 20
-RUNS = 5
+MEGABYTES = 100
+RUNS = 7
 
 
 def zmodem_rate(folder, sending, receiving):
-    """Until the file is whole: on a pty, the closing handshake may stall for half a minute."""
+    """From the start of sz until the file is whole, looked at every half millisecond: on a pty, the closing
+    handshake may stall for half a minute."""
     target = folder / "in" / "data"
     target.unlink(missing_ok=True)
     rz = start("rz", "-bq", cwd=folder / "in", stdin=receiving, stdout=receiving, stderr=subprocess.DEVNULL)
+    began = time.perf_counter()
     sz = start("sz", "-bq", "data", cwd=folder, stdin=sending, stdout=sending, stderr=subprocess.DEVNULL)
     try:
-        wait_until(target.exists)
-        return MEGABYTES / seconds(lambda: wait_until(lambda: target.stat().st_size == MEGABYTES * 1_000_000))
+        while size_of(target) < MEGABYTES * 1_000_000:
+            assert time.perf_counter() - began < PATIENCE, "the transfer did not end"
+            time.sleep(0.0005)
+        return MEGABYTES / (time.perf_counter() - began)
     finally:
         stop(sz), stop(rz)
+
+
+def size_of(path):
+    try:
+        return path.stat().st_size
+    except FileNotFoundError:
+        return 0
 
 
 def through_softmodem(folder):

@@ -19,6 +19,7 @@ public:
     const UserRec& user() const override { return user_; }
     std::string currentMenu() const override { return {}; }
     std::int32_t SecsLeft() override { return 3600; }
+    std::int32_t SecsOnClock() override { return 3600; }
     std::int32_t SessionCost() override { return 0; }
     void GrantTime(std::int32_t /*seconds*/) override {}
     void SetTimeFrozen(bool /*frozen*/) override {}

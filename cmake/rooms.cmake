@@ -48,29 +48,36 @@ function(velmora_room name)
   endforeach()
 endfunction()
 
-# velmora_program(<name> <main.cpp> <room> [TEXTS <file>]) links bin/<name>. With TEXTS, the program carries the
-# texts of board/texts/<file> as vlm::Program_OwnTexts() (foundation/lang/own_texts.h).
+# velmora_program(<name> <main.cpp> <room> [TEXTS <file>... | TEXTS ALL]) links bin/<name>. With TEXTS, the program
+# carries the texts of those files of board/texts, or of all of them, as vlm::Program_OwnTexts()
+# (foundation/lang/own_texts.h). Every program carries startup.txt anyway.
 function(velmora_program name main room)
-  cmake_parse_arguments(arg "" "TEXTS" "" ${ARGN})
+  cmake_parse_arguments(arg "" "" "TEXTS" ${ARGN})
+  if(arg_TEXTS STREQUAL "ALL")
+    file(GLOB arg_TEXTS RELATIVE ${PROJECT_SOURCE_DIR}/board/texts CONFIGURE_DEPENDS
+         ${PROJECT_SOURCE_DIR}/board/texts/*.txt)
+    list(REMOVE_ITEM arg_TEXTS startup.txt)
+  endif()
   add_executable(${name} ${main})
   target_link_libraries(${name} PRIVATE ${room})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
   install(TARGETS ${name})
   if(arg_TEXTS)
-    velmora_embed_texts(${name} ${arg_TEXTS} Program_OwnTexts)
+    velmora_embed_texts(${name} Program_OwnTexts ${arg_TEXTS})
   endif()
 endfunction()
 
-# velmora_embed_texts(<target> <file> <function>) builds the source of board/texts/<file> into the target, as the
-# bytes that vlm::<function>() gives.
-function(velmora_embed_texts target file function)
-  set(input ${PROJECT_SOURCE_DIR}/board/texts/${file})
+# velmora_embed_texts(<target> <function> <file>...) builds the sources of board/texts/<file>... into the target,
+# one after the other, as the bytes that vlm::<function>() gives.
+function(velmora_embed_texts target function)
+  list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/board/texts/ OUTPUT_VARIABLE inputs)
+  list(JOIN inputs "|" joined)
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_${function}.cpp)
   add_custom_command(
     OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DFUNCTION=${function}
+    COMMAND ${CMAKE_COMMAND} -DINPUTS=${joined} -DOUTPUT=${output} -DFUNCTION=${function}
             -P ${PROJECT_SOURCE_DIR}/cmake/embed_text.cmake
-    DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/embed_text.cmake
+    DEPENDS ${inputs} ${PROJECT_SOURCE_DIR}/cmake/embed_text.cmake
     VERBATIM)
   target_sources(${target} PRIVATE ${output})
 endfunction()

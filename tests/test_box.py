@@ -11,8 +11,8 @@ import time
 import zipfile
 
 import pytest
-from harness.box import DOWN, ONLINE, WAITING, BoxCaller
-from harness.programs import BUILD, PATIENCE, ROOT, free_port, start, stop, wait_until
+from harness.box import DOWN, ONLINE, WAITING, BoxCaller, crash_the_box, the_box_of
+from harness.programs import BUILD, PATIENCE, ROOT, free_port, run, start, stop, wait_until
 from harness.screen import DOWN as KEY_DOWN
 from harness.screen import ENTER, ESC, alt, function_key
 
@@ -240,20 +240,6 @@ def ctrl(letter):
     return chr(ord(letter) - 64)
 
 
-def the_box_of(script):
-    """The process of the box that the start script runs, once it runs one."""
-    def only_child():
-        with open(f"/proc/{script.pid}/task/{script.pid}/children", "rb") as children:
-            words = children.read().split()
-        return len(words) == 1 and words[0].isdigit() and int(words[0])
-    return wait_until(only_child, "the box of the start script")
-
-
-def crash_the_box(script):
-    """kill -SEGV of the box that the start script runs."""
-    os.kill(the_box_of(script), signal.SIGSEGV)
-
-
 def start_message(caller, subject, target="/local/talk" + ENTER):
     """In an area, that area is the recipient already."""
     caller.enter("WRITE")
@@ -300,6 +286,32 @@ def test_a_crash_keeps_the_caller_who_goes_on_from_his_session(make_box, where):
     box.log_in("BERT")
 
 
+@pytest.mark.parametrize("where", ["script", "booked"])
+def test_a_crash_in_the_log_off_ends_the_call_and_books_it_once(make_box, where):
+    box = make_box(ports=1, VLM_CLOCK_SPEED=1).open(start=False)
+    usual = box.read("SCRIPTS\\LOGOFF.VBB")
+    if where == "script":
+        box.write("SCRIPTS\\LOGOFF.VBB", 'VAR RESULT : STRING;\nWRITE("Leaving now");\n$RESULT := WAITKEYFOR("", 60);\n')
+    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
+    box.wait_for(WAITING)
+    anna = box.log_in("ANNA")
+    anna.enter("LOGOFF")
+    if where == "script":
+        anna.expect("Leaving now")
+    else:
+        # The pause before the hang-up.
+        wait_until(lambda: box.last_callers() == ["ANNA"])
+    crash_the_box(script)
+    anna.wait_closed()
+    wait_until(lambda: box.log().count("### RUNTIME-ERROR") == 1)
+    box.wait_for(WAITING)
+    assert box.last_callers() == ["ANNA"] and "Sorry, the board stumbled" not in anna.text
+    assert len(re.findall(r"ANNA.*\[Logoff\]", box.log())) == 1
+    box.write("SCRIPTS\\LOGOFF.VBB", usual)
+    box.log_in("BERT").log_off()
+    assert box.last_callers() == ["ANNA", "BERT"]
+
+
 def one_clock():
     """Every box that the start script runs takes the board's time up where the last one left it, as a host's does."""
     return {"VLM_CLOCK_SPEED": 6, "VLM_CLOCK_ORIGIN": time.time()}
@@ -332,7 +344,8 @@ def test_a_call_that_crashes_twice_goes_on_and_ends_with_its_limit(make_box):
     box.wait_for(WAITING)
 
 
-def test_a_call_that_breaks_at_every_resume_is_told_to_call_again_and_hung_up(make_box):
+@pytest.mark.parametrize("last", [signal.SIGSEGV, signal.SIGKILL], ids=["crash", "kill"])
+def test_a_call_that_breaks_at_every_resume_is_told_to_call_again_and_hung_up(make_box, last):
     box = make_box(ports=1).open(start=False)
     box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     box.wait_for(WAITING)
@@ -341,11 +354,26 @@ def test_a_call_that_breaks_at_every_resume_is_told_to_call_again_and_hung_up(ma
         crash_the_box(script)
         anna.expect("Sorry, the board stumbled. Your session goes on.")
         anna.prompt()
-    crash_the_box(script)
+    os.kill(the_box_of(script), last)
     anna.expect("Please call again in a few minutes.")
     anna.wait_closed()
     assert script.wait(60) == 10 and b"fails at every start" in script.stderr.read()
-    assert box.log().count("### RUNTIME-ERROR") == 3 and not box.modem.lines().dtr
+    assert box.log().count("### RUNTIME-ERROR") == 2 + (last == signal.SIGSEGV) and not box.modem.lines().dtr
+    assert box.status(1).state == DOWN
+
+
+def two_archives(directory):
+    """A.ZIP, which a transfer has whole in a moment, and B.ZIP, which takes a while."""
+    for name, size in ("A.ZIP", 30000), ("B.ZIP", 24 << 20):
+        with zipfile.ZipFile(directory / name, "w") as archive:
+            archive.writestr("INSIDE.BIN", random.randbytes(size))
+
+
+def begin_zmodem_upload(caller):
+    """An upload in the current area, described afterwards, whose receiver waits for the caller's sender."""
+    caller.enter("UPLOAD")
+    caller.answer(("Describe your files:", "A"), ("Which transfer protocol?", "Z"))
+    caller.expect("**\x18B01")
 
 
 def test_an_upload_cut_by_a_crash_gives_its_time_back_as_a_whole_one_does(make_box, tmp_path):
@@ -353,14 +381,10 @@ def test_an_upload_cut_by_a_crash_gives_its_time_back_as_a_whole_one_does(make_b
     box = make_box(ports=1, records=records, **one_clock()).open(start=False)
     box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
     box.wait_for(WAITING)
-    for name, size in ("A.ZIP", 30000), ("B.ZIP", 24 << 20):
-        with zipfile.ZipFile(tmp_path / name, "w") as archive:
-            archive.writestr("INSIDE.BIN", random.randbytes(size))
+    two_archives(tmp_path)
     anna = box.log_in("ANNA")
     before = int(MINUTES_LEFT.search(anna.command("/FILES/UPLOAD"))[1])
-    anna.enter("UPLOAD")
-    anna.answer(("Describe your files:", "A"), ("Which transfer protocol?", "Z"))
-    anna.expect("**\x18B01")
+    begin_zmodem_upload(anna)
     sender = start("sz", "A.ZIP", "B.ZIP", cwd=tmp_path, stdin=anna.fd, stdout=anna.fd, stderr=subprocess.DEVNULL)
     try:
         # The first file is whole once the second one begins; three of the board's minutes go by in the transfer.
@@ -373,6 +397,44 @@ def test_an_upload_cut_by_a_crash_gives_its_time_back_as_a_whole_one_does(make_b
         stop(sender)
     anna.prompt()
     assert int(MINUTES_LEFT.search(anna.text)[1]) >= before - 1
+
+
+@pytest.mark.parametrize("where", ["transfer", "description"])
+def test_an_upload_cut_by_a_crash_ends_its_sender_and_keeps_the_file_that_came_whole(make_box, tmp_path, where):
+    box = make_box(ports=1).open(start=False)
+    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
+    box.wait_for(WAITING)
+    two_archives(tmp_path)
+    anna = box.log_in("ANNA")
+    anna.command("/FILES/UPLOAD")
+    begin_zmodem_upload(anna)
+    if where == "transfer":
+        sender = start("sz", "A.ZIP", "B.ZIP", cwd=tmp_path, stdin=anna.fd, stdout=anna.fd, stderr=subprocess.DEVNULL)
+        try:
+            wait_until(lambda: list(box.directory.rglob("B.ZIP")), "the second file")
+            # Held while the box breaks, so that it is still sending when the next box takes the call over.
+            sender.send_signal(signal.SIGSTOP)
+            crash_the_box(script)
+            wait_until(lambda: box.log().count("### RUNTIME-ERROR") == 1)
+            sender.send_signal(signal.SIGCONT)
+            assert sender.wait(30) != 0
+        finally:
+            stop(sender)
+    else:
+        assert anna.lend("sz", "A.ZIP", cwd=tmp_path) == 0
+        anna.answer(("Files:          1", ""), ("<any key>", " "))
+        anna.expect("Please describe the file")
+        crash_the_box(script)
+    anna.escape()
+    assert "USER: ANNA" in anna.text
+    after = box.log().split("### RUNTIME-ERROR", 1)[1]
+    assert [line for line in after.splitlines() if re.search(r"Command: (?!C:.*VLM.EXE|REM)", line)] == []
+    [kept] = re.findall(r"A\.ZIP of ANNA for /FILES/UPLOAD, 30\d+ bytes, .* kept as (\S+) \[Upload\]", after)
+    assert kept == "C:\\BOX\\LOG\\UPLOADS\\A.ZIP"
+    assert box.path(kept).read_bytes() == (tmp_path / "A.ZIP").read_bytes()
+    assert not list(box.directory.rglob("B.ZIP")) and not list(box.path("PORT01\\UPLOAD").iterdir())
+    anna.log_off()
+    wait_until(lambda: box.last_callers() == ["ANNA"])
 
 
 def senders(box):
@@ -393,17 +455,13 @@ def start_download_then_stall(make_box, tmp_path):
     box = make_box(ports=1).open(start=False)
     box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
     box.wait_for(WAITING)
-    for name, size in ("A.ZIP", 30000), ("B.ZIP", 24 << 20):
-        with zipfile.ZipFile(tmp_path / name, "w") as archive:
-            archive.writestr("INSIDE.BIN", random.randbytes(size))
+    two_archives(tmp_path)
     (tmp_path / "files.bbs").write_text("A.ZIP The small one\nB.ZIP The big one\n")
     anna = box.log_in("ANNA")
     anna.command("/FILES/UPLOAD")
-    anna.enter("UPLOAD")
-    anna.answer(("Describe your files:", "A"), ("Which transfer protocol?", "Z"))
-    anna.expect("**\x18B01")
+    begin_zmodem_upload(anna)
     assert anna.lend("sz", "A.ZIP", "B.ZIP", "files.bbs", cwd=tmp_path) == 0
-    anna.answer(("Files:          3", ""), ("<any key>", " "))
+    anna.answer(("Files:          3", ""), ("<any key>", " "), ("FILES.BBS describes your files", " "))
     anna.prompt()
     anna.command("MARK *")
     anna.enter("DOWNLOAD #")
@@ -432,6 +490,23 @@ def test_a_download_cut_by_a_crash_is_booked_for_what_arrived_and_its_sender_end
     assert (received / "A.ZIP").read_bytes() == (tmp_path / "A.ZIP").read_bytes()
     anna.log_off()
     wait_until(lambda: box.last_callers() == ["ANNA"])
+
+
+def test_a_download_cut_by_a_crash_ends_the_callers_receiver_when_the_sender_could_not(make_box, tmp_path):
+    box, script, anna, receiver, _ = start_download_then_stall(make_box, tmp_path)
+    try:
+        # A sender that stands still ends without a word to the receiver: only the next box can cancel.
+        for sender in senders(box):
+            os.kill(sender, signal.SIGSTOP)
+        receiver.send_signal(signal.SIGCONT)
+        crash_the_box(script)
+        assert receiver.wait(PATIENCE) != 0
+    finally:
+        stop(receiver)
+    anna.escape()
+    after = box.log().split("### RUNTIME-ERROR", 1)[1]
+    assert [line for line in after.splitlines() if re.search(r"Command: (?!C:.*VLM.EXE|REM)", line)] == []
+    assert "USER: ANNA" in anna.text
 
 
 def test_a_box_killed_in_a_download_leaves_no_sender_on_the_line_of_the_next(make_box, tmp_path):
@@ -491,6 +566,19 @@ def test_an_event_ends_the_box_once_a_day(make_box):
     set_back.send(alt("x"))
     assert set_back.exit_code() == 0
     assert box.run("vlm", port=1, env=at("1994-12-21 04:00:00")).returncode == 5
+
+
+def test_an_event_runs_a_program_of_the_board_and_names_one_it_does_not_find(make_box):
+    host_command, script = "touch /tmp/ran.txt", "C:\\BOX\\BATCH\\NIGHT.BAT"
+    records = event("HOST", "04:00", host_command) + event("NIGHT", "04:01", f"{script} C:\\BOX\\RAN.TXT")
+    box = make_box(ports=1, records=records + event("END", "04:02", "%E5"))
+    # As the docs show: a script on the board calls the host's program.
+    box.write(script, '#!/bin/sh\nexec touch "$@"\n')
+    box.open(start=False)
+    assert box.run("vlm", port=1, env={"VLM_CLOCK_START": "1994-12-24 04:05:00"}).returncode == 5
+    assert box.path("RAN.TXT").exists()
+    assert "ComSpec: touch ExecStr: /tmp/ran.txt - not found: name a program on a drive of the board" in box.log()
+    assert f"Dos_SwapExec: OK, ComSpec: {script}" in box.log()
 
 
 def test_the_sysop_works_the_waiting_console(make_box):
@@ -567,6 +655,37 @@ def test_a_box_that_is_confined_to_its_console_ignores_its_options(make_box):
     assert "OPEN" not in box.log()
 
 
+BUSY = "[command BUSY]\nkind = Script\naction = %S:BUSY.VBB\nactive = yes\nminLength = 4\nuserLevel = 99\n"
+LOOP = "VAR I : INTEGER;\nREPEAT $I := $I + 1; UNTIL FALSE;\n"
+
+
+# A run without the carrier check goes on after a hang-up, as it may have to book what the caller did; SIGTERM ends it
+# all the same, and the box books the call that it kept from its log-off.
+@pytest.mark.parametrize(
+    "end, script",
+    [("hang-up", LOOP), ("SIGTERM", LOOP), ("SIGTERM", 'VAR OK : BOOL;\n$OK := RUNSCRIPT("LOOP.VBB", FALSE);\n')],
+    ids=["hang-up", "SIGTERM", "SIGTERM-unchecked"],
+)
+def test_a_script_that_only_calculates_ends_with_the_call(make_box, end, script):
+    box = make_box(ports=1, records=BUSY).open()
+    box.write("SCRIPTS\\BUSY.VBB", script)
+    box.write("SCRIPTS\\LOOP.VBB", LOOP)
+    anna = box.log_in("ANNA")
+    anna.enter("BUSY")
+    wait_until(lambda: "Command: BUSY" in box.log())
+    time.sleep(1)
+    ended = time.monotonic()
+    if end == "hang-up":
+        anna.close()
+        box.wait_for(WAITING)
+    else:
+        box.processes[1].terminate()
+        assert box.processes[1].wait(60) == 255
+    assert time.monotonic() - ended < 5 and box.last_callers() == ["ANNA"]
+    if end == "hang-up":
+        box.call().expect("Username:")
+
+
 def test_the_door_gets_its_drop_file_and_the_line(make_box):
     anna = make_box(ports=1).open().log_in("ANNA")
     anna.enter("doors")
@@ -619,6 +738,38 @@ def test_run_makes_a_board_takes_telnet_calls_and_stops_cleanly(tmp_path):
     assert (tmp_path / "board/BOX/LASTCALL.DAT").stat().st_size == 79
     status = (tmp_path / "board/BOX/PORTS/PORTSTAT.DAT").read_bytes()
     assert [status[91], status[145 + 91]] == [DOWN, DOWN]
+
+
+def children(pid):
+    """None once the process has ended."""
+    with contextlib.suppress(FileNotFoundError), open(f"/proc/{pid}/task/{pid}/children") as listed:
+        return [int(child) for child in listed.read().split()]
+
+
+def test_a_second_run_is_refused_and_leaves_the_running_board_alone(tmp_path):
+    port = free_port()
+    env = {"VLM_BUILD": BUILD, "VLM_BOARD": tmp_path / "board", "VLM_SYSOP_PASSWORD": "secret", "VLM_CLOCK_SPEED": 5}
+    board = start(ROOT / "run", "--listen", port, "--ports", 2, env=env, stdout=subprocess.PIPE, text=True)
+    try:
+        assert any(f"telnet localhost {port}" in line for line in board.stdout)
+        for options, board_env, said in [
+            (["--listen", free_port()], env, "takes calls already"),
+            (["--listen", port, "--ports", 2], env, "takes calls already"),
+            (["--listen", port], {**env, "VLM_BOARD": tmp_path / "other"}, "The modem did not start."),
+        ]:
+            refused = run(ROOT / "run", *options, env=board_env)
+            assert (refused.returncode, said in refused.text) == (2, True), refused.text
+
+        # The box of the last port starts again on the same line.
+        [start_2] = [pid for pid in children(board.pid) if open(f"/proc/{pid}/cmdline").read().endswith("start\0" "2\0")]
+        [killed] = children(start_2)
+        os.kill(killed, signal.SIGKILL)
+        wait_until(lambda: children(start_2) not in (None, [], [killed]), "the box to start again")
+        with BoxCaller(port) as first, BoxCaller(port) as second:
+            for caller in first, second:
+                caller.log_in()
+    finally:
+        stop(board)
 
 
 def test_a_second_program_on_a_busy_port_waits_for_it_or_ends_and_touches_none_of_its_files(make_box):

@@ -1,7 +1,6 @@
 """The databases that waiting boxes keep open, when a box dies in the middle of a change or a file is damaged: the board
 heals without anyone stopping its ports. Without VLM_EVERY_FAULT=1 only some of the writes are struck."""
 
-import fcntl
 import itertools
 import os
 import re
@@ -106,25 +105,10 @@ def test_a_waiting_port_lets_go_of_the_events_for_a_port_that_rebuilds_them(make
     assert box.path("RAN.TXT").read_text() == "ONCE01\n"
 
 
-# Where a running program locks the byte of its port in SEMAPHOR.DAT.
-RUNNING_PORTS = 1 << 32
-
-
 def test_a_caller_is_told_while_another_port_rebuilds_a_database_and_served_once_its_program_died(make_box):
     box = make_box(ports=1).open()
-    other_port = 3
-    semaphores = next(box.directory.rglob("SEMAPHOR.DAT")).open("r+b")
     # Port 3's program runs, and holds the user database to rebuild it.
-    fcntl.lockf(semaphores, fcntl.LOCK_SH, 1, RUNNING_PORTS + other_port)
-    fcntl.lockf(semaphores, fcntl.LOCK_EX, 1960)
-    table = bytearray(semaphores.read(1960))
-    slot = next(slot for slot in range(49) if table[11 * slot] == 0)
-    table[11 * slot:11 * slot + 7] = b"\x06I-USER"
-    table[539 + 29 * slot + other_port - 1] = 2
-    semaphores.seek(0)
-    semaphores.write(table)
-    semaphores.flush()
-    fcntl.lockf(semaphores, fcntl.LOCK_UN, 1960)
+    semaphores = box.hold_semaphore("I-USER", port=3)
 
     caller = box.call()
     caller.expect("The board is being repaired. Please call again in a few minutes.")
@@ -397,3 +381,129 @@ def test_an_event_database_that_holds_nothing_leaves_the_port_waiting_for_caller
     box.wait_for(WAITING)
     assert script.poll() is None
     assert "OpenFile: C:\\BOX\\EVENT.DAT holds no whole record, so EVENT cannot be opened" in box.log()
+
+
+@pytest.mark.parametrize("database", ["USERDB\\USER", "EVENT"])
+def test_a_database_file_that_may_not_be_opened_is_named_with_the_cause_and_the_port_works_once_it_may(
+        make_box, database):
+    box = make_box(ports=1)
+    data = box.path(database + ".DAT")
+    data.chmod(0)
+    box.open()
+    if database == "EVENT":
+        box.log_in("ANNA").log_off()
+    else:
+        caller = box.call()
+        caller.expect("The board is being repaired. Please call again in a few minutes.")
+        caller.wait_closed()
+    box.wait_for(WAITING)
+    name = database.rsplit("\\", 1)[-1]
+    assert (f"OpenFile: C:\\BOX\\{database}.DAT may not be read and written by this program (access denied), "
+            f"so {name} cannot be opened") in box.log()
+    assert f"let the board's user read and write it (chown, chmod u+rw) and the next open finds it: {data}" in box.log()
+    assert "IsamError:10355" not in box.log() and "HALT" not in box.log()
+
+    data.chmod(0o640)
+    box.log_in("ANNA").log_off()
+    assert box.last_callers()[-1] == "ANNA"
+
+
+def test_a_topic_file_that_holds_nothing_turns_callers_away_until_it_is_copied_back(make_box):
+    box = make_box(ports=1)
+    topics = box.path("TOPIC.DAT")
+    kept = topics.read_bytes()
+    topics.write_bytes(b"")
+    box.open()
+    caller = box.call()
+    caller.expect("The board is being repaired. Please call again in a few minutes.")
+    caller.wait_closed()
+    box.wait_for(WAITING)
+    assert ("C:\\BOX\\TOPIC.DAT holds no @NEWTOPIC section or cannot be read, so no script can run: copy it back from "
+            "a backup, or from a board that mkboard makes") in box.errors()
+    assert "A caller is turned away: the board's scripts cannot run" in box.log()
+    # The sysop at the console reads it there.
+    box.console("/NM", "/ONLINE").see("TOPIC.DAT holds no")
+
+    topics.write_bytes(kept)
+    box.log_in("ANNA").log_off()
+    assert box.last_callers() == ["ANNA"]
+
+
+@pytest.mark.parametrize("junk", [os.urandom, lambda size: (b"All work and no play. " * size)[:size]],
+                         ids=["random bytes", "text"])
+def test_a_user_database_of_junk_is_rebuilt_and_kept_as_it_was_until_a_backup_is_copied_back(make_box, junk):
+    box = make_box(ports=1)
+    users = box.path("USERDB\\USER.DAT")
+    backup = users.read_bytes()
+    damaged = junk(len(backup))
+    users.write_bytes(damaged)
+    box.open()
+    caller = box.call()
+    caller.expect("Username:")
+    caller.close()
+    box.wait_for(WAITING)
+    held = len(backup) // USERS[1] - 1
+    assert (f"Reorg: kept 0 of the {held} records that C:\\BOX\\USERDB\\USER.DAT held; the file as it was is "
+            "C:\\BOX\\USERDB\\USER.D01, and a backup can be copied back while no program has the database open"
+            ) in box.errors()
+    assert box.path("USERDB\\USER.D01").read_bytes() == damaged
+
+    # As the sysop would, while the port waits.
+    users.write_bytes(backup)
+    users.with_suffix(".IX").unlink()
+    box.log_in("ANNA").log_off()
+    assert box.last_callers()[-1] == "ANNA"
+
+
+def test_a_damaged_subscription_matrix_turns_callers_away_until_its_three_files_are_copied_back(make_box):
+    box = make_box(ports=1)
+    matrix = [box.path(f"MATRIX\\USERNEWS.{extension}") for extension in ("DAT", "X", "Y")]
+    backup = [path.read_bytes() for path in matrix]
+    for damage in b"", os.urandom(len(backup[0]) + 100):
+        matrix[0].write_bytes(damage)
+        box.open() if box.modem is None else None
+        caller = box.call()
+        caller.expect("The board is being repaired. Please call again in a few minutes.")
+        caller.wait_closed()
+        box.wait_for(WAITING)
+    assert box.errors().count("Open: C:\\BOX\\MATRIX\\USERNEWS.DAT, .X and .Y do not hold together: while no program "
+                              "has them open, copy all three back from one backup") == 2
+
+    for path, kept in zip(matrix, backup):
+        path.write_bytes(kept)
+    box.log_in("ANNA").log_off()
+    assert box.last_callers() == ["ANNA"]
+
+
+def test_a_subscription_file_that_may_not_be_opened_is_named_with_the_cause_and_callers_come_in_once_it_may(make_box):
+    box = make_box(ports=1)
+    data, names = box.path("MATRIX\\USERNEWS.DAT"), box.path("MATRIX\\USERNEWS.Y")
+    kept = names.read_bytes()
+    # Without its write bit, even for root.
+    data.chmod(0o440)
+    names.unlink()
+    box.open()
+    for mend in lambda: names.write_bytes(kept), lambda: data.chmod(0o640):
+        caller = box.call()
+        caller.expect("The board is being repaired. Please call again in a few minutes.")
+        caller.wait_closed()
+        box.wait_for(WAITING)
+        mend()
+    assert ("Open: C:\\BOX\\MATRIX\\USERNEWS.Y cannot be opened: while no program has them open, copy all three back "
+            "from one backup") in box.errors()
+    assert "Open: C:\\BOX\\MATRIX\\USERNEWS.DAT may not be read and written by this program" in box.errors()
+    assert f"Open: let the board's user read and write it (chown, chmod u+rw): {data}" in box.errors()
+    assert "do not hold together" not in box.errors()
+    box.log_in("ANNA").log_off()
+    assert box.last_callers() == ["ANNA"]
+
+
+@pytest.mark.parametrize("junk", [os.urandom, lambda size: (b"rubbish " * size)[:size]], ids=["random bytes", "text"])
+def test_a_semaphore_file_of_junk_is_cleared_and_callers_come_in(make_box, junk):
+    box = make_box(ports=1).open()
+    # While the port waits: a port that starts clears it before its log is open.
+    box.path("PORTS\\SEMAPHOR.DAT").write_bytes(junk(1960))
+    box.log_in("ANNA").log_off()
+    box.wait_for(WAITING)
+    assert re.search(r"Semaphore_Set: \d+ damaged slots of C:\\BOX\\PORTS\\SEMAPHOR.DAT cleared", box.log())
+    assert "port ?" not in box.log() and "turned away" not in box.log()

@@ -27,6 +27,8 @@ def upload(caller, directory, *names):
     caller.expect("**\x18B01")
     assert caller.lend("sz", *names, cwd=directory) == 0
     caller.answer((f"Files:          {len(names)}", ""), ("<any key>", " "))
+    if "files.bbs" in names:
+        caller.answer(("FILES.BBS describes your files and is not stored itself.", " "))
 
 
 def import_by_tic(box, name):
@@ -58,11 +60,13 @@ def test_uploads_are_described_checked_and_refused(make_box, tmp_path, rows):
 
     import_by_tic(box, "KNOWN.ZIP")
     upload(anna, tmp_path, make_zip(tmp_path / "known.zip", "A"), make_zip(tmp_path / "A%E1.ZIP", "A"), "files.bbs")
-    anna.answer(("Description:", ENTER * 2 + "An odd name" + ENTER * 2), ("Is that right?", "Y"), ("Store ", "Y"),
+    anna.answer(("Description:", "An odd name" + ENTER * 2), ("Is that right?", "Y"), ("Store ", "Y"),
                 ("This board has KNOWN.ZIP already", " "))
     anna.prompt()
     assert stored_files(box) == ["A_E1.ZIP", "GOOD.ZIP", "KNOWN.ZIP"]
-    assert box.log().count("[Upload]") == 2 and not any(box.path("PORT01\\UPLOAD").iterdir())
+    log = box.log()
+    assert log.count("The uploaded FILES.BBS gave the descriptions and was not stored.") == 2
+    assert log.count("[Upload]") == 4 and not any(box.path("PORT01\\UPLOAD").iterdir())
 
     anna.enter("LIST *")
     anna.see(re.compile(r"A_E1\.ZIP.*An odd name.*\n.*GOOD\.ZIP.*A good one"))

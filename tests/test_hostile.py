@@ -214,6 +214,9 @@ def test_an_access_word_is_not_got_round_by_forwarding(box):
 def test_an_applicant_gets_no_name_under_which_another_gets_mail(box):
     guest = log_in(box, "guest")
     guest.enter("APPLY")
+    # A name that the board keeps for itself is refused in so many words.
+    guest.answer(("Name to log in with", "sysop" + ENTER), ("This entry is not allowed here", "\x7f" * 5 + "bert" + ENTER),
+                 ("That name is taken.", " "))
     for question, taken, free in (("Name to log in with", ("bert", "guest-2"), "mallory"),
                                   ("Your real name", (" bert STEIN ", "Bert", "Guest on port 2"), "..\\..\\%E1 $PWNED")):
         for name in taken:
@@ -281,10 +284,10 @@ def test_uploads_stay_in_their_area_and_run_nothing(box, tmp_path):
     anna.prompt()
     start_upload(anna)
     anna.lend("sz", "--full-path", "--", *names, "files.bbs", cwd=sent)
-    anna.answer(("<any key>", " "))
+    anna.answer(("<any key>", " "), ("FILES.BBS describes your files", " "))
     # Files that the list does not describe ask for a description; he leaves each out.
     while "describe the file" in anna.settle(1):
-        anna.answer(("File name:", ENTER * 3), ("Is that right?", ESC))
+        anna.answer(("File name:", ENTER), ("Is that right?", ESC))
     anna.escape()
 
     stored = {path for path in box.directory.rglob("*") if path.is_file() and path.read_bytes() == b"Hostile"}

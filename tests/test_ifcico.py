@@ -218,6 +218,27 @@ def test_a_partner_without_a_common_protocol_gets_no_transfer(link, we_call):
 
 
 @pytest.mark.parametrize("link", ["SESAME"], indirect=True)
+@pytest.mark.parametrize("we_call", [True, False], ids=["we-call", "it-calls"])
+def test_a_wrong_password_is_told_to_the_caller_and_logged_as_the_other_side_said(link, we_call):
+    board, ifcico, _, ours, theirs, processes = link
+    ifcico.config.write_bytes(ifcico.config.read_bytes().replace(b"password 2:240/1 SESAME", b"password 2:240/1 BARLEY"))
+    if we_call:
+        assert call_ifcico(board, ifcico, processes) == 1
+        assert "refusing remote: bad password presented" in ifcico.log()
+        log = board.log("RIVURIR.LOG")
+        assert "The called system holds all traffic (HAT): it refuses this call" in log
+        assert "The transfer failed" not in log and "Starting the transfer" not in log
+    else:
+        ifcico_calls(board, ifcico, processes)
+        wait_until(lambda: "Wrong password from IFCICO" in board.log("RIVURIR.LOG"), "our side refuses")
+        assert "remote refused us" in ifcico.log() and "too many tries getting EMSI_DAT" not in ifcico.log()
+        assert "BARLEY" not in board.log("RIVURIR.LOG").upper()
+    assert "12345678.PKT" not in ifcico.inbound() and not any(board.path("FIDO\\IN").iterdir())
+    assert (board.path("SYSTEMS\\IFCICO") / "12345678.PKT").read_bytes() == ours
+    assert not board.path("LASTCALL.DAT").exists()
+
+
+@pytest.mark.parametrize("link", ["SESAME"], indirect=True)
 def test_ifcico_calls_four_times_in_a_row_and_each_call_is_its_own(link):
     """The sysop's guide with socat's fork and max-children=1: socat takes the next call while the mailer of the
     last one still books it, and the new mailer waits for the port."""

@@ -62,9 +62,9 @@ def test_no_log_holds_a_control_byte_from_a_ticket_a_caller_or_a_peer(make_box, 
     anna.enter("UPLOAD")
     anna.answer(("Describe your files:", "A"), ("Which transfer protocol?", "Z"), ("**\x18B01", ""))
     anna.lend("sz", "--", f"E{HOSTILE}.TXT", "DESC.TXT", "files.bbs", cwd=sent)
-    anna.answer(("<any key>", " "))
+    anna.answer(("<any key>", " "), ("FILES.BBS describes your files", " "))
     while "describe the file" in anna.settle(1):
-        anna.answer(("File name:", ENTER * 3), ("Is that right?", "\x1b"))
+        anna.answer(("File name:", ENTER), ("Is that right?", "\x1b"))
     anna.escape()
     anna.log_off()
     box.wait_for(WAITING)

@@ -1,5 +1,14 @@
 """mkboard, and the two host scripts that it writes."""
 
+import os
+import random
+import shutil
+import tempfile
+from pathlib import Path
+
+import pytest
+
+from harness.board import Board
 from harness.programs import run
 from harness.screen import Console
 
@@ -57,10 +66,20 @@ def test_a_start_without_the_boards_settings_says_what_is_missing(board, tmp_pat
         assert board.run(program, env={"MB_PORT": ""}).text == no_port
         assert board.run(program, env={"MB_PORT": 9}).text == 'This port is not set up: "C:\\BOX\\PORTDATA.09" does not exist\n'
         # A host path for the data directory, and a port that is no number, each get the one refusal that is true.
+        no_board = "; set VLM_DRIVE_C to the board's folder, as the board's env file does"
         for host_path, dos_path in (("/srv/board/BOX/", "C:\\BOX\\"), (f"{short_link}/BOX/AREAS", "C:\\BOX\\AREAS\\")):
             refused = board.run(program, env={"MB_DATA": host_path}).text
-            assert refused == f'This port is not set up: "{host_path}PORTDATA.03" does not exist; MB_DATA is a DOS path, such as {dos_path}\n'
-        assert board.run(program, env={"MB_PORT": "abc"}).text == "The port number must lie between 1 and 99.\n"
+            assert refused == f'This port is not set up: "{host_path}PORTDATA.03" does not exist; MB_DATA is a DOS path, such as {dos_path}{no_board}\n'
+        assert board.run(program, env={"MB_PORT": "3 "}).text == 'The port number must lie between 1 and 99. Given: MB_PORT="3 "\n'
+        # Without VLM_DRIVE_C, drive C: is the folder that the program starts from. The board's own port record says
+        # where its drive lies, and the advice works as written.
+        advice = f"; set VLM_DRIVE_C={board.directory} and MB_DATA=C:\\BOX\\, as the board's env file does: . {board.directory}/env\n"
+        for folder, data in ((tmp_path, f"{short_link}/BOX/"), (short_link / "BOX", "C:\\"), ("/", f"{short_link}/BOX/")):
+            settings = {name: value for name, value in board.env().items() if name != "VLM_DRIVE_C"}
+            refused = run(program, "/NOMODEM" if program == "vlm" else "/FLST:", env={**settings, "MB_DATA": data}, cwd=folder)
+            assert refused.returncode == 0 and refused.text.endswith(advice), (folder, refused.text)
+        followed = run("sh", "-c", f". {board.directory}/env && cd / && vlmutil /FLST:", cwd=tmp_path)
+        assert followed.returncode == 0 and "does not exist" not in followed.text, followed.text
         no_log = board.run(program, env={"DSZLOG": "C:\\NONE\\DSZ.LOG"})
         assert (no_log.returncode, no_log.text) == (1, "The transfer log cannot be emptied. Check the path in DSZLOG.\n")
     # The start script of a port that the board lacks names no transfer log of that port.
@@ -71,6 +90,74 @@ def test_a_start_without_the_boards_settings_says_what_is_missing(board, tmp_pat
                             ("vlmarea", "/BLEN:")):
         shown = run(program, "/?", cwd=tmp_path).text
         assert option in shown and "not init" not in shown, shown
+
+
+@pytest.mark.parametrize("name, damage, refusal", [
+    ("GLOBDATA.DAT", lambda size: b"", "is missing or holds no whole record"),
+    ("PORTDATA.01", lambda size: b"", "is missing or holds no whole record"),
+    ("GLOBDATA.DAT", random.Random(44).randbytes, "is damaged, as its field domains holds what no program writes"),
+    ("GLOBDATA.DAT", lambda size: (b"All work and no play. " * size)[:size],
+     "is damaged, as its field fidoOrigin holds what no program writes"),
+], ids=["global record empty", "port record empty", "global record of random bytes", "global record of text"])
+def test_a_port_whose_settings_cannot_be_read_says_which_file_in_its_log_and_starts_once_it_is_copied_back(
+        make_box, tmp_path, name, damage, refusal):
+    box = make_box(ports=1)
+    settings = box.path(name)
+    settings.write_bytes(damage(settings.stat().st_size))
+    started = run(box.directory / "start", 1, env=box.extra_env)
+    line = (f"C:\\BOX\\{name} {refusal}: copy it back from a backup, or from a new board that mkboard makes, and set "
+            "it up again with vlmsetup")
+    assert (started.returncode, started.text) == (1, line + "\n")
+    # The port's own record names its log.
+    assert (line in box.errors()) == (name == "GLOBDATA.DAT")
+
+    # A new board of the same ports, as the refusal advises.
+    settings.write_bytes(Board(tmp_path / "fresh", ports=1).path(name).read_bytes())
+    box.open().log_in("ANNA").log_off()
+
+
+def test_a_board_that_this_program_may_not_write_is_refused_at_once_and_works_once_it_may(board):
+    advice = (" may not be read and written by this program, which ends: let the user who runs the board read and "
+              "write the board's files (chown -R, chmod -R u+rwX)\n")
+    named = lambda dos_path: f"{dos_path} ({board.path(dos_path)})"
+    # Root may write where the mode forbids it, but no file without its write bit, which is read-only for DOS too.
+    for leftover, env, refused in ((None, {}, "C:\\BOX\\PORTS\\SEMAPHOR.DAT"),
+                                   ("PORTLOCK.03", {}, "C:\\BOX\\PORTLOCK.03"),
+                                   (None, {"DSZLOG": "C:\\BOX\\PORT03\\DSZ.LOG"}, "C:\\BOX\\PORT03\\DSZ.LOG")):
+        board.path("PORTLOCK.03").unlink(missing_ok=True)
+        board.path("PORT03\\DSZ.LOG").touch()
+        if leftover:
+            board.path(leftover).touch()
+        run("chmod", "-R", "a-w", board.path("C:\\BOX"))
+        for program in "vlmutil", "vlm":
+            done = board.run(program, env={"DSZLOG": "", **env})
+            # The utility shows the machine first.
+            assert (done.returncode, done.text.splitlines(True)[-1]) == (1, named(refused) + advice), program
+            assert "Error" not in done.text
+        run("chmod", "-R", "u+rwX", board.path("C:\\BOX"))
+        assert board.run("vlmutil", env=env).returncode == 0
+
+
+@pytest.mark.skipif(os.geteuid() != 0 or not shutil.which("runuser"), reason="plays another user")
+def test_another_users_board_is_refused_as_one_he_may_not_read_and_works_once_it_is_his():
+    # The board's files are the sysop's alone, but the way to them is open.
+    home = Path(tempfile.mkdtemp(dir="/tmp"))
+    try:
+        home.chmod(0o755)
+        board = Board(home / "board", ports=1)
+        as_nobody = lambda program: board.run("runuser", "-u", "nobody", "--", program, env={"DSZLOG": ""})
+        portdata = "C:\\BOX\\PORTDATA.02"
+        for program in "vlmutil", "vlm":
+            done = as_nobody(program)
+            lines = done.text.splitlines()
+            assert done.returncode == 1, done.text
+            assert lines[0].endswith('Language-File: "C:\\BOX\\VELMORA.REZ" may not be read by this program'), program
+            assert lines[-1].startswith(f"{portdata} ({board.path(portdata)}) may not be read and written"), program
+            assert "not found" not in done.text and "does not exist" not in done.text
+        run("chown", "-R", "nobody", board.directory)
+        assert as_nobody("vlmutil").returncode == 0
+    finally:
+        shutil.rmtree(home)
 
 
 def test_the_box_starts_cleanly_on_a_new_board_and_rebuilds_lost_indexes(make_box):
@@ -103,7 +190,8 @@ def test_start_hands_over_to_the_mailer_and_resumes_after_a_crash(board, tmp_pat
     assert run_port(board, tmp_path, [2, 0], "/ONLINE") == (["vlm /ONLINE", "vlmcall /CALLED"], 0)
     assert run_port(board, tmp_path, [10, 10, 0, 0]) == (["vlm", "vlm /EXECDATA", "vlm /EXECDATA", "vlm"], 0)
     assert run_port(board, tmp_path, [10, 0], "/ONLINE") == (["vlm /ONLINE", "vlm /EXECDATA /ONLINE"], 0)
-    assert run_port(board, tmp_path, [10] * 20) == (["vlm", "vlm /EXECDATA", "vlm /EXECDATA"], 10)
-    # At the limit, the last box finds no session to take up, and tells the caller so.
+    # At the limit, the last box finds no session to take up, and tells a caller who is still on so.
+    assert run_port(board, tmp_path, [10] * 20) == (["vlm"] + ["vlm /EXECDATA"] * 3, 10)
+    assert run_port(board, tmp_path, [137] * 20) == (["vlm"] * 3 + ["vlm /EXECDATA"], 10)
     (saved := board.path("PORT02\\TEMP\\EXECDATA.TMP")).write_bytes(bytes(3109))
     assert run_port(board, tmp_path, [10] * 20) == (["vlm"] + ["vlm /EXECDATA"] * 3, 10) and not saved.exists()

@@ -1,9 +1,11 @@
 """Netcalls between two boards, through their modems and with the real ZMODEM programs."""
 
 import random
+import re
 import shutil
 import struct
 import subprocess
+import time
 
 import pytest
 
@@ -74,6 +76,9 @@ def test_an_emsi_password_of_any_bytes_admits_and_stays_secret(tmp_path, passwor
         for node in link.alpha, link.beta:
             log = node.log()
             assert "{}{8N1" in log
+            # The length in front of the logged copy would count the password.
+            copies = re.findall(r"\*\*EMSI_DAT([0-9A-F]{4})(.*) \[Netcall\]$", log, re.M)
+            assert len(copies) == 2 and all(int(length, 16) == len(shown) for length, shown in copies)
             for form in password, password.replace("\x01", "?"):
                 assert not any(form[start:start + 3] in log for start in range(len(form) - 2))
 
@@ -122,28 +127,41 @@ def test_each_call_that_socat_hands_over_is_booked(tmp_path, netcall_format):
 
 
 @pytest.mark.parametrize("older", ["alpha", "beta"], ids=["older-calls", "older-answers"])
-def test_a_board_that_names_its_protocol_zmodem_exchanges_mail_over_emsi(tmp_path, older):
-    """Boards made by an older release name the first protocol ZMODEM, and offer ASCII as well."""
+@pytest.mark.parametrize("netcall_format, transfer", [
+    ("Fido", "[transfer 1]\nname = ZMODEM\n[transfer 2]\nname = ASCII"),
+    ("FidoFTS", "[transfer 1]\nname = ZMODEM\ndszLog = no"),
+], ids=["with-text-protocol", "without-log"])
+def test_a_board_that_names_its_protocol_zmodem_exchanges_mail_over_emsi(tmp_path, older, netcall_format, transfer):
+    """Boards made by an older release name the first protocol ZMODEM, and offer ASCII as well; some write no log
+    of what their protocol moved, which leaves its exit code to tell."""
     records = {"system": "preArc = yes"}
-    older_records = {**records, "records": "[transfer 1]\nname = ZMODEM\n[transfer 2]\nname = ASCII"}
-    with Link(tmp_path, "Fido", **{older: older_records, ({"alpha", "beta"} - {older}).pop(): records}) as link:
+    older_records = {**records, "records": transfer}
+    with Link(tmp_path, netcall_format, **{older: older_records, ({"alpha", "beta"} - {older}).pop(): records}) as link:
         alpha, beta = link.alpha, link.beta
-        alpha.post("BRT", NEWS)
-        beta.post("PRV", REPLY)
-        [(_, sent)] = [(path.name, path.read_bytes()) for path in alpha.outbound.iterdir()]
-        [(_, reply)] = [(path.name, path.read_bytes()) for path in beta.outbound.iterdir()]
+        if netcall_format == "Fido":
+            alpha.post("BRT", NEWS)
+            beta.post("PRV", REPLY)
+        else:
+            (alpha.outbound / "0000A001.PKT").write_bytes(NEWS)
+            (beta.outbound / "0000B001.PKT").write_bytes(REPLY)
+        [(sent_name, sent)] = [(path.name, path.read_bytes()) for path in alpha.outbound.iterdir()]
+        [(reply_name, reply)] = [(path.name, path.read_bytes()) for path in beta.outbound.iterdir()]
         socat = answer_by_socat(link)
         try:
             assert link.dial().wait(PATIENCE) == 0
             wait_until(lambda: beta.board.path("LASTCALL.DAT").exists(), "the netcall's record")
         finally:
             stop(socat)
-        assert beta.spool.joinpath("ALPHA.000").read_bytes() == sent
-        assert alpha.spool.joinpath("BETA.000").read_bytes() == reply
+        if netcall_format == "Fido":
+            assert beta.spool.joinpath("ALPHA.000").read_bytes() == sent
+            assert alpha.spool.joinpath("BETA.000").read_bytes() == reply
+        else:
+            assert beta.board.path(f"FIDO\\IN\\{sent_name}").read_bytes() == sent
+            assert alpha.board.path(f"FIDO\\IN\\{reply_name}").read_bytes() == reply
         assert alpha.waiting() == beta.waiting() == []
         for node in alpha, beta:
             assert "{ZMO,ARC,XMA,FNC}" in node.log() and "ASCII" not in node.log()
-            assert not any(node.board.path("FIDO\\IN").iterdir())
+            assert node.board.errors() == ""
 
 
 def test_a_buffer_that_the_log_does_not_name_as_sent_stays(tmp_path):
@@ -199,7 +217,7 @@ def test_a_refused_emsi_caller_learns_it_at_once(tmp_path):
         caller, called = link.connect("/TRYS:3", "/BAD:1")
         assert caller.wait(PATIENCE) == 1
         called.wait(PATIENCE)
-        assert "refuses our EMSI_DAT, for our password" in link.alpha.log()
+        assert "The called system holds all traffic (HAT): it refuses this call" in link.alpha.log()
         assert "tries so far: 1" not in link.alpha.log()
         assert "Wrong password from ALPHA" in link.beta.log() and "Netzzugriff" not in link.alpha.log()
         assert link.alpha.received() == link.beta.received() == []
@@ -223,27 +241,59 @@ def test_requests_are_served_up_to_the_limit_with_a_report_that_a_tosser_reads(t
         assert link.call() == (0, 0)
 
         inbound = alpha.board.path("FIDO\\IN")
-        assert sorted(path.name for path in inbound.iterdir()) == ["00F00001.PKT"] + names[:3]
+        files = sorted(path.name for path in inbound.iterdir())
+        assert files[2:] == names[:3] and all(name.endswith(".PKT") for name in files[:2])
         assert sorted(path.name for path in beta.board.path("FIDO\\IN").iterdir()) == ["00000000.MO1", "NOREQ.TXT"]
         assert unzipped(beta.board.path("FIDO\\IN\\00000000.MO1").read_bytes()) == NEWS
         assert alpha.waiting() == []
 
-    report = toss(tmp_path / "tosser", inbound / "00F00001.PKT")
+    report = toss(tmp_path / "tosser", inbound)
     assert b"File-request report" in report and b"FILE2.TXT         9 Bytes" in report
     assert report.count(b"the limit of files is reached") == 2
 
 
-def toss(folder, packet):
-    """The one message that crashmail imports from the packet. It cuts long paths, so they are relative."""
+def toss(folder, inbound):
+    """The one message that crashmail imports from the packets in the inbound, of which it must take each. It cuts
+    long paths, so they are relative."""
     for name in "netmail", "bad":
         (folder / name).mkdir(parents=True)
-    (folder / "in").mkdir()
-    (folder / "in" / "00000001.pkt").write_bytes(packet.read_bytes())
+    (folder / "in").symlink_to(inbound)
     done = crashmail.toss(folder, "2:240/1", '2:240/2 "" "Sesame"', ['NETMAIL "NETMAIL" 2:240/1 MSG "netmail"',
                                                                      'AREA "BAD" 2:240/1 MSG "bad"'])
+    assert not [path.name for path in inbound.iterdir() if ".PK" in path.name], done.stdout
     messages = list((folder / "netmail").glob("*.msg"))
     assert len(messages) == 1, done.stdout
     return messages[0].read_bytes()
+
+
+def test_the_packets_of_a_poll_and_of_a_file_request_are_all_tossed(tmp_path):
+    """Our own packets take new names in each call; a tosser takes none that the inbound had to rename."""
+    with Link(tmp_path, "FidoFTS", alpha={"system": "preArc = yes"}, beta={"records": PUBLIC_AREA}) as link:
+        alpha, beta = link.alpha, link.beta
+        beta.board.write("C:\\PUBLIC\\FILE.TXT", "A file")
+        beta.board.write("C:\\PUBLIC\\FILES.BBS", "FILE.TXT A file\n")
+        beta.board.run("vlmutil", "/FILESEARCH:!")
+        assert link.call() == (0, 0)
+        (alpha.outbound / "00F00002.REQ").write_text("FILE.TXT\r\n")
+        assert link.call() == (0, 0)
+        inbound = alpha.board.path("FIDO\\IN")
+        assert alpha.board.path("FIDO\\IN\\FILE.TXT").read_bytes() == b"A file"
+    assert b"File-request report" in toss(tmp_path / "tosser", inbound)
+
+
+@pytest.mark.parametrize("netcall_format", ["Fido", "Janus"], ids=["emsi", "janus"])
+def test_a_caller_that_a_busy_port_turns_away_logs_what_it_was_told(tmp_path, netcall_format):
+    with Link(tmp_path, netcall_format) as link:
+        link.alpha.post("BRT", NEWS)
+        link.beta.post("PRV", REPLY)
+        held = link.beta.board.hold_semaphore("P-ALPHA")
+        assert link.call() == (1, 1)
+        assert "The caller is turned away: another port is using its buffers" in link.beta.log()
+        log = link.alpha.log()
+        assert "The called system turns us away, saying: Netzzugriff zur Zeit nicht moeglich [Caller]" in log
+        assert "The transfer failed" not in log and "did not get ready" not in log
+        held.close()
+        assert_next_call_delivers(link)
 
 
 def test_a_wrong_password_loses_nothing(loaded):
@@ -278,11 +328,23 @@ def test_a_killed_mailer_loses_nothing(loaded, moment, other_code):
     undo = loaded.alpha.wrap_protocol(**moment)
     caller, called = loaded.connect()
     assert caller.wait(PATIENCE) not in (0, 1)
-    if other_code:
-        loaded.calling_modem.lines().dtr_drops += 1
     assert called.wait(PATIENCE) == other_code
     undo()
     assert_next_call_delivers(loaded)
+
+
+def test_the_line_of_a_killed_mailer_drops_its_call(tmp_path):
+    with Link(tmp_path, "Fido") as link:
+        caller, called = link.connect()
+        wait_until(lambda: "EMSI" in link.alpha.log(), "the handshake")
+        caller.kill()
+        caller.wait()
+        killed = time.monotonic()
+        wait_until(lambda: not link.answering_modem.lines().dcd, "the end of the call", timeout=10)
+        assert called.wait(PATIENCE) != 0 and time.monotonic() - killed < 10
+        assert not link.calling_modem.lines().dtr
+        # The answering side was waiting for the caller's EMSI when the line went.
+        assert "The carrier was lost" in link.beta.log() and "does not speak EMSI" not in link.beta.log()
 
 
 @pytest.mark.parametrize("side, ending", [
@@ -298,16 +360,22 @@ def test_a_call_that_fails_at_its_very_end_on_one_side_loses_nothing(loaded, sid
     assert (loaded.beta.received(), loaded.alpha.received()) == ([NEWS], [REPLY])
 
 
-@pytest.mark.parametrize("evaluated", [False, True], ids=["dropped", "log-evaluated"])
-def test_the_first_file_of_a_call_that_breaks_off_in_the_second(tmp_path, evaluated):
+@pytest.mark.parametrize("evaluated, unlogged", [(False, False), (True, False), (False, True)],
+                         ids=["set-aside-whole", "log-evaluated", "set-aside-without-log"])
+def test_the_first_file_of_a_call_that_breaks_off_in_the_second(tmp_path, evaluated, unlogged):
     both = {"system": "evaluateLog = yes" if evaluated else ""}
-    with Link(tmp_path, "JanusPlus", alpha=both, beta=both) as link:
+    # A receiving protocol that writes no log leaves no telling which files are whole.
+    alpha = {**both, "records": "[transfer 1]\ndszLog = no" if unlogged else ""}
+    with Link(tmp_path, "JanusPlus", alpha=alpha, beta=both) as link:
         link.beta.post("BRT", NEWS)
         link.beta.post("PRV", REPLY)
         link.beta.wrap_protocol(before="[ $2 = SEND ] && exec > >(dd bs=1 count=45000 status=none)")
         assert link.call() == (1, 1)
         assert "NP000000.ZIP" in link.alpha.board.read("PORT01\\DSZ.LOG")
         assert link.alpha.received() == [NEWS] * evaluated
+        aside = [unzipped(path.read_bytes()) for path in link.alpha.board.path("PACKERR").glob("*")]
+        # Whole or not, what came is the only copy if the other side deletes each file that it sent.
+        assert aside == [NEWS] * (not evaluated)
         assert ("NP000000" in link.beta.waiting()) != evaluated and "PP000000" in link.beta.waiting()
 
 
@@ -344,17 +412,25 @@ def small_disk(tmp_path):
     subprocess.run(["umount", "-l", disk], check=True)
 
 
-def test_a_netcall_on_a_full_disk_names_the_disk(tmp_path, small_disk):
+@pytest.mark.parametrize("room, named", [
+    (100_000, "The disk is nearly full: C: has .0 MB free, for C:\\BOX\\PORT01\\RECEIVE\\"),
+    # The protocol deletes the file that it could not finish, which frees the room again.
+    (2_500_000, "The disk ran full during the transfer: C: has 2.4 MB free again, after a file that could not be "
+                "finished had taken 2.4 MB, for C:\\BOX\\PORT01\\RECEIVE\\"),
+], ids=["before", "during"])
+def test_a_netcall_on_a_full_disk_names_the_disk(tmp_path, small_disk, room, named):
+    large = random.Random(9).randbytes(4_000_000)
     with Link(tmp_path) as link:
-        link.alpha.post("BRT", NEWS)
+        link.alpha.post("BRT", large)
         link.beta.post("PRV", REPLY)
         filler = small_disk / "FILLER"
-        filler.write_bytes(bytes(shutil.disk_usage(small_disk).free - 100_000))
+        filler.write_bytes(bytes(shutil.disk_usage(small_disk).free - room))
         assert link.call() == (1, 1)
-        errors = link.beta.board.errors()
-        assert "The disk is nearly full: C: has .0 MB free, for C:\\BOX\\PORT01\\RECEIVE\\" in errors
+        assert named in link.beta.board.errors()
         filler.unlink()
-        assert_next_call_delivers(link)
+        assert link.call() == (0, 0)
+        assert (link.beta.received(), link.alpha.received()) == ([large], [REPLY])
+        assert link.alpha.waiting() == link.beta.waiting() == []
 
 
 def test_a_command_that_ends_the_mailer_keeps_the_outcome(tmp_path):

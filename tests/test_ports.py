@@ -3,7 +3,7 @@
 import re
 import subprocess
 
-from harness.box import WAITING, BoxCaller
+from harness.box import WAITING, BoxCaller, crash_the_box
 from harness.modem import Softmodem
 from harness.programs import wait_until
 from harness.screen import ENTER, ESC
@@ -29,9 +29,8 @@ def test_a_message_reaches_an_idle_caller_and_the_sysop_throws_him_off(make_box)
     assert box.last_callers() == ["BERT"] and box.complaints() == []
 
 
-def test_a_split_screen_chat_ends_on_both_sides_when_one_carrier_drops(make_box):
-    box = make_box().open()
-    anna, bert = box.log_in("ANNA"), box.log_in("BERT")
+def chat(anna, bert):
+    """ANNA on port 1 asks BERT on port 2 for a split-screen chat, and each reads what the other types."""
     anna.enter("chat")
     anna.answer(("[C]hat", "c"), ("Chat with port:", "2" + ENTER))
     bert.answer(("Join the chat with no. 1, ANNA?", "y"))
@@ -41,11 +40,37 @@ def test_a_split_screen_chat_ends_on_both_sides_when_one_carrier_drops(make_box)
         speaker.send(words)
         listener.see(words)
 
+
+def test_a_split_screen_chat_ends_on_both_sides_when_one_carrier_drops(make_box):
+    box = make_box().open()
+    anna, bert = box.log_in("ANNA"), box.log_in("BERT")
+    chat(anna, bert)
+
     anna.close()
     bert.see("Main menu")
     wait_until(lambda: box.last_callers() == ["ANNA"])
     assert "no such command" in bert.prompt().command("xyzzy")
     assert box.complaints() == []
+
+
+def test_a_split_screen_chat_ends_on_the_other_side_when_one_breaks_and_goes_on_at_its_prompt(make_box):
+    box = make_box().open(start=False)
+    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
+    box.processes[2] = box.start("vlm", port=2, stdout=subprocess.DEVNULL)
+    for port in 1, 2:
+        box.wait_for(WAITING, port)
+    anna, bert = box.log_in("ANNA"), box.log_in("BERT")
+    chat(anna, bert)
+
+    crash_the_box(script)
+    anna.expect("Sorry, the board stumbled. Your session goes on.")
+    bert.see("Main menu")
+    bert.prompt()
+    anna.prompt()
+    assert "Chats with" not in box.status(2).activity
+    anna.enter("chat")
+    anna.answer(("[C]hat", "c"), ("Chat with port:", "2" + ENTER))
+    bert.expect("Join the chat with no. 1, ANNA?")
 
 
 def test_a_late_yes_does_not_answer_the_request_to_another_port(make_box):

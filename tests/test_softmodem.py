@@ -32,6 +32,20 @@ def test_calls_are_answered_and_ended_by_either_side(tmp_path):
     assert not list(tmp_path.iterdir())
 
 
+def test_a_call_outlives_a_hand_over_but_not_the_last_program(tmp_path):
+    with Softmodem(tmp_path / "com") as modem, modem.call() as caller:
+        with Computer(modem.devices[0]) as box:
+            box.answer()
+            caller.send("before")
+        caller.send(" between")
+        with Computer(modem.devices[0]) as mailer:
+            mailer.expect("before between")
+            mailer.send("taken over")
+            caller.expect("taken over")
+        caller.wait_closed(timeout=10)
+        assert not modem.lines().dtr and not modem.lines().dcd
+
+
 def test_dialling_and_escaping(tmp_path):
     with Softmodem(tmp_path / "far") as far, Computer(far.devices[0]) as answering:
         book = {"030-555": far.port, "999": free_port()}

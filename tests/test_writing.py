@@ -215,6 +215,28 @@ VALUES = (("ARCHIVER", "Which archiver?", "Z", "588xi", 1),
           ("SINCE", "DD.MM.YYYY", "24.12.1994\r", "572xi", 788227200))
 
 
+def drop_text(rez, number):
+    """Takes a caller text out of a language file, as one of an older release lacks the numbers that came later."""
+    data = rez.read_bytes()
+    count, kept, at = struct.unpack_from("<I", data, 20)[0], [], 24
+    for _ in range(count):
+        found, length = struct.unpack_from("<HH", data, at)
+        if found != number:
+            kept.append(data[at:at + 4 + length])
+        at += 4 + length
+    rez.write_bytes(data[:20] + struct.pack("<I", len(kept)) + b"".join(kept))
+
+
+def test_a_text_that_an_older_board_lacks_is_the_programs_own(make_box):
+    box = make_box(ports=1)
+    drop_text(box.path("ENGLISH.REZ"), 24447)
+    anna = box.open().log_in("ANNA")
+    anna.enter("PROTOCOL XYZ")
+    anna.answer(("XYZ is not one of the choices; the command alone lists them.", ""), ("<any key>", " "))
+    anna.prompt()
+    assert "not avaible" not in box.log()
+
+
 def test_every_setting_can_be_changed(make_box):
     box = make_box(ports=1, records="[charset 2]\nnames[1] = OTHER\n").open()
     anna = box.log_in("ANNA")
@@ -259,3 +281,122 @@ def test_write_addresses_the_targets_of_its_command_line(make_box):
     assert any(b"JOE" in path.read_bytes().upper() and b"/LOCAL/" not in str(path).upper().encode()
                for path in stored), stored
     assert box.complaints() == []
+
+
+def test_a_message_names_each_area_that_could_not_store_it_and_is_booked_for_the_others(make_box):
+    tariff = "upload.kind = LocalEntryCash\nupload.negate = yes\nupload.rate = 0.5\n"
+    box = make_box(ports=1, records="[user ANNA]\naccountOn = yes\naccountBalance = 10\n"
+                   f"[area /FIDO/JAM]\n{tariff}[area /FIDO/MSG]\n{tariff}").open()
+    anna = box.log_in("ANNA")
+
+    def send(targets, *after):
+        anna.enter("WRITE")
+        anna.answer(("An empty new line", "".join(target + ENTER for target in targets) + ENTER),
+                    ("Subject: ", "Both" + ENTER), ("[E]ditor", "E"),
+                    ("FULLSCREEN EDITOR", "Who keeps me?" + ctrl("Z")),
+                    *[("Do you agree?", "Y")] * any(target != "/local/talk" for target in targets),
+                    ("Send the message?", "Y"), *after)
+        anna.prompt()
+
+    def writable(folder, on):
+        for path in (folder, *folder.rglob("*")):
+            path.chmod(path.stat().st_mode | 0o200 if on else path.stat().st_mode & ~0o222)
+
+    send(["/fido/jam", "/local/talk"])
+    # The board reads a folder that it may not write as read-only.
+    folders = [box.path("AREAS\\04010000"), box.path("AREAS\\01010000")]
+    for folder in folders:
+        writable(folder, False)
+    try:
+        send(["/fido/jam", "/fido/msg"], ("could not be stored in: /FIDO/JAM", ENTER))
+        send(["/fido/jam"], ("your message could not be stored", ENTER))
+        send(["/local/talk"], ("your message could not be stored", ENTER))
+    finally:
+        for folder in folders:
+            writable(folder, True)
+    log = box.log()
+    assert [log.count(f"Message to {area}:") for area in ("/FIDO/JAM", "/LOCAL/TALK", "/FIDO/MSG")] == [1, 1, 1]
+    assert log.count("The message to /FIDO/JAM was not stored.") == 2
+    assert log.count("The message to /LOCAL/TALK was not stored.") == 1
+    charges = [line.split()[3] for line in box.read("USERS\\ANNA\\USERCOST.LOG").splitlines()]
+    assert charges == ["-0.5000", "-0.5000"]
+    assert stored_texts(box).count(b"Who keeps me?") == 3
+    # What an area could not take does not go out by the net either.
+    assert box.read("SPOOL\\QUEUE.ZER").count("Who keeps me?") == 1
+
+
+@pytest.mark.parametrize("area, size, longest", [("/FIDO/HUDSON", 19200, 16320), ("/FIDO/SQUISH", 61397, 34000)])
+def test_a_text_longer_than_the_area_keeps_is_refused_and_may_go_elsewhere(make_box, area, size, longest):
+    roomy = "maxMessageSize = 100000\n"
+    box = make_box(ports=1, records=f"[area {area}]\n{roomy}[area /LOCAL/TALK]\n{roomy}").open()
+    lines = [f"{number:03}" + " word" * 18 + "." for number in range(size // 96)]
+    text = "\r\n".join(lines) + "\r\n" + "y" * (size % 96)
+    anna = box.log_in("ANNA")
+    start_message(anna, area.lower(), "Long", "A")
+    fits_editor = size < 20000
+    anna.answer(("Get ready to send", text + ctrl("Z")), *[("Edit the text?", "N")] * fits_editor,
+                ("Look at the text?", "N"))
+    anna.see(re.compile(f"{area} holds at most {longest} characters a message \\(this: [0-9]+\\)"))
+    # The time is stopped meanwhile; the time line still shows what is left.
+    assert re.search(r"Min\. left: +59[0-9] ", anna.lines[0])
+    # The caller keeps his text, and sends it to an area that holds it.
+    anna.answer(("<any key>", ENTER), (area, "\x7f" * len(area) + "/local/talk" + ENTER + ENTER),
+                ("Subject: ", ENTER), ("[E]ditor", "E"))
+    if fits_editor:
+        anna.answer(("FULLSCREEN EDITOR", ctrl("Z")))
+    anna.answer(("Send the message?", "Y"))
+    anna.prompt()
+    log = box.log()
+    assert f"Message to {area}" not in log and "Message to /LOCAL/TALK" in log
+    # The editor breaks the lines that are wider than the screen.
+    stored = re.sub(rb"\s+", b" ", stored_texts(box))
+    assert stored.count(" ".join([*lines, "y" * (size % 96)]).encode()) == 1
+    assert box.complaints() == []
+
+
+def test_a_message_whose_copy_for_the_net_cannot_be_written_is_told_so(make_box):
+    box = make_box(ports=1).open()
+    anna = box.log_in("ANNA")
+    # Where a directory stands, the port's buffer for the net cannot be written.
+    box.path("PORT01\\TEMP").mkdir(exist_ok=True)
+    (box.path("PORT01\\TEMP") / "LOCALBBS.$$$").mkdir()
+    start_message(anna, "/net/zconnect", "Out")
+    anna.answer(("FULLSCREEN EDITOR", "To the net" + ctrl("Z")), ("Send the message?", "Y"),
+                ("Stored, but not handed to the net for: /NET/ZCONNECT", ENTER))
+    anna.prompt()
+    assert "The message to /NET/ZCONNECT was stored, but its copy for the net could not be written." in box.log()
+    assert stored_texts(box).count(b"To the net") == 1
+    assert not box.path("SPOOL\\QUEUE.ZER").exists()
+
+
+def test_a_hudson_area_stores_a_text_that_fills_it_whole_and_refuses_one_character_more(make_box):
+    box = make_box(ports=1, records="[area /FIDO/HUDSON]\nmaxMessageSize = 100000\n").open()
+    anna = box.log_in("ANNA")
+    refusal = re.compile(r"/FIDO/HUDSON holds at most 16320 characters a message \(this: ([0-9]+)\)")
+
+    def text(size):
+        lines = "".join(f"{number:04} " + "x" * 89 + "\r\n" for number in range((size - 2) // 96))
+        return lines + "z" * (size - len(lines) - 2) + "\r\n"
+
+    def upload(size):
+        anna.answer(("Get ready to send", text(size) + ctrl("Z")), ("Edit the text?", "N"),
+                    ("Look at the text?", "N"))
+
+    def again(size):
+        anna.answer(("<any key>", ENTER), ("/FIDO/HUDSON", ENTER + ENTER), ("Subject: ", ENTER), ("[E]ditor", "A"))
+        upload(size)
+
+    start_message(anna, "/fido/hudson", "Full", "A")
+    upload(16320)
+    anna.see(refusal)
+    # What the base adds to the text: its control lines, tear line and origin.
+    added = int(refusal.search(anna.text)[1]) - 16320
+    again(16320 - added + 1)
+    anna.see("(this: 16321)")
+    again(16320 - added)
+    anna.answer(("Send the message?", "Y"))
+    anna.prompt()
+    blocks = box.path("AREAS\\04040000\\MSGTXT.BBS").read_bytes()
+    stored = b"".join(blocks[at + 1:at + 1 + blocks[at]] for at in range(0, len(blocks), 256))
+    assert len(stored) == 16320 and stored.count(text(16320 - added).encode()) == 1
+    assert box.log().count("Message to /FIDO/HUDSON") == 1 and box.complaints() == []

@@ -1,5 +1,6 @@
 // vlmarea: which net areas go to which systems, on one screen.
 
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
     if (!Init_CheckDos() || !Init_ReadEnvironment(board, arguments)) return 0;
     AreaEdit_Banner();
     Log_ShowLine("Command: " + platform::ProgramPath() + ' ' + Str_Upper(Str_Join(arguments, " ")));
-    if (!Init_Startup(board, StartupMode::AreaEditor)) return 0;
+    if (!Init_Startup(board, StartupMode::AreaEditor)) return EXIT_FAILURE;
     SysInfoLog();
 
     Databases databases(board);

@@ -139,6 +139,11 @@ public:
     virtual bool InitNew() = 0;
     // True only when the entry and its file are stored; after false the base holds nothing of it.
     [[nodiscard]] virtual bool WriteNew() = 0;
+    // The most that an entry's text may hold here, its header lines counted; nothing when any length will do.
+    [[nodiscard]] virtual std::optional<std::int32_t> LongestText() const { return std::nullopt; }
+    // Finishes the started entry as WriteNew would, but stores nothing: the length that its text would have there.
+    // Nothing where LongestText gives nothing. Another entry needs InitNew again.
+    [[nodiscard]] virtual std::optional<std::int32_t> MeasureNew() { return std::nullopt; }
     // Fills the started entry. False when this base cannot take that kind of entry.
     [[nodiscard]] virtual bool CopyFrom(const CopyRequest& request) = 0;
     // The user as this base names a sender. `target` is the area name or address that the entry goes to.

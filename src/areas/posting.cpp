@@ -26,6 +26,8 @@ namespace vlm {
 namespace {
 
 constexpr auto kDataFileMissing = TextId{22800};
+constexpr auto kNotStoredIn = TextId{22801};
+constexpr auto kNotQueuedFor = TextId{22802};
 
 constexpr std::chrono::seconds kQueuePatience{60};
 constexpr int kLongestKeywords = 80;
@@ -41,38 +43,37 @@ public:
         if (answered_ && !answered_->SeekExactly(posting.replyTo->number)) answered_.reset();
     }
 
-    bool WriteToBuffer() {
+    bool WriteToBuffer(const StrColl& recipients) {
         const AreaBasePtr buffer = Base_OpenBuffer(databases_.board, Post_LocalBufferName(databases_.board));
         if (!buffer || !Begin(*buffer, {})) return false;
-        for (const std::string& item : posting_.targets) {
+        for (const std::string& item : recipients) {
             if (Addr_IsAddress(item) && Addr_IsFido(item)) {
                 buffer->SetExtLine(kOtherRecipientLine, item);
             } else {
                 buffer->SetTo(NetName(item));
             }
         }
-        return Finish(*buffer);
+        return Finish(*buffer) && buffer->WriteNew();
     }
 
-    bool WriteToTarget(const std::string& target) {
+    enum class Copy { Stored, Failed, NoArea };
+
+    Copy WriteToTarget(const std::string& target) {
         const AreaBasePtr base = Base_OpenByName(databases_, target, OpenMode::Single, &posting_.sender);
-        const bool toArea = !Addr_IsAddress(target);
-        if (toArea) {
+        if (!Addr_IsAddress(target)) {
             if (const DbUse areas(databases_.areas); areas) Area_TouchParents(*areas, target);
         }
-        if (!base || !Begin(*base, toArea ? base->area().name.view() : target)) return false;
-        base->SetTo(target);
-        for (const std::string& item : posting_.targets) {
-            if (item == target) continue;
-            if (toArea && !Addr_IsAddress(item)) {
-                base->SetTo(item);
-            } else if (!toArea && Addr_IsFido(item)) {
-                base->SetExtLine(kOtherRecipientLine, item);
-            } else {
-                base->SetCopyTo(item);
-            }
-        }
-        return Finish(*base);
+        if (!base) return Copy::NoArea;
+        return Fill(*base, target) && base->WriteNew() ? Copy::Stored : Copy::Failed;
+    }
+
+    std::optional<ShortRoom> Measure(const std::string& target) {
+        const AreaBasePtr base = Base_OpenByName(databases_, target, OpenMode::Single, &posting_.sender);
+        const auto longest = base ? base->LongestText() : std::nullopt;
+        if (!longest || !Fill(*base, target)) return std::nullopt;
+        const auto length = base->MeasureNew();
+        if (!length || *length <= *longest) return std::nullopt;
+        return ShortRoom{.target = target, .longest = *longest, .length = *length};
     }
 
 private:
@@ -81,6 +82,24 @@ private:
         if (Addr_IsAddress(target) || target.starts_with('/')) return target;
         const auto area = Area_ReadAny(databases_, target);
         return area ? area->name.str() : target;
+    }
+
+    // The whole entry, up to storing it.
+    bool Fill(AreaBase& base, const std::string& target) {
+        const bool toArea = !Addr_IsAddress(target);
+        if (!Begin(base, toArea ? base.area().name.view() : target)) return false;
+        base.SetTo(target);
+        for (const std::string& item : posting_.targets) {
+            if (item == target) continue;
+            if (toArea && !Addr_IsAddress(item)) {
+                base.SetTo(item);
+            } else if (!toArea && Addr_IsFido(item)) {
+                base.SetExtLine(kOtherRecipientLine, item);
+            } else {
+                base.SetCopyTo(item);
+            }
+        }
+        return Finish(base);
     }
 
     // Starts the entry, with all that stands in front of the recipients.
@@ -120,7 +139,7 @@ private:
         Entry_AppendFile(posting_.commentFile, base, TextPart::Comment);
         if (!SetContent(base)) return false;
         SetAttributes(base);
-        return base.WriteNew();
+        return true;
     }
 
     bool SetContent(AreaBase& base) const {
@@ -164,19 +183,62 @@ std::string FullAddress(const Board& board, UserDb& users, const std::string& wo
     return user ? Addr_UserAddress(board, *user) : word;
 }
 
+// A copy in the local message buffer is all that such a target gets.
+bool LeavesTheBox(const Board& board, const std::string& target) {
+    return Addr_IsAddress(target) && !Addr_IsFido(target) && !Addr_IsLocal(board, target);
+}
+
 }  // namespace
 
-bool Post_WriteMessage(Databases& databases, const Posting& posting) {
+PostResult Post_WriteMessage(Databases& databases, const Posting& posting) {
+    PostResult result;
     if (posting.binary && !Dos_FileExists(posting.dataFile)) {
         Lang_LogText(kDataFileMissing, {std::string_view(posting.dataFile + posting.fileName)}, 1, LogCategory::File);
-        return false;
+        return result;
     }
     const DbUse areas(databases.areas);
     Poster poster(databases, posting);
-    bool stored = Base_ListNeedsBuffer(databases, posting.targets) && poster.WriteToBuffer();
-    for (const std::string& target : posting.targets) stored |= poster.WriteToTarget(target);
+    StrColl outgoing;
+    StrColl carried;
+    for (const std::string& target : posting.targets) {
+        const Poster::Copy copy = poster.WriteToTarget(target);
+        const bool carriedOnly = copy == Poster::Copy::NoArea && LeavesTheBox(databases.board, target);
+        if (copy == Poster::Copy::Stored) result.stored.Put(target);
+        if (carriedOnly) carried.Put(target);
+        if (copy == Poster::Copy::Stored || carriedOnly) {
+            outgoing.Put(target);
+        } else {
+            result.failed.Put(target);
+        }
+    }
+    const bool needsBuffer =
+        (posting.targets.empty() || !outgoing.empty()) && Base_ListNeedsBuffer(databases, outgoing);
+    if (needsBuffer) result.queued = poster.WriteToBuffer(outgoing);
+    for (const std::string& target : carried) (result.queued ? result.stored : result.failed).Put(target);
+    for (const std::string& target : result.failed) Lang_LogText(kNotStoredIn, {target}, 0, LogCategory::Error);
+    if (needsBuffer && !result.queued) {
+        // The area has it, but without the buffer's copy the net never does.
+        for (const std::string& target : result.stored) {
+            StrColl alone;
+            alone.Put(target);
+            if (!Addr_IsAddress(target) && Base_ListNeedsBuffer(databases, alone)) {
+                result.notQueued.Put(target);
+                Lang_LogText(kNotQueuedFor, {target}, 0, LogCategory::Error);
+            }
+        }
+    }
     Post_FlushLocalBuffer(databases.board);
-    return stored;
+    return result;
+}
+
+std::vector<ShortRoom> Post_CheckRoom(Databases& databases, const Posting& posting) {
+    std::vector<ShortRoom> short_;
+    const DbUse areas(databases.areas);
+    Poster poster(databases, posting);
+    for (const std::string& target : posting.targets) {
+        if (auto room = poster.Measure(target)) short_.push_back(std::move(*room));
+    }
+    return short_;
 }
 
 bool Post_SendToList(Databases& databases, const ListPosting& posting) {
@@ -191,14 +253,14 @@ bool Post_SendToList(Databases& databases, const ListPosting& posting) {
     } else {
         targets.Put(posting.recipients);
     }
-    return Post_WriteMessage(databases, {.sender = *sender,
-                                         .targets = targets,
-                                         .subject = posting.subject,
-                                         .binary = posting.binary,
-                                         .fileName = posting.fileName,
-                                         .dataFile = posting.dataFile,
-                                         .free = posting.free,
-                                         .noTime = posting.noTime});
+    return static_cast<bool>(Post_WriteMessage(databases, {.sender = *sender,
+                                                           .targets = targets,
+                                                           .subject = posting.subject,
+                                                           .binary = posting.binary,
+                                                           .fileName = posting.fileName,
+                                                           .dataFile = posting.dataFile,
+                                                           .free = posting.free,
+                                                           .noTime = posting.noTime}));
 }
 
 std::string Post_LocalBufferName(const Board& board) { return board.portData.tempDir.str() + "LOCALBBS.$$$"; }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/util/collections.h"
 
@@ -44,9 +45,30 @@ struct Posting {
     bool withheld = false;
 };
 
-// Stores the entry in every target that can take it, and once in the local buffer if a target needs that; then
-// flushes the buffer. True when at least one entry or the buffer's copy was stored.
-[[nodiscard]] bool Post_WriteMessage(Databases& databases, const Posting& posting);
+// What became of a posting. A target took it when its own copy was stored: the entry in its area, or for an address
+// of another system the copy in the local message buffer.
+struct PostResult {
+    StrColl stored;
+    StrColl failed;       // each of these is logged
+    bool queued = false;  // the local message buffer had a copy
+    StrColl notQueued;    // stored, but their copy for the net could not be written; each of these is logged
+    // Something was stored.
+    explicit operator bool() const { return !stored.empty() || queued; }
+};
+
+// Stores the entry in every target that can take it, and once in the local buffer if the targets that took it
+// need that; then flushes the buffer. A target that cannot take it gets it from the net neither.
+[[nodiscard]] PostResult Post_WriteMessage(Databases& databases, const Posting& posting);
+
+// A target whose base keeps less of a message than this one would take.
+struct ShortRoom {
+    std::string target;
+    std::int32_t longest = 0;  // what the base keeps, its header lines counted
+    std::int32_t length = 0;   // what the message would take there
+};
+
+// Tries the posting on each target whose base limits the length of a message, and stores nothing.
+[[nodiscard]] std::vector<ShortRoom> Post_CheckRoom(Databases& databases, const Posting& posting);
 
 struct ListPosting {
     std::string senderName;

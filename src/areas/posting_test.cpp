@@ -102,6 +102,7 @@ TEST_F(PostingTest, HalfAMessageInTheBufferNeverReachesTheQueue) {
 }
 
 TEST_F(PostingTest, EachCopyNamesTheOtherRecipients) {
+    AddArea("/NETMAIL", AreaType::FidoMsg);
     ASSERT_TRUE(Post_WriteMessage(databases, To({"/NET", "SYSOP", "joe@far.away", "Kim@2:1/1"})));
     EXPECT_EQ(Queued(), 1);
     EXPECT_THAT(GetFile(kQueue), HasSubstr("EMP: /NET\r\nX-VLM-KOP: Kim@2:1/1\r\nEMP: SYSOP\r\nEMP: joe@far.away\r\n"));
@@ -109,6 +110,54 @@ TEST_F(PostingTest, EachCopyNamesTheOtherRecipients) {
                 HasSubstr("EMP: /NET\r\nKOP: Kim@2:1/1\r\nKOP: SYSOP\r\nKOP: joe@far.away\r\n"));
     EXPECT_THAT(PartOf(*Last("SYSOP"), TextPart::Header),
                 HasSubstr("EMP: SYSOP\r\nKOP: /NET\r\nX-VLM-KOP: Kim@2:1/1\r\nKOP: joe@far.away\r\n"));
+}
+
+TEST_F(PostingTest, NamesTheTargetsThatDidNotTakeIt) {
+    AddArea("/HUDSON", AreaType::Hudson);
+    AddArea("/SQUISH", AreaType::Squish);
+    std::string text;
+    while (text.size() < 20000) text += std::string(94, 'x') + "\r\n";
+    PutFile("C:\\LONG.TXT", text);
+    Posting posting = To({"/NET", "/HUDSON", "/SQUISH", "joe@far.away"});
+    posting.dataFile = "C:\\LONG.TXT";
+
+    // Trying stores nothing anywhere.
+    const auto rooms = Post_CheckRoom(databases, posting);
+    ASSERT_EQ(rooms.size(), 1U);
+    EXPECT_EQ(rooms[0].target, "/HUDSON");
+    EXPECT_EQ(rooms[0].longest, 16320);
+    EXPECT_GT(rooms[0].length, 20000);
+    EXPECT_EQ(Open(net)->Count(), 0);
+    EXPECT_FALSE(Exists(kQueue));
+
+    const PostResult result = Post_WriteMessage(databases, posting);
+    EXPECT_THAT(Texts(result.stored.begin(), result.stored.end()), ElementsAre("/NET", "/SQUISH", "joe@far.away"));
+    EXPECT_THAT(Texts(result.failed.begin(), result.failed.end()), ElementsAre("/HUDSON"));
+    EXPECT_EQ(Base_OpenByName(databases, "/HUDSON", OpenMode::Single)->Count(), 0);
+    EXPECT_THAT(LogText(), HasSubstr("The message to /HUDSON was not stored."));
+    // Nor does it get there by the net.
+    EXPECT_THAT(GetFile(kQueue), HasSubstr("EMP: /NET\r\nEMP: /SQUISH\r\nEMP: joe@far.away\r\nBET"));
+
+    // A ZConnect area that cannot take it sends nothing out either.
+    const AreaBasePtr locked = Open(net);
+    ASSERT_TRUE(locked->Lock());
+    ASSERT_TRUE(Dos_DelFile(std::string(kQueue)));
+    const PostResult none = Post_WriteMessage(databases, To({"/NET"}));
+    EXPECT_FALSE(none);
+    EXPECT_THAT(Texts(none.failed.begin(), none.failed.end()), ElementsAre("/NET"));
+    EXPECT_FALSE(Exists(kQueue));
+}
+
+TEST_F(PostingTest, AnAreaWhoseCopyForTheNetCannotBeWrittenIsNamed) {
+    AddArea("/LOCAL", AreaType::Hudson);
+    // The buffer cannot be made where a directory stands.
+    PutDirectory(Post_LocalBufferName(board));
+    const PostResult result = Post_WriteMessage(databases, To({"/NET", "/LOCAL", "joe@far.away"}));
+    EXPECT_THAT(Texts(result.stored.begin(), result.stored.end()), ElementsAre("/LOCAL", "/NET"));
+    EXPECT_THAT(Texts(result.failed.begin(), result.failed.end()), ElementsAre("joe@far.away"));
+    EXPECT_THAT(Texts(result.notQueued.begin(), result.notQueued.end()), ElementsAre("/NET"));
+    EXPECT_THAT(LogText(), HasSubstr("The message to /NET was stored, but its copy for the net could not be written."));
+    EXPECT_FALSE(Exists(kQueue));
 }
 
 TEST_F(PostingTest, AnAnswerContinuesTheChainOfReferences) {

@@ -173,8 +173,10 @@ std::uint16_t Emsi_Crc16(std::string_view bytes) {
     return static_cast<std::uint16_t>(crc);
 }
 
-std::string Emsi_BuildDat(const Mailer& mailer, const SystemRec& system, PollKind poll, std::string_view protocols,
-                          Side side) {
+namespace {
+
+std::string BuildDat(const Mailer& mailer, const SystemRec& system, std::string_view password,
+                     std::string_view linkCode, std::string_view protocols) {
     const GlobDataRec& box = mailer.board.globData;
     std::string compatibility(protocols);
     if (!compatibility.empty() && !compatibility.ends_with(',')) compatibility += ',';
@@ -183,12 +185,23 @@ std::string Emsi_BuildDat(const Mailer& mailer, const SystemRec& system, PollKin
     const auto field = [](std::string_view text) { return Emsi_Escape(text, EmsiPart::Field); };
     const auto item = [](std::string_view text) { return Emsi_Escape(text, EmsiPart::IdentItem); };
     const std::string data =
-        "{EMSI}{" + field(OwnAddresses(mailer, system)) + "}{" + field(Str_Upper(system.password)) + "}{8N1" +
-        (side == Side::Calling ? LinkCode(system, poll) : "") + "}{" + field(compatibility) +
-        "ARC,XMA,FNC}{}{Velmora}{2.0}{" + field(Mailer_SerialNumber(mailer.board)) + "}{IDENT}{[" +
-        item(box.boxName.str()) + "][" + item(box.location.str()) + "][" + item(box.sysopName.str()) + "][" +
-        item(mailer.settings.phone.str()) + "][9600][XW" + item(ExtraFlags(mailer.settings)) + "]}";
+        "{EMSI}{" + field(OwnAddresses(mailer, system)) + "}{" + field(password) + "}{8N1" + std::string(linkCode) +
+        "}{" + field(compatibility) + "ARC,XMA,FNC}{}{Velmora}{2.0}{" + field(Mailer_SerialNumber(mailer.board)) +
+        "}{IDENT}{[" + item(box.boxName.str()) + "][" + item(box.location.str()) + "][" + item(box.sysopName.str()) +
+        "][" + item(mailer.settings.phone.str()) + "][9600][XW" + item(ExtraFlags(mailer.settings)) + "]}";
     return "EMSI_DAT" + Str_HexWord(static_cast<std::uint16_t>(data.size())) + data;
+}
+
+}  // namespace
+
+std::string Emsi_BuildDat(const Mailer& mailer, const SystemRec& system, PollKind poll, std::string_view protocols,
+                          Side side) {
+    return BuildDat(mailer, system, Str_Upper(system.password), side == Side::Calling ? LinkCode(system, poll) : "",
+                    protocols);
+}
+
+std::string Emsi_BuildRefusal(const Mailer& mailer, const SystemRec& system) {
+    return BuildDat(mailer, system, "", ",HAT", kNoCommonProtocol);
 }
 
 std::optional<EmsiRemoteRec> Emsi_ParseDat(std::string_view data, Side side) {
@@ -199,6 +212,7 @@ std::optional<EmsiRemoteRec> Emsi_ParseDat(std::string_view data, Side side) {
     const std::string linkCodes = TakeField(data, 100);
     remote.pickUp = PickUpOf(linkCodes, side);
     remote.takesRequestsNow = side == Side::Answering || !Str_Contains(linkCodes, "HRQ");
+    remote.holdsAll = side == Side::Calling && Str_Contains(linkCodes, "HAT");
     remote.compatibility = TakeField(data, 255);
     remote.allowsRequests = !Str_Contains(remote.compatibility, "NRQ");
     TakeField(data, 0);  // the product code

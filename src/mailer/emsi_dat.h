@@ -18,6 +18,7 @@ struct EmsiRemoteRec {
     std::string password;
     PollKind pickUp = PollKind::Mail;  // what the other side wants to be sent
     bool takesRequestsNow = true;
+    bool holdsAll = false;  // the answering side holds all traffic (HAT), as peers do for a caller that they refuse
     bool allowsRequests = true;
     std::string compatibility;
     std::string mailer;
@@ -32,6 +33,8 @@ struct EmsiRemoteRec {
 // From "EMSI_DAT" up to the CRC.
 [[nodiscard]] std::string Emsi_BuildDat(const Mailer& mailer, const SystemRec& system, PollKind poll,
                                         std::string_view protocols, Side side);
+// What the answering side sends a caller that it refuses: no password, no protocol, and all traffic held.
+[[nodiscard]] std::string Emsi_BuildRefusal(const Mailer& mailer, const SystemRec& system);
 // Takes the fields in braces. Nothing unless the first is "EMSI". `side` is this system's.
 [[nodiscard]] std::optional<EmsiRemoteRec> Emsi_ParseDat(std::string_view data, Side side);
 // The packet with nothing of its password field, whatever that holds.

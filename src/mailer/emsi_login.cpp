@@ -33,6 +33,8 @@ constexpr auto kTextUnknownCaller = TextId{36054};
 constexpr auto kTextNoInquiry = TextId{36057};
 constexpr auto kTextPacketRefused = TextId{36060};
 constexpr auto kTextMayNotCall = TextId{35775};
+constexpr auto kTextHoldsAll = TextId{36072};
+constexpr auto kTextCarrierLost = TextId{36075};
 
 using Sequence = std::string_view;
 constexpr Sequence kReq = "**EMSI_REQA77E";
@@ -46,6 +48,8 @@ constexpr Sequence kTwoEscapes = "\x1B\x1B";
 constexpr Sequence kCancel = "\x18";
 // An answering side that has refused our packet goes on to ask for a log-in by name.
 constexpr Sequence kUserNamePrompt = "SERNAME:";
+// One that turns us away for now says so, and hangs up.
+constexpr Sequence kNotNowPrompt = kRefusalPrompts.substr(kRefusalPrompts.find('|') + 1);
 
 constexpr int kDatTries = 6;
 constexpr int kExchangeSeconds = 60;
@@ -55,6 +59,8 @@ constexpr int kInquiryWaits = 4;
 constexpr int kInquirySeconds = 5;
 constexpr int kRepeatPauseMs = 100;
 constexpr std::size_t kHexDigits = 4;
+// "EMSI_DAT" and the length.
+constexpr std::string_view kDatHead = "EMSI_DAT0000";
 constexpr std::int32_t kLengthTicks = 9;
 constexpr std::int32_t kDataTicks = 72;
 constexpr std::int32_t kShortestData = 31;
@@ -85,8 +91,11 @@ TimerRec Started(int seconds) {
     return timer;
 }
 
+// The length in front counts the password: the copy gets the length of what it shows.
 void LogPacket(std::string_view direction, std::string_view packet) {
-    Log_WriteVerbatim(std::string(direction) + ": **" + Mailer_Printable(Emsi_WithoutPassword(packet)), 2,
+    const std::string shown = Emsi_WithoutPassword(packet.substr(std::min(kDatHead.size(), packet.size())));
+    const std::string head = shown.empty() ? "" : Str_HexWord(static_cast<std::uint16_t>(shown.size()));
+    Log_WriteVerbatim(std::string(direction) + ": **EMSI_DAT" + head + Mailer_Printable(shown), 2,
                       LogCategory::Netcall);
 }
 
@@ -134,10 +143,17 @@ std::optional<EmsiRemoteRec> ReadDat(Dialogue& dialogue, Side side) {
     const std::string packet = "EMSI_DAT" + *digits + data;
     const bool intact = Str_HexWord(Emsi_Crc16(packet)) == rest->substr(size);
     auto remote = intact ? Emsi_ParseDat(data, side) : std::nullopt;
-    // In a damaged packet there is no telling where the password is.
-    LogPacket("Receive", remote ? packet : "EMSI_DAT" + *digits);
+    // In a damaged packet there is no telling where the password is, nor how long it is.
+    LogPacket("Receive", remote ? packet : "");
     if (!remote) return Failed(intact ? kTextNotEmsi : kTextBadCrc);
     return remote;
+}
+
+// A handshake that the line's end cut short is logged as that, not as something that the other side failed to send.
+bool NoteLostCarrier(Dialogue& dialogue) {
+    if (dialogue.aborted() || dialogue.port().Carrier()) return false;
+    Mailer_Note(kTextCarrierLost);
+    return true;
 }
 
 std::optional<EmsiRemoteRec> Emsi_ReceiveDat(Dialogue& dialogue, Side side, bool* refused = nullptr) {
@@ -148,9 +164,14 @@ std::optional<EmsiRemoteRec> Emsi_ReceiveDat(Dialogue& dialogue, Side side, bool
         Sequence came = kHeartbeat;
         while (came == kHeartbeat || came == kAck) {
             const std::int32_t ticks = std::min(kTrySeconds * kTicksPerSecond, Timer_TicksLeft(overall));
-            came = side == Side::Calling
-                       ? Emsi_WaitSequence(dialogue, {kAck, kNak, kHeartbeat, kDat, kUserNamePrompt}, ticks)
-                       : Emsi_WaitSequence(dialogue, {kAck, kNak, kHeartbeat, kDat}, ticks);
+            came =
+                side == Side::Calling
+                    ? Emsi_WaitSequence(dialogue, {kAck, kNak, kHeartbeat, kDat, kUserNamePrompt, kNotNowPrompt}, ticks)
+                    : Emsi_WaitSequence(dialogue, {kAck, kNak, kHeartbeat, kDat}, ticks);
+        }
+        if (came == kNotNowPrompt) {
+            Netcall_LogRefusal(2);
+            return std::nullopt;
         }
         if (came == kUserNamePrompt) {
             Mailer_Log(kTextPacketRefused, 0, LogCategory::Caller);
@@ -168,6 +189,7 @@ std::optional<EmsiRemoteRec> Emsi_ReceiveDat(Dialogue& dialogue, Side side, bool
         }
         Mailer_Note(kTextBadPacket, Str_LongToText(tries));
     }
+    NoteLostCarrier(dialogue);
     return std::nullopt;
 }
 
@@ -196,7 +218,7 @@ bool AwaitInquiry(Dialogue& dialogue) {
         if (came == kCli) dialogue.SkipLineEnd();
         if (!came.empty()) return came == kInq;
     }
-    Mailer_Note(kTextNoInquiry);
+    if (!NoteLostCarrier(dialogue)) Mailer_Note(kTextNoInquiry);
     return false;
 }
 
@@ -211,7 +233,7 @@ bool IsLinkPassword(std::string_view received, const SystemRec& system) {
 EmsiCall Emsi_Caller(const Mailer& mailer, Dialogue& dialogue, SystemRec& system, PollKind poll) {
     Mailer_Note(kTextCalling);
     if (!AwaitRequest(dialogue)) {
-        Mailer_Log(kTextNoRequest, 3, LogCategory::Netcall);
+        if (!NoteLostCarrier(dialogue)) Mailer_Log(kTextNoRequest, 3, LogCategory::Netcall);
         return EmsiCall::Failed;
     }
     const std::string protocols = Emsi_ProtocolList(mailer.board, system);
@@ -221,12 +243,16 @@ EmsiCall Emsi_Caller(const Mailer& mailer, Dialogue& dialogue, SystemRec& system
     bool refused = false;
     const auto remote = Emsi_ReceiveDat(dialogue, Side::Calling, &refused);
     if (!remote) return refused ? EmsiCall::Refused : EmsiCall::Failed;
+    if (remote->holdsAll) {
+        Mailer_Log(kTextHoldsAll, 0, LogCategory::Caller);
+        return EmsiCall::Refused;
+    }
     if (Emsi_ChooseProtocol(mailer.board, system, remote->compatibility) != kNoCommonProtocol) return EmsiCall::Agreed;
     Mailer_Note(kTextCallerNoProtocol);
     return EmsiCall::Failed;
 }
 
-std::optional<NetCaller> Emsi_Answer(const Mailer& mailer, Dialogue& dialogue, std::string_view loginName) {
+std::optional<EmsiAnswer> Emsi_Answer(const Mailer& mailer, Dialogue& dialogue, std::string_view loginName) {
     if (loginName != kEmsiLoginName && !AwaitInquiry(dialogue)) return std::nullopt;
     Emsi_SendSequence(dialogue, kReq);
     const auto remote = Emsi_ReceiveDat(dialogue, Side::Answering);
@@ -235,14 +261,23 @@ std::optional<NetCaller> Emsi_Answer(const Mailer& mailer, Dialogue& dialogue, s
     auto system = Emsi_IdentifyRemote(mailer, *remote);
     if (!system) return Failed(kTextUnknownCaller, remote->addresses);
     if (!system->unlisted) {
-        if (!system->netcallsAllowed) return Failed(kTextMayNotCall, system->shortName);
-        if (!IsLinkPassword(remote->password, *system)) return Failed(kTextWrongPassword, system->shortName);
+        // Told at once, a caller need not wait for a packet that will not come.
+        const auto refuse = [&](TextId reason) {
+            Mailer_Note(reason, system->shortName);
+            static_cast<void>(Emsi_SendDatUntilAck(dialogue, Emsi_BuildRefusal(mailer, *system)));
+            return std::nullopt;
+        };
+        if (!system->netcallsAllowed) return refuse(kTextMayNotCall);
+        if (!IsLinkPassword(remote->password, *system)) return refuse(kTextWrongPassword);
     }
     const std::string protocol = Emsi_ChooseProtocol(mailer.board, *system, remote->compatibility);
-    const std::string packet = Emsi_BuildDat(mailer, *system, remote->pickUp, protocol, Side::Answering);
-    if (!Emsi_SendDatUntilAck(dialogue, packet)) return std::nullopt;
-    if (protocol == kNoCommonProtocol) return Failed(kTextAnswerNoProtocol);
-    return NetCaller{*system, remote->pickUp};
+    EmsiAnswer answer{{*system, remote->pickUp},
+                      Emsi_BuildDat(mailer, *system, remote->pickUp, protocol, Side::Answering)};
+    if (protocol != kNoCommonProtocol) return answer;
+    if (Emsi_Reply(dialogue, answer)) Mailer_Note(kTextAnswerNoProtocol);
+    return std::nullopt;
 }
+
+bool Emsi_Reply(Dialogue& dialogue, const EmsiAnswer& answer) { return Emsi_SendDatUntilAck(dialogue, answer.reply); }
 
 }  // namespace vlm

@@ -109,14 +109,19 @@ bool Exchange::RunProtocol() {
     if (!connected()) return false;
     if (HasFlag(ProtocolFlag::BothWays)) {
         Log(kTextBothWays, 2);
-        return Xfer_Run(mailer_.line, protocol_, XferKind::FidoSend, ProtocolFile::Port, SendArgument(),
-                        mailer_.board.portData.receiveDir);
+        sentAll_ = receivedAll_ = Xfer_Run(mailer_.line, protocol_, XferKind::FidoSend, ProtocolFile::Port,
+                                           SendArgument(), mailer_.board.portData.receiveDir);
+        return sentAll_;
     }
-    return side_ == Side::Calling ? Send() && connected() && Receive() : Receive() && connected() && Send();
+    const auto send = [this] { return sentAll_ = Send(); };
+    const auto receive = [this] { return receivedAll_ = Receive(); };
+    return side_ == Side::Calling ? send() && connected() && receive() : receive() && connected() && send();
 }
 
-// The protocol's exit code speaks for the whole run; only its log tells which files went through.
+// The protocol's exit code speaks for the whole run; only its log tells which files went through. A protocol that
+// writes no log has only its exit code to tell it.
 bool Exchange::SentWhole() const {
+    if (!hasLog_) return sentAll_;
     const std::vector<std::string> names = platform::FindNames(sendMask_);
     const Inbox::DurableLog log(inbox_);
     const Transferred sent{.named = Xfer_ParseLog(mailer_.board, protocol_, XferDirection::Sent).list};
@@ -135,8 +140,9 @@ bool Exchange::Transfer(std::int32_t protocol) {
     // The files of a failed try would be in the way of those that come again.
     if (outcome_ == Outcome::Failed) allDelivered_ &= inbox_.Settle(system_, WhatWent(XferDirection::Received));
     outcome_ = Outcome::NoTransfer;
-    ranToEnd_ = false;
+    ranToEnd_ = sentAll_ = receivedAll_ = false;
     protocol_ = protocol;
+    hasLog_ = Xfer_HasLog(mailer_.board, protocol_);
 
     bool succeeded = false;
     if (Xfer_CarriesBinary(mailer_.board, protocol_, ProtocolFile::Port)) {
@@ -155,7 +161,9 @@ bool Exchange::Transfer(std::int32_t protocol) {
         Timer_Delay(kAfterSuccessMs);
     } else {
         Log(kTextFailed, 0);
-        Mailer_NoteFullDisk(mailer_.board.portData.receiveDir);
+        const Inbox::DurableLog log(inbox_);
+        Mailer_NoteFullDisk(mailer_.board.portData.receiveDir,
+                            Xfer_ParseLog(mailer_.board, protocol_, XferDirection::Received).unfinished);
     }
     if (side_ == Side::Answering) {
         Timer_Delay(kBeforeHangUpMs);
@@ -184,20 +192,35 @@ Transferred Exchange::WhatWent(XferDirection direction) const {
     if (outcome_ == Outcome::NoTransfer) return {};
     // The protocol leaves only whole files in the receive directory, but a buffer that is sent goes only by its line.
     if (outcome_ == Outcome::Succeeded && direction == XferDirection::Received) return {.all = true};
+    if (!hasLog_) return WhatWentByExitCode(direction);
     const Inbox::DurableLog log(inbox_);
     if (outcome_ == Outcome::Succeeded) {
         return {.complete = true, .named = Xfer_ParseLog(mailer_.board, protocol_, XferDirection::Sent).list};
     }
     const bool byLog = (outcome_ == Outcome::Failed && system_.evaluateLog) ||
                        (direction == XferDirection::Received && MayLookDoneToPeer());
-    return byLog ? Transferred{.named = Xfer_ParseLog(mailer_.board, protocol_, direction).list} : Transferred{};
+    if (byLog) return {.named = Xfer_ParseLog(mailer_.board, protocol_, direction).list};
+    // A peer that deletes each file as it goes through has no other copy of what came whole.
+    if (direction == XferDirection::Received) {
+        return {.uncounted = Xfer_ParseLog(mailer_.board, protocol_, XferDirection::Received).list};
+    }
+    return {};
+}
+
+// A run that ended well moved all it was given. What a broken-off receiving run left may be whole or not; so it is
+// kept, as it may be the only copy.
+Transferred Exchange::WhatWentByExitCode(XferDirection direction) const {
+    if (direction == XferDirection::Received) return {.all = receivedAll_, .doubtful = !receivedAll_};
+    const bool counts = outcome_ == Outcome::Succeeded || (outcome_ == Outcome::Failed && system_.evaluateLog);
+    return {.all = counts && sentAll_, .complete = outcome_ == Outcome::Succeeded};
 }
 
 bool Exchange::AfterSession() {
-    const bool anyMayHaveGone = outcome_ == Outcome::Succeeded || (outcome_ == Outcome::Failed && system_.evaluateLog);
-    Mailer_Note(anyMayHaveGone ? kTextSorting : kTextNothingWent);
     const Transferred received = WhatWent(XferDirection::Received);
-    outbox_.Settle(WhatWent(XferDirection::Sent));
+    const Transferred sent = WhatWent(XferDirection::Sent);
+    const bool anyCounts = received.all || sent.all || !received.named.empty() || !sent.named.empty();
+    Mailer_Note(anyCounts || outcome_ == Outcome::Succeeded ? kTextSorting : kTextNothingWent);
+    outbox_.Settle(sent);
     allDelivered_ &= inbox_.Settle(system_, received);
     Dos_Del(sendMask_);
     if (sendArgument_ && sendArgument_->starts_with('@')) Dos_Del(sendArgument_->substr(1));

@@ -45,6 +45,7 @@ private:
     const std::string& SendArgument();
     bool MayLookDoneToPeer() const;
     Transferred WhatWent(XferDirection direction) const;
+    Transferred WhatWentByExitCode(XferDirection direction) const;
     void Log(TextId text, int level, std::string_view detail = {}) const;
 
     const Mailer& mailer_;
@@ -58,6 +59,9 @@ private:
     std::optional<std::string> sendArgument_;  // kept for further tries, as the send lists are gone by then
     bool allDelivered_ = true;
     bool ranToEnd_ = false;  // every run of the protocol in this try ended well
+    bool hasLog_ = true;
+    bool sentAll_ = false;  // the run that sends ended well
+    bool receivedAll_ = false;
     std::optional<platform::TerminationHold> complete_;
 };
 

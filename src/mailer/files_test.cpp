@@ -116,6 +116,13 @@ TEST_F(NetcallFilesTest, WithoutTheSemaphoreFilesWaitForTheNextNetcall) {
     EXPECT_EQ(Names(inboundDir), "NEWS.TXT");
 }
 
+TEST_F(NetcallFilesTest, WhatNoTransferOfOursLeftIsSetAside) {
+    Put(receiveDir, "NP000000.ZIP NEWS.TXT");
+    EXPECT_TRUE(Inbox(mailer).Prepare());
+    EXPECT_EQ(Names(board.portData.packerErrorDir.str()), "NEWS.TXT NP000000.ZIP");
+    EXPECT_EQ(Names(receiveDir), "");
+}
+
 TEST_F(NetcallFilesTest, OfAKilledTransferOnlyWholeFilesAreMovedOn) {
     Inbox killed(mailer);
     ASSERT_TRUE(killed.NoteBegun(system, 1));

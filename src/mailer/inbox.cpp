@@ -12,6 +12,7 @@
 #include "foundation/records/mail_recs.h"
 #include "foundation/util/dates.h"
 #include "foundation/util/numbers.h"
+#include "foundation/util/strings.h"
 #include "platform/directory.h"
 #include "platform/process.h"
 
@@ -24,6 +25,7 @@ constexpr auto kTextUnlistedFiles = TextId{35505};
 constexpr auto kTextKept = TextId{35571};
 constexpr auto kTextLeftOver = TextId{35574};
 constexpr auto kTextDoubtful = TextId{35577};
+constexpr auto kTextWholeUncounted = TextId{35586};
 
 constexpr std::chrono::seconds kPatience{180};
 constexpr std::string_view kLogVariable = "DSZLOG";
@@ -88,6 +90,10 @@ bool Inbox::Prepare() {
     if (Dos_FileExists(noteName_)) RecoverKilled();
     if (Dos_FileExists(noteName_)) return false;
     busy_.clear();
+    // Nothing tells what another program left here, such as the sysop's external call that failed: it may be whole.
+    for (const platform::FileInfo& entry : platform::Find(directory_ + "*.*")) {
+        if (entry.isPlainFile() && !SetAside(entry.name, kTextDoubtful)) return false;
+    }
     Dos_ClearDir(directory_, false);
     return true;
 }
@@ -114,11 +120,13 @@ void Inbox::RecoverKilled() {
 // Nothing tells whether these files are whole, or whether the other side still has them.
 void Inbox::SetAsideDoubtful() {
     bool allMoved = true;
-    for (const std::string& name : platform::FindNames(directory_ + "*.*")) {
-        Mailer_Complain(kTextDoubtful, name);
-        allMoved &= MoveInto(mailer_.board.portData.packerErrorDir.str(), directory_ + name, name, false);
-    }
+    for (const std::string& name : platform::FindNames(directory_ + "*.*")) allMoved &= SetAside(name, kTextDoubtful);
     if (allMoved) Dos_DelFile(noteName_);
+}
+
+bool Inbox::SetAside(const std::string& name, TextId why) const {
+    Mailer_Complain(why, name);
+    return MoveInto(mailer_.board.portData.packerErrorDir.str(), directory_ + name, name, false);
 }
 
 bool Inbox::WriteNote(const SystemRec& system, std::int32_t protocol, bool completed) {
@@ -167,8 +175,18 @@ bool Inbox::Settle(const SystemRec& system, const Transferred& received) {
     bool allOut = true;
     for (const platform::FileInfo& entry : platform::Find(directory_ + "*.*")) {
         const std::string file = directory_ + entry.name;
-        if (!entry.isPlainFile() || !received.Has(entry.name)) {
+        if (!entry.isPlainFile()) {
             Dos_DelFile(file);
+            continue;
+        }
+        if (!received.Has(entry.name)) {
+            // What may be whole may be the only copy: it waits here if the error directory cannot take it.
+            const bool whole = received.uncounted.contains(Str_Upper(entry.name));
+            if (!whole && !received.doubtful) {
+                Dos_DelFile(file);
+            } else {
+                allOut &= SetAside(entry.name, whole ? kTextWholeUncounted : kTextDoubtful);
+            }
             continue;
         }
         Netcall_KeepCopy(mailer_.board, system, entry.name, XferDirection::Received);

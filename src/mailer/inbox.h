@@ -23,7 +23,8 @@ public:
     [[nodiscard]] bool NoteBegun(const SystemRec& system, std::int32_t protocol);
     void NoteCompleted(const SystemRec& system);
 
-    // Moves on the files that were received and deletes all others. False if any did not reach the spooler.
+    // Moves on the files that were received and deletes all others, or sets them aside if they may be whole. False if
+    // any that counts did not reach the spooler.
     [[nodiscard]] bool Settle(const SystemRec& system, const Transferred& received);
 
     // For its lifetime the protocols write their DSZLOG to a file that no program's start empties.
@@ -46,6 +47,7 @@ private:
     bool WriteNote(const SystemRec& system, std::int32_t protocol, bool completed);
     void RecoverKilled();
     void SetAsideDoubtful();
+    bool SetAside(const std::string& name, TextId why) const;
     std::string KeptDir(Destination destination) const;
     std::string DirectoryOf(Destination destination) const;
     bool Deliver(const std::string& file, const std::string& name, Destination destination);

@@ -29,8 +29,18 @@ enum class EmsiCall { Failed, Refused, Agreed };
 
 // May choose the system's protocol.
 [[nodiscard]] EmsiCall Emsi_Caller(const Mailer& mailer, Dialogue& dialogue, SystemRec& system, PollKind poll);
-[[nodiscard]] std::optional<NetCaller> Emsi_Answer(const Mailer& mailer, Dialogue& dialogue,
-                                                   std::string_view loginName);
+
+// A caller that has introduced itself, and our EMSI_DAT for it, which agrees on a protocol. It is sent once the
+// caller's buffers are ours, so that a busy port can still turn the caller away with a line that it understands.
+struct EmsiAnswer {
+    NetCaller caller;
+    std::string reply;
+};
+// Nothing for a caller that it refuses, or that offers none of our protocols; such a caller has been told.
+[[nodiscard]] std::optional<EmsiAnswer> Emsi_Answer(const Mailer& mailer, Dialogue& dialogue,
+                                                    std::string_view loginName);
+// False when the caller does not acknowledge it.
+[[nodiscard]] bool Emsi_Reply(Dialogue& dialogue, const EmsiAnswer& answer);
 
 [[nodiscard]] bool Zer_LoginCaller(const Board& board, Dialogue& dialogue, const SystemRec& system, PollKind poll);
 
@@ -42,6 +52,13 @@ struct ZerLogin {
 // Hangs up on a caller that it refuses. For one that it admits, Zer_AnswerHandshake follows once the buffers are ready.
 [[nodiscard]] ZerLogin Zer_LoginAnswer(const Mailer& mailer, Dialogue& dialogue, std::string_view loginName);
 [[nodiscard]] bool Zer_AnswerHandshake(LinePort& line, Dialogue& dialogue);
+
+// What the answering side says when it turns a caller away, for good or for now.
+inline constexpr std::string_view kRefusedLine = "Netzzugriff Verweigert";
+inline constexpr std::string_view kNotNowLine = "Netzzugriff zur Zeit nicht moeglich";
+// The same as the calling side waits for them, and the log line that tells which came: 1 or 2.
+inline constexpr std::string_view kRefusalPrompts = "NETZZUGRIFF VERWEIGERT|NETZZUGRIFF ZUR ZEIT NICHT MOEGLICH";
+void Netcall_LogRefusal(int which);
 
 // Sends the text, leaves the caller time to read it, and hangs up.
 void Zer_Refuse(LinePort& line, Dialogue& dialogue, std::string_view text);

@@ -6,6 +6,7 @@
 #include "mailer/dial_loop.h"
 #include "mailer/emsi_dat.h"
 #include "mailer/mailer_fixture.h"
+#include "mailer/netcall.h"
 #include "mailer/screen.h"
 
 namespace vlm {
@@ -49,7 +50,9 @@ protected:
         port->TakeSent();
         Dialogue dialogue(*port);
         port->Receive(introduction);
-        return Emsi_Answer(mailer, dialogue, kEmsiLoginName);
+        const auto answer = Emsi_Answer(mailer, dialogue, kEmsiLoginName);
+        if (!answer || !Emsi_Reply(dialogue, *answer)) return std::nullopt;
+        return answer->caller;
     }
 
     ZerLogin AnswerPrompts(std::string_view loginName, std::string_view typed) {
@@ -129,11 +132,19 @@ TEST_F(LoginTest, KnowsACallerByAWholeAddress) {
 TEST_F(LoginTest, EmsiAdmitsOnlyAGoodPacketOfAPermittedSystemWithItsPassword) {
     std::string damaged = Introduction("2:240/77", "Sesame");
     damaged[damaged.find("}{Sesame")] = 'x';
-    for (const std::string& refused :
-         {Introduction("2:240/77", "barley"), Introduction("2:240/77", "sesame"), Introduction("2:240/9", ""), damaged,
-          Introduction("9:9/9", ""), Framed("{EMSI}{2:240/77}{Sesame}")}) {
+    for (const std::string& refused : {damaged, Introduction("9:9/9", ""), Framed("{EMSI}{2:240/77}{Sesame}")}) {
         EXPECT_FALSE(AnswerEmsi(refused)) << refused;
         EXPECT_THAT(port->TakeSent(), Not(HasSubstr("EMSI_DAT")));
+    }
+    // A known system with a wrong password, or one that may not call, learns it at once, and learns no password.
+    for (const auto& [refused, told] : {std::pair{Introduction("2:240/77", "barley"), "{2:999/999}"},
+                                        {Introduction("2:240/77", "sesame"), "{2:999/999}"},
+                                        {Introduction("2:240/9", ""), "{VELMORA.EXAMPLE.ORG}"}}) {
+        AcknowledgeOurPacket();
+        EXPECT_FALSE(AnswerEmsi(refused)) << refused;
+        const std::string sent = port->TakeSent();
+        EXPECT_THAT(sent, HasSubstr("{EMSI}" + std::string(told) + "{}{8N1,HAT}{NCP,ARC,XMA,FNC}"));
+        EXPECT_THAT(Str_Upper(sent), Not(HasSubstr("SESAME")));
     }
     platform::TheConsole().Resize(80, 25);
     AcknowledgeOurPacket();
@@ -144,6 +155,16 @@ TEST_F(LoginTest, EmsiAdmitsOnlyAGoodPacketOfAPermittedSystemWithItsPassword) {
     EXPECT_EQ(caller->poll, PollKind::SendPrivate);
     EXPECT_THAT(ScreenText(), HasSubstr("{2:240/77}{******}"));
     EXPECT_THAT(ScreenText() + Str_Upper(BoxLog()), Not(HasSubstr("SESAME")));
+}
+
+TEST_F(LoginTest, AnEmsiCallerThatDoesNotTakeOurPacketMayStillLogInByName) {
+    port->Receive(Introduction("2:240/77", "Sesame"));
+    EXPECT_NE(Netcall_IncomingPoll(mailer, kEmsiLoginName), NetcallResult::Done);
+    const std::string sent = port->TakeSent();
+    const std::size_t ours = sent.rfind("**EMSI_DAT");
+    ASSERT_NE(ours, std::string::npos);
+    EXPECT_THAT(sent.substr(ours), HasSubstr("Username:"));
+    EXPECT_THAT(sent.substr(ours), HasSubstr("Netzzugriff Verweigert"));
 }
 
 TEST(Emsi, EscapesWhatAFieldCannotCarry) {

@@ -8,6 +8,7 @@
 #include "foundation/records/board.h"
 #include "foundation/records/system_rec.h"
 #include "foundation/startup/startup.h"
+#include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
 
 namespace vlm {
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kMaxSerialNumber = 12;
 constexpr auto kTextDiskFull = TextId{35850};
+constexpr auto kTextDiskRanFull = TextId{35853};
 // Less room than a netcall's buffers commonly take.
 constexpr std::int32_t kNearlyFullBytes = 1'000'000;
 
@@ -52,11 +54,21 @@ void Mailer_Log(TextId text, int level, LogCategory category, std::string_view d
     Lang_LogSysText(text, Mailer_Printable(detail), level, category);
 }
 
-void Mailer_NoteFullDisk(std::string_view path) {
+void Mailer_NoteFullDisk(std::string_view path) { Mailer_NoteFullDisk(path, {}); }
+
+void Mailer_NoteFullDisk(std::string_view path, const XferLogList& unfinished) {
     const std::string drive = Str_Left(path, 1);
     const std::int32_t free = Dos_DiskFree(drive);
-    if (free < 0 || free >= kNearlyFullBytes) return;
-    Mailer_Complain(kTextDiskFull, drive + ": has " + Init_MegabyteText(free) + " MB free, for " + std::string(path));
+    if (free < 0) return;
+    std::int64_t gone = 0;
+    for (const auto& [name, item] : unfinished) {
+        if (!Dos_FileExists(std::string(path) + name)) gone += item.bytes;
+    }
+    if (free - gone >= kNearlyFullBytes) return;
+    const std::string room = drive + ": has " + Init_MegabyteText(free) + " MB free";
+    if (free < kNearlyFullBytes) return Mailer_Complain(kTextDiskFull, room + ", for " + std::string(path));
+    Mailer_Complain(kTextDiskRanFull, room + " again, after a file that could not be finished had taken " +
+                                          Init_MegabyteText(Saturate32(gone)) + " MB, for " + std::string(path));
 }
 
 }  // namespace vlm

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "comm/modem/transfer.h"
 #include "foundation/lang/text_id.h"
 #include "foundation/log/log.h"
 #include "foundation/records/event_rec.h"
@@ -48,5 +49,8 @@ void Mailer_Log(TextId text, int level, LogCategory category, std::string_view d
 // After a step that failed: a transfer program or an archiver says nothing of the disk that had no room for it, so
 // the drive of `path` is named when it is nearly full.
 void Mailer_NoteFullDisk(std::string_view path);
+// After a transfer that failed: the protocol deletes a file that it could not finish, and with it the sign of a disk
+// that ran full. Such files as the log names, and that are gone from `path`, are counted as taking their room still.
+void Mailer_NoteFullDisk(std::string_view path, const XferLogList& unfinished);
 
 }  // namespace vlm

@@ -57,7 +57,7 @@ int Mailer_Main(const std::vector<std::string>& arguments) {
     Mailer_ShowStatus({});
     SysInfoLog();
 
-    if (!Init_Startup(board, StartupMode::Tool)) return EXIT_SUCCESS;
+    if (!Init_Startup(board, StartupMode::Tool, LogKind::Rivurir)) return EXIT_FAILURE;
     static_cast<void>(Lang_Open(board, 0));  // without it, only the cost logs lack their wording
     Log_Open(board, LogKind::Rivurir);
     Log_WriteVerbatim("Command: " + Mailer_Printable(options.commandLine), 2, LogCategory::Netcall);

@@ -41,8 +41,6 @@ constexpr auto kTextNotAnswering = TextId{35553};
 constexpr auto kTextCalledRelease = TextId{35556};
 constexpr auto kTextCalledBusy = TextId{35559};
 
-constexpr std::string_view kNotNow = "Netzzugriff zur Zeit nicht moeglich";
-
 // A netcall with a known system, for as long as it holds the system's buffers. If the program ends meanwhile, by a
 // signal, a run-time error or a command of the sysop's, it still cleans up and lets them go.
 class Netcall {
@@ -63,6 +61,9 @@ public:
     ~Netcall() { running_ = nullptr; }
 
     Exchange& exchange() { return exchange_; }
+
+    // False while another port holds the system's buffers.
+    [[nodiscard]] bool HoldsBuffers() const { return static_cast<bool>(buffers_); }
 
     // Finish must follow a success.
     [[nodiscard]] bool Begin() {
@@ -160,18 +161,10 @@ NetcallResult Call(const Mailer& mailer, const NetcallOptions& options) {
     return call.Finish(false, start);
 }
 
-NetcallResult Answer(const Mailer& mailer, std::string_view loginName) {
-    const Seconds start = Date_Now();
-    Dialogue dialogue(mailer.line.port());
-    const bool mayBeEmsi = mailer.settings.emsiOn && (loginName.empty() || loginName == kEmsiLoginName);
-    std::optional<NetCaller> caller = mayBeEmsi ? Emsi_Answer(mailer, dialogue, loginName) : std::nullopt;
-    const bool byEmsi = caller.has_value();
-    if (!byEmsi) {
-        const ZerLogin login = Zer_LoginAnswer(mailer, dialogue, loginName);
-        if (!login.caller) return login.noNetcall ? NetcallResult::NoNetcall : NetcallResult::Failed;
-        caller = login.caller;
-    }
-    const SystemRec& system = caller->system;
+// Nothing when the caller does not take our EMSI_DAT, which waits until its buffers are ours.
+std::optional<NetcallResult> AnswerKnown(const Mailer& mailer, Dialogue& dialogue, std::string_view loginName,
+                                         Seconds start, const NetCaller& caller, const EmsiAnswer* emsi) {
+    const SystemRec& system = caller.system;
     const PhoneEntry& phone = system.phones.front();
     NetcallStatus status{.system = system.shortName.str(),
                          .number = phone.number.str(),
@@ -182,20 +175,34 @@ NetcallResult Answer(const Mailer& mailer, std::string_view loginName) {
     PortStat_Set(mailer.board, kOwnPort, PortCommand::Poll, "Incomming/Poll: " + status.system);
 
     Netcall call(mailer, system, Side::Answering, loginName);
+    if (emsi && call.HoldsBuffers() && !Emsi_Reply(dialogue, *emsi)) return std::nullopt;
     if (!call.Begin()) {
-        Zer_Refuse(mailer.line, dialogue, kNotNow);
+        Zer_Refuse(mailer.line, dialogue, kNotNowLine);
         return NetcallResult::Failed;
     }
     Exchange& exchange = call.exchange();
-    if (!exchange.ChooseBuffers(caller->poll)) {
+    if (!exchange.ChooseBuffers(caller.poll)) {
         Mailer_Complain(kTextNotAnswering);
-        Zer_Refuse(mailer.line, dialogue, kNotNow);
+        Zer_Refuse(mailer.line, dialogue, kNotNowLine);
         return call.Finish(false, start);
     }
     status.bytesToSend = exchange.BytesToSend();
     Mailer_ShowStatus(status);
-    const bool ready = byEmsi || Zer_AnswerHandshake(mailer.line, dialogue);
+    const bool ready = emsi || Zer_AnswerHandshake(mailer.line, dialogue);
     return call.Finish(ready && exchange.Transfer(phone.protocol), start);
+}
+
+NetcallResult Answer(const Mailer& mailer, std::string_view loginName) {
+    const Seconds start = Date_Now();
+    Dialogue dialogue(mailer.line.port());
+    const bool mayBeEmsi = mailer.settings.emsiOn && (loginName.empty() || loginName == kEmsiLoginName);
+    if (const std::optional<EmsiAnswer> emsi = mayBeEmsi ? Emsi_Answer(mailer, dialogue, loginName) : std::nullopt) {
+        // As after any EMSI that fails, the caller may still log in by name.
+        if (const auto result = AnswerKnown(mailer, dialogue, loginName, start, emsi->caller, &*emsi)) return *result;
+    }
+    const ZerLogin login = Zer_LoginAnswer(mailer, dialogue, loginName);
+    if (!login.caller) return login.noNetcall ? NetcallResult::NoNetcall : NetcallResult::Failed;
+    return *AnswerKnown(mailer, dialogue, loginName, start, *login.caller, nullptr);
 }
 
 }  // namespace

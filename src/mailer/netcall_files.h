@@ -23,6 +23,8 @@ struct Transferred {
     bool all = false;
     bool complete = false;  // the call went well, and the send lists are done with
     XferLogList named;
+    bool doubtful = false;  // no telling whether the others are whole: they are set aside, not deleted
+    XferLogList uncounted;  // came whole but do not count, and the other side may have deleted them: set aside
 
     // A protocol's log names the files in capitals.
     [[nodiscard]] bool Has(std::string_view name) const;

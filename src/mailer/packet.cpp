@@ -10,6 +10,7 @@
 #include "foundation/records/board.h"
 #include "foundation/records/mail_recs.h"
 #include "foundation/records/system_rec.h"
+#include "foundation/util/crc32.h"
 #include "foundation/util/dates.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
@@ -130,12 +131,25 @@ std::string MainAddress(std::string_view addresses) {
 
 }  // namespace
 
-bool Pkt_AppendMessage(const OwnMessage& message, std::string_view password, std::string_view directory) {
+std::string Pkt_NewName(std::string_view directory, std::string_view maker) {
+    constexpr int kMostTaken = 1000;
+    const auto now = static_cast<std::uint32_t>(platform::LocalToUnix(platform::LocalSeconds()));
+    std::string stamp(maker);
+    for (int shift = 0; shift < 32; shift += 8) stamp += static_cast<char>(now >> shift);
+    // Behind the same maker, no two seconds give the same CRC: they differ in 32 bits at most.
+    std::uint32_t number = Str_Crc32(stamp);
+    std::string name;
+    for (int taken = 0; taken < kMostTaken; ++taken, ++number) {
+        name = std::string(directory) + Str_HexLong(number) + ".PKT";
+        if (!Dos_FileExists(name)) break;
+    }
+    return name;
+}
+
+bool Pkt_AppendMessage(const OwnMessage& message, std::string_view password, const std::string& name) {
     const auto from = Addr_ParseFido(message.sender);
     const auto to = Addr_ParseFido(message.recipient);
     if (!from || !to) return false;
-    const std::string name =
-        std::string(directory) + Str_HexWord(to->address.net) + Str_HexWord(to->address.node) + ".PKT";
 
     auto packet = Dos_FileExists(name) ? Dos_ReadWholeFile(name) : "";
     if (!packet) return false;
@@ -153,7 +167,8 @@ bool Fido_WriteToSysop(const Mailer& mailer, const SystemRec& system, std::strin
                        std::optional<std::string> text) {
     const OwnMessage message{"Velmora@" + MainAddress(mailer.settings.fidoAddress),
                              "Sysop@" + MainAddress(system.addresses), std::move(subject), std::move(text)};
-    if (Pkt_AppendMessage(message, system.password, mailer.board.portData.sendDir)) return true;
+    const std::string maker = message.sender + ' ' + Str_LongToText(mailer.board.port);
+    if (Pkt_AppendMessage(message, system.password, Pkt_NewName(mailer.board.portData.sendDir, maker))) return true;
     Mailer_Complain(kTextNoPacket, message.sender + " > " + message.recipient);
     return false;
 }

@@ -35,6 +35,7 @@ constexpr auto kTextMayNotCallLine = TextId{35778};
 constexpr auto kTextRefused = TextId{35781};
 constexpr auto kTextAskingSerial = TextId{35784};
 constexpr auto kTextSerialGiven = TextId{35787};
+constexpr auto kTextTurnedAway = TextId{35790};
 
 constexpr std::string_view kAck = "\x06";
 constexpr std::string_view kNak = "\x15";
@@ -129,6 +130,7 @@ private:
                 return Handshake();
             case Prompt::Refused:
             case Prompt::NotNow:
+                Netcall_LogRefusal(prompt == Prompt::Refused ? 1 : 2);
                 state_ = State::Refused;
                 return;
             case Prompt::EmsiRequest:
@@ -145,11 +147,18 @@ private:
         }
     }
 
-    // The other side packs its buffers meanwhile.
+    // The other side packs its buffers meanwhile, or finds them busy and says so.
     bool AwaitReady() {
+        const std::string awaited = std::string(kNak) + '|' + std::string(kRefusalPrompts);
         for (int waits = 0; waits < system_.arcWaitCount && dialogue_.Alive(); ++waits) {
-            if (dialogue_.WaitFor(kNak, kTicksPerSecond) > 0) return dialogue_.Alive();
+            const int came = dialogue_.WaitFor(awaited, kTicksPerSecond);
+            if (came == 1) return dialogue_.Alive();
+            if (came > 1) {
+                Netcall_LogRefusal(came - 1);
+                return false;
+            }
         }
+        Note(kTextNeverReady, 0);
         return false;
     }
 
@@ -157,7 +166,6 @@ private:
         Note(kTextAdmitted);
         Note(kTextWaitingForBuffers);
         if (!AwaitReady()) {
-            Note(kTextNeverReady, 0);
             state_ = State::Refused;
             return;
         }
@@ -252,7 +260,7 @@ ZerLogin Zer_LoginAnswer(const Mailer& mailer, Dialogue& dialogue, std::string_v
     }
     if (dialogue.Alive()) {
         Mailer_Log(kTextRefused, 0, LogCategory::Called);
-        Zer_Refuse(mailer.line, dialogue, "\r\nNetzzugriff Verweigert");
+        Zer_Refuse(mailer.line, dialogue, "\r\n" + std::string(kRefusedLine));
     }
     return {.noNetcall = !poll};
 }
@@ -271,6 +279,10 @@ bool Zer_AnswerHandshake(LinePort& line, Dialogue& dialogue) {
     Mailer_Log(kTextSerialGiven, 1, LogCategory::Called);
     dialogue.Send(kAck);
     return true;
+}
+
+void Netcall_LogRefusal(int which) {
+    Mailer_Log(kTextTurnedAway, 0, LogCategory::Caller, which == 1 ? kRefusedLine : kNotNowLine);
 }
 
 void Zer_Refuse(LinePort& line, Dialogue& dialogue, std::string_view text) {

@@ -1,6 +1,10 @@
 #include "mailer/requests.h"
 
+#include <set>
+
 #include "foundation/io/dos_files.h"
+#include "foundation/io/file_copy.h"
+#include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
 #include "mailer/mailer_fixture.h"
 #include "mailer/packet.h"
@@ -124,9 +128,10 @@ TEST_F(RequestsTest, ARequestedSendListIsSentAndNotObeyed) {
 
 TEST_F(RequestsTest, MessagesGoIntoTheEmptyPacketAndBehindEachOther) {
     OwnMessage message{"Velmora@2:240/5", "Sysop@1:240/7.1", "Hi", std::nullopt};
+    const std::string name = Pkt_NewName(sendDir, message.sender);
     const auto appended = [&] {
-        EXPECT_TRUE(Pkt_AppendMessage(message, "LONGPASSWORD", sendDir));
-        return GetFile(sendDir + "00F00007.PKT");
+        EXPECT_TRUE(Pkt_AppendMessage(message, "LONGPASSWORD", name));
+        return GetFile(name);
     };
     const std::string header =
         "\x05\0\x07\0\xCA\x07\x0B\0\x18\0\x12\0\x05\0\0\0\0\0\x02\0\xF0\0\xF0\0\0\0LONGPASS"
@@ -140,6 +145,25 @@ TEST_F(RequestsTest, MessagesGoIntoTheEmptyPacketAndBehindEachOther) {
         "\x01MSGID: 2:240/5 2EFC62CC\r\x01PID: DOS/Velmora BBS V2.0\rText\0"s;
     EXPECT_EQ(appended(), header + packed + "\0\0"s);
     EXPECT_EQ(appended(), header + packed + packed + "\0\0"s);
+}
+
+TEST_F(RequestsTest, ANewPacketIsNamedByTheTimeAndItsMakerAndNeverOverAnother) {
+    const std::string first = Pkt_NewName(sendDir, "Velmora@2:240/5 1");
+    ASSERT_EQ(first.size(), sendDir.size() + 12);
+    EXPECT_TRUE(first.ends_with(".PKT"));
+    EXPECT_NE(Pkt_NewName(sendDir, "Velmora@2:240/6 1"), first);
+    EXPECT_NE(Pkt_NewName(sendDir, "Velmora@2:240/5 2"), first);
+    ASSERT_TRUE(Dos_WriteWholeFile(first, ""));
+    const std::string hex = first.substr(sendDir.size(), 8);
+    const std::string next = sendDir + Str_HexLong(static_cast<std::uint32_t>(Str_HexToLong(hex)) + 1) + ".PKT";
+    EXPECT_EQ(Pkt_NewName(sendDir, "Velmora@2:240/5 1"), next);
+
+    // A second later, and in the seconds after, the same maker never meets a name it gave before.
+    std::set<std::string> names{first, next};
+    for (int second = 0; second < 1000; ++second) {
+        clock.Advance(std::chrono::seconds(1));
+        EXPECT_TRUE(names.insert(Pkt_NewName(sendDir, "Velmora@2:240/5 1")).second);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
-// vlmutil: the board's maintenance jobs, for batch files, events and cron. Its exit code is 0 whatever they did.
+// vlmutil: the board's maintenance jobs, for batch files, events and cron. Its exit code is 0 whatever they did, and 1
+// when it cannot start.
+
+#include <cstdlib>
 
 #include "foundation/lang/lang.h"
 #include "foundation/lang/own_texts.h"
@@ -44,7 +47,7 @@ int main(int argc, char** argv) {
     SysInfoLog();
 
     const UtilOptions options = Util_ReadOptions(arguments);
-    if (!Init_Startup(board, StartupMode::Tool)) return 0;
+    if (!Init_Startup(board, StartupMode::Tool, LogKind::Spool)) return EXIT_FAILURE;
     // The jobs can do without the callers' texts.
     static_cast<void>(Lang_Open(board, 0));
     Log_Open(board, LogKind::Spool);

@@ -102,7 +102,7 @@ int Packer_Main(const std::vector<std::string>& arguments) {
     Swap_InitUnitDirect(board);
     Packer_Banner();
     SysInfoLog();
-    if (!Init_Startup(board, StartupMode::Tool)) return EXIT_SUCCESS;
+    if (!Init_Startup(board, StartupMode::Tool, LogKind::Spool)) return EXIT_FAILURE;
     Log_Open(board, LogKind::Spool);
     static_cast<void>(Lang_Open(board, 0));  // without it, only the cost logs lack their wording
     Log_WriteVerbatim("Command: " + platform::ProgramPath() + ' ' + Str_Join(arguments, " "), 2, LogCategory::Dovozu);

@@ -141,6 +141,25 @@ Result<std::string> HostPath(std::string_view path) {
 
 std::optional<std::string> DosPath(const std::string& hostPath) { return TheDrives().Find(hostPath); }
 
+std::optional<DriveFit> FitDrive(const std::string& hostDirectory, std::string_view dosPath) {
+    const std::string full = FullPath(dosPath);
+    const std::vector<std::string_view> components = Components(std::string_view(full).substr(kRootLength));
+    const std::string given = Canonical(hostDirectory);
+    for (std::string root = given;; root.erase(root.rfind('/'))) {
+        std::optional<std::string> host = root;
+        for (auto component = components.begin(); host && component != components.end(); ++component) {
+            host = FindIgnoringCase(*host, *component);
+        }
+        struct stat status {};
+        if (host && ::stat(host->c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+            std::string rest = Utf8ToCp437(given.substr(root.size()) + '/').value_or("/");
+            std::ranges::replace(rest, '/', '\\');
+            return DriveFit{root.empty() ? "/" : root, full.substr(0, 2) + rest};
+        }
+        if (root.empty()) return std::nullopt;
+    }
+}
+
 std::string CurrentDirectory() { return TheDrives().current; }
 
 DosError ChangeDirectory(std::string_view path) {

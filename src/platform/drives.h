@@ -25,6 +25,14 @@ Result<std::string> HostPath(std::string_view path);
 // The DOS path of a host path that lies on one of the drives.
 std::optional<std::string> DosPath(const std::string& hostPath);
 
+// Where a drive would have to lie for a DOS path to name an existing directory: the host directory, the given one or
+// one above it, and what the given one would then be called. For a sysop whose mapping does not fit his records.
+struct DriveFit {
+    std::string root;       // a host directory
+    std::string directory;  // the DOS path of the given directory, ending in "\"
+};
+std::optional<DriveFit> FitDrive(const std::string& hostDirectory, std::string_view dosPath);
+
 // At first the host's working directory if that lies on a drive, else "C:\".
 std::string CurrentDirectory();
 DosError ChangeDirectory(std::string_view path);

@@ -15,9 +15,12 @@
 #include "foundation/startup/dpmi.h"
 #include "foundation/startup/startup.h"
 #include "foundation/util/screen.h"
+#include "platform/console.h"
 #include "session/box_options.h"
 #include "session/box_services.h"
+#include "session/login/login.h"
 #include "session/script/script.h"
+#include "session/script/vocabulary.h"
 #include "session/session.h"
 #include "session/shutdown.h"
 #include "session/waiting/wait_box.h"
@@ -29,6 +32,7 @@ constexpr int kExitBreak = 255;
 constexpr int kSendSeconds = 5;
 constexpr auto kCallLater = TextId{24130};
 constexpr auto kNoDatabases = TextId{37150};
+constexpr auto kNoScripts = TextId{37186};
 
 class Box {
 public:
@@ -105,11 +109,25 @@ private:
         const EndSessionOnStop endOnStop(session.terminal());
         session.terminal().settings().ripFactory = TermRip::Create;
         session.terminal().settings().localRip = options_.localRip;
+        session.terminal().settings().sysopMayAnswer = platform::TheConsole().HasTerminal();
+        // Held for the session, so that its scripts read the files once. Loaded while the console still shows
+        // the log, as the databases are.
+        const std::shared_ptr<const ScriptVocabulary> vocabulary = Script_LoadVocabulary(session);
+        if (!vocabulary) {
+            TurnAway(line, kNoScripts);
+            Session_Close(session);
+            return;
+        }
         Scr_FullWindow();
         Log_SetHooks({Log_Discard, Log_Discard});
         if (options_.resume ? Session_Resume(session) : Session_Open(session, {})) {
+            // The caller asked to leave: a log-off that a run-time error cut ends the call.
+            if (session.logoffStage() != LogoffStage::None) Session_Logoff(session, LogoffKind::HangUp);
             // It must outlast the carrier, as it has the call booked.
-            Script_RunStr(session, "VLM.VBB", Box_ScriptArguments(options_), CarrierCheck::Off);
+            if (!session.record().loggedOff)
+                Script_RunStr(session, "VLM.VBB", Box_ScriptArguments(options_), CarrierCheck::Off);
+            // Told to stop, the box books the call of a session script that was cut off before its log-off.
+            if (Box_StopRequested() && !session.record().openedAs.empty()) Session_Logoff(session, LogoffKind::HangUp);
         } else if (options_.resume && line.port().Carrier()) {
             // The call that broke cannot go on. The line is hung up as the box ends.
             TellToCallLater(line);
@@ -117,9 +135,9 @@ private:
         Session_Close(session);
     }
 
-    // The databases' own lines in the log say why. The next wait hangs up.
-    static void TurnAway(LinePort& line) {
-        Log_Write(Lang_SysText(kNoDatabases), 0, LogCategory::Error);
+    // The lines before it in the log say why. The next wait hangs up.
+    static void TurnAway(LinePort& line, TextId why = kNoDatabases) {
+        Log_Write(Lang_SysText(why), 0, LogCategory::Error);
         TellToCallLater(line);
     }
 
@@ -147,7 +165,7 @@ int Box_Main(std::span<const std::string> arguments) {
     }
     if (!Init_CheckDos() || !Init_ReadEnvironment(board, arguments)) return EXIT_SUCCESS;
     BoxOptions options = Box_ReadOptions(arguments);
-    if (!Init_Startup(board, StartupMode::Box)) return EXIT_SUCCESS;
+    if (!Init_Startup(board, StartupMode::Box, LogKind::Bbs)) return EXIT_FAILURE;
     Swap_InitUnit(board);
     Box_CatchSignals();
     if (options.fromDoorFile) Box_ReadDoorFile(board, options);

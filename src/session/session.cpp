@@ -8,6 +8,7 @@
 #include "boardui/settings/user_settings.h"
 #include "comm/chat/node_message.h"
 #include "comm/modem/line_port.h"
+#include "comm/modem/transfer.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/io/file_copy.h"
 #include "foundation/io/port_status.h"
@@ -33,6 +34,9 @@ constexpr int kNodeMessagePollSeconds = 3;
 std::string TempPath(const Board& board, std::string_view name) { return board.portData.tempDir.str().append(name); }
 
 std::string SavedSessionPath(const Board& board) { return TempPath(board, "EXECDATA.TMP"); }
+
+// Only while a log-off is under way: its stage, one byte.
+std::string SavedLogoffPath(const Board& board) { return TempPath(board, "LOGOFF.TMP"); }
 
 void RemoveLeftovers(const Board& board) {
     Dos_Del(NodeMsg_FileName(board, board.portData.portNumber));
@@ -215,6 +219,7 @@ void Session_Close(Session& session) {
     session.open_ = false;
     session.boardStops_ = 0;
     session.timeBack_ = {};
+    session.logoffStage_ = LogoffStage::None;
     session.marks_ = MarkList();
     session.record_ = {.user = InitUserRec(session.board())};
 }
@@ -225,11 +230,31 @@ bool Session_Save(Session& session) {
     if (session.timeBack_) saved.grantedSecs = Saturate32(std::int64_t{saved.grantedSecs} + session.timeBack_());
     const std::span<const char> bytes = BytesOf(saved);
     const bool marksSaved = session.marks().Save();
-    return Dos_WriteWholeFile(SavedSessionPath(session.board()), {bytes.data(), bytes.size()}) && marksSaved;
+    const std::string logoff = SavedLogoffPath(session.board());
+    const bool logoffSaved = session.logoffStage_ == LogoffStage::None
+                                 ? Dos_Del(logoff)
+                                 : Dos_WriteWholeFile(logoff, std::string(1, static_cast<char>(session.logoffStage_)));
+    return Dos_WriteWholeFile(SavedSessionPath(session.board()), {bytes.data(), bytes.size()}) && marksSaved &&
+           logoffSaved;
 }
+
+namespace {
+
+LogoffStage TakeSavedLogoff(const Board& board) {
+    const std::string path = SavedLogoffPath(board);
+    const std::optional<std::string> saved = Dos_FileExists(path) ? Dos_ReadWholeFile(path) : std::nullopt;
+    Dos_DelFile(path);
+    if (!saved || saved->size() != 1) return LogoffStage::None;
+    const auto stage = static_cast<std::uint8_t>(saved->front());
+    return stage <= static_cast<std::uint8_t>(LogoffStage::Booked) ? static_cast<LogoffStage>(stage)
+                                                                   : LogoffStage::None;
+}
+
+}  // namespace
 
 bool Session_Resume(Session& session) {
     Board& board = session.board();
+    Xfer_EndCutTransfer(session.line());
     const std::string path = SavedSessionPath(board);
     const bool read = Dos_FileExists(path) && Share_ReadFileBlock(path, BytesOf(session.record()), 0);
     Dos_DelFile(path);
@@ -238,6 +263,7 @@ bool Session_Resume(Session& session) {
         return false;
     }
     session.open_ = true;
+    session.logoffStage_ = TakeSavedLogoff(board);
     // The box that resumes took the line over without a CONNECT of its own: the call's speed is the saved one, for
     // the doors' drop files and the commands' %B as for the booking.
     if (session.line().connectSpeed() == 0) session.line().SetConnectSpeed(session.record().connectSpeed);

@@ -49,6 +49,10 @@ struct RunningScripts {
     bool allowEverything = false;  // no command is refused; cleared at the end of every script
 };
 
+// How far a log-off has come. A run-time error saves it with the session, and the box that takes the call over
+// finishes the log-off from there rather than going back to the prompt: each booking of a call is made once.
+enum class LogoffStage : std::uint8_t { None, Begun, Charged, Flushed, Recorded, Counted, Listed, Booked };
+
 class Session final : public TerminalSession, public Caller, public CommandRunner {
 public:
     // The arguments must outlive the session, and the line must be open. The user, system, area and
@@ -75,6 +79,7 @@ public:
     AreaRec& area() { return record_.area; }
     // What PortStat_SetOnline shows of the caller.
     PortSession portSession() const;
+    LogoffStage& logoffStage() { return logoffStage_; }
 
     const UserRec& user() const override { return record_.user; }
     const UserTimeRec& timeLimits() const override { return record_.timeLimits; }
@@ -85,6 +90,7 @@ public:
 
     std::string currentMenu() const override { return record_.menu.str(); }
     std::int32_t SecsLeft() override { return User_SecsLeft(*this).seconds; }
+    std::int32_t SecsOnClock() override { return User_SecsOnClock(*this).seconds; }
     std::int32_t SessionCost() override { return User_SessionCost(*this); }
     void GrantTime(std::int32_t seconds) override;
     void SetTimeFrozen(bool frozen) override;
@@ -117,6 +123,7 @@ private:
     int boardStops_ = 0;
     // What a chat or an upload gives back at its end.
     std::function<std::int32_t()> timeBack_;
+    LogoffStage logoffStage_ = LogoffStage::None;
     Terminal terminal_;
     UiContext ui_{terminal_, board_, databases_, *this, record_, marks_, *this};
 };
@@ -126,7 +133,8 @@ private:
 [[nodiscard]] bool Session_Open(Session& session, std::string_view name);
 void Session_Close(Session& session);
 
-// Writes EXECDATA.TMP and the marks. A run-time error does this by itself while a session is open.
+// Writes EXECDATA.TMP, the marks and how far a log-off has come. A run-time error does this by itself while a session
+// is open.
 [[nodiscard]] bool Session_Save(Session& session);
 // Takes the saved session up again, with the terminal's settings and the port's status, and deletes
 // EXECDATA.TMP so that no later caller can get it.

@@ -101,6 +101,21 @@ TEST_F(SessionTest, ASavedSessionIsResumedOnce) {
     EXPECT_FALSE(session->isOpen());
 }
 
+// Only the last save counts: a log-off that broke, and then a later one of the same session that did not.
+TEST_F(SessionTest, AResumedSessionKnowsHowFarItsLogoffCame) {
+    for (const LogoffStage stage : {LogoffStage::Charged, LogoffStage::None}) {
+        ASSERT_TRUE(Session_Open(*session, "ANNA"));
+        session->logoffStage() = LogoffStage::Listed;
+        ASSERT_TRUE(Session_Save(*session));
+        session->logoffStage() = stage;
+        ASSERT_TRUE(Session_Save(*session));
+
+        session.emplace(board, *databases, line, *this);
+        ASSERT_TRUE(Session_Resume(*session));
+        EXPECT_EQ(session->logoffStage(), stage);
+    }
+}
+
 // The resumed caller is back at the prompt: the editor's, an upload's or a chat's stop of his time ended with them,
 // and a stop that a script made at the prompt goes on.
 TEST_F(SessionTest, AResumedSessionHasTheTimeLeftOfThePrompt) {

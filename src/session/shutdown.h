@@ -10,6 +10,8 @@ class Terminal;
 void Box_CatchSignals();
 void Box_RequestStop();
 [[nodiscard]] bool Box_StopRequested();
+// True some seconds after the request: what still runs then, the caller gone, is cut off.
+[[nodiscard]] bool Box_StopOverdue();
 
 // While it lives, a request to stop ends the terminal's session.
 class EndSessionOnStop {

@@ -17,6 +17,9 @@ constexpr auto kLongestRinging = 60s;
 constexpr auto kTraining = 400ms;
 // How long a computer that does not read may put off the loss of the carrier.
 constexpr auto kLastWords = 1s;
+// How long a call waits for the next program after the last one has closed the line: the box that hands
+// a netcall over to the mailer, or a box that starts again after a run-time error.
+constexpr auto kHandOver = 3s;
 constexpr std::uint32_t kDefaultSpeed = 38400;
 constexpr std::size_t kEscapeLength = 3;
 constexpr int kFirstDisablingEscape = 128;
@@ -55,6 +58,8 @@ void Modem::EndCall(Moment now) {
 }
 
 pollfd Modem::WatchComputer() const {
+    // A line that nobody has open always looks ready, so Serve looks at it on every tick instead.
+    if (lineClosed_) return {-1, 0, 0};
     const bool online = state_ == State::Online;
     const bool reading = !online || call_->hasRoom();
     const bool writing = !responses_.empty() || (online && call_->hasReceived());
@@ -65,6 +70,7 @@ pollfd Modem::WatchCall() const { return call_ ? call_->Watch() : pollfd{-1, 0, 
 
 void Modem::Serve(short computerEvents, short callEvents, Moment now) {
     if (call_) call_->Serve(callEvents);
+    WatchLineClosed(computerEvents, now);
     WatchDtr(now);
     if ((computerEvents & POLLIN) != 0) ReadComputer(now);
     if (state_ == State::Ringing) KeepRinging(now);
@@ -77,6 +83,28 @@ void Modem::WatchDtr(Moment now) {
     const std::uint32_t drops = pty_.lines().dtrDrops;
     if (std::exchange(dtrDrops_, drops) == drops || !settings_.dtrHangsUp) return;
     if (state_ == State::Idle || state_ == State::Ringing) return;
+    DropCall(now);
+    Report(ResultCode::NoCarrier);
+}
+
+// A serial line lowers DTR when its last program closes it, and a modem then hangs up. Here DTR goes
+// down only when no program has opened the line for a moment, so that a call outlives a hand-over.
+void Modem::WatchLineClosed(short computerEvents, Moment now) {
+    const bool closed = (computerEvents & POLLHUP) != 0 || (lineClosed_ && !pty_.IsOpen());
+    if (!closed) {
+        lineClosed_ = false;
+        return dtrFallsAt_.reset();
+    }
+    if (!std::exchange(lineClosed_, true)) dtrFallsAt_ = now + kHandOver;
+    if (!dtrFallsAt_ || now < *dtrFallsAt_) return;
+    dtrFallsAt_.reset();
+    pty_.lines().SetDtr(false);
+    dtrDrops_ = pty_.lines().dtrDrops;
+    // Nobody is there to be told NO CARRIER.
+    if (state_ != State::Idle && state_ != State::Ringing) DropCall(now);
+}
+
+void Modem::DropCall(Moment now) {
     // What the computer wrote before it hung up still belongs to the caller, and what the caller
     // wrote must not reach the next program.
     constexpr int kMostReads = 64;
@@ -84,7 +112,6 @@ void Modem::WatchDtr(Moment now) {
     }
     pty_.DiscardUnreadInput();
     EndCall(now);
-    Report(ResultCode::NoCarrier);
 }
 
 bool Modem::ReadComputer(Moment now) {

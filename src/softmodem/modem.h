@@ -42,6 +42,8 @@ private:
     void Connect(Moment now);
 
     void WatchDtr(Moment now);
+    void WatchLineClosed(short computerEvents, Moment now);
+    void DropCall(Moment now);
     bool ReadComputer(Moment now);
     void WriteComputer(Moment now);
     void Type(char c, Moment now);
@@ -69,6 +71,8 @@ private:
     Moment lastDelivered_;
     std::size_t escapeCharacters_ = 0;
     std::uint32_t dtrDrops_ = 0;
+    bool lineClosed_ = false;  // no program has the line open
+    std::optional<Moment> dtrFallsAt_;
 };
 
 }  // namespace vlm::softmodem

@@ -42,12 +42,13 @@ Pty::Pty(std::string device) : device_(std::move(device)) {
     RefuseIfTaken(device_);
     master_ = Descriptor(::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     require(master_ && ::grantpt(master()) == 0 && ::unlockpt(master()) == 0);
-    const std::string slave = ::ptsname(master());
-    spareSlave_ = Descriptor(::open(slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    slave_ = ::ptsname(master());
+    // The mode stays with the pty while its master is open, also when no program has the line.
+    const Descriptor slave = OpenSlave();
     termios mode{};
-    require(spareSlave_ && ::tcgetattr(spareSlave_.get(), &mode) == 0);
+    require(slave && ::tcgetattr(slave.get(), &mode) == 0);
     ::cfmakeraw(&mode);
-    require(::tcsetattr(spareSlave_.get(), TCSANOW, &mode) == 0);
+    require(::tcsetattr(slave.get(), TCSANOW, &mode) == 0);
 
     // The link comes last: whoever sees it finds the side file too.
     ::unlink(device_.c_str());
@@ -56,7 +57,7 @@ Pty::Pty(std::string device) : device_(std::move(device)) {
     claim_ = OpenSideFile(device_);
     require(::flock(claim_.get(), LOCK_EX | LOCK_NB) == 0);
     lines_->dsr = lines_->cts = true;
-    require(::symlink(slave.c_str(), device_.c_str()) == 0);
+    require(::symlink(slave_.c_str(), device_.c_str()) == 0);
 }
 
 Pty::~Pty() {
@@ -65,11 +66,24 @@ Pty::~Pty() {
     ::unlink(platform::ModemLinesPath(device_).c_str());
 }
 
-bool Pty::HasUnreadInput() const {
-    pollfd input{spareSlave_.get(), POLLIN, 0};
-    return ::poll(&input, 1, 0) > 0;
+Descriptor Pty::OpenSlave() const {
+    return Descriptor(::open(slave_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
 }
 
-void Pty::DiscardUnreadInput() const { ::tcflush(spareSlave_.get(), TCIFLUSH); }
+// The master hangs up while no descriptor of the slave is open.
+bool Pty::IsOpen() const {
+    pollfd master{master_.get(), 0, 0};
+    return ::poll(&master, 1, 0) >= 0 && (master.revents & POLLHUP) == 0;
+}
+
+bool Pty::HasUnreadInput() const {
+    const Descriptor slave = OpenSlave();
+    pollfd input{slave.get(), POLLIN, 0};
+    return slave && ::poll(&input, 1, 0) > 0;
+}
+
+void Pty::DiscardUnreadInput() const {
+    if (const Descriptor slave = OpenSlave()) ::tcflush(slave.get(), TCIFLUSH);
+}
 
 }  // namespace vlm::softmodem

@@ -19,15 +19,19 @@ public:
 
     int master() const { return master_.get(); }
     platform::ModemLines& lines() const { return *lines_; }
+    // False while no program has the line open; what is sent to it meanwhile waits for the next one.
+    bool IsOpen() const;
     // True while the computer has not read all that it was sent.
     bool HasUnreadInput() const;
     void DiscardUnreadInput() const;
 
 private:
+    // The computer's end, held only for a moment: the line counts as open while a descriptor of it is.
+    platform::Descriptor OpenSlave() const;
+
     std::string device_;
     platform::Descriptor master_;
-    // Without it the master would see a hang-up between one program's exit and the next one's start.
-    platform::Descriptor spareSlave_;
+    std::string slave_;
     platform::Descriptor claim_;
     std::shared_ptr<platform::ModemLines> lines_;
 };

@@ -1,10 +1,13 @@
 """A new board in a directory, and its programs."""
 
+import fcntl
 from pathlib import Path
 
 from .programs import run, start
 
 SYSOP_PASSWORD = "secret"
+# Where a running program locks the byte of its port in SEMAPHOR.DAT.
+RUNNING_PORTS = 1 << 32
 
 
 class Board:
@@ -66,3 +69,19 @@ class Board:
     def errors(self):
         """The error logs of all ports."""
         return "".join(self.log(path.name) for path in sorted(self.path("LOG").glob("ERROR.*")))
+
+    def hold_semaphore(self, name, port=3):
+        """Plays a program on the port that holds the named semaphore (mode 2) for as long as the returned file is
+        open."""
+        semaphores = next(self.directory.rglob("SEMAPHOR.DAT")).open("r+b")
+        fcntl.lockf(semaphores, fcntl.LOCK_SH, 1, RUNNING_PORTS + port)
+        fcntl.lockf(semaphores, fcntl.LOCK_EX, 1960)
+        table = bytearray(semaphores.read(1960))
+        slot = next(slot for slot in range(49) if table[11 * slot] == 0)
+        table[11 * slot:11 * slot + 1 + len(name)] = bytes([len(name)]) + name.encode()
+        table[539 + 29 * slot + port - 1] = 2
+        semaphores.seek(0)
+        semaphores.write(table)
+        semaphores.flush()
+        fcntl.lockf(semaphores, fcntl.LOCK_UN, 1960)
+        return semaphores

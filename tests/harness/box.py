@@ -1,6 +1,8 @@
 """A running board behind softmodem, and callers who log in to it."""
 
+import os
 import re
+import signal
 import struct
 import subprocess
 from collections import namedtuple
@@ -50,6 +52,20 @@ def port_status(board, port):
         return PortStatus("", "", None)
     name, activity, state = struct.unpack_from("41p41p9xB", record)
     return PortStatus(name.decode("cp437"), activity.decode("cp437"), state)
+
+
+def the_box_of(script):
+    """The process of the box that the start script runs, once it runs one."""
+    def only_child():
+        with open(f"/proc/{script.pid}/task/{script.pid}/children", "rb") as children:
+            words = children.read().split()
+        return len(words) == 1 and words[0].isdigit() and int(words[0])
+    return wait_until(only_child, "the box of the start script")
+
+
+def crash_the_box(script):
+    """kill -SEGV of the box that the start script runs."""
+    os.kill(the_box_of(script), signal.SIGSEGV)
 
 
 class AtThePrompt:

@@ -197,15 +197,25 @@ TYPED_TEST(EveryDriver, AChangeThatFailsAtAnyWriteLeavesTheFilesAsTheyWere) {
     EXPECT_EQ(this->NumbersOf(driver).size(), 4U);
 }
 
-TYPED_TEST(EveryDriver, KeepsTextsUpToTheLimitOfItsFormat) {
+TYPED_TEST(EveryDriver, KeepsATextWholeOrNotAtAll) {
+    constexpr bool kHudson = std::is_same_v<TypeParam, HudsonDriver>;
+    constexpr bool kSquish = std::is_same_v<TypeParam, SquishDriver>;
     std::string text;
     for (int line = 0; text.size() < 40000; ++line) text += "Line " + std::to_string(line) + "\r";
+    const auto limit = this->opened->LongestText();
+    const std::optional<std::size_t> expected = kSquish ? 34000 : kHudson ? 16320 : std::optional<std::size_t>();
+    EXPECT_EQ(limit, expected);
+    if (limit) {
+        EXPECT_EQ(this->Write(*this->opened, text), MsgStatus::TextTooLong);
+        EXPECT_EQ(this->opened->GetMsgCount(), 0);
+        // Where the format ends the last line with a CR, that must fit too.
+        const MsgStatus full = this->Write(*this->opened, text.substr(0, *limit - 1) + "!");
+        EXPECT_EQ(full, kHudson ? MsgStatus::TextTooLong : kOk);
+        text = text.substr(0, *limit - 1) + "\r";
+    }
     ASSERT_EQ(this->Write(*this->opened, text), kOk);
-    ASSERT_TRUE(this->Read(*this->opened, this->kFirst));
-    const std::size_t limit = std::is_same_v<TypeParam, SquishDriver>   ? 34000
-                              : std::is_same_v<TypeParam, HudsonDriver> ? 16320
-                                                                        : text.size();
-    EXPECT_TRUE(this->TextOf(*this->opened) == text.substr(0, limit));
+    ASSERT_TRUE(this->Read(*this->opened, this->opened->GetHighNum()));
+    EXPECT_TRUE(this->TextOf(*this->opened) == text);
 }
 
 class Squish : public Drivers {

@@ -20,7 +20,7 @@ protected:
         PutFile("C:\\TEXT.TXT", text);
         Posting posting{.sender = alice, .replyTo = replyTo, .subject = "Our subject", .dataFile = "C:\\TEXT.TXT"};
         posting.targets.Put(target);
-        return Post_WriteMessage(databases, posting);
+        return static_cast<bool>(Post_WriteMessage(databases, posting));
     }
 
     // With its text open.

@@ -9,8 +9,13 @@
 namespace vlm {
 namespace {
 
+constexpr int kMostBlocksInMessage = 64;
+constexpr std::size_t kLongestText = kMostBlocksInMessage * HudsonTextBlock::kCapacity;
+
 constexpr MsgFormat kFormat{.longestName = HudsonName::kCapacity,
                             .longestSubject = decltype(HudsonHeaderRec::subject)::kCapacity,
+                            .longestText = kLongestText,
+                            .endsLastLine = true,
                             .bits = {.isPrivate = 0x0008,
                                      .crash = 0x0800,
                                      .received = 0x0010,
@@ -40,9 +45,7 @@ constexpr const char* kLastReadFile = "LastRead.Bbs";
 constexpr std::int64_t kLockByte = sizeof(HudsonInfoRec);
 
 constexpr int kBoardDigits = 3;
-constexpr int kMostBlocksInMessage = 64;
 constexpr int kMostBlocksInBase = 65280;
-constexpr std::size_t kLongestText = kMostBlocksInMessage * HudsonTextBlock::kCapacity;
 
 void PutFields(const MsgHeader& header, HudsonHeaderRec& record) {
     record.replyTo = static_cast<std::uint16_t>(header.replyTo);

@@ -139,6 +139,7 @@ MsgStatus MsgDriver::DeleteMsg() {
 void MsgDriver::StartNew() {
     ForgetMessage();
     found_ = lineOpen_ = false;
+    newLength_ = 0;
     writing_ = true;
     BeginNew();
 }
@@ -148,6 +149,7 @@ void MsgDriver::PutString(std::string_view text) {
     for (const char c : text) {
         if (c != '\n' && c != kSoftReturn) lineOpen_ = c != '\r';
     }
+    newLength_ += text.size();
     AddText(text);
 }
 
@@ -163,11 +165,16 @@ void MsgDriver::PutKludge(std::string_view text) {
 
 MsgStatus MsgDriver::WriteMsg() {
     if (!std::exchange(writing_, false)) return MsgStatus::NoMessage;
+    if (const auto longest = LongestText(); longest && NewTextLength() > *longest) return MsgStatus::TextTooLong;
     if (!BeginChange()) return MsgStatus::LockRefused;
     const StoreResult result = StoreNew();
     EndChange();
     if (!Failed(result.status)) MoveTo(result.number);
     return result.status;
+}
+
+std::optional<std::size_t> MsgDriver::LongestText() const {
+    return format_.longestText > 0 ? std::optional(format_.longestText) : std::nullopt;
 }
 
 void MsgDriver::PutAddressLines(std::string_view pointKeyword, const FidoAddr& address, const FidoAddr& other) {

@@ -47,6 +47,8 @@ struct MsgFormat {
     int longestSubject = 0;
     bool hasCost = true;
     bool hasReplyNext = false;
+    std::size_t longestText = 0;  // characters a message, its control lines counted; 0: any length
+    bool endsLastLine = false;    // the format adds the CR that the last line lacks
     MsgAttrBits bits;
 };
 
@@ -148,8 +150,12 @@ public:
     void SetAreaKind(MsgAreaKind kind) { areaKind_ = kind; }
     // Whether the message is to be exported.
     virtual void SetWriteFlag(bool /*on*/) {}
-    // The position is then on the stored message.
+    // The position is then on the stored message. A text longer than the format holds is not stored at all.
     MsgStatus WriteMsg();
+    // Nothing when the format takes a message of any length.
+    [[nodiscard]] std::optional<std::size_t> LongestText() const;
+    // The length of the new message's text as it would be stored.
+    [[nodiscard]] std::size_t NewTextLength() const { return newLength_ + (lineOpen_ && format_.endsLastLine ? 1 : 0); }
 
     // Header fields. A new message also gets the control lines that carry points and zones.
 
@@ -256,6 +262,7 @@ private:
     bool found_ = false;
     bool writing_ = false;
     bool lineOpen_ = false;
+    std::size_t newLength_ = 0;
     MsgAreaKind areaKind_ = MsgAreaKind::Local;
     std::array<std::string, 2> soughtNames_;
 };

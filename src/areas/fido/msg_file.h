@@ -32,6 +32,7 @@ enum class [[nodiscard]] MsgStatus : std::uint16_t {
     BadHeaderLength = 1001,
     TempNotOpened = 1002,
     TextCutShort = 1111,
+    TextTooLong = 1112,
     Inconsistent = 5000,
     NoSuchBoard = 5001,
     NoFile = 8888,

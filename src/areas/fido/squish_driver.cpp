@@ -13,12 +13,12 @@
 namespace vlm {
 namespace {
 
-constexpr MsgFormat kFormat{.longestName = 34, .longestSubject = 71, .hasCost = false};
+constexpr std::size_t kLongestText = 34000;
+constexpr MsgFormat kFormat{.longestName = 34, .longestSubject = 71, .hasCost = false, .longestText = kLongestText};
 constexpr std::size_t kData = 0;
 constexpr std::size_t kIndex = 1;
 constexpr std::int64_t kLockByte = 0;
 
-constexpr std::size_t kLongestText = 34000;
 constexpr int kLongestBaseName = 77;
 constexpr std::size_t kShortestBaseHeader = offsetof(SquishBaseRec, reserved);
 constexpr std::size_t kLongestBaseHeader = 356;

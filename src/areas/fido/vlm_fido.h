@@ -45,6 +45,8 @@ public:
     bool InitNew() override;
     // Net mail without a valid recipient is refused.
     bool WriteNew() override;
+    std::optional<std::int32_t> LongestText() const override;
+    std::optional<std::int32_t> MeasureNew() override;
     bool CopyFrom(const CopyRequest& request) override;
     std::string UserAddress(const UserRec& user, std::string_view target) override;
     std::string LocalAddress() override;
@@ -96,6 +98,7 @@ private:
     std::string NextRecipient();
     void PutText(std::string_view text);
     void FinishEchoMail();
+    void FinishNew();
 
     Databases& databases_;
     std::unique_ptr<MsgDriver> driver_;

@@ -49,8 +49,7 @@ void VLMFido::FinishEchoMail() {
     WriteLine(" * Origin: " + Entry_OneLine(board().globData.fidoOrigin) + " (" + address + ")", TextPart::Body);
 }
 
-bool VLMFido::WriteNew() {
-    if (!started_) return false;
+void VLMFido::FinishNew() {
     const bool netmail = IsScrambled();
     driver_->SetAttrLocal(true);
     driver_->SetWriteFlag(true);
@@ -62,7 +61,19 @@ bool VLMFido::WriteNew() {
         FinishEchoMail();
     }
     started_ = false;
-    const bool stored = draft_.hasRecipient && !Failed(driver_->WriteMsg());
+}
+
+bool VLMFido::WriteNew() {
+    if (!started_) return false;
+    FinishNew();
+    const MsgStatus status = draft_.hasRecipient ? driver_->WriteMsg() : MsgStatus::NoMessage;
+    if (status == MsgStatus::TextTooLong) {
+        Log_WriteUnit("VLM_FIDO",
+                      "The message takes " + std::to_string(driver_->NewTextLength()) + " characters, " + GetPath() +
+                          " holds at most " + std::to_string(driver_->LongestText().value_or(0)),
+                      kKeepPlaceholders, 0, LogCategory::Error);
+    }
+    const bool stored = !Failed(status);
     if (stored) {
         current_ = driver_->GetMsgNum();
         textOpen_ = false;
@@ -71,6 +82,17 @@ bool VLMFido::WriteNew() {
         static_cast<void>(driver_->ReadHeader());
     }
     return ReportWrite("VLMFido", stored);
+}
+
+std::optional<std::int32_t> VLMFido::LongestText() const {
+    const auto longest = driver_->LongestText();
+    return longest ? std::optional(Saturate32(static_cast<std::int64_t>(*longest))) : std::nullopt;
+}
+
+std::optional<std::int32_t> VLMFido::MeasureNew() {
+    if (!started_ || !driver_->LongestText()) return std::nullopt;
+    FinishNew();
+    return Saturate32(static_cast<std::int64_t>(driver_->NewTextLength()));
 }
 
 bool VLMFido::CopyFrom(const CopyRequest& request) {

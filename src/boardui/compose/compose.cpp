@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "areas/factory.h"
+#include "areas/posting.h"
 #include "boardui/common/choice_lists.h"
 #include "boardui/common/dialog.h"
 #include "boardui/common/edit_text.h"
@@ -17,6 +20,7 @@
 #include "boardui/context.h"
 #include "comm/modem/transfer.h"
 #include "comm/terminal/choice_menu.h"
+#include "comm/terminal/harmless.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/io/file_copy.h"
 #include "foundation/io/port_status.h"
@@ -50,6 +54,9 @@ constexpr auto kNoMoney = TextId{24646};
 constexpr auto kAskCost = TextId{24647};
 constexpr auto kLogSent = TextId{24648};
 constexpr auto kNotStored = TextId{24650};
+constexpr auto kTooLongForArea = TextId{24651};
+constexpr auto kNotStoredIn = TextId{24652};
+constexpr auto kNotSentOn = TextId{24653};
 constexpr auto kActivity = TextId{24906};
 
 enum class TextSource : KeyCode { Editor = kKeyFirstChoice, BinaryFile, AsciiUpload, TextFile, More };
@@ -162,7 +169,8 @@ private:
                 {.title = kMenuTitle, .items = kSourceItems, .defaultItem = kDefaultSource, .row = bottomRow_});
             switch (TextSource{choice}) {
                 case TextSource::Editor:
-                    return WriteText();
+                    // A text kept from an upload that the editor cannot hold whole goes as it is.
+                    return !Text_FitsEditor(textFile_) || WriteText();
                 case TextSource::AsciiUpload:
                     if (const auto ascii = Xfer_FindProtocol(ui_.board, "ASCII", ProtocolFile::Port)) {
                         const std::string file = ui_.TempFile(kEditFile);
@@ -277,7 +285,15 @@ private:
         if (shipment.size > terms.sizeLimit) return refuse(kTooLarge, Str_LongToText(terms.sizeLimit));
         if (!User_CreditAllows(ui_.caller, terms.credit)) return refuse(kNoCredit, Str_LongToText(terms.credit));
         if (!User_RatioAllows(ui_.caller, terms.cost)) return refuse(kNoMoney, Dialog_AmountText(terms.cost));
-        return true;
+        // A base that keeps less would cut the text.
+        message_.priority = static_cast<std::int32_t>(shipment.priority);
+        const std::vector<ShortRoom> rooms = Post_CheckRoom(ui_.databases, message_);
+        if (rooms.empty()) return true;
+        const ShortRoom& room = rooms.front();
+        Dialog_ShowError(terminal_, kTooLongForArea,
+                         {Term_Harmless(room.target), Str_LongToText(room.longest), Str_LongToText(room.length)},
+                         bottomRow_);
+        return false;
     }
 
     Outcome Deliver() {
@@ -304,18 +320,29 @@ private:
         terminal_.ShowMsgNum(MessageKind::Info, kSending, {}, bottomRow_);
         Timer_Delay(kNoticeMilliseconds);
         message_.priority = static_cast<std::int32_t>(shipment.priority);
-        if (!Post_WriteMessage(ui_.databases, message_)) return Dialog_ShowError(terminal_, kNotStored, {}, bottomRow_);
+        const PostResult result = Post_WriteMessage(ui_.databases, message_);
+        if (result.stored.empty()) return Dialog_ShowError(terminal_, kNotStored, {}, bottomRow_);
+        const auto tell = [&](TextId text, const StrColl& targets) {
+            if (targets.empty()) return;
+            const std::string names = Str_Join(std::vector<std::string>(targets.begin(), targets.end()), ", ");
+            Dialog_ShowError(terminal_, text, {Term_Harmless(names)}, bottomRow_);
+        };
+        tell(kNotStoredIn, result.failed);
+        tell(kNotSentOn, result.notQueued);
 
-        for (const std::string& target : message_.targets) {
+        // Only what was stored is booked.
+        const TargetTerms booked =
+            result.failed.empty() ? terms : Target_CheckList(ui_, &domains_, result.stored, shipment);
+        for (const std::string& target : result.stored) {
             Lang_LogText(kLogSent,
                          {target, Str_LongToText(message_.priority), Str_LongToText(shipment.size),
-                          Str_LongToText(terms.credit), Str_FixedToText(terms.cost)},
+                          Str_LongToText(booked.credit), Str_FixedToText(booked.cost)},
                          0, LogCategory::Upload);
         }
         UserDb& users = *ui_.databases.users;
         Account_Charge(users, ui_.user(), ui_.caller.prices(),
-                       {booking::kMessageUpload, Negated32(terms.cost), shipment.size});
-        User_AddAccount(users, ui_.user(), {.bytesUploaded = shipment.size, .credit = Negated32(terms.credit)});
+                       {booking::kMessageUpload, Negated32(booked.cost), shipment.size});
+        User_AddAccount(users, ui_.user(), {.bytesUploaded = shipment.size, .credit = Negated32(booked.credit)});
         User_ChangeOwn(ui_, [](UserRec& user) { ++user.messagesWritten; });
     }
 

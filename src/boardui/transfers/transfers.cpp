@@ -112,7 +112,10 @@ bool SendMarked(UiContext& ui, MarkList& marks, std::int32_t protocol, const Dow
     if (!Xfer_ProtocolFlag(ui.board, protocol, ProtocolFile::Port, ProtocolFlag::NamesFiles))
         StartPlainText(ui.terminal);
     const bool succeeded = [&] {
-        const CutTransferBooking cut([&] { Xfer_BookDownloads(ui, protocol, batch.listName, false); });
+        const CutWorkBooking cut([&] {
+            Xfer_BookDownloads(ui, protocol, batch.listName, false);
+            if (options.showReceived) DropDoubtfulUploads(ui.board, protocol, false);
+        });
         return Xfer_ProtocolFlag(ui.board, protocol, ProtocolFile::Port, ProtocolFlag::Batch)
                    ? RunProtocol(ui, protocol, XferKind::BatchSend, "@" + batch.directory + std::string(kBatchListName))
                    : RunProtocol(ui, protocol, XferKind::Send, batch.directory);
@@ -175,7 +178,12 @@ bool Xfer_Receive(UiContext& ui, const TransferRequest& request) {
         if (!Xfer_ProtocolFlag(ui.board, *protocol, ProtocolFile::Port, ProtocolFlag::NamesFiles))
             files += "NONAME.XYZ";
     }
-    const bool succeeded = RunProtocol(ui, *protocol, receiving ? XferKind::Receive : XferKind::Send, files);
+    const bool succeeded = [&] {
+        const CutWorkBooking cut([&] {
+            if (receiving) DropDoubtfulUploads(ui.board, *protocol, false);
+        });
+        return RunProtocol(ui, *protocol, receiving ? XferKind::Receive : XferKind::Send, files);
+    }();
     if (receiving) DropDoubtfulUploads(ui.board, *protocol, succeeded);
     Xfer_ShowResults(ui, *protocol, request.direction);
     return succeeded;

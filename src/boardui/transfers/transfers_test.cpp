@@ -154,13 +154,26 @@ TEST_F(TransferTest, ATypedNameOnlyNamesTheReceivedFile) {
     AddDupe("OLD.ZIP", 1);
     Protocol("printf data >A.ZIP; ln -s /etc/passwd LINK.TXT");
     const auto retype = [](const char* name) { return std::string(12, '\b') + name + "\r"; };
-    Type(retype("..\\USER.DAT") + " " + retype("old.zip") + " " + retype("new.zip") + "\rLine one\rtwo\r\rYY");
+    Type("\x05\x05" + retype("..\\USER.DAT") + " " + retype("old.zip") + " " + retype("new.zip") +
+         "\rLine one\rtwo\r\rYY");
     EXPECT_TRUE(Upload());
     EXPECT_TRUE(TookAllKeys());
     EXPECT_THAT(Subjects(kFiles), ElementsAre("Line one two"));
     EXPECT_EQ(Entry(kFiles, 1)->GetFileName() + Body(kFiles, 1), "NEW.ZIPdata");
     EXPECT_EQ(User("ANNA").credit, 32);
     EXPECT_THAT(platform::FindNames(board.portData.uploadDir.str() + "*.*"), IsEmpty());
+}
+
+TEST_F(TransferTest, AReceivedFileIsDescribedFirst) {
+    Protocol("printf data >A.ZIP");
+    Type("About A\r\rYY");
+    EXPECT_TRUE(Upload());
+    EXPECT_TRUE(TookAllKeys());
+    EXPECT_THAT(Subjects(kFiles), ElementsAre("About A"));
+    EXPECT_EQ(Entry(kFiles, 1)->GetFileName(), "A.ZIP");
+    // The form shows which file it is about.
+    const std::string sent = Sent();
+    EXPECT_LT(sent.find("A.ZIP"), sent.find("About A"));
 }
 
 TEST_F(TransferTest, AFailedUploadKeepsOnlyWholeFilesEachInItsArea) {
@@ -189,9 +202,12 @@ TEST_F(TransferTest, OthersUploadsGoThroughTheUploadAreaAndItsChecks) {
     const std::string description = std::string(60, 'x') + " unbroken words";
     Protocol("printf good >A.ZIP; echo virus >B.ZIP; echo >C.EXE\nprintf 'A.ZIP " + description +
              "\\nB.ZIP b\\nC.EXE c\\n' >FILES.BBS");
-    Type("  ");
+    Type("   ");
     EXPECT_TRUE(Upload());
     EXPECT_TRUE(TookAllKeys());
+    // The caller learns why his FILES.BBS is not among them.
+    EXPECT_THAT(Sent(), HasSubstr("FILES.BBS describes your files"));
+    EXPECT_THAT(BoxLog(), HasSubstr("The uploaded FILES.BBS gave the descriptions"));
     EXPECT_THAT(Subjects(kList), ElementsAre(description));
     EXPECT_EQ(Body(kList, 1), "good scanned banner");
     EXPECT_EQ(User("ANNA").uploads, 1);

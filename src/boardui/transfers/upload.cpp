@@ -24,6 +24,7 @@
 #include "foundation/records/account.h"
 #include "foundation/records/caller.h"
 #include "foundation/records/databases.h"
+#include "foundation/startup/crash_report.h"
 #include "foundation/startup/runner.h"
 #include "foundation/startup/startup.h"
 #include "platform/directory.h"
@@ -40,12 +41,15 @@ constexpr auto kNoMoney = TextId{24730};
 constexpr auto kAskCost = TextId{24731};
 constexpr auto kNoCredit = TextId{24732};
 constexpr auto kNotStored = TextId{24734};
+constexpr auto kListNotStored = TextId{24735};
+constexpr auto kLogListNotStored = TextId{24736};
 constexpr auto kChecking = TextId{24742};
 constexpr auto kCheckFailed = TextId{24743};
 constexpr auto kScanning = TextId{24744};
 constexpr auto kScanFailed = TextId{24745};
 constexpr auto kAddingBanner = TextId{24746};
 constexpr auto kLogUpload = TextId{24850};
+constexpr auto kLogKept = TextId{24851};
 constexpr auto kActivity = TextId{24907};
 
 struct TwoWayMenu {
@@ -58,6 +62,8 @@ constexpr TwoWayMenu kDescribeMenu{TextId{24701}, TextId{24702}, TextId{24703}, 
 constexpr TwoWayMenu kModeMenu{TextId{24710}, TextId{24711}, TextId{24712}, TextId{26424}};
 
 constexpr std::string_view kFileList = "FILES.BBS";
+// In the log directory.
+constexpr std::string_view kKeptUploads = "UPLOADS\\";
 constexpr std::int32_t kLargestFileList = 1 << 20;
 constexpr int kNoticeMilliseconds = 300;
 
@@ -104,6 +110,8 @@ public:
         Dialog_ClearRows(terminal_, transferRow_, transferRow_);
         terminal_.ShowMsgNum(MessageKind::Info, kStartSending, {}, transferRow_ - 1);
         const bool refunds = ui_.board.globData.refundUploadTime;
+        // The next box clears this directory before its caller's next transfer.
+        const CutWorkBooking keep([this] { KeepReceived(); });
         const bool succeeded = [&] {
             const TimeBackOnResume timeBack(terminal_.session(), [&] { return refunds ? Refund(start) : 0; });
             return downloads ? Xfer_Download(ui_, *downloads, {.showReceived = true, .row = transferRow_})
@@ -117,15 +125,40 @@ public:
         ReadFileList();
         bool storedAny = false;
         for (const platform::FileInfo& file : received) {
-            if (file.name != kFileList) storedAny |= Process(file);
+            if (file.name == kFileList) continue;
+            storedAny |= Process(file);
+            // Stored or not, it is done with: a run-time error from here on keeps only those still to come.
+            Dos_DelFile(directory_ + file.name);
         }
         Dos_ClearDir(directory_, false);
         return succeeded || storedAny;
     }
 
 private:
+    // After a run-time error: what the transfer brought whole and was not yet stored goes where the sysop finds it,
+    // under its own name or a free one like it. That is a directory of its own in the log directory, where no
+    // caller's file takes the name of a log that a program has yet to begin, or of a crash report.
+    void KeepReceived() {
+        const std::string keepDir = ui_.board.portData.logDir.str().append(kKeptUploads);
+        if (!MakeDir(keepDir)) return;
+        for (const platform::FileInfo& file : platform::Find(directory_ + "*.*")) {
+            if (!file.isPlainFile() || file.name == kFileList) continue;
+            const std::optional<std::string> kept = Dos_UniqueName(keepDir, file.name);
+            if (!kept || !Rename(directory_ + file.name, keepDir + *kept)) continue;
+            keptAny_ = true;
+            const auto described = described_.find(file.name);
+            const UploadArea& area = described != described_.end() ? described->second.area : area_;
+            Lang_LogText(
+                kLogKept,
+                {file.name, ui_.user().name.view(), area.store.name.view(), Str_LongToText(file.size), keepDir + *kept},
+                0, LogCategory::Upload);
+        }
+    }
+
     // The time of a transfer that brought files.
-    Seconds Refund(Seconds start) const { return platform::Find(directory_ + "*.*").empty() ? 0 : Date_Now() - start; }
+    Seconds Refund(Seconds start) const {
+        return keptAny_ || !platform::Find(directory_ + "*.*").empty() ? Date_Now() - start : 0;
+    }
 
     bool Confirmed(TextId question, std::string_view argument, Answer preset) {
         return terminal_.AskChoice3Msg(question, argument, preset, kUploadQuestionRow) == Answer::Yes;
@@ -148,9 +181,13 @@ private:
         return file;
     }
 
+    // The list itself is no file for an area.
     void ReadFileList() {
         const std::string path = directory_ + std::string(kFileList);
-        if (!Dos_FileExists(path) || Dos_FilesSize(path) > kLargestFileList) return;
+        if (!Dos_FileExists(path)) return;
+        Lang_LogText(kLogListNotStored, {}, 0, LogCategory::Upload);
+        Dialog_ShowResult(terminal_, Lang_Text(kListNotStored), kUploadQuestionRow);
+        if (Dos_FilesSize(path) > kLargestFileList) return;
         FilesBbsList list(Dos_ReadWholeFile(path).value_or(""));
         for (const FilesBbsEntry& entry : list.entries()) {
             if (!Upload_IsValidName(entry.name)) continue;
@@ -248,6 +285,7 @@ private:
     UploadArea area_;  // the one last chosen
     std::map<std::string, UploadDescription> described_;
     int transferRow_ = kFirstDialogRow;
+    bool keptAny_ = false;
 };
 
 }  // namespace

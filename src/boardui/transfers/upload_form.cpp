@@ -48,8 +48,9 @@ public:
     Form(UiContext& ui, FileDupeDb& dupes, UploadDescription& file, std::string_view defaultArea)
         : ui_(ui), terminal_(ui.terminal), dupes_(dupes), file_(file), defaultArea_(defaultArea) {}
 
+    // A file that came with its name is described first.
     bool Run() {
-        for (int field = kNameField; terminal_.Online();) {
+        for (int field = file_.name.empty() ? kNameField : kFirstLineField; terminal_.Online();) {
             const KeyCode key = field == kNameField ? EditName() : field == kAreaField ? EditArea() : EditLine(field);
             if (key != kKeyDown) {
                 field = std::max(field - 1, kNameField);
@@ -148,6 +149,7 @@ void Upload_DrawForm(Terminal& terminal, const UploadDescription& file) {
     terminal.WriteMsgAt(1, RowOf(kFirstLineField), kDescriptionLabel);
     terminal.UseColors(ColorRole::Normal);
     if (file.size > 0) terminal.WriteAt(kSizeColumn, RowOf(kNameField), Str_LongToText(file.size));
+    terminal.WriteAt(kFieldColumn, RowOf(kNameField), file.name);
     terminal.WriteAt(kFieldColumn, RowOf(kAreaField), file.area.name);
 }
 

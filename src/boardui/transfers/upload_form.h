@@ -40,7 +40,7 @@ void Upload_ShowHead(Terminal& terminal);
 void Upload_DrawForm(Terminal& terminal, const UploadDescription& file);
 
 // True when the caller has accepted it. Its name is then valid and no dupe, or empty. An emptied area field falls
-// back on `defaultArea`.
+// back on `defaultArea`. The form starts at the name only when the file has none yet.
 [[nodiscard]] bool Upload_EditDescription(UiContext& ui, FileDupeDb& dupes, UploadDescription& file,
                                           std::string_view defaultArea);
 

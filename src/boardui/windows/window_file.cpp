@@ -1,12 +1,15 @@
 #include "boardui/windows/window_file.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "comm/terminal/terminal.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/io/dos_names.h"
 #include "foundation/io/text_file.h"
 #include "foundation/lang/lang.h"
+#include "foundation/log/log.h"
 #include "foundation/records/board.h"
 #include "foundation/records/table_recs.h"
 #include "foundation/util/numbers.h"
@@ -31,14 +34,22 @@ private:
     std::string line_;
 };
 
+// Empty, after the log has said where it was sought.
 std::string Locate(const Board& board, const std::string& name) {
-    if (Dos_IsFullPath(name)) return name;
+    if (Dos_IsFullPath(name)) {
+        if (Dos_FileExists(name)) return name;
+        Log_Write("Window-File: \"" + name + "\" not found", 0, LogCategory::Parse);
+        return {};
+    }
+    std::vector<std::string> sought;
     for (const std::string_view directory :
          {Lang_Record().scriptDir.view(), board.portData.textDir.view(), board.portData.scriptDir.view()}) {
         std::string path = std::string(directory) + name;
         if (Dos_FileExists(path)) return path;
+        if (std::ranges::find(sought, directory) == sought.end()) sought.emplace_back(directory);
     }
-    return name;
+    Log_Write("Window-File: \"" + name + "\" not found in " + Str_Join(sought, " or "), 0, LogCategory::Parse);
+    return {};
 }
 
 void AddMenuLine(MenuWin& window, const DefinitionLine& line) {
@@ -58,7 +69,7 @@ void AddMenuLine(MenuWin& window, const DefinitionLine& line) {
 
 std::unique_ptr<MenuWin> Script_OpenWindowFile(Terminal& terminal, WindowFileRequest request) {
     const std::string path = Locate(terminal.board(), request.fileName);
-    TextReader file = Dos_FileExists(path) ? OpenTextFile(path) : TextReader();
+    TextReader file = path.empty() ? TextReader() : OpenTextFile(path);
     if (!file) return nullptr;
 
     std::unique_ptr<MenuWin> window;
@@ -83,10 +94,12 @@ std::unique_ptr<MenuWin> Script_OpenWindowFile(Terminal& terminal, WindowFileReq
             AddMenuLine(*window, line);
         }
     }
-    if (window) {
-        window->Select(request.start, true);
-        if (!cacheFile.empty()) window->SaveToFile(cacheFile);
+    if (!window) {
+        Log_Write("Window-File: \"" + path + "\" makes no window: it needs an INIT line", 0, LogCategory::Parse);
+        return nullptr;
     }
+    window->Select(request.start, true);
+    if (!cacheFile.empty()) window->SaveToFile(cacheFile);
     return window;
 }
 

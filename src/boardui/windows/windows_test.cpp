@@ -51,8 +51,16 @@ TEST_F(WindowTest, ChoosesByCursorTypingAndClick) {
     EXPECT_THAT(rip.TakeCalls(), Contains("CellMouseField 40,7-49,7 " + click));
 }
 
+TEST_F(WindowTest, AFileThatMakesNoWindowIsNamedInTheLog) {
+    for (const std::string lines : {"", "MENU,1,1,2,5,[AB] One,ONE,2,3\n"}) EXPECT_EQ(FromFile(lines), nullptr);
+    EXPECT_EQ(Script_OpenWindowFile(terminal, {.fileName = "GONE.WIN"}), nullptr);
+    EXPECT_THAT(BoxLog(), testing::HasSubstr("Window-File: \"" + board.portData.textDir.str() +
+                                             "TEST.WIN\" makes no window: it needs an INIT line [Parse]"));
+    EXPECT_THAT(BoxLog(),
+                testing::HasSubstr(R"(Window-File: "GONE.WIN" not found in C:\BOX\SCRIPTS\ or C:\BOX\TEXT\ [)"));
+}
+
 TEST_F(WindowTest, TakesItsCacheOnlyWhenThatCoversItsRows) {
-    EXPECT_EQ(FromFile("MENU,1,1,2,5,[AB] One,ONE,2,3\n"), nullptr);
     EXPECT_EQ(FromFile(menu)->itemCount(), 3U);
     EXPECT_EQ(GetFile(ui.TempFile("TEST.MNU")).size(), 149U + 3 * 219);
     EXPECT_EQ(FromFile("INIT,TEST.MNU\n", 5, 20)->itemCount(), 3U);

@@ -92,6 +92,17 @@ TEST_F(ChatTest, PagingObeysHoursAndCount) {
     EXPECT_THAT(Inp_TakeError(), HasSubstr("only 1 times"));
 }
 
+TEST_F(ChatTest, WithoutAConsoleAPageIsAnsweredAtOnce) {
+    terminal.settings().sysopMayAnswer = false;
+    session.record.sysop = true;
+    TypeLocally(" ");
+    Chat_CallSysop(terminal, 24);
+    EXPECT_THAT(Row(13), HasSubstr("The sysop does not answer."));
+    EXPECT_THAT(Screen(), AllOf(Not(HasSubstr("console")), Not(HasSubstr("..."))));
+    EXPECT_THAT(LogText(), HasSubstr("The page was not answered"));
+    EXPECT_TRUE(platform::TheConsole().HasKey()) << "nobody answered";
+}
+
 TEST_F(ChatTest, SysopAnswersAndTheTimeIsGivenBack) {
     session.record.sysop = true;
     After(2, [] { TypeLocally(" Yes?"); });

@@ -107,8 +107,15 @@ bool MayPageNow(const Terminal& terminal) {
 
 bool Chat_PageSysop(Terminal& terminal, std::string_view callerName, std::string_view reason) {
     LogPage(kLogPaged, Date_NowTimeText());
-    DrawPagingScreen(terminal, callerName, reason);
-    const PageOutcome outcome = Ring(terminal);
+    // A box without a console, such as one that serves telnet calls in the background, has nobody to answer.
+    const bool mayAnswer = terminal.settings().sysopMayAnswer;
+    if (mayAnswer) {
+        DrawPagingScreen(terminal, callerName, reason);
+    } else {
+        terminal.ClearScreen();
+        terminal.ShowTimeLine(Lang_Text(kTextTitle));
+    }
+    const PageOutcome outcome = mayAnswer ? Ring(terminal) : PageOutcome::NoAnswer;
     LogPage(outcome == PageOutcome::Answered ? kLogAnswered : kLogNotAnswered);
     if (outcome == PageOutcome::NoAnswer) ShowNoAnswer(terminal);
     return outcome == PageOutcome::Answered;

@@ -11,6 +11,7 @@
 #include "foundation/io/shared_file.h"
 #include "foundation/records/board.h"
 #include "foundation/records/user_rec.h"
+#include "foundation/startup/crash_report.h"
 #include "foundation/util/dates.h"
 #include "platform/console.h"
 
@@ -238,6 +239,9 @@ public:
 
     [[nodiscard]] bool isOpen() const { return otherFile_ && ownFile_; }
 
+    // What a lost carrier sends, which ends the other side's chat too.
+    void Part() { static_cast<void>(Dos_Write(ownFile_, BytesOf(kKeyQuit))); }
+
     std::optional<KeyCode> LocalKey() override {
         KeyCode key = terminal_.KeyPressed() ? Chat_ReadKey(terminal_) : kKeyNone;
         if (terminal_.sessionEnded()) key = kKeyQuit;
@@ -285,6 +289,8 @@ void RunPortChat(Terminal& terminal, SplitChat& chat, int ownPort, int otherPort
     {
         PortKeys keys(terminal, ownName, otherName);
         if (!keys.isOpen()) return;
+        // The session goes on at the prompt after a run-time error, so the other side must leave the chat as well.
+        const CutWorkBooking parting([&keys] { keys.Part(); });
         chat.Run(keys);
     }
     Timer_Delay(kPartingMilliseconds);

@@ -7,13 +7,16 @@
 #include "comm/modem/line_port.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/io/dos_names.h"
+#include "foundation/io/file_copy.h"
 #include "foundation/io/text_file.h"
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
 #include "foundation/records/db_file.h"
+#include "foundation/startup/crash_report.h"
 #include "foundation/startup/runner.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
+#include "foundation/util/timer.h"
 #include "platform/drives.h"
 #include "platform/process.h"
 
@@ -24,6 +27,17 @@ constexpr std::string_view kBatchList = "BATCH.LST";
 constexpr char kListMark = '@';
 constexpr int kMaxFileName = 12;
 constexpr TransferLogColumns kDszColumns{.fileName = 11, .remark = 0, .speed = 5, .bytes = 2, .errors = 7};
+
+// Left in the port's temporary directory by a run-time error in a transfer.
+constexpr std::string_view kCutMark = "XFERCUT.TMP";
+// Five CANs end a ZMODEM session, two an XMODEM or YMODEM one; the backspaces wipe them off a terminal.
+constexpr std::string_view kCancelSequence = "\x18\x18\x18\x18\x18\x18\x18\x18\x18\x18\b\b\b\b\b\b\b\b\b\b";
+constexpr int kQuietSeconds = 2;
+// A sender that missed the first cancel hears it again.
+constexpr int kCancelEverySeconds = 5;
+// A line that never falls quiet is no transfer any more.
+constexpr int kMostDrainSeconds = 90;
+constexpr int kSendSeconds = 5;
 
 struct KindWords {
     PString<80> TransferRec::*command;
@@ -175,7 +189,31 @@ bool Xfer_Run(LinePort& line, std::int32_t number, XferKind kind, ProtocolFile f
     // A protocol cannot work without the line, so it gets it whatever its record says.
     const ExecOptions options{
         .suspend = true, .release = protocol->releaseInterrupt, .systemCommand = true, .directory = workingDirectory};
+    const CutWorkBooking cut(
+        [&board] { static_cast<void>(Dos_WriteWholeFile(board.portData.tempDir.str().append(kCutMark), "")); });
     return static_cast<bool>(Swap_RunCommand(board, &line, std::move(command), options));
+}
+
+void Xfer_EndCutTransfer(LinePort& line) {
+    const std::string mark = line.board().portData.tempDir.str().append(kCutMark);
+    if (!Dos_FileExists(mark)) return;
+    Dos_DelFile(mark);
+    if (!line.hasPort() || line.isLocal()) return;
+
+    AsyncPort& port = line.port();
+    TimerRec whole;
+    TimerRec again;
+    Timer_StartSeconds(whole, kMostDrainSeconds);
+    bool cancelDue = true;
+    do {
+        if (cancelDue) {
+            static_cast<void>(port.WriteAll(kCancelSequence, Timer_SecsToTicks(kSendSeconds)));
+            Timer_StartSeconds(again, kCancelEverySeconds);
+        }
+        port.FlushInput();
+        cancelDue = Timer_Expired(again);
+    } while (port.Carrier() && !Timer_Expired(whole) && port.WaitChar(Timer_SecsToTicks(kQuietSeconds)));
+    port.FlushInput();
 }
 
 bool Xfer_HasLog(const Board& board, std::int32_t number) {
@@ -200,7 +238,13 @@ XferLog Xfer_ParseLog(const Board& board, std::int32_t number, XferDirection dir
     TextReader reader = OpenTextFile(logName);
     while (const std::optional<std::string> line = reader.ReadLine()) {
         const std::string lineCode = Str_ExtractWord(1, *line);
-        log.brokenOff |= protocol->dszLog && (Str_EqualNoCase(lineCode, "E") || Str_EqualNoCase(lineCode, "L"));
+        const bool unfinished = protocol->dszLog && (Str_EqualNoCase(lineCode, "E") || Str_EqualNoCase(lineCode, "L"));
+        log.brokenOff |= unfinished;
+        if (unfinished) {
+            if (std::string name = LoggedName(Str_ExtractWord(columns.fileName, *line)); !name.empty()) {
+                log.unfinished.insert_or_assign(std::move(name), ReadLogItem(*line, columns));
+            }
+        }
         if (code.empty() || lineCode != code) continue;
         XferLogItem item = ReadLogItem(*line, columns);
         ++log.files;

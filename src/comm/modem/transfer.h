@@ -43,6 +43,7 @@ struct XferLog {
     std::int32_t highestSpeed = 0;
     XferLogList list;
     bool brokenOff = false;  // a DSZ log tells of a file, of either direction, that was not finished
+    XferLogList unfinished;  // those files, with the bytes that had gone through
 };
 
 std::int32_t Xfer_ProtocolCount(const Board& board);
@@ -63,6 +64,11 @@ bool Xfer_CarriesBinary(const Board& board, std::int32_t number, ProtocolFile fi
 // directory or "@" and a list file. It and `directory` are DOS paths, and are never read as markers.
 [[nodiscard]] bool Xfer_Run(LinePort& line, std::int32_t number, XferKind kind, ProtocolFile file,
                             std::string_view files, std::string_view directory);
+
+// For the box that takes a call over after a run-time error. When that error cut a transfer, the caller's program
+// may still be sending, and what it sends would be read as his keys: this cancels the transfer on the line and
+// throws away what comes until the line is quiet. Does nothing otherwise.
+void Xfer_EndCutTransfer(LinePort& line);
 
 bool Xfer_HasLog(const Board& board, std::int32_t number);
 void Xfer_DeleteLog(const Board& board, std::int32_t number);

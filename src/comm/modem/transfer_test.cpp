@@ -60,7 +60,8 @@ TEST_F(TransferTest, TheLogIsReadByDirectionAndColumns) {
     ASSERT_TRUE(DbFile_Write(board, protocol));
     EXPECT_THAT(Xfer_ParseLog(board, 1, XferDirection::Sent),
                 FieldsAre(2, 1500, 1, 2000, 3000,
-                          ElementsAre(Pair("ONE.ZIP", FieldsAre("", 3000, 1000, 1)), testing::Key("TWO.ZIP")), true));
+                          ElementsAre(Pair("ONE.ZIP", FieldsAre("", 3000, 1000, 1)), testing::Key("TWO.ZIP")), true,
+                          ElementsAre(Pair("BROKEN.ZIP", FieldsAre("", 3000, 10, 9)))));
 
     protocol.dszLog = false;
     protocol.logFile = "C:\\BOX\\DSZ.LOG";

@@ -10,6 +10,7 @@ namespace vlm {
 namespace {
 
 constexpr auto kTextPressAKey = TextId{20010};
+constexpr auto kTextNotAccepted = TextId{20024};
 constexpr int kPromptSeconds = 30;
 
 // What most terminals send for Backspace. Before the log-in there is no character set that could translate it.
@@ -65,7 +66,10 @@ public:
             if (!IsEndKey(key)) {
                 Apply(key);
             } else if (terminal_.fieldRules().finalCheck(text_)) {
+                if (refused_) ShowRefusal(false);
                 return ReportedEndKey(key);
+            } else {
+                ShowRefusal(true);
             }
         }
         text_.clear();
@@ -176,6 +180,20 @@ private:
 
     void PlaceCursor() { terminal_.GotoXY(column_ + index_, row_); }
 
+    // A field that keeps the caller says why.
+    void ShowRefusal(bool shown) {
+        terminal_.SaveColor();
+        if (shown) {
+            terminal_.Bell();
+            terminal_.ShowMessageLine(Lang_Text(kTextNotAccepted), false);
+        } else {
+            terminal_.ClearMessageLine();
+        }
+        terminal_.RestoreColor();
+        PlaceCursor();
+        refused_ = shown;
+    }
+
     Terminal& terminal_;
     int column_;
     int row_;
@@ -183,6 +201,7 @@ private:
     int maxLength_;
     int index_;         // the characters before the cursor
     bool presetShown_;  // the text is what the field was given, and nothing has been typed yet
+    bool refused_ = false;
 };
 
 }  // namespace

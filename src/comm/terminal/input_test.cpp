@@ -161,6 +161,7 @@ TEST_F(InputTest, ValidatorFiltersAndHoldsTheField) {
     };
     EXPECT_EQ(input("xab..#\rb.\r"), "A.B.");
     EXPECT_EQ(input("sysops\r\b\b\r"), "SYSO");
+    EXPECT_THAT(Sent(), HasSubstr("SYSOPS\a\x1B[1;33;40m\x1B[23;1H\x1B[KThis entry is not allowed here."));
     EXPECT_EQ(input("ay3456789\r\b\r"), "AY345678");
     EXPECT_EQ(input("\r"), "");
 
@@ -193,6 +194,10 @@ TEST_F(InputTest, ChoiceMenuTakesHotKeysIdsAndTheHighlight) {
     EXPECT_EQ(terminal.AskChoice3(1, 6, Answer::Cancel), Answer::Cancel);
     EXPECT_EQ(AttrAt(12, 6), 0x70);
     EXPECT_EQ(terminal.AskChoice3(1, 6, Answer{9}), Answer::Yes);
+    // Each of the three answers has its key.
+    Type("c");
+    EXPECT_EQ(terminal.AskChoice3(1, 6, Answer::Yes), Answer::Cancel);
+    EXPECT_EQ(Row(6), "[Y]es|[N]o|[C]ancel|");
 }
 
 TEST_F(InputTest, RipCallerGetsButtons) {

@@ -68,7 +68,7 @@ void Terminal::ShowTimeLine(std::string_view text) {
     Timer_StartSeconds(timeDisplayTimer_, settings_.timeDisplayInterval);
     WriteAt(kLabelsColumn, kTimeRow,
             Lang_Text(kTextCostLabel) + CostField(session_.SessionCost()) + Lang_Text(kTextMinutesLabel) +
-                MinutesField(secsLeft) + Lang_Text(kTextClockLabel) + ClockField());
+                MinutesField(session_.SecsOnClock()) + Lang_Text(kTextClockLabel) + ClockField());
 }
 
 void Terminal::ShowTimeLines(std::string_view text, std::string_view secondRow) {
@@ -86,7 +86,7 @@ void Terminal::TimeLeft() {
     const Interruption interruption(*this);
     UseColors(ColorRole::TimeLine);
     WriteAt(kCostColumn, kTimeRow, CostField(session_.SessionCost()));
-    WriteAt(kMinutesColumn, kTimeRow, MinutesField(secsLeft));
+    WriteAt(kMinutesColumn, kTimeRow, MinutesField(session_.SecsOnClock()));
     WriteAt(kClockColumn, kTimeRow, ClockField());
     if (secsLeft < kWarningSecsLeft) WriteWarning(kTextTimeRunsOut);
 }

@@ -29,6 +29,19 @@ TEST_F(TimingTest, TimeLineIsRefreshedInPlaceAndWarns) {
     EXPECT_EQ(session.SecsLeft(), 0);
 }
 
+TEST_F(TimingTest, StoppedTimeShowsWhatIsLeftAndDoesNotRunOut) {
+    session.call.timeRec.minutesPerCall = 59;
+    session.call.state.timeStopped = true;
+    terminal.ShowTimeLine("Upload");
+    EXPECT_THAT(Row(1), EndsWith("Min. left:  59      Time: 18:05"));
+    session.call.timeRec.minutesPerCall = 3;
+    Timer_Delay(61000);
+    EXPECT_FALSE(terminal.KeyPressed());
+    EXPECT_THAT(Row(1), StartsWith("Upload "));
+    EXPECT_THAT(Row(1), EndsWith("Min. left:  1       Time: 18:06"));
+    EXPECT_FALSE(terminal.sessionEnded());
+}
+
 TEST_F(TimingTest, SilentCallerIsWarnedOnceAndDropped) {
     terminal.settings().inactivityLimit = 60;
     After(29, [&] { EXPECT_EQ(Sent(), ""); });

@@ -52,7 +52,8 @@ inline constexpr int kTerminalColumns = 80;
 // What the box and the session set from their options and the caller's record.
 struct TerminalSettings {
     RipFactory ripFactory;
-    bool localRip = true;  // a RIP caller's picture is drawn on the console, in place of the text copy
+    bool localRip = true;        // a RIP caller's picture is drawn on the console, in place of the text copy
+    bool sysopMayAnswer = true;  // someone can see the console and type: a page rings there
     ColorTable colors = kDefaultColors;
     CharTable outputTable = Term_IdentityTable();
     CharTable inputTable = Term_IdentityTable();

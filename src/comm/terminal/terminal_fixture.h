@@ -38,6 +38,7 @@ public:
     const UserRec& user() const override { return record; }
     std::string currentMenu() const override { return "MENU MAIN"; }
     std::int32_t SecsLeft() override { return User_SecsLeft(call).seconds; }
+    std::int32_t SecsOnClock() override { return User_SecsOnClock(call).seconds; }
     std::int32_t SessionCost() override { return cost; }
     void GrantTime(std::int32_t seconds) override { call.state.granted += seconds; }
     void SetTimeFrozen(bool frozen) override { timeFrozen = frozen; }

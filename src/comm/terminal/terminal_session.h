@@ -20,7 +20,9 @@ public:
     // The command line of the current menu, for the sysop's status line.
     [[nodiscard]] virtual std::string currentMenu() const = 0;
 
+    // While the time is stopped it cannot run out: then this is 99 minutes, and SecsOnClock what the limits leave.
     [[nodiscard]] virtual std::int32_t SecsLeft() = 0;
+    [[nodiscard]] virtual std::int32_t SecsOnClock() = 0;
     // What the call has cost so far, in 1/10000 units.
     [[nodiscard]] virtual std::int32_t SessionCost() = 0;
     // Gives the caller more time, or takes some when negative.

@@ -44,6 +44,26 @@ struct SemaphoreTable {
         if (modes.at(slot) == PortModes{}) names.at(slot) = {};
     }
 
+    // Clears what no program can have written: a slot whose name is longer than its room, and a mode beyond the
+    // last, where the ports' other modes stay. Gives how many slots held such.
+    int ClearDamaged() {
+        int cleared = 0;
+        for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+            const auto length = static_cast<Byte>(BytesOf(names.at(slot)).front());
+            const auto damaged = [](SemaphoreMode mode) { return mode > Persistent; };
+            if (length <= SemaphoreName::kCapacity && !std::ranges::any_of(modes.at(slot), damaged)) continue;
+            ++cleared;
+            if (length > SemaphoreName::kCapacity) {
+                names.at(slot) = {};
+                modes.at(slot) = {};
+                continue;
+            }
+            std::ranges::replace_if(modes.at(slot), damaged, SemaphoreMode::Release);
+            if (modes.at(slot) == PortModes{}) names.at(slot) = {};
+        }
+        return cleared;
+    }
+
     // All that the port holds but its persistent semaphores, as its start frees them. Gives their names.
     std::string ReleasePort(std::size_t port) {
         std::string released;
@@ -203,10 +223,15 @@ bool ChangeTable(const Board& board, Change change) {
     if (!Dos_ReadRecMode(file, name, BytesOf(table), 0, RecMode::OpenLockFile) || !ClaimPort(name, board.port)) {
         return false;
     }
+    const int cleared = table.ClearDamaged();
+    if (cleared > 0) {
+        Report("Semaphore_Set: " + std::to_string(cleared) + " damaged slots of " + name + " cleared", 0);
+    }
     LockedTable locked{table, file};
     const Outcome outcome = change(locked, static_cast<std::size_t>(board.port - 1));
     // Otherwise closing the file releases its lock.
-    const bool written = !outcome.changed || Dos_WriteRecMode(file, name, BytesOf(table), 0, RecMode::UnlockFileClose);
+    const bool written =
+        (!outcome.changed && cleared == 0) || Dos_WriteRecMode(file, name, BytesOf(table), 0, RecMode::UnlockFileClose);
     return outcome.granted && written;
 }
 

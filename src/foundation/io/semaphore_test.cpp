@@ -79,6 +79,27 @@ TEST_F(SemaphoreTest, WhatDoesNotFitIsRefusedAndHarmsNobody) {
     EXPECT_THAT(LogText(), HasSubstr("port: 30"));
 }
 
+TEST_F(SemaphoreTest, SlotsThatNoProgramCanHaveWrittenAreClearedAndTheSoundOnesStay) {
+    ASSERT_TRUE(Semaphore_Set(board, "I-USER", Shared));
+    std::string table = GetFile(kFile);
+    table.replace(11, 11, "\x3Bjunk junks");  // a name longer than its room
+    table.replace(22, 3, "\2OK");
+    table[539 + 2 * 29 + 4] = 9;  // a mode beyond the last, beside one that port 3 holds
+    table[539 + 2 * 29 + 2] = 1;
+    table.replace(33, 3, "\2NO");  // a slot whose only mode is beyond the last
+    table[539 + 3 * 29 + 6] = 8;
+    PutFile(kFile, table);
+
+    EXPECT_TRUE(Semaphore_Set(OnPort(2), "I-AREAS", Shared));
+    EXPECT_THAT(LogText(), HasSubstr("Semaphore_Set: 3 damaged slots of C:\\BOX\\PORTS\\SEMAPHOR.DAT cleared"));
+    std::string expected(1960, '\0');
+    expected.replace(0, 7, "\6I-USER").replace(11, 8, "\7I-AREAS").replace(22, 3, "\2OK");
+    expected[539] = 1;
+    expected[539 + 29 + 1] = 1;
+    expected[539 + 2 * 29 + 2] = 1;
+    EXPECT_EQ(GetFile(kFile), expected);
+}
+
 TEST_F(SemaphoreTest, WaitingCountsDownUntilTheTimeIsUpOrAKeyIsPressed) {
     const Board holder = OnPort(2);
     SemaphoreGuard held(holder, "P-VERYLONGNAME", Exclusive);

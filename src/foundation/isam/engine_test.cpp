@@ -129,6 +129,18 @@ TEST_F(IsamEngineTest, RefusesDamagedFilesAtOpen) {
     }
     EXPECT_FAILS(Isam_OpenFile("NONE"), FileNotFound);
     EXPECT_FALSE(Exists("NONE.DIA"));
+
+    // A file that may not be written is no busy database, and an index of that kind is not lost.
+    for (const char* file : {"T.DAT", "T.IX", "T.DIA"}) {
+        Make();
+        Isam_CloseFile(db);
+        ASSERT_EQ(platform::SetAttributes(file, platform::kAttrReadOnly), platform::DosError::None);
+        EXPECT_FAILS(Isam_OpenFile("T"), DosError) << file;
+        EXPECT_EQ(Isam_SaveStatus().dosError, 5) << file;
+        EXPECT_EQ(IsamErrorClass(), IsamClass::Fatal);
+        EXPECT_TRUE(Isam_OpenFile("T", {.readOnly = true})) << file;
+        ASSERT_EQ(platform::SetAttributes(file, 0), platform::DosError::None);
+    }
 }
 
 TEST_F(IsamEngineTest, ChecksEveryCall) {

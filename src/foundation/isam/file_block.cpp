@@ -98,7 +98,9 @@ bool IsamFileBlock::OpenFiles(const isam::FileNames& names) {
     if (dataHeader.records.unitSize < kMinRecordLength) return Isam_Fail(IsamCode::RecordTooShort);
 
     if (dataHeader.keyCount > 0 && !indexFile.Open(names.index, access)) {
-        if (IsamError() == IsamCode::TooManyOpenFiles || IsamError() == IsamCode::DriveNotReady) return false;
+        // An index that is there but may not be opened is not lost, and a rebuild would only replace it.
+        const bool denied = Isam_SaveStatus().dosError == static_cast<std::uint16_t>(platform::DosError::AccessDenied);
+        if (IsamError() == IsamCode::TooManyOpenFiles || IsamError() == IsamCode::DriveNotReady || denied) return false;
         return Isam_Fail(IsamCode::RebuildNeeded);
     }
     while (keyCount() < dataHeader.keyCount) {

@@ -150,7 +150,12 @@ private:
     bool Create();
     bool CreateOrRebuild();
     bool Rebuild();
-    bool CopyRecordsTo(IsamDb& target) const;
+    struct RecordTally {
+        std::int64_t held = 0;  // the records that were not deleted
+        std::int64_t kept = 0;
+    };
+    bool CopyRecordsTo(IsamDb& target, RecordTally& tally) const;
+    bool KeepWhatWasLeftOut(const RecordTally& tally) const;
     bool Damaged() const;
     bool OpenBlock();
     bool CloseBlock();

@@ -1,11 +1,13 @@
 // Making, opening and rebuilding the files of a database.
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "foundation/io/dos_names.h"
+#include "foundation/io/file_copy.h"
 #include "foundation/io/semaphore.h"
 #include "foundation/isam/engine.h"
 #include "foundation/isam/engine_file.h"
@@ -13,8 +15,11 @@
 #include "foundation/isam/isam_db.h"
 #include "foundation/isam/layer_support.h"
 #include "foundation/log/log.h"
+#include "foundation/records/board.h"
 #include "foundation/util/numbers.h"
 #include "platform/directory.h"
+#include "platform/drives.h"
+#include "platform/file.h"
 
 namespace vlm {
 namespace {
@@ -24,12 +29,15 @@ using platform::DosError;
 
 constexpr std::chrono::seconds kSemaphorePatience{300};
 constexpr std::string_view kTemporaryName = "PACK_TMP";
+// NAME.D01 to NAME.D99: what the rebuilds of a damaged database left out.
+constexpr int kMaxKeptCopies = 99;
+constexpr unsigned char kDeletedMark = 1;
 
 std::string SemaphoreOf(std::string_view name) { return "I-" + Dos_ExtractName(name); }
 // Held while a port waits to make or rebuild a database, and until it is done.
 std::string RequestOf(std::string_view name) { return "R-" + Dos_ExtractName(name); }
 
-std::string PortText(std::optional<int> port) { return port ? std::to_string(*port) : "?"; }
+std::string PortText(std::optional<int> port) { return port ? "port " + std::to_string(*port) : "another program"; }
 
 // Damage to the headers or the station file, which a rebuild from the records mends.
 bool RebuildMends(IsamCode code) {
@@ -80,10 +88,34 @@ bool SwapIn(const std::string& temporary, const std::string& name, bool hasIndex
            platform::ReplaceFile(from.stations, to.stations) == DosError::None;
 }
 
+// The file of the database that this program may not open as `access` asks, or else its directory, where the
+// station file could not be made.
+std::string DeniedFile(const FileNames& files, platform::OpenMode access) {
+    for (const std::string& path : {files.data, files.index, files.stations}) {
+        const auto opened = platform::File::Open(path, access);
+        if (!opened && opened.error() == DosError::AccessDenied) return path;
+    }
+    return Dos_ExtractDir(files.data);
+}
+
+bool AccessDenied() { return Isam_SaveStatus().dosError == static_cast<std::uint16_t>(DosError::AccessDenied); }
+
 // For the sysop, after an open failed for good: which file, and what mends it.
-void LogWhatToDo(IsamCode code, std::string_view name) {
+void LogWhatToDo(IsamCode code, std::string_view name, IsamAccess access) {
     const FileNames files(name);
     const std::string base = Dos_ExtractName(name);
+    if (code == IsamCode::DosError && AccessDenied()) {
+        const bool reads = access == IsamAccess::ReadOnly;
+        const std::string denied = DeniedFile(files, reads ? platform::OpenMode::Read : platform::OpenMode::ReadWrite);
+        const auto host = platform::HostPath(denied);
+        isam::LogError("OpenFile: " + denied + (reads ? " may not be read" : " may not be read and written") +
+                       " by this program (access denied), so " + base + " cannot be opened");
+        const std::string rights = denied.ends_with('\\') ? "u+rwx" : "u+rw";
+        // The host's path comes last, where a long one is cut.
+        isam::LogError("OpenFile: let the board's user " + std::string(reads ? "read" : "read and write") +
+                       " it (chown, chmod " + rights + ") and the next open finds it: " + host.valueOr(denied));
+        return;
+    }
     switch (code) {
         case IsamCode::ReadBeyondEnd:
             isam::LogError("OpenFile: " + files.data + " holds no whole record, so " + base + " cannot be opened");
@@ -211,11 +243,17 @@ bool IsamDb::Damaged() const {
     return IsamError() == IsamCode::RebuildNeeded;
 }
 
-// Another port makes or rebuilds the database, or died while it did so.
+// Another port makes or rebuilds the database, or died while it did so; or the semaphores cannot be set at all.
 bool IsamDb::Refused() {
     busy_ = true;
-    isam::LogError("OpenFile: port " + PortText(Semaphore_HeldBy(board_, SemaphoreOf(name_))) +
-                   " makes or rebuilds the database: " + Dos_ExtractName(name_));
+    const std::string base = Dos_ExtractName(name_);
+    if (const std::optional<int> holder = Semaphore_HeldBy(board_, SemaphoreOf(name_))) {
+        isam::LogError("OpenFile: " + PortText(holder) + " makes or rebuilds the database: " + base);
+    } else {
+        isam::LogError("OpenFile: " + base + " cannot be opened, as its semaphore " + SemaphoreOf(name_) +
+                       " cannot be set: while no program runs, delete " + board_.portData.portDir.str() +
+                       "SEMAPHOR.DAT, which the next program makes anew");
+    }
     return false;
 }
 
@@ -242,14 +280,14 @@ bool IsamDb::OpenFile(IsamAccess access) {
         // Ports that keep the database open may outlast the wait: then the rebuild comes at a later open.
         if (!opened && !rebuilt && IsamError() == IsamCode::RebuildNeeded) {
             Isam_ReportError("OpenFile", *this);
-            isam::LogError("OpenFile: port " + PortText(Semaphore_HeldBy(board_, SemaphoreOf(name_))) +
+            isam::LogError("OpenFile: " + PortText(Semaphore_HeldBy(board_, SemaphoreOf(name_))) +
                            " still has the database that needs a rebuild: " + Dos_ExtractName(name_));
             busy_ = open_ = true;
             return false;
         }
     }
     if (!Checked(opened, "OpenFile") && IsamErrorClass() > IsamClass::Busy) {
-        LogWhatToDo(IsamError(), name_);
+        LogWhatToDo(IsamError(), name_, access_);
     }
     open_ = true;
     return opened;
@@ -265,7 +303,7 @@ bool IsamDb::KeepOpen() {
     if (lockDepth_ > 0 || globalLock_) return true;
     if (const std::optional<int> asker = Semaphore_HeldBy(board_, RequestOf(name_))) {
         if (open_) {
-            isam::LogNote("Closed for port " + PortText(asker) + ", which rebuilds it: " + Dos_ExtractName(name_));
+            isam::LogNote("Closed for " + PortText(asker) + ", which rebuilds it: " + Dos_ExtractName(name_));
             CloseFile();
         }
         busy_ = true;
@@ -298,15 +336,41 @@ bool IsamDb::Rebuild() {
     DeleteTemporaryFiles(directory);
 
     Copy copy(*this, directory + std::string(kTemporaryName));
+    RecordTally tally;
     const bool copied = copy.Create() && copy.Checked(copy.OpenBlock(), "OpenFile") && copy.FileLockGlob() &&
-                        CopyRecordsTo(copy) && copy.FileUnlockGlob();
-    const bool rebuilt = copy.CloseBlock() && copied && SwapIn(copy.name_, name_, layout_.keyCount > 0);
+                        CopyRecordsTo(copy, tally) && copy.FileUnlockGlob();
+    const bool rebuilt =
+        copy.CloseBlock() && copied && KeepWhatWasLeftOut(tally) && SwapIn(copy.name_, name_, layout_.keyCount > 0);
     if (!rebuilt) isam::LogError("Reorg failed, database: " + name_);
     DeleteTemporaryFiles(directory);
     return rebuilt;
 }
 
-bool IsamDb::CopyRecordsTo(IsamDb& target) const {
+// The records that a rebuild leaves out, but for those that were deleted, are there still in a copy of the file.
+bool IsamDb::KeepWhatWasLeftOut(const RecordTally& tally) const {
+    if (tally.kept == tally.held) return true;
+    const std::string data = FileNames(name_).data;
+    const std::string stem = Dos_ExtractDir(name_) + Dos_ExtractName(name_) + ".D";
+    std::string copy;
+    for (int number = 1; number <= kMaxKeptCopies && copy.empty(); ++number) {
+        const std::string candidate = stem + Str_LongToZeroText(number, 2);
+        if (!Exists(candidate)) copy = candidate;
+    }
+    // An earlier copy may hold the only trace of its records.
+    if (copy.empty()) {
+        isam::LogError("Reorg: " + stem + "01 to " + stem + Str_LongToZeroText(kMaxKeptCopies, 2) +
+                       " hold what earlier rebuilds left out, so " + data +
+                       " stays as it is: move them away, and the next open rebuilds the database");
+        return false;
+    }
+    if (!Dos_CopyFile(data, copy) || !CommitFile(copy)) return false;
+    isam::LogError("Reorg: kept " + std::to_string(tally.kept) + " of the " + std::to_string(tally.held) +
+                   " records that " + data + " held; the file as it was is " + copy +
+                   ", and a backup can be copied back while no program has the database open");
+    return true;
+}
+
+bool IsamDb::CopyRecordsTo(IsamDb& target, RecordTally& tally) const {
     constexpr std::int64_t kRecordsPerRead = 32;
     const std::int64_t length = layout_.recordLength;
     isam::EngineFile file;
@@ -330,9 +394,18 @@ bool IsamDb::CopyRecordsTo(IsamDb& target) const {
             if (!Checked(file.Read(number * length, batch), "Reorg")) return false;
         }
         const RecordBytes record = RecordBytes(batch).subspan(static_cast<std::size_t>(place * length), recordLength());
-        if (!IsDeleted(record) && !target.Rec_WriteNew(record)) {
-            if (IsamError() != IsamCode::EntryExists) return false;
-            isam::LogError("Reorg: record " + std::to_string(number) + " skipped, duplicate key, database: " + name_);
+        // A deleted record is marked with 1; any other mark but 0 is damage.
+        const auto mark = static_cast<unsigned char>(record[offsetof(IsamRecHead, deleted)]);
+        if (mark != kDeletedMark) ++tally.held;
+        if (!IsDeleted(record)) {
+            if (target.Rec_WriteNew(record)) {
+                ++tally.kept;
+            } else if (IsamError() != IsamCode::EntryExists) {
+                return false;
+            } else {
+                isam::LogError("Reorg: record " + std::to_string(number) +
+                               " skipped, duplicate key, database: " + name_);
+            }
         }
         if (const std::int64_t permille = number * 1000 / last; permille != shown) {
             Log_Show(ProgressText(permille));

@@ -10,6 +10,7 @@
 #include "foundation/isam/isam_table.h"
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
+#include "foundation/util/numbers.h"
 
 namespace vlm {
 namespace {
@@ -219,7 +220,34 @@ TEST_F(IsamDbTest, RebuildsALostIndexWithoutDeletedRecordsAndDuplicates) {
         EXPECT_THAT(shown, HasSubstr(progress));
     }
     EXPECT_EQ(GetFile("C:\\DB\\MEMBER.DAT").size(), 199 * sizeof(Member));
-    EXPECT_THAT(platform::FindNames("C:\\DB\\*.*"), testing::ElementsAre("MEMBER.DAT", "MEMBER.DIA", "MEMBER.IX"));
+    // The record that was left out for its key is still there.
+    EXPECT_THAT(logged, HasSubstr("Reorg: kept 198 of the 199 records that C:\\DB\\MEMBER.DAT held; the file as it was "
+                                  "is C:\\DB\\MEMBER.D01"));
+    EXPECT_THAT(platform::FindNames("C:\\DB\\*.*"),
+                testing::ElementsAre("MEMBER.D01", "MEMBER.DAT", "MEMBER.DIA", "MEMBER.IX"));
+}
+
+TEST_F(IsamDbTest, ARebuildNeverKeepsItsCopyOverAnEarlierOne) {
+    const Credits before = Fill(3);
+    ASSERT_TRUE(db.RecNum_Write(Numbered(1), 2));
+    db.CloseFile();
+    const auto copy = [](int number) { return "C:\\DB\\MEMBER.D" + Str_LongToZeroText(number, 2); };
+    for (int number = 1; number <= 99; ++number) PutFile(copy(number), "earlier");
+    const std::string data = GetFile("C:\\DB\\MEMBER.DAT");
+    (void)platform::DeleteFile("C:\\DB\\MEMBER.IX");
+
+    EXPECT_FALSE(db.OpenFile());
+    EXPECT_THAT(logged, HasSubstr("Reorg: C:\\DB\\MEMBER.D01 to C:\\DB\\MEMBER.D99 hold what earlier rebuilds left "
+                                  "out, so C:\\DB\\MEMBER.DAT stays as it is: move them away"));
+    EXPECT_EQ(GetFile("C:\\DB\\MEMBER.DAT"), data);
+    for (int number = 1; number <= 99; ++number) EXPECT_EQ(GetFile(copy(number)), "earlier") << number;
+
+    db.CloseFile();
+    (void)platform::DeleteFile(copy(42));
+    ASSERT_TRUE(db.OpenFile());
+    EXPECT_EQ(GetFile(copy(42)), data);
+    EXPECT_EQ(GetFile(copy(43)), "earlier");
+    EXPECT_EQ(Contents().size(), before.size() - 1);
 }
 
 TEST_F(IsamDbTest, DoesNotRebuildUnderAnotherPort) {

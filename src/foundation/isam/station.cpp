@@ -12,6 +12,7 @@
 namespace vlm::isam {
 namespace {
 
+using platform::DosError;
 using platform::Millis;
 using platform::OpenMode;
 
@@ -190,8 +191,13 @@ bool OpenUnderLock(IsamFileBlock& block, const FileNames& names, IsamWhenFull wh
 }  // namespace
 
 bool OpenStation(IsamFileBlock& block, const FileNames& names, IsamWhenFull whenFull) {
-    if (!OpenUnderLock(block, names, whenFull))
-        return block.locking() && Isam_ReplaceError(IsamCode::DosError, IsamCode::OpenBusy);
+    if (!OpenUnderLock(block, names, whenFull)) {
+        // Only a lock that another station holds makes the database busy: a file that this program may not open
+        // stays the error that it is, and the sysop learns which one.
+        const bool refusedLock = Isam_SaveStatus().dosError == static_cast<std::uint16_t>(DosError::LockViolation);
+        if (block.locking() && refusedLock) Isam_ReplaceError(IsamCode::DosError, IsamCode::OpenBusy);
+        return false;
+    }
     if (block.stationFile && !NeedsStationFile(block.mode)) {
         block.stationFile.Close();
         if (!block.mode.readOnly) (void)platform::DeleteFile(names.stations);

@@ -8,6 +8,7 @@
 #include "foundation/log/log.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
+#include "platform/drives.h"
 
 namespace vlm {
 namespace {
@@ -82,8 +83,14 @@ XyDb::XyDb(const XyAxis& x, const XyAxis& y) {
 
 bool XyDb::Open(std::string_view base) {
     base_ = base;
+    std::string unopened;
+    bool denied = false;
     const auto open = [&](SharedFile& file, const char* extension) {
         file = Dos_Reset(base_ + extension);
+        if (!file) {
+            unopened = base_ + extension;
+            denied = Dos_Status() == static_cast<int>(platform::DosError::AccessDenied);
+        }
         return static_cast<bool>(file);
     };
     if (open(names(Dimension::X).file, ".X") && open(names(Dimension::Y).file, ".Y") && open(data_, ".DAT") &&
@@ -91,7 +98,17 @@ bool XyDb::Open(std::string_view base) {
         return true;
     }
     Close();
-    return Fail("Open: Error by open X,Y-database");
+    Fail("Open: Error by open X,Y-database");
+    if (denied) {
+        Fail("Open: " + unopened + " may not be read and written by this program (access denied)");
+        // The host's path comes last, where a long one is cut.
+        return Fail("Open: let the board's user read and write it (chown, chmod u+rw): " +
+                    platform::HostPath(unopened).valueOr(unopened));
+    }
+    // The three files hold together: the counts of the one give the length of the others.
+    return Fail("Open: " +
+                (unopened.empty() ? base_ + ".DAT, .X and .Y do not hold together" : unopened + " cannot be opened") +
+                ": while no program has them open, copy all three back from one backup");
 }
 
 void XyDb::Close() {

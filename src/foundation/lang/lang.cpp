@@ -12,6 +12,7 @@
 #include "foundation/records/board.h"
 #include "foundation/records/db_file.h"
 #include "foundation/records/table_recs.h"
+#include "platform/directory.h"
 #include "platform/never_destroyed.h"
 #include "platform/process.h"
 
@@ -69,11 +70,13 @@ std::string_view Fetch(const LanguageFile& file, TextId id) {
     return {};
 }
 
-// The system texts that a program carries for where VELMORA.REZ cannot be found: the start-up's, so that its
-// refusals still read as sentences, and those that the program adds, such as its help. Compiled when first needed.
+// The texts that a program carries: the start-up's, so that its refusals still read as sentences where
+// VELMORA.REZ cannot be found, and those that the program adds, such as its help or its callers' texts. They also
+// stand in for a number that came after the board's own files were made. Compiled when first needed.
 struct BuiltInTexts {
     std::vector<std::string_view> sources{Lang_StartupTextSource()};
-    std::optional<TextList> texts;
+    std::optional<TextList> system;
+    std::optional<TextList> caller;
 };
 
 BuiltInTexts& BuiltIn() {
@@ -81,19 +84,30 @@ BuiltInTexts& BuiltIn() {
     return *builtIn;
 }
 
-const TextList& BuiltInSystemTexts() {
+const BuiltInTexts& CompiledBuiltIn() {
     auto& builtIn = BuiltIn();
-    if (!builtIn.texts) {
+    if (!builtIn.system) {
         TextCompiler compiler;
         for (const std::string_view source : builtIn.sources) static_cast<void>(compiler.Add("", source));
-        builtIn.texts = Resource_Decode(compiler.SystemFile()).texts;
+        builtIn.system = Resource_Decode(compiler.SystemFile()).texts;
+        builtIn.caller = Resource_Decode(compiler.CallerFile()).texts;
     }
-    return *builtIn.texts;
+    return builtIn;
+}
+
+const TextList& BuiltInSystemTexts() { return *CompiledBuiltIn().system; }
+
+// A board made by an older release has no text for a number that came later: the program's own serves.
+std::string_view FetchOrCarried(const LanguageFile& file, const TextList& carried, TextId id) {
+    const auto own = carried.find(id);
+    if (own != carried.end() && !file.texts.contains(id)) return own->second;
+    return Fetch(file, id);
 }
 
 std::string CallerText(TextId id) {
     const auto& file = Languages().caller;
-    return file ? std::string(Fetch(*file, id)) : "Lang-DB not init " + NumberText(id);
+    if (!file) return "Lang-DB not init " + NumberText(id);
+    return std::string(FetchOrCarried(*file, *CompiledBuiltIn().caller, id));
 }
 
 }  // namespace
@@ -110,7 +124,13 @@ bool Lang_OpenSystem() {
     } else {
         system.reset();
         // Without a data directory there is no board to miss the file: the start-up says what is wrong.
-        if (!dataDir.empty()) Log_Write("Language-File: \"" + inDataDir + "\" not found", 0, LogCategory::Language);
+        const auto found = platform::Stat(inDataDir);
+        const bool denied = !found && found.error() == platform::DosError::AccessDenied;
+        if (!dataDir.empty()) {
+            Log_Write(
+                "Language-File: \"" + inDataDir + (denied ? "\" may not be read by this program" : "\" not found"), 0,
+                LogCategory::Language);
+        }
     }
     return system.has_value();
 }
@@ -119,7 +139,7 @@ void Lang_SetBuiltInSystem(std::string (*resourceFile)()) { Languages().builtInS
 
 void Lang_AddBuiltInTexts(std::string_view source) {
     BuiltIn().sources.push_back(source);
-    BuiltIn().texts.reset();
+    BuiltIn().system.reset();
 }
 
 bool Lang_Open(const Board& board, int number) {
@@ -153,11 +173,7 @@ void Lang_MapPaths(const Board& board, LanguageRec& language) {
 std::string Lang_SysText(TextId id) {
     const TextList& builtIn = BuiltInSystemTexts();
     const auto carried = builtIn.find(id);
-    if (const auto& file = Languages().system) {
-        // A board made by an older release has no file text for a number that came later: the program's own serves.
-        if (carried != builtIn.end() && !file->texts.contains(id)) return carried->second;
-        return Log_InsertArgs(Fetch(*file, id), "");
-    }
+    if (const auto& file = Languages().system) return Log_InsertArgs(FetchOrCarried(*file, builtIn, id), "");
     if (carried != builtIn.end()) return carried->second;
     return std::string(kSystemFileName) + " not init " + NumberText(id);
 }

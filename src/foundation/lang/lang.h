@@ -19,7 +19,9 @@ struct LanguageRec;
 bool Lang_OpenSystem();
 
 // Adds the source of numbered texts (as in board/texts) that the program carries, so that its help reads as
-// sentences where VELMORA.REZ cannot be found. The source must outlive the program.
+// sentences where VELMORA.REZ cannot be found, and a number that the board's files lack, as those of an older
+// release do, reads as the program's own text, for the system and in every caller's language. The source must
+// outlive the program.
 void Lang_AddBuiltInTexts(std::string_view source);
 
 // For a program that also runs where there is no board yet: gives the bytes that stand in for a missing VELMORA.REZ.

@@ -6,7 +6,9 @@
 namespace vlm {
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
 
 using LangTest = FoundationTest;
 
@@ -63,6 +65,17 @@ TEST_F(LangTest, ALanguageIsChosenByNumberOrByDefault) {
     EXPECT_EQ(Lang_Text(TextId{7}, kKeepPlaceholders), "%S und %S");
     Lang_LogText(TextId{7}, {"a ]$ b", "5%S"}, 1, LogCategory::Msg);
     EXPECT_THAT(LogText(), HasSubstr("01 a ]$ b und 5%S [Msg]"));
+}
+
+// An older release's file lacks the numbers that came later; what it has stays the board's own wording.
+TEST_F(LangTest, ACallerTextThatTheFileLacksIsTheProgramsOwn) {
+    Lang_AddBuiltInTexts("11 \"Release's %S\"\n12 \"Release's twelve\"\n");
+    PutFile("C:\\BOX\\ENGLISH.REZ", Resource_Encode({{TextId{12}, "Board's twelve"}}));
+    ASSERT_TRUE(Lang_Open(board, 1));
+    EXPECT_EQ(Lang_Text(TextId{11}, "eleven"), "Release's eleven");
+    EXPECT_EQ(Lang_Text(TextId{12}), "Board's twelve");
+    EXPECT_EQ(Lang_Text(TextId{13}), "");
+    EXPECT_THAT(LogText(), AllOf(HasSubstr("Msg-Nr.:13 not avaible"), Not(HasSubstr("Msg-Nr.:11"))));
 }
 
 TEST_F(LangTest, ADamagedFileGivesWhatItStillHolds) {

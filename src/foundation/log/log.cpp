@@ -123,7 +123,8 @@ void AppendLine(platform::File& file, std::string_view line) {
 
 std::string TimePrefix() { return Date_NowTimeText().substr(0, 5) + " "; }
 
-void Echo(std::string_view text) { State().hooks.echo(TimePrefix() + std::string(text) + "\r\n"); }
+// The console shows a line as the file holds it: a BEL or a line break from outside would ring or move it.
+void Echo(std::string_view text) { State().hooks.echo(TimePrefix() + Log_Harmless(text) + "\r\n"); }
 
 std::string StatusPrefix() {
     return Log_Panels().panelMode && Log_Panels().upper.cursorColumn == 1 ? TimePrefix() : "";

@@ -62,7 +62,7 @@ TEST(LogHarmless, KeepsTheLineEndsOfAWholeText) {
     for (const auto& [text, shown] : cases) EXPECT_EQ(Log_HarmlessLines(text), shown);
 }
 
-// The same whichever way a line comes in: its arguments, its unit, and the error file.
+// The same whichever way a line comes in: its arguments, its unit, the error file and the console's echo.
 TEST_F(LogTest, NoLineHoldsAControlByteButItsEnd) {
     Log_WriteUnit("\x1B]0;T\a", "File %S\r\nforged line", "A\x1B[2J.ZIP", 0, LogCategory::Error);
     Log_Write("Tic-Area: HOS\x1B[2J\x9B\aTILE", 0, LogCategory::Tic);
@@ -70,6 +70,7 @@ TEST_F(LogTest, NoLineHoldsAControlByteButItsEnd) {
     const std::string error = "24.12.1994 18:05 01 ^[]0;T^G: File A^[[2J.ZIP^M^Jforged line [Error]\r\n";
     EXPECT_EQ(LogText(), error + "24.12.1994 18:05 01 Tic-Area: HOS^[[2J\x9B^GTILE [Tic]\r\n");
     EXPECT_EQ(ErrorLogText(), error);
+    EXPECT_EQ(shown, "18:05 ^[]0;T^G: File A^[[2J.ZIP^M^Jforged line\r\n18:05 Tic-Area: HOS^[[2J\x9B^GTILE\r\n");
 }
 
 TEST_F(LogTest, APortMayHaveALogOfItsOwn) {

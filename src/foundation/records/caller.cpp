@@ -22,9 +22,11 @@ Seconds User_OnlineSecs(const Caller& caller) {
 }
 
 TimeLeft User_SecsLeft(const Caller& caller) {
-    const CallState call = caller.callState();
-    if (call.timeStopped) return {kWhileStopped};
+    return caller.callState().timeStopped ? TimeLeft{kWhileStopped} : User_SecsOnClock(caller);
+}
 
+TimeLeft User_SecsOnClock(const Caller& caller) {
+    const CallState call = caller.callState();
     // Time that the caller was given counts as time he has not been online, for every limit alike.
     const std::int64_t online = std::int64_t{User_OnlineSecs(caller)} - call.granted;
     const auto rest = [&](std::int64_t limit, std::int64_t used) {

@@ -56,6 +56,8 @@ struct TimeLeft {
 
 // 99 minutes while the time is stopped.
 [[nodiscard]] TimeLeft User_SecsLeft(const Caller& caller);
+// What the limits leave, also while the time is stopped: what the caller is shown.
+[[nodiscard]] TimeLeft User_SecsOnClock(const Caller& caller);
 [[nodiscard]] Seconds User_OnlineSecs(const Caller& caller);
 // What the call has cost so far by its telephone tariff.
 [[nodiscard]] std::int32_t User_SessionCost(const Caller& caller);

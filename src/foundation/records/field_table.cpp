@@ -86,6 +86,11 @@ Field&& Field::ScriptMayBlank() && {
     return std::move(*this);
 }
 
+Field&& Field::AnyByteSets() && {
+    anyByteSets = true;
+    return std::move(*this);
+}
+
 std::size_t Field::OffsetOf(int index) const {
     return offset + static_cast<std::size_t>(std::clamp(index, 1, count) - 1) * stride;
 }

@@ -73,6 +73,7 @@ struct Field {
     bool scriptShowsIndex = false;
     bool scriptSeesNumber = false;
     bool scriptMayBlank = false;
+    bool anyByteSets = false;
 
     Field&& As(FieldKind newKind) &&;
     Field&& Range(std::int64_t lowest, std::int64_t highest) &&;
@@ -90,6 +91,8 @@ struct Field {
     Field&& ScriptAsNumber() &&;
     // A script's empty text makes a letter a blank, where it would otherwise change nothing.
     Field&& ScriptMayBlank() &&;
+    // A flag kept in a byte of which every value but 0 means set, so that any value is sound.
+    Field&& AnyByteSets() &&;
 
     // The value of any kind that is stored as an integer. SetNumber cuts it to the field's width.
     [[nodiscard]] std::int64_t Number(std::span<const char> record, int index = 1) const;
@@ -136,6 +139,11 @@ public:
     // field and a number too wide for it change nothing. A colour table is overwritten from its first
     // byte as far as the text goes.
     bool ScriptSet(std::span<char> record, int number, std::string_view text, int index = 1) const;
+
+    // The first field whose bytes no program can have written (a flag other than 0 or 1, unless any byte sets it; a
+    // text longer than its room), as "name" or "name[index]": a record that holds one is damaged. Nothing for a sound
+    // record.
+    [[nodiscard]] std::optional<std::string> Damaged(std::span<const char> record) const;
 
 private:
     std::vector<Field> fields_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <set>
 
 #include "foundation/records/area_rec.h"
@@ -126,6 +128,36 @@ TEST(FieldTable, PeoplesTextIsTakenStrictly) {
         EXPECT_EQ(field.Parse(record, text).has_value(), shown.empty()) << name << " = " << text;
         EXPECT_EQ(shown.empty() ? record : field.Show(record),
                   shown.empty() ? std::string(record.size(), '\0') : shown);
+    }
+}
+
+TEST(FieldTable, AFlagOrATextThatNoProgramWritesMarksTheRecordDamaged) {
+    struct Case {
+        const FieldTable& table;
+        std::size_t size;
+        std::size_t offset;
+        Byte value;
+        std::optional<std::string> damaged;
+    };
+    const FieldTable& global = GlobDataRec::Fields();
+    const FieldTable& port = PortDataRec::Fields();
+    for (const auto& [table, size, offset, value, damaged] : std::initializer_list<Case>{
+             {global, sizeof(GlobDataRec), 21, 64, std::nullopt},  // the box name at its full length
+             {global, sizeof(GlobDataRec), 21, 65, "boxName"},
+             {global, sizeof(GlobDataRec), 518, 2, "summerTime"},
+             {global, sizeof(GlobDataRec), 570, 255, "spareLogOptions[7]"},
+             // Bytes that are set by any value but 0.
+             {global, sizeof(GlobDataRec), 1125, 255, std::nullopt},
+             {global, sizeof(GlobDataRec), 1126, 2, std::nullopt},
+             {port, sizeof(PortDataRec), 2777, 255, std::nullopt},
+             {port, sizeof(PortDataRec), 75, 40, std::nullopt},
+             {port, sizeof(PortDataRec), 75, 41, "configDir"},
+             {port, sizeof(PortDataRec), 64, 3, "useAllowList"},
+         }) {
+        std::string record(size, '\0');
+        EXPECT_EQ(table.Damaged(record), std::nullopt);
+        record[offset] = static_cast<char>(value);
+        EXPECT_EQ(table.Damaged(record), damaged) << offset << " = " << int{value};
     }
 }
 

@@ -325,4 +325,19 @@ bool FieldTable::ScriptSet(std::span<char> record, int number, std::string_view 
     return true;
 }
 
+std::optional<std::string> FieldTable::Damaged(std::span<const char> record) const {
+    for (const Field& field : fields_) {
+        for (int index = 1; index <= field.count; ++index) {
+            const bool broken =
+                field.kind == FieldKind::Flag
+                    ? !field.anyByteSets && field.Number(record, index) != 0 && field.Number(record, index) != 1
+                    : IsStoredAsText(field.kind) && static_cast<Byte>(record[field.OffsetOf(index)]) >= field.size;
+            if (broken) {
+                return std::string(field.name) + (field.count > 1 ? "[" + std::to_string(index) + "]" : "");
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace vlm

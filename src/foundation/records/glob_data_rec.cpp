@@ -25,7 +25,7 @@ const FieldTable& GlobDataRec::Fields() {
              VLM_FIELD(consolePassword, "Console password").As(FieldKind::Password).Script(5020),
              VLM_FIELD(netmailArea, "Fido net-mail area").Script(5099),
              VLM_FIELD(newUser.colors, "Default colours").As(FieldKind::Bytes).Script(5044),
-             VLM_FIELD(localConsoleOnly, "Local console only").Script(5106),
+             VLM_FIELD(localConsoleOnly, "Local console only").AnyByteSets().Script(5106),
          }},
         {"Log-in",
          {
@@ -114,7 +114,7 @@ const FieldTable& GlobDataRec::Fields() {
              VLM_FIELD(lastCallSeconds, "").Script(5043),
              VLM_FIELD(spareDownloadFlag, "").Script(5054),
              VLM_FIELD(spareDownloadText, "").Script(5055),
-             VLM_FIELD(notice, ""),
+             VLM_FIELD(notice, "").AnyByteSets(),
          }},
     };
     return table;

@@ -89,8 +89,8 @@ struct GlobDataRec {
     Le32 areaPathLength;  // 0: area directories are named by number
     PString<20> guestName;
     Flag hidePassThrough;
-    Flag localConsoleOnly;
-    Flag notice;  // set by scripts, shown by the waiting console
+    Flag localConsoleOnly;  // any byte but 0 sets it, as it does the two below
+    Flag notice;            // set by scripts, shown by the waiting console
     Flag skipFileIdDiz;
     Reserved<103> reserved{};
 };

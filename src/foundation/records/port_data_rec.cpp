@@ -32,7 +32,7 @@ const FieldTable& PortDataRec::Fields() {
              VLM_FIELD(ownTransfers, "Own protocol table").Script(4094),
              VLM_FIELD(ownDoors, "Own door table").Script(4095),
              VLM_FIELD(ownPackers, "Own archiver table").Script(4096),
-             VLM_FIELD(consoleException, "Exempt from console mode"),
+             VLM_FIELD(consoleException, "Exempt from console mode").AnyByteSets(),
          }},
         {"Database directories",
          {

@@ -84,7 +84,7 @@ struct PortDataRec {
     std::array<char, 26> driveMap{};  // the letter that each of A: to Z: has on this port
     std::array<DiskSpaceLimit, 5> diskSpace{};
     PString<40> fidoInboundDir;
-    Flag consoleException;  // the console password lifts the local-console mode here
+    Flag consoleException;  // the console password lifts the local-console mode here; any byte but 0 sets it
     Reserved<61> reserved{};
 };
 VLM_LAYOUT(PortDataRec, 2839, VLM_AT(0, flagMasks), VLM_AT(16, portNumber), VLM_AT(20, handleCount),

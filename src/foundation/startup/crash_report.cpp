@@ -38,7 +38,7 @@ std::function<void()>& SessionSaver() {
     return *saver;
 }
 
-std::function<void()>& TransferBooking() {
+std::function<void()>& WorkBooking() {
     static platform::NeverDestroyed<std::function<void()>> booking;
     return *booking;
 }
@@ -104,7 +104,7 @@ void WriteReport(RuntimeError error, std::span<const std::size_t> trace) {
     platform::EndChildOnLine();
     bool inCall = Init_SaveSession();
     // Saved before and after: should the booking break too, the caller still has his session.
-    if (const std::function<void()> booking = std::exchange(TransferBooking(), {})) {
+    if (const std::function<void()> booking = std::exchange(WorkBooking(), {})) {
         booking();
         inCall = Init_SaveSession();
     }
@@ -141,9 +141,14 @@ void Crash_InitUnit(const Board& board) {
     Stop(error, std::span(trace).subspan(trace.empty() ? 0 : 1));
 }
 
-CutTransferBooking::CutTransferBooking(std::function<void()> booking) { TransferBooking() = std::move(booking); }
+CutWorkBooking::CutWorkBooking(std::function<void()> booking) : outer_(WorkBooking()) {
+    WorkBooking() = [booking = std::move(booking), outer = outer_] {
+        booking();
+        if (outer) outer();
+    };
+}
 
-CutTransferBooking::~CutTransferBooking() { TransferBooking() = {}; }
+CutWorkBooking::~CutWorkBooking() { WorkBooking() = std::move(outer_); }
 
 void Init_SetSessionSaver(std::function<void()> saver) { SessionSaver() = std::move(saver); }
 

@@ -24,15 +24,19 @@ void Crash_InitUnit(const Board& board);
 // Stops the program with the report.
 [[noreturn]] void Init_RuntimeErrorExit(RuntimeError error);
 
-// While one lives, a run-time error runs the booking once the transfer program that has the line has ended (every
-// run-time error ends it, as a hang-up would), and saves the session again afterwards: what the program reports as
-// sent is booked, and no more.
-class CutTransferBooking {
+// While one lives, a run-time error runs the booking once the program that has the line has ended (every run-time
+// error ends it, as a hang-up would), and saves the session again afterwards: what a transfer program reports as sent
+// is booked, and no more, and a chat or an upload that was cut puts in order what it would have at its end. They
+// nest: the innermost booking runs first.
+class CutWorkBooking {
 public:
-    explicit CutTransferBooking(std::function<void()> booking);
-    CutTransferBooking(const CutTransferBooking&) = delete;
-    CutTransferBooking& operator=(const CutTransferBooking&) = delete;
-    ~CutTransferBooking();
+    explicit CutWorkBooking(std::function<void()> booking);
+    CutWorkBooking(const CutWorkBooking&) = delete;
+    CutWorkBooking& operator=(const CutWorkBooking&) = delete;
+    ~CutWorkBooking();
+
+private:
+    std::function<void()> outer_;
 };
 
 // The box sets this for the length of a session: it writes what a restarted box needs to take the caller over.

@@ -43,9 +43,10 @@ std::string PortText(const Board& board, TextId text) { return Lang_SysText(text
 }  // namespace
 
 void Init_TakePort(const Board& board) {
-    auto file = platform::File::Open(board.dataDir + "PORTLOCK." + Str_LongToZeroText(board.port, kPortDigits),
-                                     platform::OpenMode::OpenOrCreate);
-    // A board whose directory takes no new file cannot run at all; the program says so where it fails.
+    const std::string name = board.dataDir + "PORTLOCK." + Str_LongToZeroText(board.port, kPortDigits);
+    auto file = platform::File::Open(name, platform::OpenMode::OpenOrCreate);
+    if (!file && file.error() == platform::DosError::AccessDenied) Init_RefuseAccess(name);
+    // Otherwise the program says where it fails.
     if (!file) return;
     if (HeldPort() && HeldPort().id() == file->id()) return;
 

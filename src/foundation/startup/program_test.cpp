@@ -106,7 +106,9 @@ TEST_F(ProgramTest, RefusalsSayWhy) {
         int exitCode;
     } cases[] = {
         {{"/P:", "/D:"}, "", "", "give /PORT:nn.\r\nNo data directory", 0},
-        {{"/P:xy"}, "", "", "1 and 99.\r\n", 0},
+        {{"/P:xy"}, "", "", "1 and 99. Given: /P:XY\r\n", 0},
+        {{}, "MB_PORT", "3 ", "1 and 99. Given: MB_PORT=\"3 \"\r\n", 0},
+        {{}, "MB_PORT", "abc", "1 and 99. Given: MB_PORT=\"abc\"\r\n", 0},
         {{"/DATA:C:\\BOX"}, "", "", "\"C:\\BOXPORTDATA.07\" does not exist", 0},
         {{}, "DSZLOG", "C:\\NONE\\DSZ.LOG", "emptied. Check the path in DSZLOG.", 1},
         {{}, "TEMP", "C:\\NONE", "Tempfile-init-error", 1},
@@ -122,7 +124,7 @@ TEST_F(ProgramTest, RefusalsSayWhy) {
         if (!c.variable.empty()) SetEnv(c.variable, before);
     }
     // A port outside the range has no file to look for.
-    EXPECT_EQ(Start({"/P:xy"}).output, "The port number must lie between 1 and 99.\r\n");
+    EXPECT_EQ(Start({"/P:xy"}).output, "The port number must lie between 1 and 99. Given: /P:XY\r\n");
 
     board.portData.cacheBudgets.fill(1);
     ASSERT_TRUE(DbFile_Write(board, board.portData, 1, board.port));
@@ -131,7 +133,42 @@ TEST_F(ProgramTest, RefusalsSayWhy) {
     EXPECT_THAT(noEngine.output, HasSubstr("VLM_INIT: "));
 
     ASSERT_EQ(platform::DeleteFile("C:\\BOX\\GLOBDATA.DAT"), platform::DosError::None);
-    EXPECT_THAT(Start({}).output, AllOf(HasSubstr("Nr.:2 - File:C:\\BOX\\GLOBDATA.DAT"), Not(HasSubstr("started"))));
+    EXPECT_THAT(Start({}).output, AllOf(HasSubstr("C:\\BOX\\GLOBDATA.DAT is missing or holds no whole record"),
+                                        Not(HasSubstr("started"))));
+}
+
+// The board's own records tell where its drive lies, whatever the folder the program was started from.
+TEST_F(ProgramTest, ADriveThatDoesNotFitTheBoardIsRefusedWithSettingsThatDo) {
+    const std::string root = *platform::DriveRoot('C');
+    PutFile("C:\\env", "");
+    const std::string advice =
+        "; set VLM_DRIVE_C=" + root + " and MB_DATA=C:\\BOX\\, as the board's env file does: . " + root + "/env\r\n";
+    const std::string noPortDir = "The directory of the port's files does not exist: C:\\BOX\\ (";
+    const std::string hostPath = "\" does not exist; MB_DATA is a DOS path, such as C:\\BOX\\";
+    const struct {
+        std::string drive, dataDir, output;
+    } cases[] = {
+        {root + "/BOX", "C:\\", noPortDir + root + "/BOX/BOX)" + advice},
+        {"/", root + "/BOX/", noPortDir + "/BOX)" + advice},
+        {root + "/LOG", root + "/BOX", "This port is not set up: \"" + root + "/BOXPORTDATA.07" + hostPath + advice},
+        {root, "C:\\BOX\\", "started C:\\BOX\\ 7"},
+    };
+    const std::string drive = platform::GetEnv("VLM_DRIVE_C");
+    for (const auto& c : cases) {
+        platform::SetEnv("VLM_DRIVE_C", c.drive);
+        SetEnv("MB_DATA", c.dataDir);
+        const Outcome outcome = Start({});
+        EXPECT_THAT(outcome.output, HasSubstr(c.output)) << c.drive;
+        EXPECT_EQ(outcome.exitCode, 0);
+    }
+    platform::SetEnv("VLM_DRIVE_C", drive);
+
+    // Where the drive is right, the directory itself is gone, and making it again is enough.
+    board.portData.portDir = "C:\\BOX\\GONE\\";
+    ASSERT_TRUE(DbFile_Write(board, board.portData, 1, board.port));
+    EXPECT_THAT(Start({}).output, HasSubstr("C:\\BOX\\GONE\\ (" + root + "/BOX/GONE); make that directory again"));
+    ASSERT_EQ(platform::MakeDirectory("C:\\BOX\\GONE"), platform::DosError::None);
+    EXPECT_THAT(Start({}).output, HasSubstr("started C:\\BOX\\ 7"));
 }
 
 TEST_F(ProgramTest, WithoutItsTextFileARefusalStillSaysWhatIsMissing) {

@@ -136,13 +136,23 @@ bool MayRun(const Board& board, bool systemCommand) {
     return false;
 }
 
-ExecResult Logged(std::optional<int> exitCode, const std::string& program, std::span<const std::string> arguments) {
+// A program is looked for on the board's drives only, where a sysop may expect the host's PATH.
+constexpr std::string_view kNotFound =
+    " - not found: name a program on a drive of the board, such as C:\\BOX\\BATCH\\JOB.BAT";
+// A batch file copied or written as text lacks the execute bit.
+constexpr std::string_view kNotExecutable =
+    " - not executable: let the user who runs the board execute it (chmod u+x); a script begins with #!/bin/sh";
+
+ExecResult Logged(std::optional<int> exitCode, const std::string& program, std::span<const std::string> arguments,
+                  std::string_view notRun = {}) {
     const std::string run = "ComSpec: " + program + " ExecStr: " + Str_Join(arguments, " ");
     if (exitCode == 0) {
         Log_WriteUnit(kUnit, "Dos_SwapExec: OK, " + run, kKeepPlaceholders, 5, LogCategory::System);
     } else {
-        Log_WriteUnit(kUnit, "Dos_SwapExec: Error:" + Str_LongToText(exitCode.value_or(kNotRunStatus)) + ' ' + run,
-                      kKeepPlaceholders, 0, LogCategory::Error);
+        Log_WriteUnit(
+            kUnit,
+            "Dos_SwapExec: Error:" + Str_LongToText(exitCode.value_or(kNotRunStatus)) + ' ' + run + std::string(notRun),
+            kKeepPlaceholders, 0, LogCategory::Error);
     }
     return {exitCode};
 }
@@ -155,14 +165,14 @@ ExecResult ShellResult(std::optional<int> exitCode) { return Logged(exitCode, pl
 
 ExecResult RunProgram(const std::vector<std::string>& words, ExecLine* lentLine, const ExecOptions& options) {
     platform::ChildRequest request{words.front(), {words.begin() + 1, words.end()}, options.directory};
-    std::optional<int> exitCode;
-    if (platform::FindProgram(request.program)) {
-        const LineLoan line(lentLine, options.release);
-        const ScreenLoan screen;
-        request.line = line.descriptors();
-        exitCode = platform::RunChild(request);
+    if (!platform::FindProgram(request.program)) {
+        const bool there = Dos_FileExists(request.program);
+        return Logged(std::nullopt, request.program, request.arguments, there ? kNotExecutable : kNotFound);
     }
-    return Logged(exitCode, request.program, request.arguments);
+    const LineLoan line(lentLine, options.release);
+    const ScreenLoan screen;
+    request.line = line.descriptors();
+    return Logged(platform::RunChild(request), request.program, request.arguments);
 }
 
 void ObeyExitMarkers(const Board& board, ExecLine* line, const CommandLine& command) {

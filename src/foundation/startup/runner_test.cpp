@@ -99,7 +99,16 @@ TEST_F(RunnerTest, Failures) {
     for (const auto* pattern : {"DIES.BAT", "MISSING.EXE", "", "%T %R"}) {
         EXPECT_EQ(Exec(pattern).exitCode, std::nullopt) << pattern;
     }
-    EXPECT_THAT(logged, HasSubstr("Dos_SwapExec: Error:1 ComSpec: MISSING.EXE"));
+    EXPECT_THAT(logged, HasSubstr("Dos_SwapExec: Error:1 ComSpec: DIES.BAT ExecStr: \r\n"));
+    // A host program is not on the board's drives.
+    EXPECT_EQ(Exec("touch RAN").exitCode, std::nullopt);
+    EXPECT_THAT(logged, HasSubstr("Dos_SwapExec: Error:1 ComSpec: touch ExecStr: RAN - not found: name a program on"));
+    EXPECT_FALSE(Exists("C:\\RAN"));
+    // One that is there, but written as text.
+    PutFile("C:\\NIGHT.BAT", "touch RAN\n");
+    EXPECT_EQ(Exec("C:\\NIGHT.BAT").exitCode, std::nullopt);
+    EXPECT_THAT(logged, HasSubstr("ComSpec: C:\\NIGHT.BAT ExecStr:  - not executable: let the user"));
+    EXPECT_FALSE(Exists("C:\\RAN"));
 
     SetEnv("COMSPEC", "C:\\DOOR.BAT");
     EXPECT_FALSE(Exec("C:\\DOOR.BAT %T"));

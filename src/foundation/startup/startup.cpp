@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "foundation/io/dos_files.h"
@@ -16,6 +17,7 @@
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
 #include "foundation/records/db_file.h"
+#include "foundation/records/field_table.h"
 #include "foundation/startup/crash_report.h"
 #include "foundation/startup/port_lock.h"
 #include "foundation/startup/program_end.h"
@@ -24,6 +26,7 @@
 #include "foundation/util/strings.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
+#include "platform/directory.h"
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/never_destroyed.h"
@@ -50,6 +53,17 @@ constexpr auto kBadTransferLogText = TextId{35281};
 constexpr auto kCheckTransferLogText = TextId{35284};
 constexpr auto kDataDirEndText = TextId{35287};
 constexpr auto kDosDataDirText = TextId{35290};
+constexpr auto kMakePortDirText = TextId{35293};
+constexpr auto kNoPortDirText = TextId{35302};
+constexpr auto kSetText = TextId{35305};
+constexpr auto kSetDataDirText = TextId{35308};
+constexpr auto kEnvFileText = TextId{35311};
+constexpr auto kSetBoardFolderText = TextId{35314};
+constexpr auto kGivenPortText = TextId{35317};
+constexpr auto kNoWholeRecordText = TextId{35320};
+constexpr auto kNoAccessText = TextId{35323};
+constexpr auto kDamagedFieldText = TextId{35326};
+constexpr auto kDamagedRecordText = TextId{35329};
 constexpr int kTextStep = 3;
 
 constexpr int kHighestPort = 99;
@@ -77,6 +91,7 @@ constexpr std::array<std::pair<std::string_view, int>, 7> kScreenOptions{{
 struct SharedOptions {
     std::string dataDir;
     std::string port;
+    std::string portGiven;  // the setting and its value as the sysop gave them, for a refusal
 };
 
 // A key counts at the start of an argument only: further on it may be part of a caller's name.
@@ -85,7 +100,10 @@ void ReadOption(std::string_view argument, SharedOptions& options) {
     const std::string_view key = argument.substr(0, keyEnd);
     const std::string_view value = argument.substr(keyEnd);
     if (key == "/DATA:" || key == "/D:") options.dataDir = Str_Left(value, kMaxDataDirOption);
-    if (key == "/PORT:" || key == "/P:") options.port = Str_Left(value, kPortDigits);
+    if (key == "/PORT:" || key == "/P:") {
+        options.port = Str_Left(value, kPortDigits);
+        options.portGiven = argument;
+    }
     if (key == "/VMODE:") Scr_SetMode(Str_TextToLong(Str_Left(value, kVideoModeDigits)));
     for (const auto& [option, videoMode] : kScreenOptions) {
         if (argument == option) Scr_SetMode(videoMode);
@@ -98,38 +116,114 @@ bool Require(bool condition, TextId refusal, std::string_view detail = {}) {
     return condition;
 }
 
+// Where the drive of the board whose data directory is that host directory lies: its own port record says where the
+// port's files are.
+std::optional<platform::DriveFit> FitBoardDrive(const std::string& hostDataDir, const PortDataRec& portData) {
+    return platform::FitDrive(hostDataDir, portData.portDir.str());
+}
+
+// What a sysop sets, then, to reach that board.
+std::string BoardAdvice(const std::optional<platform::DriveFit>& fit, const PortDataRec& portData) {
+    const std::string variable = std::string("VLM_DRIVE_") + platform::FullPath(portData.portDir.str())[0];
+    if (!fit) return Lang_SysText(kSetText) + variable + Lang_SysText(kSetBoardFolderText);
+    const std::string envFile = (fit->root == "/" ? "" : fit->root) + "/env";
+    return Lang_SysText(kSetText) + variable + '=' + fit->root + Lang_SysText(kSetDataDirText) + fit->directory +
+           (platform::File::OpenHost(envFile, platform::OpenMode::Read) ? Lang_SysText(kEnvFileText) + envFile : "");
+}
+
 // The data directory is a DOS path, and a prefix of file names. A sysop is likely to give the host's name of the
 // directory, and to leave out its final backslash.
 std::string PortDataMissing(const Board& board, const std::string& portData) {
     std::string detail = portData + "\" does not exist";
     const std::string& dataDir = board.dataDir;
     if (dataDir.starts_with('/')) {
-        std::string onDrive = platform::DosPath(dataDir).value_or("C:\\BOX");
-        if (!onDrive.ends_with('\\')) onDrive += '\\';
-        return detail + Lang_SysText(kDosDataDirText) + onDrive;
+        const std::string hostDir = dataDir.ends_with('/') ? dataDir : dataDir + '/';
+        PortDataRec record;
+        const std::string name = "PORTDATA." + Str_LongToZeroText(board.port, kPortDigits);
+        const auto file = platform::File::OpenHost(hostDir + name, platform::OpenMode::Read);
+        const bool read = file && file->ReadAt(0, BytesOf(record)).valueOr(0) == sizeof record;
+        const auto fit = read ? FitBoardDrive(hostDir, record) : std::nullopt;
+        std::string example = fit ? fit->directory : platform::DosPath(dataDir).value_or("C:\\BOX");
+        if (!example.ends_with('\\')) example += '\\';
+        return detail + Lang_SysText(kDosDataDirText) + example + BoardAdvice(fit, record);
     }
     if (!dataDir.ends_with('\\') && !dataDir.ends_with('/')) detail += Lang_SysText(kDataDirEndText) + dataDir + '\\';
     return detail;
 }
 
+// Every program needs the port's directory first, for its semaphores. A drive that lies elsewhere than the board's
+// records expect it is the likely cause when it is missing. Where no other place of the drive fits, the drive is
+// right and the directory itself is gone: the programs make its files anew.
+bool CheckPortDirectory(const Board& board, const PortDataRec& portData) {
+    const std::string portDir = portData.portDir.str();
+    if (portDir.empty() || Dos_DirExists(portDir)) return true;
+    const auto hostDataDir = platform::HostPath(board.dataDir);
+    const auto hostPortDir = platform::HostPath(portDir);
+    const auto fit = hostDataDir ? FitBoardDrive(*hostDataDir, portData) : std::nullopt;
+    const bool gone = hostPortDir && !fit;
+    Init_ShowLine(Lang_SysText(kNoPortDirText) + portDir + " (" + hostPortDir.valueOr("?") + ")" +
+                  (gone ? Lang_SysText(kMakePortDirText) : BoardAdvice(fit, portData)));
+    return false;
+}
+
 // A port outside the range has no file to look for.
-bool CheckPort(const Board& board, bool checkPortData) {
-    if (!Require(board.port >= 1 && board.port <= kHighestPort, kBadPortText)) return false;
+bool CheckPort(const Board& board, const SharedOptions& options, bool checkPortData) {
+    const bool inRange = board.port >= 1 && board.port <= kHighestPort;
+    if (!Require(inRange, kBadPortText, Lang_SysText(kGivenPortText) + options.portGiven)) return false;
     const std::string portData = board.dataDir + "PORTDATA." + Str_LongToZeroText(board.port, kPortDigits);
-    return !checkPortData || Require(Dos_FileExists(portData), kNoPortDataText, PortDataMissing(board, portData));
+    if (!checkPortData) return true;
+    const auto found = platform::Stat(portData);
+    // A board that this program may not read is there all the same.
+    if (!found && found.error() == platform::DosError::AccessDenied) Init_RefuseAccess(portData);
+    if (!Require(Dos_FileExists(portData), kNoPortDataText, PortDataMissing(board, portData))) return false;
+    // Quietly: the start-up proper reads it again and says what fails, a damaged record too.
+    PortDataRec record;
+    const auto file = platform::File::Open(portData, platform::OpenMode::Read);
+    const bool read = file && file->ReadAt(0, BytesOf(record)).valueOr(0) == sizeof record &&
+                      !PortDataRec::Fields().Damaged(BytesOf(record));
+    return !read || CheckPortDirectory(board, record);
 }
 
 void EmptyTransferLog() {
     const std::string name = platform::GetEnv("DSZLOG");
-    if (name.empty() || platform::File::Open(name, platform::OpenMode::Create)) return;
+    if (name.empty()) return;
+    const auto emptied = platform::File::Open(name, platform::OpenMode::Create);
+    if (emptied) return;
+    // A path that is right, in a directory of the board that may not be written.
+    if (emptied.error() == platform::DosError::AccessDenied) Init_RefuseAccess(name);
     Init_ShowLine(Lang_SysText(kBadTransferLogText) + Lang_SysText(kCheckTransferLogText));
     Program_End(ProgramEnd::Refused, EXIT_FAILURE);
 }
 
-// Unlike DbFile_ReadRec, this reports a missing record: the program cannot start without it.
-bool ReadConfigRecord(const Board& board, DbFileId id, std::span<char> record) {
+// The sysop mends it on the host.
+std::string AccessRefusal(std::string_view path) {
+    const auto host = platform::HostPath(path);
+    return std::string(path) + (host ? " (" + *host + ")" : std::string()) + Lang_SysText(kNoAccessText);
+}
+
+// Unlike DbFile_ReadRec, this reports a record that cannot be read, with what mends it: the program cannot start
+// without it. Gives the refusal.
+std::optional<std::string> ReadConfigRecord(const Board& board, DbFileId id, std::span<char> record,
+                                            const FieldTable& fields) {
     const auto file = DbFile_Locate(board, id, board.port);
-    return file && Share_ReadFileBlock(file->path, record, 0);
+    if (!file) return std::string("?");
+    if (DbFile_RecCount(board, id, board.port) < 1) return file->path + Lang_SysText(kNoWholeRecordText);
+    if (!Share_ReadFileBlock(file->path, record, 0)) return AccessRefusal(file->path);
+    // Junk would be taken for settings, and a caller might meet a board that never answers.
+    if (const auto damaged = fields.Damaged(record)) {
+        return file->path + Lang_SysText(kDamagedFieldText) + *damaged + Lang_SysText(kDamagedRecordText);
+    }
+    return std::nullopt;
+}
+
+// The files that every program changes at its start. Opened without waiting: a file that this program may not
+// write would otherwise hold it up for half a minute at each access, before it failed anyway.
+void RequireWritable(const Board& board) {
+    for (const std::string name : {"SEMAPHOR.DAT", "PORTSTAT.DAT"}) {
+        const std::string path = board.portData.portDir.str() + name;
+        const auto file = platform::File::Open(path, platform::OpenMode::ReadWrite);
+        if (!file && file.error() == platform::DosError::AccessDenied) Init_RefuseAccess(path);
+    }
 }
 
 IsamLockMode LockModeFor(ShareMode mode) {
@@ -193,6 +287,11 @@ void Init_ShowLine(std::string_view text) {
     console.Print(line);
 }
 
+void Init_RefuseAccess(std::string_view path) {
+    Init_ShowLine(AccessRefusal(path));
+    Program_End(ProgramEnd::Refused, EXIT_FAILURE);
+}
+
 void Init_ShowTexts(TextId first, TextId last) {
     for (TextId id = first; id <= last; id = id + kTextStep) Init_ShowLine(Lang_SysText(id));
 }
@@ -206,8 +305,10 @@ bool Init_CheckDos(const MachineInfo& machine) {
 }
 
 bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, bool checkPortData) {
-    SharedOptions options{Str_Left(platform::GetEnv("MB_DATA"), kMaxDataDir),
-                          Str_Left(platform::GetEnv("MB_PORT"), kPortDigits)};
+    const std::string portVariable = platform::GetEnv("MB_PORT");
+    // In quotes, for blanks that the sysop cannot see.
+    SharedOptions options{Str_Left(platform::GetEnv("MB_DATA"), kMaxDataDir), Str_Left(portVariable, kPortDigits),
+                          "MB_PORT=\"" + portVariable + '"'};
     if (platform::GetEnv("MB_VGA") == "ON") Scr_SetMode(kSmallFontMode);
     for (const std::string& argument : arguments) ReadOption(Str_Upper(argument), options);
 
@@ -216,7 +317,7 @@ bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, 
     const bool hasPort = Require(!options.port.empty(), kNoPortText);
     const bool hasDataDir = Require(!options.dataDir.empty(), kNoDataDirText);
     // A start that is refused already needs no transfer log, and the port's directories may well be missing too.
-    const bool ok = hasPort && hasDataDir && CheckPort(board, checkPortData);
+    const bool ok = hasPort && hasDataDir && CheckPort(board, options, checkPortData);
     if (ok) {
         Init_TakePort(board);
         EmptyTransferLog();
@@ -224,11 +325,23 @@ bool Init_ReadEnvironment(Board& board, std::span<const std::string> arguments, 
     return ok;
 }
 
-bool Init_LoadConfig(Board& board, bool raiseHandles) {
-    if (!ReadConfigRecord(board, PortDataRec::kFile, BytesOf(board.portData)) ||
-        !ReadConfigRecord(board, GlobDataRec::kFile, BytesOf(board.globData))) {
+bool Init_LoadConfig(Board& board, bool raiseHandles, LogKind log) {
+    if (const auto refusal =
+            ReadConfigRecord(board, PortDataRec::kFile, BytesOf(board.portData), PortDataRec::Fields())) {
+        Init_ShowLine(*refusal);
         return false;
     }
+    if (const auto refusal =
+            ReadConfigRecord(board, GlobDataRec::kFile, BytesOf(board.globData), GlobDataRec::Fields())) {
+        // The port's record names the log, which takes the line without the global settings.
+        board.globData = {};
+        Log_Open(board, log);
+        Log_WriteFile("", *refusal, kKeepPlaceholders, 0, LogCategory::Error);
+        Log_Exit();
+        Init_ShowLine(*refusal);
+        return false;
+    }
+    RequireWritable(board);
     // A program whose name ends in "OR" runs beside the port's owner, whose semaphores must stay; so does one that the
     // owner runs on its port, which also leaves the port's status to the owner.
     const bool inTurn = Init_WorksInAnothersTurn();
@@ -240,8 +353,8 @@ bool Init_LoadConfig(Board& board, bool raiseHandles) {
     return true;
 }
 
-bool Init_Startup(Board& board, StartupMode mode, bool raiseHandles) {
-    if (!Init_LoadConfig(board, raiseHandles)) return false;
+bool Init_Startup(Board& board, StartupMode mode, LogKind log) {
+    if (!Init_LoadConfig(board, true, log)) return false;
     const std::int32_t budget = CacheBudget(board.portData, mode);
     const bool minimum = budget == 0;
     if (IsamLayer_Start(LockModeFor(board.globData.shareMode), minimum ? kMinimumCacheBudget : budget, minimum)) {

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "foundation/lang/text_id.h"
+#include "foundation/log/log.h"
 #include "foundation/startup/system_info.h"
 
 namespace vlm {
@@ -37,6 +38,9 @@ void Init_ShowHelp();
 // three, a line each.
 void Init_ShowLine(std::string_view text = {});
 void Init_ShowTexts(TextId first, TextId last);
+// Shows that the file or directory at `path` may not be read and written, with what mends it, and ends the program
+// with exit code 1.
+[[noreturn]] void Init_RefuseAccess(std::string_view path);
 
 // Whether the machine can share files and is recent enough. False after a refusal on the console.
 [[nodiscard]] bool Init_CheckDos(const MachineInfo& machine = {});
@@ -51,9 +55,11 @@ enum class StartupMode : std::uint8_t { Tool = 1, AreaEditor = 3, SmallCache = 4
 
 // Reads the port's and the global record, makes the semaphore and status files if they are missing, releases what the
 // port still holds and marks it down. So it throws off whoever is on that port.
-[[nodiscard]] bool Init_LoadConfig(Board& board, bool raiseHandles = true);
+// A record that cannot be read is refused on the console, and, when the port's record names the log, in the log of
+// `log` too. A board whose files this program may not write ends it with exit code 1.
+[[nodiscard]] bool Init_LoadConfig(Board& board, bool raiseHandles = true, LogKind log = LogKind::None);
 // The same, and starts the ISAM engine; if that fails the program ends with exit code 1.
-[[nodiscard]] bool Init_Startup(Board& board, StartupMode mode, bool raiseHandles = true);
+[[nodiscard]] bool Init_Startup(Board& board, StartupMode mode, LogKind log = LogKind::None);
 
 // Which of the port record's minimums of free space applies.
 enum class DiskCheck : std::uint8_t { Box = 0, Upload = 2, Packer = 3 };

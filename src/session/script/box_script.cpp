@@ -2,8 +2,10 @@
 
 #include "areas/area_base.h"
 #include "boardui/windows/menu_win.h"
+#include "platform/clock.h"
 #include "session/script/errors.h"
 #include "session/session.h"
+#include "session/shutdown.h"
 
 namespace vlm {
 namespace {
@@ -48,7 +50,14 @@ BoxScript::~BoxScript() {
 
 Terminal& BoxScript::terminal() const { return session.terminal(); }
 
-bool BoxScript::LineUp() { return carrierCheck_ == CarrierCheck::Off || terminal().Online(); }
+bool BoxScript::LineUp() {
+    // A script that only calculates waits nowhere, and the line's state and the signals come in only by the pump.
+    platform::PumpIfDue();
+    if (carrierCheck_ == CarrierCheck::On) return terminal().Online();
+    // Without the check a run goes on after the caller has gone, to book his call. When the box is told to stop, it
+    // has a few seconds for that, so that one that only calculates cannot keep the box from ending.
+    return !Box_StopOverdue();
+}
 
 ScriptValue BoxScript::RunStatement(StatementCode code) {
     if (const auto* statement = Script_BoxStatements().Find(code)) {

@@ -6,6 +6,7 @@
 #include "foundation/io/dos_files.h"
 #include "foundation/io/dos_names.h"
 #include "foundation/lang/lang.h"
+#include "foundation/log/log.h"
 #include "foundation/util/strings.h"
 #include "session/script/box_script.h"
 #include "session/script/errors.h"
@@ -25,24 +26,35 @@ std::string FindScript(const Board& board, const std::string& name) {
     return name;
 }
 
-std::shared_ptr<const ScriptVocabulary> ShareVocabulary(Session& session) {
+// Without these, the box turns its callers away.
+constexpr auto kNoTopics = TextId{37180};
+constexpr auto kNoIdents = TextId{37183};
+
+}  // namespace
+
+std::shared_ptr<const ScriptVocabulary> Script_LoadVocabulary(Session& session) {
     if (auto loaded = session.scripts().vocabulary.lock()) return loaded;
 
-    const std::string_view directory = session.board().portData.configDir;
+    const std::string directory = session.board().portData.configDir.str();
     std::optional<TopicTable> topics = Script_LoadTopicDat(directory);
-    std::optional<IdentTable> idents = topics ? Script_LoadIdentDef(directory) : std::nullopt;
-    if (!idents) return nullptr;
+    if (!topics) {
+        Log_Write(directory + "TOPIC.DAT" + Lang_SysText(kNoTopics), 0, LogCategory::Error);
+        return nullptr;
+    }
+    std::optional<IdentTable> idents = Script_LoadIdentDef(directory);
+    if (!idents) {
+        Log_Write(directory + "IDENT.DEF" + Lang_SysText(kNoIdents), 0, LogCategory::Error);
+        return nullptr;
+    }
     auto vocabulary =
         std::make_shared<const ScriptVocabulary>(ScriptVocabulary{std::move(*idents), std::move(*topics)});
     session.scripts().vocabulary = vocabulary;
     return vocabulary;
 }
 
-}  // namespace
-
 std::optional<ScriptValue> Script_Execute(Session& session, std::string_view name, const ScriptValue& initial,
                                           CarrierCheck check) {
-    const std::shared_ptr<const ScriptVocabulary> vocabulary = ShareVocabulary(session);
+    const std::shared_ptr<const ScriptVocabulary> vocabulary = Script_LoadVocabulary(session);
     if (!vocabulary) return std::nullopt;
     BoxScript run(session, *vocabulary, check);
     if (!Script_OpenSource(run, FindScript(session.board(), Str_Left(name, kMaxScriptName)))) return std::nullopt;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,14 @@
 namespace vlm {
 
 class Session;
+struct ScriptVocabulary;
 
 // On: the script ends, and fails, as soon as the caller is gone.
 enum class CarrierCheck : bool { Off, On };
+
+// Loads IDENT.DEF and TOPIC.DAT for the runs of a session, unless a run holds them already, and logs the file that
+// no script can run without. Who holds the result keeps them loaded for every run meanwhile.
+[[nodiscard]] std::shared_ptr<const ScriptVocabulary> Script_LoadVocabulary(Session& session);
 
 // The script gets `initial` as $BOOLVALUE, $INTVALUE or $STRVALUE. Gives its $RESULT, or nothing when
 // it failed.

@@ -90,11 +90,13 @@ choose_files() {
 }
 
 # The names of the files that sz or rz finished, from its report: each that it began and then left for
-# the next one or for the end, unless the receiver skipped it.
+# the next one or for the end, unless the receiver skipped it. A file for which the disk had no room comes
+# as "/FULL/" and its name, which no file name can be.
 finished_files() {
     tr '\r' '\n' | awk '
         /^(Sending|Receiving): / { if (name != "") print name; name = $0; sub(/^[A-Za-z]+: /, "", name); next }
         /^[rs]z: skipped: / { name = ""; next }
+        /No space left on device/ && name != "" { print "/FULL/" name; name = ""; next }
         /^Transfer complete/ && name != "" { print name; name = "" }'
 }
 
@@ -162,11 +164,13 @@ keep() {
 }
 
 zmodem_receive() {
-    local report status cps name finished=() bytes=0 started=${EPOCHREALTIME/./}
+    local report status cps name size full= finished=() bytes=0 started=${EPOCHREALTIME/./} room
     local -A seen
+    room=$(df -B1 --output=avail "$staging" | tail -n 1)
     report=$(cd "$staging" && "${on_line[@]}" rz --binary --junk-path --keep-uppercase --verbose 2>&1 >&3 | finished_files)
     status=$?
     while IFS= read -r name; do
+        [[ $name == /FULL/* ]] && full=${name#/FULL/} && continue
         [[ $name && $name != */* && -f $staging/$name && ! -L $staging/$name && ! ${seen[$name]-} ]] || continue
         seen[$name]=1
         finished+=("$name")
@@ -174,8 +178,15 @@ zmodem_receive() {
     done <<<"$report"
     rate_since "$started"
     for name in "${finished[@]}"; do keep Z "$staging/$name" "$cps" || status=1; done
-    for name in "$staging"/*; do log_file E "$name" 0; done
-    [[ $status == 0 && -z $(ls -A "$staging") ]]
+    # A broken-off file goes before its line is written, which may need its room.
+    for name in "$staging"/*; do
+        size=$(stat -c %s "$name")
+        rm -f -- "$name"
+        log_file E "$name" 0 "$size"
+    done
+    # rz deletes a file that the disk had no room for; it had taken all the room that the others left.
+    [[ $full ]] && log_file E "$staging/${full##*/}" 0 $((room > bytes ? room - bytes : 0))
+    [[ $status == 0 && -z $full && -z $(ls -A "$staging") ]]
 } 3>&1
 
 # The text ends with Ctrl-Z, Ctrl-D or a pause. Ctrl-X cancels it.
