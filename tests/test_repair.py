@@ -237,6 +237,15 @@ def test_bfx_takes_no_word_of_a_text_for_a_name(tmp_path, last):
     assert (tmp_path / "out").read_bytes() == M(1, body=body) + M(2) + M(3)
 
 
+@pytest.mark.parametrize("wrong", [5, -3])
+def test_bfx_leaves_a_quoted_recipient_to_the_text(tmp_path, wrong):
+    # A's length is a few bytes off, and its text ends in a quote of a recipient line: B gains no recipient.
+    body = b"Hallo\r\n> EMP: /DORF/PLAUDER\r\n"
+    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + wrong) + M(2) + M(3))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes() == M(1, body=body) + M(2) + M(3)
+
+
 def test_bfx_trusts_a_right_length_on_a_header_whose_first_line_is_unreadable(tmp_path):
     # B's first line, one of two recipients', was overwritten; A's length lands on it, and A's text quotes a sender.
     a = M(1, body=b"Hallo\r\nABS: quoted@box.zer\r\n")
@@ -304,20 +313,28 @@ def test_bfx_leaves_generated_sound_buffers_as_they_are(tmp_path):
         assert code == 0 and repaired == buffer, number
 
 
-# Where a length that damage shortened or lengthened by more than a byte or two lands among lines that read like a
-# header's, quoted or a writer's own, bfx cannot tell the body's end from the header's beginning (README).
-SHORT_OF_THE_PROMISE = pytest.mark.xfail(strict=True, reason="a few in 100: the border among header-like lines")
+def test_bfx_keeps_the_neighbours_of_a_header_that_ran_on(tmp_path):
+    # B's empty line was overwritten: its header runs on into its body, whose last lines read like a header's, or into
+    # C's header. A's length leads to B, and B's own length, counted back from C, to where B's body begins.
+    quoting = M(2, body=b"Hallo\r\nORG: eine kleine box\r\nTEL: 0711/123\r\n")
+    for b in [quoting.replace(b"\r\n\r\nHallo", b"\r\n\x01\x02Hallo"),
+              M(2, body=b"BET: Re: Treffen\r\n").replace(b"\r\n\r\nBET", b"\r\n\x01\x02\x03\x04T")]:
+        code, repaired, again = mailbuffers.run_bfx(tmp_path, M(1) + b + M(3) + M(4), "-r")
+        assert (code, again) == (1, 0) and repaired.startswith(M(1)) and repaired.endswith(M(3) + M(4)), repaired
 
 
-@pytest.mark.parametrize("kind", [pytest.param(kind, marks=SHORT_OF_THE_PROMISE) if kind in ("overwrite", "insert", "delete", "mixed")
-                                  else kind for kind in mailbuffers.KINDS])
-def test_bfx_keeps_what_the_damage_missed(tmp_path, kind):
+# Where a length that damage shortened or lengthened lands among lines that read like a header's, quoted or a writer's
+# own, bfx cannot tell the body's end from the header's beginning, and where it lands right on a later line of the
+# header, the bytes are a sound buffer's (README): 2 to 3 buffers in 100 of the kinds that change lengths.
+@pytest.mark.parametrize("kind, most", [("overwrite", 1), ("insert", 3), ("delete", 2), ("lone-cr", 1),
+                                        ("cr-inserted", 1), ("lf-lost", 1), ("mixed", 2)])
+def test_bfx_keeps_what_the_damage_missed(tmp_path, kind, most):
     # 100 damaged buffers: what bfx writes is sound, no message that the damage missed gains a recipient or another's
-    # text, and such messages come out as they were in 99 of them at least.
+    # text, and such messages come out as they were in all but `most` of them.
     verdicts = [mailbuffers.measure_one(tmp_path, kind, "test", number) for number in range(100)]
     assert sum(v.unsound for v in verdicts) <= 1
     assert not any(v.gained for v in verdicts) and not any(v.merged for v in verdicts)
-    assert sum(bool(v.changed) for v in verdicts) <= 1
+    assert sum(bool(v.changed) for v in verdicts) <= most
 
 @pytest.mark.parametrize("buffer", [b"LEN:\nLEN:-123\n\r", b"LEN: -5\r\n\r\n\r\nEMP: x\r\n\r\n", b"\r", b":",
                                     b"T:\nLEN\n: IDN:\rEMP:\nABS:\nBET:\nEDA:\nMID:\nROT:\nLEN:\n\n"])

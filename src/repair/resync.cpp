@@ -19,11 +19,12 @@ struct Score {
     std::int64_t explained = 0;
     std::int64_t explainedWhole = 0;  // of those, in whole headers and their bodies
     std::int64_t messages = 0;
+    std::int64_t wholeHeaders = 0;  // of those, whole ones
     bool reachable = false;
 
     auto operator<=>(const Score& other) const = default;
-    Score With(std::int64_t bytes, std::int64_t wholeBytes, std::int64_t more) const {
-        return {explained + bytes, explainedWhole + wholeBytes, messages + more, true};
+    Score With(std::int64_t bytes, std::int64_t wholeBytes, std::int64_t more, bool whole = false) const {
+        return {explained + bytes, explainedWhole + wholeBytes, messages + more, wholeHeaders + (whole ? 1 : 0), true};
     }
 };
 
@@ -58,9 +59,9 @@ public:
             const std::size_t i = order_[k];
             Settle(i);
             const std::size_t behind = bestFitted_[k + 1];
-            bestFitted_[k] = behind != kNone && EnteredFitted(behind).score > EnteredFitted(i).score ? behind : i;
+            bestFitted_[k] = behind != kNone && ViaFitted(behind) > ViaFitted(i) ? behind : i;
             if (const auto known = bestAt_.find(starts_[i].start);
-                known == bestAt_.end() || nodes_[i].Best().score > nodes_[known->second].Best().score) {
+                known == bestAt_.end() || Entered(i) > Entered(known->second)) {
                 bestAt_[starts_[i].start] = i;
             }
         }
@@ -75,6 +76,18 @@ public:
     }
 
 private:
+    // What a length that leads exactly to that place explains from there on: its header, and the best way on.
+    Score Entered(std::size_t i) const {
+        const std::int64_t header = starts_[i].bodyStart - starts_[i].start;
+        return nodes_[i].Best().score.With(header, starts_[i].whole ? header : 0, 0);
+    }
+
+    // What a fitted length that leads to that place explains: nothing of its own, but a whole header counts.
+    Score ViaFitted(std::size_t i) const {
+        const Score behind = EnteredFitted(i).score;
+        return behind.reachable ? behind.With(0, 0, 1, starts_[i].whole) : behind;
+    }
+
     // A damaged header that no length leads to exactly must lead on exactly by its own.
     Way EnteredFitted(std::size_t i) const { return starts_[i].whole ? nodes_[i].Best() : nodes_[i].exact; }
 
@@ -92,7 +105,8 @@ private:
             const std::int64_t header = there.bodyStart - there.start;
             const Score behind = nodes_[found->second].Best().score;
             if (behind.reachable) {
-                node.exact = {behind.With(body + header, wholeBody + (there.whole ? header : 0), 1), found->second,
+                node.exact = {behind.With(body + header, wholeBody + (there.whole ? header : 0), 1, there.whole),
+                              found->second,
                               true};
             }
         }
@@ -102,9 +116,9 @@ private:
         const auto from = std::ranges::lower_bound(order_, bodyStart, {}, startOf);
         const std::size_t best = bestFitted_[static_cast<std::size_t>(from - order_.begin())];
         if (best == kNone) return;
-        const Score behind = EnteredFitted(best).score;
-        if (!behind.reachable || !(behind.With(0, 0, 1) > node.fitted.score)) return;
-        node.fitted = {behind.With(0, 0, 1), best, false};
+        const Score behind = ViaFitted(best);
+        if (!behind.reachable || !(behind > node.fitted.score)) return;
+        node.fitted = {behind, best, false};
         // Of places that explain as much, one within a byte or two of where the length points, as where a stray
         // separator came or went; else the first one near it, as where damage took bytes or the body gained some.
         if (here.next < 0) return;
@@ -112,7 +126,7 @@ private:
         const auto last = std::ranges::upper_bound(first, order_.end(), here.next + kNear, {}, startOf);
         bool found = false;
         for (auto j = first; j != last; ++j) {
-            if (!(EnteredFitted(*j).score == behind)) continue;
+            if (!(ViaFitted(*j) == behind)) continue;
             const std::int64_t off = here.next - starts_[*j].start;
             if (!found || std::abs(off) <= kSlip) node.fitted.next = *j;
             found = true;

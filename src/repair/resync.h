@@ -2,12 +2,13 @@
 // header reader of its own format.
 //
 // Where a message's length does not lead to a whole header, the repair collects the places in the damaged stretch
-// behind it where a header could begin, and this chooses among them the chain of messages that explains the most
-// bytes: a length that leads exactly to the next message of the chain explains the body that it counts and the header
-// of the message that it leads to. Bytes in whole headers and their bodies count next, then the number of messages
-// kept apart. A damaged header takes part only where a length fits exactly on one side of it, the one that leads to
-// it or its own; a whole one may stand without. Of places that explain as much, a length that misses leads to the one
-// within a byte or two of where it points, else to the first one near that place, else to the first one behind.
+// behind it where a header could begin, and this chooses among them the chain of messages that explains the most bytes:
+// a length that leads exactly to the next message of the chain explains the body that it counts and the header of the
+// message that it leads to. Bytes in whole headers and their bodies count next, then the number of messages kept apart,
+// then the number of whole headers among them; of readings that begin at one place, the one that explains more stands
+// for it. A damaged header takes part only where a length fits exactly on one side of it, the one that leads to it or
+// its own; a whole one may stand without. Of places that explain as much, a length that misses leads to the one within
+// a byte or two of where it points, else to the first one near that place, else to the first one behind.
 #pragma once
 
 #include <cstdint>

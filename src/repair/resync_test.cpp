@@ -28,6 +28,19 @@ TEST(Resync, ALengthThatLandsOnADamagedHeaderIsTrusted) {
     EXPECT_THAT(Resync_ChooseChain(starts, 400), ElementsAre(0, 1, 2));
 }
 
+TEST(Resync, AFittedLengthLeadsToAWholeHeaderBeforeADamagedOne) {
+    // The first message's length says nothing; both readings behind lead to the end with an empty body, and the
+    // damaged one comes first.
+    const std::vector<MessageStart> starts{{0, 20, -1, true}, {100, 150, 150, false}, {120, 150, 150, true}};
+    EXPECT_THAT(Resync_ChooseChain(starts, 150), ElementsAre(0, 2));
+}
+
+TEST(Resync, OfTwoReadingsAtOnePlaceTakesTheOneThatExplainsMore) {
+    // 0 leads to 100, whose header ends at 140 or, without its empty line, at 120; its length fits either way.
+    const std::vector<MessageStart> starts{{0, 20, 100, true}, {100, 120, 200, false}, {100, 140, 200, false}};
+    EXPECT_THAT(Resync_ChooseChain(starts, 200), ElementsAre(0, 2));
+}
+
 TEST(Resync, ADamagedHeaderThatNoLengthFitsIsNoMessage) {
     const std::vector<MessageStart> starts{{0, 20, 77, true}, {100, 130, 222, false}, {250, 270, 400, true}};
     EXPECT_THAT(Resync_ChooseChain(starts, 400), ElementsAre(0, 2));

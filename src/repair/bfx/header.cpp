@@ -169,13 +169,15 @@ void Bfx_ReadBetween(Source& source, Stretch place, BfxHeader& header) {
     header.lines.clear();
     header = {.place = place, .lines = std::move(header.lines), .ended = true};
     bool cut = false;  // the line before ended at a stray separator
+    bool empty = false;  // and was the empty line
     for (std::int64_t offset = place.begin; offset < place.end;) {
         RawLine raw = LineAt(source, offset);
         // A header whose empty line damage took ends where its body begins, inside a line perhaps.
         if (raw.place.end > place.end || raw.next > place.end)
             raw = {{offset, std::min(raw.place.end, place.end)}, place.end, true, true};
         offset = raw.next;
-        if (raw.place.begin == raw.place.end) {
+        empty = raw.place.begin == raw.place.end;
+        if (empty) {
             // An empty line that a stray separator made ends nothing: the header's own is its last line. Nor does
             // the line in front go on behind it.
             header.hasLoneSeparator |= raw.loneSeparator || offset < place.end;
@@ -200,6 +202,8 @@ void Bfx_ReadBetween(Source& source, Stretch place, BfxHeader& header) {
         }
         cut = raw.loneSeparator;
     }
+    // Without its empty line, the header is written anew with one.
+    header.hasLoneSeparator |= !empty;
 }
 
 bool Bfx_CloseUp(Source& source, BfxHeader& header) {

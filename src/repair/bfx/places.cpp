@@ -39,6 +39,7 @@ struct Named {
     bool damaged = false;                // a control character, or a stray separator ends it
     bool cut = false;                    // a stray separator ends it
     bool text = false;                   // no name and no damage: a body's line, as no header holds one
+    bool glued = false;                  // one of the format's names and its colon stand inside: two lines in one
     std::optional<std::int32_t> length;  // of a LEN line
 };
 
@@ -89,7 +90,8 @@ std::vector<Inside> NamesInside(std::string_view text) {
                 if (capital(i) && small(i - 1)) at = i;
             }
             if (at > 0 && at < colon && capital(at)) found.push_back({at, false});
-        } else if (colon > known) {
+        } else if (colon > known && text[colon - known - 1] != ' ' && text[colon - known - 1] != '\t') {
+            // A blank in front parts the words of a text, as a quote's ("> EMP: ..."); a body's end clings.
             found.push_back({colon - known, true});
         }
     }
@@ -107,6 +109,7 @@ struct Line {
     std::vector<Begin> inside;   // where a name begins inside it, and the line from there
     bool pointed = false;        // a length leads to its start
     bool pointedInside = false;  // or inside it, and the line from there
+    bool unknownName = false;    // its own name, in front of any that stands inside, is none of the format's
     Named fromPointed;
 };
 
@@ -127,7 +130,7 @@ struct Tally {
             counts[kind] += step;
             repeats += single && counts[kind] > 1;
         }
-        faults += step * (!line.named || !line.wellNamed || line.damaged);
+        faults += step * (!line.named || !line.wellNamed || line.damaged || line.glued);
         text += step * line.text;
     }
     std::size_t Mandatory() const {
@@ -192,9 +195,17 @@ private:
             text_.clear();
             source_.AppendTo(text_, {tail, end});
         }
-        for (const auto [at, known] : NamesInside(text_))
+        line.unknownName = line.whole.kind == Kind::Unknown;
+        for (const auto [at, known] : NamesInside(text_)) {
             line.inside.push_back(
                 {tail + static_cast<std::int64_t>(at), Judge(std::string_view(text_).substr(at), stray), known});
+            // Read from in front, the line is the one that begins at that name, behind bytes that are not its own.
+            if (known && !line.whole.glued && line.unknownName) {
+                line.whole.kind = line.inside.back().first.kind;
+                line.whole.length = line.inside.back().first.length;
+            }
+            line.whole.glued |= known;
+        }
         block_.push_back(line);
         if (block_.size() > kExaminedLines) block_.pop_front();
     }
@@ -234,12 +245,12 @@ private:
             // A line that a stray separator cut may be the front of the first one. Bytes in front of the name that
             // begins a whole header are not its own, nor is a line in front of one of the format's names.
             if ((line->whole.named || line->pointed || (line->whole.cut && line != block.rbegin())) &&
-                !wholeKnownInside && (!wholeInside || IsWhole(line->whole, tally, length))) {
+                !wholeKnownInside && (!wholeInside || line->pointed || IsWhole(line->whole, tally, length))) {
                 wholeInside |= Offer(line->begin, line->whole, tally, length, bodyStart);
             }
             anyWhole |= wholeInside;
             // What stands in front of such a name, where no name of the format begins the line, is a body's end.
-            bodyAhead = wholeKnownInside && line->whole.kind == Kind::Unknown;
+            bodyAhead = wholeKnownInside && line->unknownName;
         }
         // Behind the beginning of a whole header, a damaged reading is that header read late, and so is one that
         // lacks a mandatory kind which it holds.
@@ -358,10 +369,71 @@ private:
     Places places_;
 };
 
+// Where a length leads to a header that runs on into a line that is no header's in front of its first empty line, as
+// one does that damage took its empty line from, the header ends in front of that line; its body is as long as its LEN
+// line says, counted back from where a whole header or the end of the file follows, or else runs to whichever message
+// follows.
+void AddRunOn(Source& source, std::int64_t pointed, Places& places) {
+    const auto following = [&](std::int64_t end) {
+        return std::min(source.size(), end + (source.At(end) == '\r' && source.At(end + 1) == '\n' ? 2 : 1));
+    };
+    std::optional<std::int32_t> length;
+    std::int64_t lengthEnd = 0;
+    std::optional<std::int64_t> foreign;  // the first line that is no header's
+    Tally lines;                          // of those in front of it
+    std::string text;
+    bool cut = false;  // a stray separator ended the line in front: this is its rest
+    std::int64_t offset = pointed;
+    for (std::size_t count = 0; offset < places.end && count < kExaminedLines; ++count) {
+        const std::int64_t end = source.Find(offset, IsLineEnd);
+        if (end == offset) break;
+        text.clear();
+        source.AppendTo(text, {offset, std::min(end, offset + static_cast<std::int64_t>(kExaminedCharacters))});
+        const Named line = Judge(text, false);
+        // The header begins with a line as the writers make them, not inside a text's.
+        if (offset == pointed && (!line.wellNamed || !line.writerForm ||
+                                  std::ranges::any_of(NamesInside(text), [](const Inside& at) { return at.known; })))
+            return;
+        if ((!line.named || line.damaged) && !cut) {
+            foreign = offset;
+            break;
+        }
+        lines.Add(line, 1);
+        if (line.kind == Kind::Length && !length && line.length && *line.length >= 0)
+            length = line.length, lengthEnd = following(end);
+        cut = !(source.At(end) == '\r' && source.At(end + 1) == '\n');
+        offset = following(end);
+    }
+    if (!foreign || *foreign == pointed || lines.Mandatory() < kPointedMandatory) return;
+    places.starts.push_back({pointed, *foreign, -1, false});
+    if (!length) return;
+    // Where the header would end as read: the first empty line behind.
+    std::int64_t ownBody = *foreign;
+    for (std::int64_t end = 0; ownBody < places.end; ownBody = following(end)) {
+        end = source.Find(ownBody, IsLineEnd);
+        if (end == ownBody) {
+            ownBody = following(end);
+            break;
+        }
+    }
+    std::vector<std::int64_t> ends{places.end};
+    for (const MessageStart& start : places.starts) {
+        if (start.whole && start.start > lengthEnd) ends.push_back(start.start);
+    }
+    // Where that empty line and the header's length lead to one of them, it did not run on.
+    if (std::ranges::find(ends, ownBody + *length) != ends.end()) return;
+    for (const std::int64_t to : ends) {
+        const std::int64_t bodyStart = to - *length;
+        if (bodyStart >= lengthEnd && bodyStart <= ownBody) places.starts.push_back({pointed, bodyStart, to, false});
+    }
+}
+
 }  // namespace
 
 Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed) {
-    return Collector(source, from, pointed).Collect();
+    Places places = Collector(source, from, pointed).Collect();
+    if (pointed >= from && pointed < places.end) AddRunOn(source, pointed, places);
+    return places;
 }
 
 }  // namespace vlm::repair

@@ -1,6 +1,7 @@
 #include "repair/bfx/scan.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <utility>
 
@@ -38,11 +39,33 @@ private:
             return true;
         }
         if (expected >= 0 && expected < source_.size() &&
-            Bfx_ReadHeader(source_, expected, kMandatoryKinds.size(), next) && !CutsName(next)) {
+            Bfx_ReadHeader(source_, expected, kMandatoryKinds.size(), next) && !CutsName(next) && !RunsTogether(next)) {
             next.whole = true;
             return true;
         }
         Resynchronise(current);
+        return false;
+    }
+
+    // A header whose empty line damage took runs on into the next one: its lines repeat kinds that may not repeat,
+    // and the last of them hold a whole header of their own (lacking one mandatory kind at most), behind a LEN line of
+    // the first.
+    static bool RunsTogether(const BfxHeader& header) {
+        std::array<int, kHeaderKinds.size()> counts{};
+        bool repeats = false;
+        for (const HeaderLine& line : header.lines) {
+            repeats |= ++counts[static_cast<std::size_t>(line.kind)] > 1 && !Describe(line.kind).mayRepeat;
+        }
+        if (!repeats) return false;
+        std::array<int, kHeaderKinds.size()> behind{};
+        const auto of = [](Kind kind) { return static_cast<std::size_t>(kind); };
+        for (std::size_t k = header.lines.size(); k-- > 1;) {
+            const Kind kind = header.lines[k].kind;
+            if (++behind[of(kind)] > 1 && !Describe(kind).mayRepeat) return false;
+            const auto present = std::ranges::count_if(kMandatoryKinds, [&](Kind m) { return behind[of(m)] > 0; });
+            if (present + 1 >= std::ssize(kMandatoryKinds) && counts[of(Kind::Length)] > behind[of(Kind::Length)])
+                return true;
+        }
         return false;
     }
 
