@@ -149,7 +149,7 @@ private:
     bool RemoveControls() {
         bool removed = false;
         for (HeaderLine& line : header_.lines) {
-            if (std::ranges::none_of(line.text, IsControl)) continue;
+            if (!HasControl(line.text)) continue;
             if (!options_.repair) {
                 Warn("Steuerzeichen in " + NameOf(line.kind), line);
                 continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 #include "platform/codepage.h"
@@ -22,8 +23,66 @@ struct RawLine {
     bool loneSeparator;
 };
 
+// The names of the format are ASCII, so a name that holds any other character is none of them.
+constexpr char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameName(std::string_view name, std::string_view known) {
+    return name.size() == known.size() && std::ranges::equal(name, known, [](char c, char k) { return Capital(c) == k; });
+}
+
+// At most the first kLongestName characters of a text in capitals, as they are compared with names.
+class Capitals {
+public:
+    explicit Capitals(std::string_view text) : size_(std::min(text.size(), letters_.size())) {
+        std::ranges::transform(text.substr(0, size_), letters_.begin(), Capital);
+    }
+    std::size_t size() const { return size_; }
+    char back() const { return letters_[size_ - 1]; }
+    bool EndsWith(std::string_view name) const { return std::string_view(letters_.data(), size_).ends_with(name); }
+
+private:
+    std::array<char, kLongestName> letters_{};
+    std::size_t size_;
+};
+
+constexpr std::size_t kLongestKind =
+    std::ranges::max(kHeaderKinds, {}, [](const HeaderKind& kind) { return kind.name.size(); }).name.size();
+
+// The kinds whose name begins with a letter, by the letter: from kFirstKindOf[letter] up to kFirstKindOf[letter + 1].
+// The table of kinds is in the order of their names.
+static_assert(std::ranges::is_sorted(kHeaderKinds, {}, [](const HeaderKind& kind) { return kind.name; }));
+constexpr auto kFirstKindOf = [] {
+    std::array<std::uint8_t, 257> first{};
+    for (std::size_t letter = 0; letter <= 256; ++letter) {
+        std::size_t kind = 1;
+        while (kind < kHeaderKinds.size() && static_cast<unsigned char>(kHeaderKinds[kind].name.front()) < letter) ++kind;
+        first[letter] = static_cast<std::uint8_t>(kind);
+    }
+    return first;
+}();
+
+constexpr std::uint32_t KindBit(Kind kind) { return std::uint32_t{1} << static_cast<unsigned>(kind); }
+
+std::uint32_t KindsIn(const BfxHeader& header) {
+    std::uint32_t kinds = 0;
+    for (const HeaderLine& line : header.lines) kinds |= KindBit(line.kind);
+    return kinds;
+}
+
+std::size_t MandatoryIn(std::uint32_t kinds) {
+    return std::ranges::count_if(kMandatoryKinds, [&](Kind kind) { return (kinds & KindBit(kind)) != 0; });
+}
+
 RawLine LineAt(Source& source, std::int64_t offset) {
-    const std::int64_t end = source.Find(offset, IsLineEnd);
+    // Mostly, the line and what ends it are at hand in the bytes that the source has read.
+    if (const std::string_view bytes = source.Front({offset, source.size()}); !bytes.empty()) {
+        if (const std::size_t at = FirstLineEnd(bytes); at + 1 < bytes.size()) {
+            const std::int64_t end = offset + static_cast<std::int64_t>(at);
+            const bool isPair = bytes[at] == '\r' && bytes[at + 1] == '\n';
+            return {{offset, end}, end + (isPair ? 2 : 1), true, !isPair};
+        }
+    }
+    const std::int64_t end = source.FindLineEnd(offset);
     if (end == source.size()) return {{offset, end}, end, false, false};
     const bool isReturn = source.At(end) == '\r';
     const bool isPair = isReturn && source.At(end + 1) == '\n';
@@ -35,8 +94,10 @@ RawLine LineAt(Source& source, std::int64_t offset) {
 bool Load(Source& source, Stretch place, HeaderLine& line) {
     line.rest = {std::min(place.end, place.begin + kExaminedCharacters), place.end};
     source.AppendTo(line.text, {place.begin, line.rest.begin});
-    if (line.text.find(':') == kNowhere) return false;
-    line.Classify();
+    // Names are short: a search of its own finds the colon sooner than the library's.
+    const auto colon = std::ranges::find(line.text, ':');
+    if (colon == line.text.end()) return false;
+    line.Classify(static_cast<std::size_t>(colon - line.text.begin()));
     return true;
 }
 
@@ -50,8 +111,7 @@ void Learn(const HeaderLine& line, BfxHeader& header) {
         header.lengthSound = length.has_value();
     } else if (line.kind == Kind::MessageId && header.First(Kind::MessageId) == &line) {
         header.messageId = line.value();
-    } else if (line.kind == Kind::Unknown &&
-               platform::UpperName(line.text.substr(0, kNetTypeLead.size())) == kNetTypeLead) {
+    } else if (line.kind == Kind::Unknown && SameName(line.text.substr(0, kNetTypeLead.size()), kNetTypeLead)) {
         const int type = std::clamp(LenientNumber(line.value()).value_or(0), 0, kLargestNetType);
         header.netType = type == kZConnectNetType ? 0 : type;
     }
@@ -89,30 +149,46 @@ void WriteLine(const HeaderLine& line, Source& source, Sink& sink) {
 
 // Clears the header for another reading, keeping the storage of its lines.
 void Reset(BfxHeader& header, Stretch place) {
+    if (header.spare.size() < header.lines.size()) std::swap(header.lines, header.spare);
     std::ranges::move(header.lines, std::back_inserter(header.spare));
     header.lines.clear();
     header = {.place = place, .lines = std::move(header.lines), .spare = std::move(header.spare)};
 }
 
-HeaderLine Fresh(BfxHeader& header) {
-    if (header.spare.empty()) return {};
-    HeaderLine line = std::move(header.spare.back());
-    header.spare.pop_back();
-    line.text.clear();
-    line.asRead.clear();
-    line.rest = {};
-    line.valueStart = 0;
-    line.kind = Kind::Unknown;
-    line.cleaned = line.checked = line.nameless = false;
+// A line behind the header's others, to be read into, with the storage of a spare one's text.
+HeaderLine& AddLine(BfxHeader& header) {
+    HeaderLine& line = header.lines.emplace_back();
+    if (!header.spare.empty()) {
+        line.text.swap(header.spare.back().text);
+        line.text.clear();
+        header.spare.pop_back();
+    }
     return line;
+}
+
+void DropLastLine(BfxHeader& header) {
+    header.spare.push_back(std::move(header.lines.back()));
+    header.lines.pop_back();
+}
+
+// As Store does with the line that AddLine gave.
+void KeepLastLine(BfxHeader& header) {
+    if (header.lines.size() > kExaminedLines + 1) {
+        header.lines[header.lines.size() - 2] = std::move(header.lines.back());
+        header.lines.pop_back();
+        ++header.droppedLengths;
+    }
+    Learn(header.lines.back(), header);
 }
 
 }  // namespace
 
-void HeaderLine::Classify() {
-    const std::size_t colon = text.find(':');
+void HeaderLine::Classify() { Classify(text.find(':')); }
+
+void HeaderLine::Classify(std::size_t colon) {
     kind = KindOfName(std::string_view(text).substr(0, colon));
-    valueStart = std::min(text.find_first_not_of(" \t", colon + 1), text.size());
+    valueStart = std::min(colon + 1, text.size());
+    while (valueStart < text.size() && (text[valueStart] == ' ' || text[valueStart] == '\t')) ++valueStart;
 }
 
 void HeaderLine::ReplaceValue(std::string_view value) {
@@ -147,22 +223,27 @@ bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandat
             header.ended = true;
             break;
         }
-        HeaderLine line = Fresh(header);
         if (count == mostLines) {
             header.place.end = offset;
             return false;
         }
+        HeaderLine& line = AddLine(header);
         if (!raw.ended || !Load(source, raw.place, line)) {
             header.place.end = raw.place.begin;
-            header.spare.push_back(std::move(line));
+            DropLastLine(header);
             return false;
         }
-        const bool examined = header.lines.size() < kExaminedLines;
+        const bool examined = header.lines.size() <= kExaminedLines;
         if (!examined)
             header.unexamined = {header.unexamined.end == 0 ? raw.place.begin : header.unexamined.begin, raw.next};
-        if (examined || line.kind == Kind::Length) Store(std::move(line), header);
+        if (examined || line.kind == Kind::Length) {
+            KeepLastLine(header);
+        } else {
+            DropLastLine(header);
+        }
     }
-    return header.First(Kind::Length) != nullptr && Bfx_MandatoryCount(header) >= leastMandatory;
+    const std::uint32_t kinds = KindsIn(header);
+    return (kinds & KindBit(Kind::Length)) != 0 && MandatoryIn(kinds) >= leastMandatory;
 }
 
 void Bfx_ReadBetween(Source& source, Stretch place, BfxHeader& header) {
@@ -221,9 +302,7 @@ void Bfx_WriteHeader(const BfxHeader& header, Source& source, Sink& sink) {
     sink.Write(kLineEnd);
 }
 
-std::size_t Bfx_MandatoryCount(const BfxHeader& header) {
-    return std::ranges::count_if(kMandatoryKinds, [&](Kind kind) { return header.First(kind) != nullptr; });
-}
+std::size_t Bfx_MandatoryCount(const BfxHeader& header) { return MandatoryIn(KindsIn(header)); }
 
 int Bfx_MessageType(const BfxHeader& header) {
     int type = 0;
@@ -233,24 +312,11 @@ int Bfx_MessageType(const BfxHeader& header) {
     return type == 0 ? kAreaMail : type;
 }
 
-namespace {
-
-// The names of the format are ASCII, so a name that holds any other character is none of them.
-bool SameName(std::string_view name, std::string_view known) {
-    return name.size() == known.size() && std::ranges::equal(name, known, [](char c, char k) {
-               return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) == k;
-           });
-}
-
-}  // namespace
-
 Kind KindOfName(std::string_view name) {
-    if (name.empty()) return Kind::Unknown;
-    const char first =
-        name.front() >= 'a' && name.front() <= 'z' ? static_cast<char>(name.front() - 'a' + 'A') : name.front();
-    for (std::size_t kind = 1; kind < kHeaderKinds.size(); ++kind) {
-        const std::string_view known = kHeaderKinds[kind].name;
-        if (known.front() == first && SameName(name, known)) return static_cast<Kind>(kind);
+    if (name.empty() || name.size() > kLongestKind) return Kind::Unknown;
+    const std::size_t letter = static_cast<unsigned char>(Capital(name.front()));
+    for (std::size_t kind = kFirstKindOf[letter]; kind < kFirstKindOf[letter + 1]; ++kind) {
+        if (SameName(name, kHeaderKinds[kind].name)) return static_cast<Kind>(kind);
     }
     return Kind::Unknown;
 }
@@ -261,10 +327,11 @@ bool IsFormatName(std::string_view name) {
 }
 
 std::size_t FormatNameAtEnd(std::string_view text) {
+    const Capitals end(text.substr(text.size() - std::min(text.size(), static_cast<std::size_t>(kLongestName))));
+    if (end.size() == 0) return 0;
     std::size_t longest = 0;
     const auto fits = [&](std::string_view name) {
-        if (name.size() > longest && text.size() >= name.size() &&
-            SameName(text.substr(text.size() - name.size()), name))
+        if (name.size() > longest && name.size() <= end.size() && name.back() == end.back() && end.EndsWith(name))
             longest = name.size();
     };
     for (const HeaderKind& kind : kHeaderKinds) {
@@ -272,6 +339,23 @@ std::size_t FormatNameAtEnd(std::string_view text) {
     }
     std::ranges::for_each(kOtherNames, fits);
     return longest;
+}
+
+bool HasControl(std::string_view text) {
+    // Eight bytes at a time past those without any byte below a blank.
+    constexpr std::uint64_t kOnes = ~std::uint64_t{0} / 255;
+    const auto below_blank = [&](std::size_t at) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        return ((word - kOnes * ' ') & ~word & (kOnes << 7)) != 0;
+    };
+    std::size_t at = 0;
+    while (at + sizeof(std::uint64_t) <= text.size() && !below_blank(at)) at += sizeof(std::uint64_t);
+    // The last eight bytes, which overlap those looked at, rather than one after the other.
+    if (at + sizeof(std::uint64_t) > text.size() && text.size() >= sizeof(std::uint64_t) &&
+        !below_blank(text.size() - sizeof(std::uint64_t)))
+        return false;
+    return std::ranges::any_of(text.substr(at), IsControl);
 }
 
 bool Bfx_CutsName(std::string_view front, std::string_view name) {

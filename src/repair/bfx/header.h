@@ -107,6 +107,7 @@ struct HeaderLine {
     std::string_view value() const { return std::string_view(text).substr(valueStart); }
     // Takes kind and value start from the text, which must hold a colon.
     void Classify();
+    void Classify(std::size_t colon);
     void ReplaceValue(std::string_view value);
     void KeepAsRead() {
         if (asRead.empty()) asRead = text;
@@ -166,5 +167,7 @@ std::optional<std::int32_t> LenientNumber(std::string_view text);
 std::string_view Trimmed(std::string_view text);
 inline bool IsControl(char c) { return static_cast<unsigned char>(c) < ' ' && c != '\t'; }
 inline bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+// Whether the text holds a control character: faster than looking at each.
+bool HasControl(std::string_view text);
 
 }  // namespace vlm::repair
