@@ -252,8 +252,9 @@ private:
     }
 
     void AddMissing() {
+        const std::uint32_t present = KindsIn(header_);
         for (const Kind kind : kMandatoryKinds) {
-            if (header_.First(kind) != nullptr || header_.lines.size() >= kExaminedLines) continue;
+            if ((present & KindBit(kind)) != 0 || header_.lines.size() >= kExaminedLines) continue;
             // A LEN line says the length that the body has so far; the scan fits it later.
             const std::string value =
                 kind == Kind::Length ? std::to_string(header_.length) : std::string(Placeholder(kind));

@@ -21,6 +21,7 @@ struct RawLine {
     std::int64_t next;
     bool ended;  // false when the file ends first
     bool loneSeparator;
+    std::string_view bytes = {};  // the line's, where the source had them at hand; valid until it is used again
 };
 
 // The names of the format are ASCII, so a name that holds any other character is none of them.
@@ -61,14 +62,6 @@ constexpr auto kFirstKindOf = [] {
     return first;
 }();
 
-constexpr std::uint32_t KindBit(Kind kind) { return std::uint32_t{1} << static_cast<unsigned>(kind); }
-
-std::uint32_t KindsIn(const BfxHeader& header) {
-    std::uint32_t kinds = 0;
-    for (const HeaderLine& line : header.lines) kinds |= KindBit(line.kind);
-    return kinds;
-}
-
 std::size_t MandatoryIn(std::uint32_t kinds) {
     return std::ranges::count_if(kMandatoryKinds, [&](Kind kind) { return (kinds & KindBit(kind)) != 0; });
 }
@@ -79,7 +72,7 @@ RawLine LineAt(Source& source, std::int64_t offset) {
         if (const std::size_t at = FirstLineEnd(bytes); at + 1 < bytes.size()) {
             const std::int64_t end = offset + static_cast<std::int64_t>(at);
             const bool isPair = bytes[at] == '\r' && bytes[at + 1] == '\n';
-            return {{offset, end}, end + (isPair ? 2 : 1), true, !isPair};
+            return {{offset, end}, end + (isPair ? 2 : 1), true, !isPair, bytes.substr(0, at)};
         }
     }
     const std::int64_t end = source.FindLineEnd(offset);
@@ -91,9 +84,13 @@ RawLine LineAt(Source& source, std::int64_t offset) {
 }
 
 // False for a line without a colon.
-bool Load(Source& source, Stretch place, HeaderLine& line) {
+bool Load(Source& source, Stretch place, HeaderLine& line, std::string_view bytes = {}) {
     line.rest = {std::min(place.end, place.begin + kExaminedCharacters), place.end};
-    source.AppendTo(line.text, {place.begin, line.rest.begin});
+    if (bytes.empty()) {
+        source.AppendTo(line.text, {place.begin, line.rest.begin});
+    } else {
+        line.text.assign(bytes.substr(0, static_cast<std::size_t>(line.rest.begin - place.begin)));
+    }
     // Names are short: a search of its own finds the colon sooner than the library's.
     const auto colon = std::ranges::find(line.text, ':');
     if (colon == line.text.end()) return false;
@@ -147,38 +144,85 @@ void WriteLine(const HeaderLine& line, Source& source, Sink& sink) {
     sink.Write(kLineEnd);
 }
 
-// Clears the header for another reading, keeping the storage of its lines.
+// Clears the header for another reading. Its lines stay, for their storage.
 void Reset(BfxHeader& header, Stretch place) {
-    if (header.spare.size() < header.lines.size()) std::swap(header.lines, header.spare);
-    std::ranges::move(header.lines, std::back_inserter(header.spare));
-    header.lines.clear();
     header = {.place = place, .lines = std::move(header.lines), .spare = std::move(header.spare)};
 }
 
-// A line behind the header's others, to be read into, with the storage of a spare one's text.
-HeaderLine& AddLine(BfxHeader& header) {
-    HeaderLine& line = header.lines.emplace_back();
-    if (!header.spare.empty()) {
-        line.text.swap(header.spare.back().text);
+// Reads lines into those that a header holds from the reading before, and sets aside those that it does not fill.
+class LinesInPlace {
+public:
+    explicit LinesInPlace(BfxHeader& header) : header_(header) {}
+    LinesInPlace(const LinesInPlace&) = delete;
+    LinesInPlace& operator=(const LinesInPlace&) = delete;
+    ~LinesInPlace() {
+        while (header_.lines.size() > count_) {
+            header_.spare.push_back(std::move(header_.lines.back()));
+            header_.lines.pop_back();
+        }
+    }
+
+    std::size_t count() const { return count_; }
+
+    // An empty line behind those kept, to read into.
+    HeaderLine& Slot() {
+        if (count_ == header_.lines.size()) {
+            if (header_.spare.empty()) return header_.lines.emplace_back();
+            header_.lines.push_back(std::move(header_.spare.back()));
+            header_.spare.pop_back();
+        }
+        HeaderLine& line = header_.lines[count_];
         line.text.clear();
-        header.spare.pop_back();
+        line.asRead.clear();
+        line.rest = {};
+        line.valueStart = 0;
+        line.kind = Kind::Unknown;
+        line.cleaned = line.checked = line.nameless = false;
+        return line;
     }
-    return line;
-}
 
-void DropLastLine(BfxHeader& header) {
-    header.spare.push_back(std::move(header.lines.back()));
-    header.lines.pop_back();
-}
-
-// As Store does with the line that AddLine gave.
-void KeepLastLine(BfxHeader& header) {
-    if (header.lines.size() > kExaminedLines + 1) {
-        header.lines[header.lines.size() - 2] = std::move(header.lines.back());
-        header.lines.pop_back();
-        ++header.droppedLengths;
+    // Keeps the line that Slot gave, as Store does.
+    void Keep() {
+        if (count_ > kExaminedLines) {
+            std::swap(header_.lines[count_ - 1], header_.lines[count_]);
+            ++header_.droppedLengths;
+        } else {
+            ++count_;
+        }
+        Learn(header_.lines[count_ - 1], header_);
     }
-    Learn(header.lines.back(), header);
+
+private:
+    BfxHeader& header_;
+    std::size_t count_ = 0;
+};
+
+// The lines of Bfx_ReadHeader; false where it gives up.
+bool ReadLines(Source& source, std::int64_t offset, BfxHeader& header, std::size_t mostLines) {
+    LinesInPlace lines(header);
+    for (std::size_t count = 0; header.place.end < source.size(); ++count) {
+        const RawLine raw = LineAt(source, header.place.end);
+        header.place.end = raw.next;
+        header.hasLoneSeparator |= raw.loneSeparator;
+        if (raw.place.begin == raw.place.end) {
+            header.ended = true;
+            break;
+        }
+        if (count == mostLines) {
+            header.place.end = offset;
+            return false;
+        }
+        HeaderLine& line = lines.Slot();
+        if (!raw.ended || !Load(source, raw.place, line, raw.bytes)) {
+            header.place.end = raw.place.begin;
+            return false;
+        }
+        const bool examined = lines.count() < kExaminedLines;
+        if (!examined)
+            header.unexamined = {header.unexamined.end == 0 ? raw.place.begin : header.unexamined.begin, raw.next};
+        if (examined || line.kind == Kind::Length) lines.Keep();
+    }
+    return true;
 }
 
 }  // namespace
@@ -215,33 +259,7 @@ void BfxHeader::SetLength(std::int64_t bodyLength) {
 bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandatory, BfxHeader& header,
                     std::size_t mostLines) {
     Reset(header, {offset, offset});
-    for (std::size_t count = 0; header.place.end < source.size(); ++count) {
-        const RawLine raw = LineAt(source, header.place.end);
-        header.place.end = raw.next;
-        header.hasLoneSeparator |= raw.loneSeparator;
-        if (raw.place.begin == raw.place.end) {
-            header.ended = true;
-            break;
-        }
-        if (count == mostLines) {
-            header.place.end = offset;
-            return false;
-        }
-        HeaderLine& line = AddLine(header);
-        if (!raw.ended || !Load(source, raw.place, line)) {
-            header.place.end = raw.place.begin;
-            DropLastLine(header);
-            return false;
-        }
-        const bool examined = header.lines.size() <= kExaminedLines;
-        if (!examined)
-            header.unexamined = {header.unexamined.end == 0 ? raw.place.begin : header.unexamined.begin, raw.next};
-        if (examined || line.kind == Kind::Length) {
-            KeepLastLine(header);
-        } else {
-            DropLastLine(header);
-        }
-    }
+    if (!ReadLines(source, offset, header, mostLines)) return false;
     const std::uint32_t kinds = KindsIn(header);
     return (kinds & KindBit(Kind::Length)) != 0 && MandatoryIn(kinds) >= leastMandatory;
 }
@@ -300,6 +318,12 @@ void Bfx_WriteHeader(const BfxHeader& header, Source& source, Sink& sink) {
         if (const auto line = TakeUnexamined(source, rest)) WriteLine(*line, source, sink);
     }
     sink.Write(kLineEnd);
+}
+
+std::uint32_t KindsIn(const BfxHeader& header) {
+    std::uint32_t kinds = 0;
+    for (const HeaderLine& line : header.lines) kinds |= KindBit(line.kind);
+    return kinds;
 }
 
 std::size_t Bfx_MandatoryCount(const BfxHeader& header) { return MandatoryIn(KindsIn(header)); }
