@@ -31,35 +31,46 @@ bool SameName(std::string_view name, std::string_view known) {
     return name.size() == known.size() && std::ranges::equal(name, known, [](char c, char k) { return Capital(c) == k; });
 }
 
-// At most the first kLongestName characters of a text in capitals, as they are compared with names.
-class Capitals {
-public:
-    explicit Capitals(std::string_view text) : size_(std::min(text.size(), letters_.size())) {
-        std::ranges::transform(text.substr(0, size_), letters_.begin(), Capital);
+// All names of the format, by their last letter, the longest first; those that end in a letter from
+// kByLastLetter[letter] up to kByLastLetter[letter + 1].
+constexpr std::size_t kNames = kHeaderKinds.size() - 1 + kOtherNames.size();
+constexpr auto kNamesByEnd = [] {
+    std::array<std::string_view, kNames> names{};
+    std::ranges::transform(kHeaderKinds.begin() + 1, kHeaderKinds.end(), names.begin(), &HeaderKind::name);
+    std::ranges::copy(kOtherNames, names.end() - kOtherNames.size());
+    std::ranges::sort(names, [](std::string_view one, std::string_view other) {
+        return one.back() != other.back() ? one.back() < other.back() : one.size() > other.size();
+    });
+    return names;
+}();
+constexpr auto kByLastLetter = [] {
+    std::array<std::uint8_t, 257> first{};
+    for (std::size_t letter = 0; letter < first.size(); ++letter) {
+        first[letter] = static_cast<std::uint8_t>(std::ranges::count_if(
+            kNamesByEnd, [&](std::string_view name) { return static_cast<unsigned char>(name.back()) < letter; }));
     }
-    std::size_t size() const { return size_; }
-    char back() const { return letters_[size_ - 1]; }
-    bool EndsWith(std::string_view name) const { return std::string_view(letters_.data(), size_).ends_with(name); }
-
-private:
-    std::array<char, kLongestName> letters_{};
-    std::size_t size_;
-};
+    return first;
+}();
 
 constexpr std::size_t kLongestKind =
     std::ranges::max(kHeaderKinds, {}, [](const HeaderKind& kind) { return kind.name.size(); }).name.size();
 
-// The kinds whose name begins with a letter, by the letter: from kFirstKindOf[letter] up to kFirstKindOf[letter + 1].
-// The table of kinds is in the order of their names.
-static_assert(std::ranges::is_sorted(kHeaderKinds, {}, [](const HeaderKind& kind) { return kind.name; }));
-constexpr auto kFirstKindOf = [] {
-    std::array<std::uint8_t, 257> first{};
-    for (std::size_t letter = 0; letter <= 256; ++letter) {
-        std::size_t kind = 1;
-        while (kind < kHeaderKinds.size() && static_cast<unsigned char>(kHeaderKinds[kind].name.front()) < letter) ++kind;
-        first[letter] = static_cast<std::uint8_t>(kind);
+// Where a name's kind stands in kKindByHash: a name's first and last letter and its size tell the kinds apart.
+constexpr std::size_t KindHash(char first, char last, std::size_t size) {
+    constexpr std::size_t kSpread = 11;
+    return (static_cast<unsigned char>(first) + kSpread * static_cast<unsigned char>(last) + size) % 64;
+}
+
+constexpr auto kKindByHash = [] {
+    std::array<std::uint8_t, 64> kinds{};
+    for (std::size_t kind = 1; kind < kHeaderKinds.size(); ++kind) {
+        const std::string_view name = kHeaderKinds[kind].name;
+        std::uint8_t& place = kinds[KindHash(name.front(), name.back(), name.size())];
+        // Two kinds in one place do not compile.
+        if (place != 0) throw "kinds share a place";
+        place = static_cast<std::uint8_t>(kind);
     }
-    return first;
+    return kinds;
 }();
 
 std::size_t MandatoryIn(std::uint32_t kinds) {
@@ -338,11 +349,8 @@ int Bfx_MessageType(const BfxHeader& header) {
 
 Kind KindOfName(std::string_view name) {
     if (name.empty() || name.size() > kLongestKind) return Kind::Unknown;
-    const std::size_t letter = static_cast<unsigned char>(Capital(name.front()));
-    for (std::size_t kind = kFirstKindOf[letter]; kind < kFirstKindOf[letter + 1]; ++kind) {
-        if (SameName(name, kHeaderKinds[kind].name)) return static_cast<Kind>(kind);
-    }
-    return Kind::Unknown;
+    const std::size_t kind = kKindByHash[KindHash(Capital(name.front()), Capital(name.back()), name.size())];
+    return kind != 0 && SameName(name, kHeaderKinds[kind].name) ? static_cast<Kind>(kind) : Kind::Unknown;
 }
 
 bool IsFormatName(std::string_view name) {
@@ -351,18 +359,13 @@ bool IsFormatName(std::string_view name) {
 }
 
 std::size_t FormatNameAtEnd(std::string_view text) {
-    const Capitals end(text.substr(text.size() - std::min(text.size(), static_cast<std::size_t>(kLongestName))));
-    if (end.size() == 0) return 0;
-    std::size_t longest = 0;
-    const auto fits = [&](std::string_view name) {
-        if (name.size() > longest && name.size() <= end.size() && name.back() == end.back() && end.EndsWith(name))
-            longest = name.size();
-    };
-    for (const HeaderKind& kind : kHeaderKinds) {
-        if (!kind.name.empty()) fits(kind.name);
+    if (text.empty()) return 0;
+    const std::size_t letter = static_cast<unsigned char>(Capital(text.back()));
+    for (std::size_t i = kByLastLetter[letter]; i < kByLastLetter[letter + 1]; ++i) {
+        const std::string_view name = kNamesByEnd[i];
+        if (name.size() <= text.size() && SameName(text.substr(text.size() - name.size()), name)) return name.size();
     }
-    std::ranges::for_each(kOtherNames, fits);
-    return longest;
+    return 0;
 }
 
 bool HasControl(std::string_view text) {
