@@ -149,7 +149,7 @@ private:
     bool RemoveControls() {
         bool removed = false;
         for (HeaderLine& line : header_.lines) {
-            if (!HasControl(line.text)) continue;
+            if (line.controlFree || !HasControl(line.text)) continue;
             if (!options_.repair) {
                 Warn("Steuerzeichen in " + NameOf(line.kind), line);
                 continue;

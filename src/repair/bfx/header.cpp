@@ -1,6 +1,7 @@
 #include "repair/bfx/header.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -22,7 +23,32 @@ struct RawLine {
     bool ended;  // false when the file ends first
     bool loneSeparator;
     std::string_view bytes = {};  // the line's, where the source had them at hand; valid until it is used again
+    bool mayHoldControls = true;  // false where those bytes were seen to hold none
 };
+
+constexpr std::uint64_t kOnes = ~std::uint64_t{0} / 255;
+
+// Whether the eight bytes from `at` on hold one below `limit`; where they do, the first such is the lowest one
+// found, and those above it may be false.
+std::uint64_t Below(std::string_view bytes, std::size_t at, char limit) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    return (word - kOnes * static_cast<unsigned char>(limit)) & ~word & (kOnes << 7);
+}
+
+// Where the first CR or LF is, or the size; and whether a control character comes in front of it. Eight bytes at a
+// time past those that are none.
+std::size_t LineEndIn(std::string_view bytes, bool& controls) {
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t)) {
+        if (const std::uint64_t found = Below(bytes, at, ' '); found != 0) {
+            at += static_cast<std::size_t>(std::countr_zero(found)) / 8;
+            break;
+        }
+    }
+    for (; at < bytes.size() && !IsLineEnd(bytes[at]); ++at) controls |= IsControl(bytes[at]);
+    return at;
+}
 
 // The names of the format are ASCII, so a name that holds any other character is none of them.
 constexpr char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -80,10 +106,11 @@ std::size_t MandatoryIn(std::uint32_t kinds) {
 RawLine LineAt(Source& source, std::int64_t offset) {
     // Mostly, the line and what ends it are at hand in the bytes that the source has read.
     if (const std::string_view bytes = source.Front({offset, source.size()}); !bytes.empty()) {
-        if (const std::size_t at = FirstLineEnd(bytes); at + 1 < bytes.size()) {
+        bool controls = false;
+        if (const std::size_t at = LineEndIn(bytes, controls); at + 1 < bytes.size()) {
             const std::int64_t end = offset + static_cast<std::int64_t>(at);
             const bool isPair = bytes[at] == '\r' && bytes[at + 1] == '\n';
-            return {{offset, end}, end + (isPair ? 2 : 1), true, !isPair, bytes.substr(0, at)};
+            return {{offset, end}, end + (isPair ? 2 : 1), true, !isPair, bytes.substr(0, at), controls};
         }
     }
     const std::int64_t end = source.FindLineEnd(offset);
@@ -95,18 +122,26 @@ RawLine LineAt(Source& source, std::int64_t offset) {
 }
 
 // False for a line without a colon.
-bool Load(Source& source, Stretch place, HeaderLine& line, std::string_view bytes = {}) {
-    line.rest = {std::min(place.end, place.begin + kExaminedCharacters), place.end};
-    if (bytes.empty()) {
-        source.AppendTo(line.text, {place.begin, line.rest.begin});
-    } else {
-        line.text.assign(bytes.substr(0, static_cast<std::size_t>(line.rest.begin - place.begin)));
-    }
+bool Classify(HeaderLine& line) {
     // Names are short: a search of its own finds the colon sooner than the library's.
     const auto colon = std::ranges::find(line.text, ':');
     if (colon == line.text.end()) return false;
     line.Classify(static_cast<std::size_t>(colon - line.text.begin()));
     return true;
+}
+
+bool Load(Source& source, Stretch place, HeaderLine& line) {
+    line.rest = {std::min(place.end, place.begin + kExaminedCharacters), place.end};
+    source.AppendTo(line.text, {place.begin, line.rest.begin});
+    return Classify(line);
+}
+
+bool Load(const RawLine& raw, Source& source, HeaderLine& line) {
+    if (raw.bytes.empty()) return Load(source, raw.place, line);
+    line.rest = {std::min(raw.place.end, raw.place.begin + kExaminedCharacters), raw.place.end};
+    line.text.assign(raw.bytes.substr(0, static_cast<std::size_t>(line.rest.begin - raw.place.begin)));
+    line.controlFree = !raw.mayHoldControls;
+    return Classify(line);
 }
 
 // What the header learns from one of its lines, once that stands in it.
@@ -188,7 +223,7 @@ public:
         line.rest = {};
         line.valueStart = 0;
         line.kind = Kind::Unknown;
-        line.cleaned = line.checked = line.nameless = false;
+        line.cleaned = line.checked = line.nameless = line.controlFree = false;
         return line;
     }
 
@@ -224,7 +259,7 @@ bool ReadLines(Source& source, std::int64_t offset, BfxHeader& header, std::size
             return false;
         }
         HeaderLine& line = lines.Slot();
-        if (!raw.ended || !Load(source, raw.place, line, raw.bytes)) {
+        if (!raw.ended || !Load(raw, source, line)) {
             header.place.end = raw.place.begin;
             return false;
         }
@@ -370,12 +405,7 @@ std::size_t FormatNameAtEnd(std::string_view text) {
 
 bool HasControl(std::string_view text) {
     // Eight bytes at a time past those without any byte below a blank.
-    constexpr std::uint64_t kOnes = ~std::uint64_t{0} / 255;
-    const auto below_blank = [&](std::size_t at) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        return ((word - kOnes * ' ') & ~word & (kOnes << 7)) != 0;
-    };
+    const auto below_blank = [&](std::size_t at) { return Below(text, at, ' ') != 0; };
     std::size_t at = 0;
     while (at + sizeof(std::uint64_t) <= text.size() && !below_blank(at)) at += sizeof(std::uint64_t);
     // The last eight bytes, which overlap those looked at, rather than one after the other.

@@ -102,6 +102,7 @@ struct HeaderLine {
     bool cleaned = false;   // of control characters; its rest must be so too
     bool checked = false;   // its warnings have been given
     bool nameless = false;  // it has no name: damage made it, and the checks remove it
+    bool controlFree = false;  // its text was seen to hold no control character when it was read
     std::string asRead;     // its text before the checks changed it, to be shown; empty while unchanged
 
     std::string_view value() const { return std::string_view(text).substr(valueStart); }
