@@ -128,6 +128,7 @@ private:
     }
 
     void RemoveRepeats() {
+        if (!HasRepeats()) return;
         std::array<int, kHeaderKinds.size()> counts{};
         for (const HeaderLine& line : header_.lines) ++counts[static_cast<std::size_t>(line.kind)];
         counts[static_cast<std::size_t>(Kind::Length)] += std::exchange(header_.droppedLengths, 0);
@@ -144,6 +145,24 @@ private:
             }
             if (kind == Kind::Length) header_.SetLength(header_.length);
         }
+    }
+
+    // Whether a kind that may not repeat does, before counting them.
+    bool HasRepeats() const {
+        static constexpr std::uint32_t kOnce = [] {
+            std::uint32_t kinds = 0;
+            for (std::size_t kind = 0; kind < kHeaderKinds.size(); ++kind) {
+                if (!kHeaderKinds[kind].mayRepeat) kinds |= KindBit(static_cast<Kind>(kind));
+            }
+            return kinds;
+        }();
+        std::uint32_t seen = 0;
+        std::uint32_t twice = 0;
+        for (const HeaderLine& line : header_.lines) {
+            twice |= seen & KindBit(line.kind);
+            seen |= KindBit(line.kind);
+        }
+        return (twice & kOnce) != 0 || header_.droppedLengths > 0;
     }
 
     bool RemoveControls() {
