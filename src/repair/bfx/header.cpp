@@ -87,6 +87,26 @@ constexpr std::size_t KindHash(char first, char last, std::size_t size) {
     return (static_cast<unsigned char>(first) + kSpread * static_cast<unsigned char>(last) + size) % 64;
 }
 
+// Up to eight characters in a word, the first in its lowest byte, with small letters made capitals.
+constexpr std::uint64_t CapitalWord(std::string_view text) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < text.size() && i < sizeof word; ++i)
+        word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    // A byte is a small letter where adding what makes 'a' 0x80 sets its top bit and adding what makes 'z' + 1 0x80
+    // does not; bytes of 0x80 and above are left out of the sums, so that nothing carries from one byte to the next.
+    const std::uint64_t low = word & (kOnes * 0x7f);
+    const std::uint64_t small =
+        (low + kOnes * (0x80 - 'a')) & ~(low + kOnes * (0x80 - 'z' - 1)) & ~word & (kOnes * 0x80);
+    return word ^ (small >> 2);
+}
+
+// The names of the kinds as CapitalWord has them, for those of up to eight characters.
+constexpr auto kKindWords = [] {
+    std::array<std::uint64_t, kHeaderKinds.size()> words{};
+    for (std::size_t kind = 1; kind < kHeaderKinds.size(); ++kind) words[kind] = CapitalWord(kHeaderKinds[kind].name);
+    return words;
+}();
+
 constexpr auto kKindByHash = [] {
     std::array<std::uint8_t, 64> kinds{};
     for (std::size_t kind = 1; kind < kHeaderKinds.size(); ++kind) {
@@ -384,8 +404,16 @@ int Bfx_MessageType(const BfxHeader& header) {
 
 Kind KindOfName(std::string_view name) {
     if (name.empty() || name.size() > kLongestKind) return Kind::Unknown;
-    const std::size_t kind = kKindByHash[KindHash(Capital(name.front()), Capital(name.back()), name.size())];
-    return kind != 0 && SameName(name, kHeaderKinds[kind].name) ? static_cast<Kind>(kind) : Kind::Unknown;
+    if (name.size() > sizeof(std::uint64_t)) {
+        const std::size_t kind = kKindByHash[KindHash(Capital(name.front()), Capital(name.back()), name.size())];
+        return kind != 0 && SameName(name, kHeaderKinds[kind].name) ? static_cast<Kind>(kind) : Kind::Unknown;
+    }
+    // Most names are short: all their letters at once, without a branch that guesses at them.
+    const std::uint64_t word = CapitalWord(name);
+    const auto letter = [&](std::size_t at) { return static_cast<char>(word >> (8 * at)); };
+    const std::size_t kind = kKindByHash[KindHash(letter(0), letter(name.size() - 1), name.size())];
+    return kKindWords[kind] == word && kHeaderKinds[kind].name.size() == name.size() ? static_cast<Kind>(kind)
+                                                                                     : Kind::Unknown;
 }
 
 bool IsFormatName(std::string_view name) {
