@@ -54,7 +54,8 @@ std::size_t LineEndIn(std::string_view bytes, bool& controls) {
 constexpr char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool SameName(std::string_view name, std::string_view known) {
-    return name.size() == known.size() && std::ranges::equal(name, known, [](char c, char k) { return Capital(c) == k; });
+    return name.size() == known.size() &&
+           std::ranges::equal(name, known, [](char c, char k) { return Capital(c) == k; });
 }
 
 // All names of the format, by their last letter, the longest first; those that end in a letter from
@@ -174,7 +175,8 @@ void Learn(const HeaderLine& line, BfxHeader& header) {
         header.lengthSound = length.has_value();
     } else if (line.kind == Kind::MessageId && header.First(Kind::MessageId) == &line) {
         header.messageId = line.value();
-    } else if (line.kind == Kind::Unknown && SameName(line.text.substr(0, kNetTypeLead.size()), kNetTypeLead)) {
+    } else if (line.kind == Kind::Unknown &&
+               SameName(std::string_view(line.text).substr(0, kNetTypeLead.size()), kNetTypeLead)) {
         const int type = std::clamp(LenientNumber(line.value()).value_or(0), 0, kLargestNetType);
         header.netType = type == kZConnectNetType ? 0 : type;
     }

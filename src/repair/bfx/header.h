@@ -99,11 +99,11 @@ struct HeaderLine {
     Stretch rest;      // what a long line has beyond that
     std::size_t valueStart = 0;
     Kind kind = Kind::Unknown;
-    bool cleaned = false;   // of control characters; its rest must be so too
-    bool checked = false;   // its warnings have been given
-    bool nameless = false;  // it has no name: damage made it, and the checks remove it
+    bool cleaned = false;      // of control characters; its rest must be so too
+    bool checked = false;      // its warnings have been given
+    bool nameless = false;     // it has no name: damage made it, and the checks remove it
     bool controlFree = false;  // its text was seen to hold no control character when it was read
-    std::string asRead;     // its text before the checks changed it, to be shown; empty while unchanged
+    std::string asRead;        // its text before the checks changed it, to be shown; empty while unchanged
 
     std::string_view value() const { return std::string_view(text).substr(valueStart); }
     // Takes kind and value start from the text, which must hold a colon.

@@ -24,7 +24,7 @@ std::vector<std::string_view> AllNames() {
 
 // Every name of the format, in small letters too, and what lies a letter away from one.
 std::vector<std::string> NearNames() {
-    std::vector<std::string> texts{"", ":", "X-QV-NTP", "Organisation", "\x8e" "BS", "ABC"};
+    std::vector<std::string> texts{"", ":", "X-QV-NTP", "Organisation", "\216BS", "ABC"};
     for (const std::string_view name : AllNames()) {
         std::string small(name);
         std::ranges::transform(small, small.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
@@ -57,7 +57,8 @@ TEST(BfxNames, KindsAndNamesAreTheFormatsInAnyCaseAndNothingElse) {
             << text;
         std::size_t longest = 0;
         for (const std::string_view name : names) {
-            if (name.size() <= text.size() && SameInAnyCase(std::string_view(text).substr(text.size() - name.size()), name))
+            if (name.size() <= text.size() &&
+                SameInAnyCase(std::string_view(text).substr(text.size() - name.size()), name))
                 longest = std::max(longest, name.size());
         }
         EXPECT_EQ(FormatNameAtEnd(text), longest) << text;
