@@ -1,8 +1,6 @@
 #include "repair/buffer_files.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/codepage.h"
@@ -29,35 +27,6 @@ void Source::Load(std::int64_t offset) {
     if (!count) throw IoFailure{IoFailure::Kind::Read, count.error()};
     loaded_ = {from, from + static_cast<std::int64_t>(*count)};
     if (offset >= loaded_.end) throw IoFailure{IoFailure::Kind::ShortRead, DosError::ReadFault};
-}
-
-std::size_t FirstLineEnd(std::string_view bytes) {
-    // Eight bytes at a time past those that cannot be CR or LF: no byte below CR in them.
-    constexpr std::uint64_t kOnes = ~std::uint64_t{0} / 255;
-    constexpr std::uint64_t kBelowCr = kOnes * ('\r' + 1);
-    std::size_t at = 0;
-    for (std::uint64_t word = 0; at + sizeof word <= bytes.size(); at += sizeof word) {
-        std::memcpy(&word, bytes.data() + at, sizeof word);
-        // The lowest byte found is the first below CR; any above it may be a false one.
-        if (const std::uint64_t found = (word - kBelowCr) & ~word & (kOnes << 7); found != 0) {
-            at += static_cast<std::size_t>(std::countr_zero(found)) / 8;
-            break;
-        }
-    }
-    for (; at < bytes.size(); ++at) {
-        if (bytes[at] == '\r' || bytes[at] == '\n') return at;
-    }
-    return bytes.size();
-}
-
-std::int64_t Source::FindLineEnd(std::int64_t offset) {
-    while (offset < size_) {
-        const std::string_view bytes = Front({offset, size_});
-        const std::size_t end = FirstLineEnd(bytes);
-        if (end < bytes.size()) return offset + static_cast<std::int64_t>(end);
-        offset += std::ssize(bytes);
-    }
-    return size_;
 }
 
 void Source::AppendTo(std::string& text, Stretch stretch) {

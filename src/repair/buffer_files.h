@@ -52,9 +52,6 @@ public:
         return size_;
     }
 
-    // The offset of the first CR or LF from `offset` on, or the size.
-    std::int64_t FindLineEnd(std::int64_t offset);
-
 private:
     void Load(std::int64_t offset);
 
@@ -77,9 +74,6 @@ private:
     platform::File file_;
     std::string pending_;
 };
-
-// Where the bytes' first CR or LF is, or their size.
-std::size_t FirstLineEnd(std::string_view bytes);
 
 // Also when the file does not exist yet.
 bool IsSameFile(const std::string& one, const std::string& other);

@@ -134,7 +134,7 @@ RawLine LineAt(Source& source, std::int64_t offset) {
             return {{offset, end}, end + (isPair ? 2 : 1), true, !isPair, bytes.substr(0, at), controls};
         }
     }
-    const std::int64_t end = source.FindLineEnd(offset);
+    const std::int64_t end = source.Find(offset, IsLineEnd);
     if (end == source.size()) return {{offset, end}, end, false, false};
     const bool isReturn = source.At(end) == '\r';
     const bool isPair = isReturn && source.At(end + 1) == '\n';

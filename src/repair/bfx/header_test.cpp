@@ -65,34 +65,48 @@ TEST(BfxNames, KindsAndNamesAreTheFormatsInAnyCaseAndNothingElse) {
     }
 }
 
-TEST(BfxReadHeader, SeesEveryControlCharacterOfALine) {
-    // Lines of every length up to a few words, with a control character at each place or none.
-    std::string header;
+TEST(BfxReadHeader, FindsEveryLineEndAndControlCharacter) {
+    // A header for each length of line up to a few words, with a control character at each place or none, and
+    // blanks, TABs and high bytes between; the lines end in CR LF, a lone LF or a lone CR, at every place in a word.
+    std::string buffer;
+    std::vector<std::vector<std::string>> written;
     for (std::size_t size = 5; size <= 30; ++size) {
+        auto& lines = written.emplace_back();
         for (std::size_t at = 5; at <= size; ++at) {
-            std::string line = "X-A: " + std::string(size - 5, 'v');
+            std::string line = "X-A: " + std::string(size - 5, "v\t\xe4 "[at % 4]);
             if (at < size) line[at] = at % 2 == 0 ? '\x01' : '\x1f';
-            header += line + "\r\n";
+            lines.push_back(line);
+            buffer += line + (at % 3 == 0 ? "\n" : at % 3 == 1 ? "\r" : "\r\n");
         }
+        lines.push_back("LEN: 0");
+        buffer += "LEN: 0\r\n\r\n";
     }
-    header += "TAB:\tv\r\nLEN: 0\r\n\r\n";
     platform::TempDirectory folder;
     const std::string name = folder.path() + "/buffer";
     auto file = platform::File::OpenHost(name, platform::OpenMode::Create);
     ASSERT_TRUE(file);
-    ASSERT_EQ(file->Write(header), platform::DosError::None);
+    ASSERT_EQ(file->Write(buffer), platform::DosError::None);
     auto read = platform::File::OpenHost(name, platform::OpenMode::Read);
     ASSERT_TRUE(read);
     Source source(std::move(*read));
     BfxHeader found;
-    static_cast<void>(Bfx_ReadHeader(source, 0, 1, found));
-    ASSERT_TRUE(found.ended);
-    for (const HeaderLine& line : found.lines) {
-        const bool controls = !std::ranges::none_of(line.text, IsControl);
-        EXPECT_EQ(HasControl(line.text), controls) << line.text;
-        EXPECT_FALSE(controls && line.controlFree) << line.text;
+    bool anyControlFree = false;
+    for (const auto& lines : written) {
+        static_cast<void>(Bfx_ReadHeader(source, found.place.end, 1, found));
+        ASSERT_TRUE(found.ended);
+        EXPECT_EQ(found.hasLoneSeparator, lines.size() > 2);
+        ASSERT_EQ(found.lines.size(), lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const HeaderLine& line = found.lines[i];
+            EXPECT_EQ(line.text, lines[i]);
+            const bool controls = !std::ranges::none_of(line.text, IsControl);
+            EXPECT_EQ(HasControl(line.text), controls) << line.text;
+            EXPECT_FALSE(controls && line.controlFree) << line.text;
+            anyControlFree |= line.controlFree;
+        }
     }
-    EXPECT_TRUE(std::ranges::any_of(found.lines, &HeaderLine::controlFree));
+    EXPECT_EQ(found.place.end, source.size());
+    EXPECT_TRUE(anyControlFree);
 }
 
 }  // namespace
