@@ -4,9 +4,6 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
-#include <iterator>
-
-#include "platform/codepage.h"
 
 namespace vlm::repair {
 namespace {
@@ -393,8 +390,6 @@ std::uint32_t KindsIn(const BfxHeader& header) {
     for (const HeaderLine& line : header.lines) kinds |= KindBit(line.kind);
     return kinds;
 }
-
-std::size_t Bfx_MandatoryCount(const BfxHeader& header) { return MandatoryIn(KindsIn(header)); }
 
 int Bfx_MessageType(const BfxHeader& header) {
     int type = 0;

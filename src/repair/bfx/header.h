@@ -158,7 +158,6 @@ void Bfx_WriteHeader(const BfxHeader& header, Source& source, Sink& sink);
 inline constexpr std::uint32_t KindBit(Kind kind) { return std::uint32_t{1} << static_cast<unsigned>(kind); }
 // The bits of the kinds that its lines have.
 std::uint32_t KindsIn(const BfxHeader& header);
-std::size_t Bfx_MandatoryCount(const BfxHeader& header);
 // Personal mail, area mail or both, by the recipients' lines; area mail without any.
 int Bfx_MessageType(const BfxHeader& header);
 
