@@ -1,10 +1,9 @@
 #include "repair/bfx/header.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
-#include <iterator>
-
-#include "platform/codepage.h"
+#include <cstring>
 
 namespace vlm::repair {
 namespace {
@@ -20,9 +19,118 @@ struct RawLine {
     std::int64_t next;
     bool ended;  // false when the file ends first
     bool loneSeparator;
+    std::string_view bytes = {};  // the line's, where the source had them at hand; valid until it is used again
+    bool mayHoldControls = true;  // false where those bytes were seen to hold none
 };
 
+constexpr std::uint64_t kOnes = ~std::uint64_t{0} / 255;
+
+// Whether the eight bytes from `at` on hold one below `limit`; where they do, the first such is the lowest one
+// found, and those above it may be false.
+std::uint64_t Below(std::string_view bytes, std::size_t at, char limit) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    return (word - kOnes * static_cast<unsigned char>(limit)) & ~word & (kOnes << 7);
+}
+
+// Where the first CR or LF is, or the size; and whether a control character comes in front of it. Eight bytes at a
+// time past those that are none.
+std::size_t LineEndIn(std::string_view bytes, bool& controls) {
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t)) {
+        if (const std::uint64_t found = Below(bytes, at, ' '); found != 0) {
+            at += static_cast<std::size_t>(std::countr_zero(found)) / 8;
+            break;
+        }
+    }
+    for (; at < bytes.size() && !IsLineEnd(bytes[at]); ++at) controls |= IsControl(bytes[at]);
+    return at;
+}
+
+// The names of the format are ASCII, so a name that holds any other character is none of them.
+constexpr char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameName(std::string_view name, std::string_view known) {
+    return name.size() == known.size() &&
+           std::ranges::equal(name, known, [](char c, char k) { return Capital(c) == k; });
+}
+
+// All names of the format, by their last letter, the longest first; those that end in a letter from
+// kByLastLetter[letter] up to kByLastLetter[letter + 1].
+constexpr std::size_t kNames = kHeaderKinds.size() - 1 + kOtherNames.size();
+constexpr auto kNamesByEnd = [] {
+    std::array<std::string_view, kNames> names{};
+    std::ranges::transform(kHeaderKinds.begin() + 1, kHeaderKinds.end(), names.begin(), &HeaderKind::name);
+    std::ranges::copy(kOtherNames, names.end() - kOtherNames.size());
+    std::ranges::sort(names, [](std::string_view one, std::string_view other) {
+        return one.back() != other.back() ? one.back() < other.back() : one.size() > other.size();
+    });
+    return names;
+}();
+constexpr auto kByLastLetter = [] {
+    std::array<std::uint8_t, 257> first{};
+    for (std::size_t letter = 0; letter < first.size(); ++letter) {
+        first[letter] = static_cast<std::uint8_t>(std::ranges::count_if(
+            kNamesByEnd, [&](std::string_view name) { return static_cast<unsigned char>(name.back()) < letter; }));
+    }
+    return first;
+}();
+
+constexpr std::size_t kLongestKind =
+    std::ranges::max(kHeaderKinds, {}, [](const HeaderKind& kind) { return kind.name.size(); }).name.size();
+
+// Where a name's kind stands in kKindByHash: a name's first and last letter and its size tell the kinds apart.
+constexpr std::size_t KindHash(char first, char last, std::size_t size) {
+    constexpr std::size_t kSpread = 11;
+    return (static_cast<unsigned char>(first) + kSpread * static_cast<unsigned char>(last) + size) % 64;
+}
+
+// Up to eight characters in a word, the first in its lowest byte, with small letters made capitals.
+constexpr std::uint64_t CapitalWord(std::string_view text) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < text.size() && i < sizeof word; ++i)
+        word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    // A byte is a small letter where adding what makes 'a' 0x80 sets its top bit and adding what makes 'z' + 1 0x80
+    // does not; bytes of 0x80 and above are left out of the sums, so that nothing carries from one byte to the next.
+    const std::uint64_t low = word & (kOnes * 0x7f);
+    const std::uint64_t small =
+        (low + kOnes * (0x80 - 'a')) & ~(low + kOnes * (0x80 - 'z' - 1)) & ~word & (kOnes * 0x80);
+    return word ^ (small >> 2);
+}
+
+// The names of the kinds as CapitalWord has them, for those of up to eight characters.
+constexpr auto kKindWords = [] {
+    std::array<std::uint64_t, kHeaderKinds.size()> words{};
+    for (std::size_t kind = 1; kind < kHeaderKinds.size(); ++kind) words[kind] = CapitalWord(kHeaderKinds[kind].name);
+    return words;
+}();
+
+constexpr auto kKindByHash = [] {
+    std::array<std::uint8_t, 64> kinds{};
+    for (std::size_t kind = 1; kind < kHeaderKinds.size(); ++kind) {
+        const std::string_view name = kHeaderKinds[kind].name;
+        std::uint8_t& place = kinds[KindHash(name.front(), name.back(), name.size())];
+        // Two kinds in one place do not compile.
+        if (place != 0) throw "kinds share a place";
+        place = static_cast<std::uint8_t>(kind);
+    }
+    return kinds;
+}();
+
+std::size_t MandatoryIn(std::uint32_t kinds) {
+    return std::ranges::count_if(kMandatoryKinds, [&](Kind kind) { return (kinds & KindBit(kind)) != 0; });
+}
+
 RawLine LineAt(Source& source, std::int64_t offset) {
+    // Mostly, the line and what ends it are at hand in the bytes that the source has read.
+    if (const std::string_view bytes = source.Front({offset, source.size()}); !bytes.empty()) {
+        bool controls = false;
+        if (const std::size_t at = LineEndIn(bytes, controls); at + 1 < bytes.size()) {
+            const std::int64_t end = offset + static_cast<std::int64_t>(at);
+            const bool isPair = bytes[at] == '\r' && bytes[at + 1] == '\n';
+            return {{offset, end}, end + (isPair ? 2 : 1), true, !isPair, bytes.substr(0, at), controls};
+        }
+    }
     const std::int64_t end = source.Find(offset, IsLineEnd);
     if (end == source.size()) return {{offset, end}, end, false, false};
     const bool isReturn = source.At(end) == '\r';
@@ -32,12 +140,26 @@ RawLine LineAt(Source& source, std::int64_t offset) {
 }
 
 // False for a line without a colon.
+bool Classify(HeaderLine& line) {
+    // Names are short: a search of its own finds the colon sooner than the library's.
+    const auto colon = std::ranges::find(line.text, ':');
+    if (colon == line.text.end()) return false;
+    line.Classify(static_cast<std::size_t>(colon - line.text.begin()));
+    return true;
+}
+
 bool Load(Source& source, Stretch place, HeaderLine& line) {
     line.rest = {std::min(place.end, place.begin + kExaminedCharacters), place.end};
     source.AppendTo(line.text, {place.begin, line.rest.begin});
-    if (line.text.find(':') == kNowhere) return false;
-    line.Classify();
-    return true;
+    return Classify(line);
+}
+
+bool Load(const RawLine& raw, Source& source, HeaderLine& line) {
+    if (raw.bytes.empty()) return Load(source, raw.place, line);
+    line.rest = {std::min(raw.place.end, raw.place.begin + kExaminedCharacters), raw.place.end};
+    line.text.assign(raw.bytes.substr(0, static_cast<std::size_t>(line.rest.begin - raw.place.begin)));
+    line.controlFree = !raw.mayHoldControls;
+    return Classify(line);
 }
 
 // What the header learns from one of its lines, once that stands in it.
@@ -51,7 +173,7 @@ void Learn(const HeaderLine& line, BfxHeader& header) {
     } else if (line.kind == Kind::MessageId && header.First(Kind::MessageId) == &line) {
         header.messageId = line.value();
     } else if (line.kind == Kind::Unknown &&
-               platform::UpperName(line.text.substr(0, kNetTypeLead.size())) == kNetTypeLead) {
+               SameName(std::string_view(line.text).substr(0, kNetTypeLead.size()), kNetTypeLead)) {
         const int type = std::clamp(LenientNumber(line.value()).value_or(0), 0, kLargestNetType);
         header.netType = type == kZConnectNetType ? 0 : type;
     }
@@ -87,32 +209,95 @@ void WriteLine(const HeaderLine& line, Source& source, Sink& sink) {
     sink.Write(kLineEnd);
 }
 
-// Clears the header for another reading, keeping the storage of its lines.
+// Clears the header for another reading. Its lines stay, for their storage.
 void Reset(BfxHeader& header, Stretch place) {
-    std::ranges::move(header.lines, std::back_inserter(header.spare));
-    header.lines.clear();
     header = {.place = place, .lines = std::move(header.lines), .spare = std::move(header.spare)};
 }
 
-HeaderLine Fresh(BfxHeader& header) {
-    if (header.spare.empty()) return {};
-    HeaderLine line = std::move(header.spare.back());
-    header.spare.pop_back();
-    line.text.clear();
-    line.asRead.clear();
-    line.rest = {};
-    line.valueStart = 0;
-    line.kind = Kind::Unknown;
-    line.cleaned = line.checked = line.nameless = false;
-    return line;
+// Reads lines into those that a header holds from the reading before, and sets aside those that it does not fill.
+class LinesInPlace {
+public:
+    explicit LinesInPlace(BfxHeader& header) : header_(header) {}
+    LinesInPlace(const LinesInPlace&) = delete;
+    LinesInPlace& operator=(const LinesInPlace&) = delete;
+    ~LinesInPlace() {
+        while (header_.lines.size() > count_) {
+            header_.spare.push_back(std::move(header_.lines.back()));
+            header_.lines.pop_back();
+        }
+    }
+
+    std::size_t count() const { return count_; }
+
+    // An empty line behind those kept, to read into.
+    HeaderLine& Slot() {
+        if (count_ == header_.lines.size()) {
+            if (header_.spare.empty()) return header_.lines.emplace_back();
+            header_.lines.push_back(std::move(header_.spare.back()));
+            header_.spare.pop_back();
+        }
+        HeaderLine& line = header_.lines[count_];
+        line.text.clear();
+        line.asRead.clear();
+        line.rest = {};
+        line.valueStart = 0;
+        line.kind = Kind::Unknown;
+        line.cleaned = line.checked = line.nameless = line.controlFree = false;
+        return line;
+    }
+
+    // Keeps the line that Slot gave, as Store does.
+    void Keep() {
+        if (count_ > kExaminedLines) {
+            std::swap(header_.lines[count_ - 1], header_.lines[count_]);
+            ++header_.droppedLengths;
+        } else {
+            ++count_;
+        }
+        Learn(header_.lines[count_ - 1], header_);
+    }
+
+private:
+    BfxHeader& header_;
+    std::size_t count_ = 0;
+};
+
+// The lines of Bfx_ReadHeader; false where it gives up.
+bool ReadLines(Source& source, std::int64_t offset, BfxHeader& header, std::size_t mostLines) {
+    LinesInPlace lines(header);
+    for (std::size_t count = 0; header.place.end < source.size(); ++count) {
+        const RawLine raw = LineAt(source, header.place.end);
+        header.place.end = raw.next;
+        header.hasLoneSeparator |= raw.loneSeparator;
+        if (raw.place.begin == raw.place.end) {
+            header.ended = true;
+            break;
+        }
+        if (count == mostLines) {
+            header.place.end = offset;
+            return false;
+        }
+        HeaderLine& line = lines.Slot();
+        if (!raw.ended || !Load(raw, source, line)) {
+            header.place.end = raw.place.begin;
+            return false;
+        }
+        const bool examined = lines.count() < kExaminedLines;
+        if (!examined)
+            header.unexamined = {header.unexamined.end == 0 ? raw.place.begin : header.unexamined.begin, raw.next};
+        if (examined || line.kind == Kind::Length) lines.Keep();
+    }
+    return true;
 }
 
 }  // namespace
 
-void HeaderLine::Classify() {
-    const std::size_t colon = text.find(':');
+void HeaderLine::Classify() { Classify(text.find(':')); }
+
+void HeaderLine::Classify(std::size_t colon) {
     kind = KindOfName(std::string_view(text).substr(0, colon));
-    valueStart = std::min(text.find_first_not_of(" \t", colon + 1), text.size());
+    valueStart = std::min(colon + 1, text.size());
+    while (valueStart < text.size() && (text[valueStart] == ' ' || text[valueStart] == '\t')) ++valueStart;
 }
 
 void HeaderLine::ReplaceValue(std::string_view value) {
@@ -139,30 +324,9 @@ void BfxHeader::SetLength(std::int64_t bodyLength) {
 bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandatory, BfxHeader& header,
                     std::size_t mostLines) {
     Reset(header, {offset, offset});
-    for (std::size_t count = 0; header.place.end < source.size(); ++count) {
-        const RawLine raw = LineAt(source, header.place.end);
-        header.place.end = raw.next;
-        header.hasLoneSeparator |= raw.loneSeparator;
-        if (raw.place.begin == raw.place.end) {
-            header.ended = true;
-            break;
-        }
-        HeaderLine line = Fresh(header);
-        if (count == mostLines) {
-            header.place.end = offset;
-            return false;
-        }
-        if (!raw.ended || !Load(source, raw.place, line)) {
-            header.place.end = raw.place.begin;
-            header.spare.push_back(std::move(line));
-            return false;
-        }
-        const bool examined = header.lines.size() < kExaminedLines;
-        if (!examined)
-            header.unexamined = {header.unexamined.end == 0 ? raw.place.begin : header.unexamined.begin, raw.next};
-        if (examined || line.kind == Kind::Length) Store(std::move(line), header);
-    }
-    return header.First(Kind::Length) != nullptr && Bfx_MandatoryCount(header) >= leastMandatory;
+    if (!ReadLines(source, offset, header, mostLines)) return false;
+    const std::uint32_t kinds = KindsIn(header);
+    return (kinds & KindBit(Kind::Length)) != 0 && MandatoryIn(kinds) >= leastMandatory;
 }
 
 void Bfx_ReadBetween(Source& source, Stretch place, BfxHeader& header) {
@@ -225,8 +389,10 @@ void Bfx_WriteHeader(const BfxHeader& header, Source& source, Sink& sink) {
     sink.Write(kLineEnd);
 }
 
-std::size_t Bfx_MandatoryCount(const BfxHeader& header) {
-    return std::ranges::count_if(kMandatoryKinds, [&](Kind kind) { return header.First(kind) != nullptr; });
+std::uint32_t KindsIn(const BfxHeader& header) {
+    std::uint32_t kinds = 0;
+    for (const HeaderLine& line : header.lines) kinds |= KindBit(line.kind);
+    return kinds;
 }
 
 int Bfx_MessageType(const BfxHeader& header) {
@@ -237,26 +403,18 @@ int Bfx_MessageType(const BfxHeader& header) {
     return type == 0 ? kAreaMail : type;
 }
 
-namespace {
-
-// The names of the format are ASCII, so a name that holds any other character is none of them.
-bool SameName(std::string_view name, std::string_view known) {
-    return name.size() == known.size() && std::ranges::equal(name, known, [](char c, char k) {
-               return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) == k;
-           });
-}
-
-}  // namespace
-
 Kind KindOfName(std::string_view name) {
-    if (name.empty()) return Kind::Unknown;
-    const char first =
-        name.front() >= 'a' && name.front() <= 'z' ? static_cast<char>(name.front() - 'a' + 'A') : name.front();
-    for (std::size_t kind = 1; kind < kHeaderKinds.size(); ++kind) {
-        const std::string_view known = kHeaderKinds[kind].name;
-        if (known.front() == first && SameName(name, known)) return static_cast<Kind>(kind);
+    if (name.empty() || name.size() > kLongestKind) return Kind::Unknown;
+    if (name.size() > sizeof(std::uint64_t)) {
+        const std::size_t kind = kKindByHash[KindHash(Capital(name.front()), Capital(name.back()), name.size())];
+        return kind != 0 && SameName(name, kHeaderKinds[kind].name) ? static_cast<Kind>(kind) : Kind::Unknown;
     }
-    return Kind::Unknown;
+    // Most names are short: all their letters at once, without a branch that guesses at them.
+    const std::uint64_t word = CapitalWord(name);
+    const auto letter = [&](std::size_t at) { return static_cast<char>(word >> (8 * at)); };
+    const std::size_t kind = kKindByHash[KindHash(letter(0), letter(name.size() - 1), name.size())];
+    return kKindWords[kind] == word && kHeaderKinds[kind].name.size() == name.size() ? static_cast<Kind>(kind)
+                                                                                     : Kind::Unknown;
 }
 
 bool IsFormatName(std::string_view name) {
@@ -265,17 +423,25 @@ bool IsFormatName(std::string_view name) {
 }
 
 std::size_t FormatNameAtEnd(std::string_view text) {
-    std::size_t longest = 0;
-    const auto fits = [&](std::string_view name) {
-        if (name.size() > longest && text.size() >= name.size() &&
-            SameName(text.substr(text.size() - name.size()), name))
-            longest = name.size();
-    };
-    for (const HeaderKind& kind : kHeaderKinds) {
-        if (!kind.name.empty()) fits(kind.name);
+    if (text.empty()) return 0;
+    const std::size_t letter = static_cast<unsigned char>(Capital(text.back()));
+    for (std::size_t i = kByLastLetter[letter]; i < kByLastLetter[letter + 1]; ++i) {
+        const std::string_view name = kNamesByEnd[i];
+        if (name.size() <= text.size() && SameName(text.substr(text.size() - name.size()), name)) return name.size();
     }
-    std::ranges::for_each(kOtherNames, fits);
-    return longest;
+    return 0;
+}
+
+bool HasControl(std::string_view text) {
+    // Eight bytes at a time past those without any byte below a blank.
+    const auto below_blank = [&](std::size_t at) { return Below(text, at, ' ') != 0; };
+    std::size_t at = 0;
+    while (at + sizeof(std::uint64_t) <= text.size() && !below_blank(at)) at += sizeof(std::uint64_t);
+    // The last eight bytes, which overlap those looked at, rather than one after the other.
+    if (at + sizeof(std::uint64_t) > text.size() && text.size() >= sizeof(std::uint64_t) &&
+        !below_blank(text.size() - sizeof(std::uint64_t)))
+        return false;
+    return std::ranges::any_of(text.substr(at), IsControl);
 }
 
 bool Bfx_CutsName(std::string_view front, std::string_view name) {

@@ -99,14 +99,16 @@ struct HeaderLine {
     Stretch rest;      // what a long line has beyond that
     std::size_t valueStart = 0;
     Kind kind = Kind::Unknown;
-    bool cleaned = false;   // of control characters; its rest must be so too
-    bool checked = false;   // its warnings have been given
-    bool nameless = false;  // it has no name: damage made it, and the checks remove it
-    std::string asRead;     // its text before the checks changed it, to be shown; empty while unchanged
+    bool cleaned = false;      // of control characters; its rest must be so too
+    bool checked = false;      // its warnings have been given
+    bool nameless = false;     // it has no name: damage made it, and the checks remove it
+    bool controlFree = false;  // its text was seen to hold no control character when it was read
+    std::string asRead;        // its text before the checks changed it, to be shown; empty while unchanged
 
     std::string_view value() const { return std::string_view(text).substr(valueStart); }
     // Takes kind and value start from the text, which must hold a colon.
     void Classify();
+    void Classify(std::size_t colon);
     void ReplaceValue(std::string_view value);
     void KeepAsRead() {
         if (asRead.empty()) asRead = text;
@@ -153,7 +155,9 @@ void Bfx_ReadBetween(Source& source, Stretch place, BfxHeader& header);
 
 void Bfx_WriteHeader(const BfxHeader& header, Source& source, Sink& sink);
 
-std::size_t Bfx_MandatoryCount(const BfxHeader& header);
+inline constexpr std::uint32_t KindBit(Kind kind) { return std::uint32_t{1} << static_cast<unsigned>(kind); }
+// The bits of the kinds that its lines have.
+std::uint32_t KindsIn(const BfxHeader& header);
 // Personal mail, area mail or both, by the recipients' lines; area mail without any.
 int Bfx_MessageType(const BfxHeader& header);
 
@@ -166,5 +170,7 @@ std::optional<std::int32_t> LenientNumber(std::string_view text);
 std::string_view Trimmed(std::string_view text);
 inline bool IsControl(char c) { return static_cast<unsigned char>(c) < ' ' && c != '\t'; }
 inline bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+// Whether the text holds a control character: faster than looking at each.
+bool HasControl(std::string_view text);
 
 }  // namespace vlm::repair
