@@ -11,8 +11,11 @@ constexpr std::size_t kDateLength = 10;
 constexpr std::size_t kLongestMessageId = 19;
 constexpr auto kNowhere = std::string::npos;
 constexpr const char* kNotInRecipient = " \nabcdefghijklmnopqrstuvwxyz";
-// A damaged header may have lost up to three line ends or gained up to two.
-constexpr std::size_t kFewestDamagedLines = CallHeader::kLineCount - 3;
+// Longer addresses are no evidence of where a recipient begins.
+constexpr std::size_t kLongestKnown = 128;
+constexpr std::size_t kMostKnown = std::size_t{1} << 16;
+// A damaged header may have lost all its lines but its recipient and its length, or gained two.
+constexpr std::size_t kFewestDamagedLines = 2;
 constexpr std::size_t kMostDamagedLines = CallHeader::kLineCount + 2;
 
 bool ReadLine(Source& source, std::int64_t offset, CallLine& line) {
@@ -61,6 +64,23 @@ std::int64_t LoneCrs(Source& source, Stretch text) {
     return pairs ? lone + (before == '\r' ? 1 : 0) : 0;
 }
 
+// Where the run of address bytes that ends the text begins.
+std::size_t RunStart(std::string_view text) {
+    const auto outside = std::ranges::find_if(text.rbegin(), text.rend(), IsOutsideAddress);
+    return static_cast<std::size_t>(text.rend() - outside);
+}
+
+// The longest reading of the run from `run` on, but for the one at `skip`, that is an address that the buffer holds
+// elsewhere. `lineStart`: the text begins a line.
+std::optional<std::size_t> KnownReading(std::string_view text, std::size_t run, bool lineStart, KnownAddresses& known,
+                                        std::size_t skip = kNowhere) {
+    for (std::size_t at = std::max(run, text.size() - std::min(text.size(), kLongestKnown)); at < text.size(); ++at) {
+        const std::string_view reading = text.substr(at);
+        if (at != skip && IsWellFormedAddress(reading) && known.Elsewhere(reading, lineStart && at == 0) > 0) return at;
+    }
+    return std::nullopt;
+}
+
 bool TakeCandidate(CallHeader& header) {
     CallLine& first = header.lines[CallHeader::kRecipient];
     first.text.erase(0, first.text.find_last_of(kNotInRecipient) + 1);
@@ -90,8 +110,9 @@ bool CallHeader::HasSoundMessageId() const {
     return id.size() <= kLongestMessageId && id.find('@') != kNowhere;
 }
 
-bool CallHeader::HasWellFormedRecipient() const {
-    const std::string& to = lines[kRecipient].text;
+bool CallHeader::HasWellFormedRecipient() const { return IsWellFormedAddress(lines[kRecipient].text); }
+
+bool IsWellFormedAddress(std::string_view to) {
     if (std::ranges::any_of(to, IsOutsideAddress)) return false;
     if (to.starts_with('/')) return to.size() > 1;
     const auto at = to.find('@');
@@ -102,6 +123,37 @@ bool CallHeader::HasWellFormedRecipient() const {
 std::optional<std::int64_t> CallHeader::BodyLength() const {
     const std::int32_t length = ValueOf(lines[kLength].text);
     return length < 0 ? std::nullopt : std::optional<std::int64_t>(length);
+}
+
+int KnownAddresses::Elsewhere(std::string_view address, bool self) {
+    if (!gathered_) Gather();
+    const auto found = counts_.find(std::string(address));
+    return found == counts_.end() ? 0 : found->second - (self ? 1 : 0);
+}
+
+void KnownAddresses::Gather() {
+    gathered_ = true;
+    std::string run;
+    bool inRun = true;
+    const auto end = [&] {
+        if (inRun && IsWellFormedAddress(run) && (counts_.size() < kMostKnown || counts_.contains(run))) ++counts_[run];
+        run.clear();
+        inRun = false;
+    };
+    for (std::int64_t offset = 0; offset < source_.size();) {
+        const std::string_view block = source_.Front({offset, source_.size()});
+        for (const char c : block) {
+            if (inRun && !IsOutsideAddress(c) && run.size() < kLongestKnown) {
+                run += c;
+                continue;
+            }
+            if (c == '\r' || c == '\n' || c == ' ') end();
+            inRun = c == '\r' || c == '\n';
+            run.clear();
+        }
+        offset += std::ssize(block);
+    }
+    end();
 }
 
 bool ReadCallHeader(Source& source, std::int64_t offset, CallHeader& header) {
@@ -117,37 +169,51 @@ bool IsSoundHeaderAt(Source& source, std::int64_t offset) {
     return ReadCallHeader(source, offset, header) && header.IsSound();
 }
 
-void FitRecipient(CallHeader& header) {
+void FitRecipient(CallHeader& header, KnownAddresses& known) {
     CallLine& first = header.lines[CallHeader::kRecipient];
-    const auto outside = std::ranges::find_if(first.text.rbegin(), first.text.rend(), IsOutsideAddress);
-    first.text.erase(first.text.begin(), outside.base());
-    if (const auto slash = first.text.find('/'); slash != kNowhere) first.text.erase(0, slash);
+    const std::size_t run = RunStart(first.text);
+    std::size_t from = first.text.find('/', run);
+    if (from == kNowhere) from = run;
+    const bool lineStart = std::ssize(first.text) == first.place.end - first.place.begin;
+    const std::string_view text = first.text;
+    if (from < text.size() && known.Elsewhere(text.substr(from), lineStart && from == 0) == 0) {
+        from = KnownReading(text, run, lineStart, known).value_or(from);
+    }
+    first.text.erase(0, from);
     first.place.begin = first.place.end - std::ssize(first.text);
 }
 
-bool BeginsItsLine(Source& source, const CallHeader& previous, const CallHeader& header) {
+bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& previous, const CallHeader& header) {
     const std::int64_t floor = previous.bodyStart();
     const std::int64_t start = header.start();
     if (start <= floor) return true;
-    const bool wellFormed = header.HasWellFormedRecipient();
-    const bool atLineStart = source.At(start - 1) == '\r' || source.At(start - 1) == '\n';
-    if (wellFormed && (atLineStart || previous.lines[CallHeader::kType].text != "T")) return true;
+    const Stretch frontPlace{std::max(floor, start - kKeptOfLine), start};
     std::string front;
-    source.AppendTo(front, {std::max(floor, start - kKeptOfLine), start});
-    front.erase(0, std::min(front.find_last_of("\r\n") + 1, front.size()));
+    source.AppendTo(front, frontPlace);
+    const auto lineEnd = front.find_last_of("\r\n");
+    front.erase(0, std::min(lineEnd + 1, front.size()));
     CallHeader whole = header;
     CallLine& first = whole.lines[CallHeader::kRecipient];
     first.text.insert(0, front);
     first.place.begin -= std::ssize(front);
-    FitRecipient(whole);
+
+    const bool wellFormed = header.HasWellFormedRecipient();
+    const std::string_view line = first.text;
+    if (wellFormed && known.Elsewhere(line.substr(front.size()), front.empty() && lineEnd != kNowhere) == 0 &&
+        KnownReading(line, RunStart(line), lineEnd != kNowhere || frontPlace.begin == floor, known, front.size())) {
+        return false;
+    }
+    const bool atLineStart = source.At(start - 1) == '\r' || source.At(start - 1) == '\n';
+    if (wellFormed && (atLineStart || previous.lines[CallHeader::kType].text != "T")) return true;
+    FitRecipient(whole, known);
     if (!whole.HasWellFormedRecipient()) return true;
     if (!wellFormed) return whole.start() == start;
     // A text that lost line feeds has as many lone CRs as its length runs late.
     return whole.start() >= start || LoneCrs(source, {floor, whole.start()}) != start - whole.start();
 }
 
-bool FindFittingHeader(Source& source, std::int64_t offset, const std::function<bool(const CallHeader&)>& fits,
-                       CallHeader& header) {
+bool FindFittingHeader(Source& source, KnownAddresses& known, std::int64_t offset,
+                       const std::function<bool(const CallHeader&)>& fits, CallHeader& header) {
     // The last eight lines, the oldest at `first`.
     CallHeader window;
     if (!ReadCallHeader(source, offset, window)) return false;
@@ -157,7 +223,7 @@ bool FindFittingHeader(Source& source, std::int64_t offset, const std::function<
         };
         if (IsType(line(CallHeader::kType))) {
             for (std::size_t index = 0; index < CallHeader::kLineCount; ++index) header.lines[index] = line(index);
-            FitRecipient(header);
+            FitRecipient(header, known);
             if (!header.lines[CallHeader::kRecipient].text.empty() && header.IsSound() && header.BodyLength() &&
                 fits(header)) {
                 return true;
@@ -168,11 +234,16 @@ bool FindFittingHeader(Source& source, std::int64_t offset, const std::function<
 }
 
 bool BeginsLikeHeader(Source& source, std::int64_t offset) {
-    CallLine line;
-    for (std::size_t read = 0; read <= CallHeader::kDate; ++read, offset = line.next) {
-        if (!ReadLine(source, offset, line)) return false;
+    CallHeader header;
+    for (std::size_t read = 0; read <= CallHeader::kDate; ++read) {
+        if (!ReadLine(source, read == 0 ? offset : header.lines[read - 1].next, header.lines[read])) return false;
     }
-    return line.text.size() == kDateLength && line.text.find_first_not_of("0123456789") == kNowhere;
+    const std::string& date = header.lines[CallHeader::kDate].text;
+    if (date.size() == kDateLength && date.find_first_not_of("0123456789") == kNowhere) return true;
+    // Or a recipient that begins right there, and a sender two lines on.
+    const std::string_view sender = header.lines[CallHeader::kSender].text;
+    return (offset == 0 || IsOutsideAddress(source.At(offset - 1))) && header.HasWellFormedRecipient() &&
+           !sender.starts_with('/') && IsWellFormedAddress(sender.substr(0, sender.find(' ')));
 }
 
 std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset) {

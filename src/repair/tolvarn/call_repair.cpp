@@ -44,7 +44,7 @@ private:
             return CopyPadding(end);
         }
         if (end < input_.size() && ReadCallHeader(input_, end, next_) && next_.IsSound() &&
-            BeginsItsLine(input_, current_, next_)) {
+            BeginsItsLine(input_, known_, current_, next_)) {
             Deliver(end);
             ++counts_.messages;
             return Take();
@@ -93,7 +93,7 @@ private:
             stretchEnd = landing;
             return true;
         };
-        if (!FindFittingHeader(input_, from, fits, found)) {
+        if (!FindFittingHeader(input_, known_, from, fits, found)) {
             noFitFrom_ = from;
             return Fallback(end);
         }
@@ -263,6 +263,7 @@ private:
     Sink& output_;
     const CallRepairOptions& options_;
     CallRepairUser& user_;
+    KnownAddresses known_{input_};
     CallHeader current_;
     CallHeader next_;
     CallRepairCounts counts_;
