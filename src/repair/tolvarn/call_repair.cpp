@@ -43,13 +43,17 @@ private:
             Deliver(end);
             return CopyPadding(end);
         }
-        if (end < input_.size() && ReadCallHeader(input_, end, next_) && next_.IsSound() &&
-            BeginsItsLine(input_, known_, current_, next_)) {
+        if (end < input_.size() && LandsOnSoundHeader(current_, end, next_)) {
             Deliver(end);
             ++counts_.messages;
             return Take();
         }
         return Resynchronise(end);
+    }
+
+    // Whether a sound header that begins where the length of `header` lands is read at `end`, into `there`.
+    bool LandsOnSoundHeader(const CallHeader& header, std::int64_t end, CallHeader& there) {
+        return ReadCallHeader(input_, end, there) && there.IsSound() && BeginsItsLine(input_, known_, header, there);
     }
 
     bool Take() {
@@ -89,7 +93,8 @@ private:
         const auto fits = [&](const CallHeader& header) {
             if (landed && header.HasWellFormedRecipient()) landed->Note(header);
             const std::int64_t landing = Landing(header);
-            if (landing != input_.size() && (landing < 0 || !IsSoundHeaderAt(input_, landing))) return false;
+            CallHeader there;
+            if (landing != input_.size() && (landing < 0 || !LandsOnSoundHeader(header, landing, there))) return false;
             stretchEnd = landing;
             return true;
         };
@@ -98,7 +103,7 @@ private:
             return Fallback(end);
         }
         places.Add(found, stretchEnd, found.HasWellFormedRecipient());
-        if (landed && *end < stretchEnd && !landed->inWholeHeader) AddDamagedMessage(*landed, places);
+        if (landed && *end < stretchEnd && !landed->inWholeHeader) AddDamagedMessage(*landed, stretchEnd, places);
         return Follow(Resync_ChooseChain(places.starts, stretchEnd), places, stretchEnd);
     }
 
@@ -146,12 +151,14 @@ private:
     // begins as a header does, or whose length lands exactly on a sound header, which then begins
     // right there, even where the text in front of it clings to its recipient. Bytes in front of a
     // whole header's recipient in its line are what damage left there.
-    void AddDamagedMessage(const LandingPlace& landed, Places& places) {
+    void AddDamagedMessage(const LandingPlace& landed, std::int64_t stretchEnd, Places& places) {
         const CallHeader damaged = DamagedPlace(landed.offset);
         if (landed.recipientBehind) return places.Add(damaged, *landed.recipientBehind, false);
-        // A length line of a whole header is that header's, unless a stray CR split its recipient.
+        // A length line of a whole header is that header's, unless a stray CR split its recipient; and
+        // no message runs across the sound header where the stretch ends.
         auto body = landed.body;
         if (landed.lengthLineOwner && !SplitsRecipient(landed.offset, *landed.lengthLineOwner)) body.reset();
+        if (body && body->end > stretchEnd) body.reset();
         if (!body && !BeginsLikeHeader(input_, landed.offset)) return;
         places.Add(damaged, body ? body->end : -1, false);
         CallHeader behind;
