@@ -70,13 +70,14 @@ std::size_t RunStart(std::string_view text) {
     return static_cast<std::size_t>(text.rend() - outside);
 }
 
-// The longest reading of the run from `run` on, but for the one at `skip`, that is an address that the buffer holds
-// elsewhere. `lineStart`: the text begins a line.
-std::optional<std::size_t> KnownReading(std::string_view text, std::size_t run, bool lineStart, KnownAddresses& known,
-                                        std::size_t skip = kNowhere) {
-    for (std::size_t at = std::max(run, text.size() - std::min(text.size(), kLongestKnown)); at < text.size(); ++at) {
+// The longest reading of the run from `run` on, beginning in front of `until` and not at `skip`, that is an address
+// that the buffer holds elsewhere, as `count` counts them. `lineStart`: the text begins a line.
+template <typename Count>
+std::optional<std::size_t> KnownReading(std::string_view text, std::size_t run, std::size_t until, bool lineStart,
+                                        Count count, std::size_t skip = kNowhere) {
+    for (std::size_t at = std::max(run, text.size() - std::min(text.size(), kLongestKnown)); at < until; ++at) {
         const std::string_view reading = text.substr(at);
-        if (at != skip && IsWellFormedAddress(reading) && known.Elsewhere(reading, lineStart && at == 0) > 0) return at;
+        if (at != skip && IsWellFormedAddress(reading) && count(reading, lineStart && at == 0) > 0) return at;
     }
     return std::nullopt;
 }
@@ -131,12 +132,23 @@ int KnownAddresses::Elsewhere(std::string_view address, bool self) {
     return found == counts_.end() ? 0 : found->second - (self ? 1 : 0);
 }
 
+int KnownAddresses::NameElsewhere(std::string_view address, bool self) {
+    if (!gathered_) Gather();
+    const auto at = address.find('@');
+    if (address.starts_with('/') || at == kNowhere) return 0;
+    const auto found = names_.find(std::string(address.substr(0, at)));
+    return found == names_.end() ? 0 : found->second - (self ? 1 : 0);
+}
+
 void KnownAddresses::Gather() {
     gathered_ = true;
     std::string run;
     bool inRun = true;
     const auto end = [&] {
-        if (inRun && IsWellFormedAddress(run) && (counts_.size() < kMostKnown || counts_.contains(run))) ++counts_[run];
+        if (inRun && IsWellFormedAddress(run) && (counts_.size() < kMostKnown || counts_.contains(run))) {
+            ++counts_[run];
+            if (!run.starts_with('/')) ++names_[run.substr(0, run.find('@'))];
+        }
         run.clear();
         inRun = false;
     };
@@ -169,15 +181,22 @@ bool IsSoundHeaderAt(Source& source, std::int64_t offset) {
     return ReadCallHeader(source, offset, header) && header.IsSound();
 }
 
-void FitRecipient(CallHeader& header, KnownAddresses& known) {
+void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName) {
     CallLine& first = header.lines[CallHeader::kRecipient];
     const std::size_t run = RunStart(first.text);
     std::size_t from = first.text.find('/', run);
     if (from == kNowhere) from = run;
     const bool lineStart = std::ssize(first.text) == first.place.end - first.place.begin;
     const std::string_view text = first.text;
-    if (from < text.size() && known.Elsewhere(text.substr(from), lineStart && from == 0) == 0) {
-        from = KnownReading(text, run, lineStart, known).value_or(from);
+    const auto elsewhere = [&known](std::string_view reading, bool self) { return known.Elsewhere(reading, self); };
+    const auto byItsName = [&known](std::string_view reading, bool self) { return known.NameElsewhere(reading, self); };
+    if (from < text.size() && elsewhere(text.substr(from), lineStart && from == 0) == 0) {
+        const auto found = KnownReading(text, run, text.size(), lineStart, elsewhere);
+        if (found) {
+            from = *found;
+        } else if (byName && byItsName(text.substr(from), lineStart && from == 0) == 0) {
+            from = KnownReading(text, run, text.size(), lineStart, byItsName).value_or(from);
+        }
     }
     first.text.erase(0, from);
     first.place.begin = first.place.end - std::ssize(first.text);
@@ -197,15 +216,29 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     first.text.insert(0, front);
     first.place.begin -= std::ssize(front);
 
+    // The reading where the length lands is an address that the buffer holds nowhere else, while
+    // another reading of its line is one that it holds, or one that reads on into the text in front
+    // has a name that it holds.
     const bool wellFormed = header.HasWellFormedRecipient();
-    const std::string_view line = first.text;
-    if (wellFormed && known.Elsewhere(line.substr(front.size()), front.empty() && lineEnd != kNowhere) == 0 &&
-        KnownReading(line, RunStart(line), lineEnd != kNowhere || frontPlace.begin == floor, known, front.size())) {
-        return false;
+    if (wellFormed) {
+        const std::string_view line = first.text;
+        const bool lineStart = lineEnd != kNowhere || frontPlace.begin == floor;
+        const std::size_t at = front.size();
+        const bool itself = at == 0 && lineStart;
+        const auto elsewhere = [&known](std::string_view reading, bool self) { return known.Elsewhere(reading, self); };
+        const auto byItsName = [&known](std::string_view reading, bool self) {
+            return known.NameElsewhere(reading, self);
+        };
+        const std::size_t run = RunStart(line);
+        if (elsewhere(line.substr(at), itself) == 0 &&
+            (KnownReading(line, run, line.size(), lineStart, elsewhere, at) ||
+             (byItsName(line.substr(at), itself) == 0 && KnownReading(line, run, at, lineStart, byItsName)))) {
+            return false;
+        }
     }
     const bool atLineStart = source.At(start - 1) == '\r' || source.At(start - 1) == '\n';
     if (wellFormed && (atLineStart || previous.lines[CallHeader::kType].text != "T")) return true;
-    FitRecipient(whole, known);
+    FitRecipient(whole, known, false);
     if (!whole.HasWellFormedRecipient()) return true;
     if (!wellFormed) return whole.start() == start;
     // A text that lost line feeds has as many lone CRs as its length runs late.
@@ -223,7 +256,7 @@ bool FindFittingHeader(Source& source, KnownAddresses& known, std::int64_t offse
         };
         if (IsType(line(CallHeader::kType))) {
             for (std::size_t index = 0; index < CallHeader::kLineCount; ++index) header.lines[index] = line(index);
-            FitRecipient(header, known);
+            FitRecipient(header, known, true);
             if (!header.lines[CallHeader::kRecipient].text.empty() && header.IsSound() && header.BodyLength() &&
                 fits(header)) {
                 return true;

@@ -48,6 +48,8 @@ public:
     explicit KnownAddresses(Source& source) : source_(source) {}
     // How many lines begin with `address`, but for the one that begins at `self`, if any.
     int Elsewhere(std::string_view address, bool self);
+    // The same for the name in front of the "@" of a user's address.
+    int NameElsewhere(std::string_view address, bool self);
 
 private:
     void Gather();
@@ -55,6 +57,7 @@ private:
     Source& source_;
     bool gathered_ = false;
     std::unordered_map<std::string, int> counts_;
+    std::unordered_map<std::string, int> names_;
 };
 
 // False when the file ends inside the header.
@@ -63,9 +66,9 @@ private:
 [[nodiscard]] bool IsSoundHeaderAt(Source& source, std::int64_t offset);
 
 // Moves the start of the first line to where a recipient can begin in it: on an address that the
-// buffer holds elsewhere, else behind the last byte that no address holds, and on the slash of an
-// area name that other bytes cling to.
-void FitRecipient(CallHeader& header, KnownAddresses& known);
+// buffer holds elsewhere, else (`byName`) on a user's name that it holds elsewhere, else behind the
+// last byte that no address holds, and on the slash of an area name that other bytes cling to.
+void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName);
 
 // Whether a header that the body in front of it clings to begins where the length of the message
 // in front lands. Where a body lost or gained bytes, its length lands inside the next recipient or

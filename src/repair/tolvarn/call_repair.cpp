@@ -12,6 +12,7 @@ namespace vlm::repair {
 namespace {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsOutsideRecipient(char c) { return c == ' ' || c == '\n' || (c >= 'a' && c <= 'z'); }
 
 // A message's length is trusted only once a sound header that begins where it lands, or the end of
 // the file, is seen behind it. Where it is not, the damaged stretch is read again as the chain of
@@ -216,7 +217,7 @@ private:
         if (end && *end < input_.size()) {
             const auto body = DamagedMessageBody(input_, *end);
             const auto damagedEnd = body ? std::optional(body->end) : std::nullopt;
-            const bool cutOff = !ReadCallHeader(input_, *end, next_);
+            const bool cutOff = !ReadCallHeader(input_, *end, next_) && BeginsWithRecipient(*end);
             if (damagedEnd || cutOff || BeginsLikeHeader(input_, *end)) {
                 Deliver(*end);
                 ++counts_.messages;
@@ -236,6 +237,12 @@ private:
         Drop({damageStart, next_.start()}, "Neu aufsetzen...");
         ++counts_.messages;
         return Take();
+    }
+
+    // Whether the line at `offset` passes as a recipient as far as the file goes.
+    bool BeginsWithRecipient(std::int64_t offset) {
+        const std::int64_t end = input_.Find(offset, [](char c) { return c == '\r' || IsOutsideRecipient(c); });
+        return end > offset && (end == input_.size() || input_.At(end) == '\r');
     }
 
     // Where the header's length says that the next message begins; -1 beyond the end of the file.
