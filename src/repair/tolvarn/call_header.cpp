@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace vlm::repair {
 namespace {
@@ -13,6 +14,7 @@ constexpr auto kNowhere = std::string::npos;
 constexpr const char* kNotInRecipient = " \nabcdefghijklmnopqrstuvwxyz";
 // Longer addresses are no evidence of where a recipient begins.
 constexpr std::size_t kLongestKnown = 128;
+// Beyond as many different addresses, a buffer's addresses only help to choose among readings that are damage anyway.
 constexpr std::size_t kMostKnown = std::size_t{1} << 16;
 // A damaged header may have lost all its lines but its recipient and its length, or gained two.
 constexpr std::size_t kFewestDamagedLines = 2;
@@ -30,8 +32,11 @@ bool ReadLine(Source& source, std::int64_t offset, CallLine& line) {
 
 // A byte that no area name or address holds.
 bool IsOutsideAddress(char c) {
-    return !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::string_view("-_.@/!%+").find(c) != kNowhere);
+    return !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '@' ||
+             c == '/' || c == '!' || c == '%' || c == '+');
 }
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 bool IsType(const CallLine& line) { return line.text == "T" || line.text == "B"; }
 
@@ -70,6 +75,11 @@ std::size_t RunStart(std::string_view text) {
     return static_cast<std::size_t>(text.rend() - outside);
 }
 
+// Whether the text from `at` on begins a line, as the buffer's addresses are counted. `lineStart`: the text does.
+bool BeginsLine(std::string_view text, std::size_t at, bool lineStart) {
+    return at == 0 ? lineStart : text[at - 1] == '\n';
+}
+
 // The longest reading of the run from `run` on, beginning in front of `until` and not at `skip`, that is an address
 // that the buffer holds elsewhere, as `count` counts them. `lineStart`: the text begins a line.
 template <typename Count>
@@ -77,7 +87,7 @@ std::optional<std::size_t> KnownReading(std::string_view text, std::size_t run, 
                                         Count count, std::size_t skip = kNowhere) {
     for (std::size_t at = std::max(run, text.size() - std::min(text.size(), kLongestKnown)); at < until; ++at) {
         const std::string_view reading = text.substr(at);
-        if (at != skip && IsWellFormedAddress(reading) && count(reading, lineStart && at == 0) > 0) return at;
+        if (at != skip && IsWellFormedAddress(reading) && count(reading, BeginsLine(text, at, lineStart)) > 0) return at;
     }
     return std::nullopt;
 }
@@ -128,7 +138,7 @@ std::optional<std::int64_t> CallHeader::BodyLength() const {
 
 int KnownAddresses::Elsewhere(std::string_view address, bool self) {
     if (!gathered_) Gather();
-    const auto found = counts_.find(std::string(address));
+    const auto found = counts_.find(std::hash<std::string_view>{}(address));
     return found == counts_.end() ? 0 : found->second - (self ? 1 : 0);
 }
 
@@ -136,36 +146,52 @@ int KnownAddresses::NameElsewhere(std::string_view address, bool self) {
     if (!gathered_) Gather();
     const auto at = address.find('@');
     if (address.starts_with('/') || at == kNowhere) return 0;
-    const auto found = names_.find(std::string(address.substr(0, at)));
+    const auto found = names_.find(std::hash<std::string_view>{}(address.substr(0, at)));
     return found == names_.end() ? 0 : found->second - (self ? 1 : 0);
 }
 
 void KnownAddresses::Gather() {
     gathered_ = true;
     std::string run;
-    bool inRun = true;
-    const auto end = [&] {
-        if (inRun && IsWellFormedAddress(run) && (counts_.size() < kMostKnown || counts_.contains(run))) {
-            ++counts_[run];
-            if (!run.starts_with('/')) ++names_[run.substr(0, run.find('@'))];
+    bool inRun = true;  // at the start of a line, or in the address bytes that it begins with
+    const auto count = [&](char behind) {
+        if (behind != '\r' && behind != '\n' && behind != ' ' && behind != '\0') return;
+        if (!IsWellFormedAddress(run)) return;
+        if (counts_.size() >= kMostKnown) {
+            complete_ = false;
+            return;
         }
-        run.clear();
-        inRun = false;
+        const std::string_view address = run;
+        ++counts_[std::hash<std::string_view>{}(address)];
+        if (!address.starts_with('/')) ++names_[std::hash<std::string_view>{}(address.substr(0, address.find('@')))];
     };
-    for (std::int64_t offset = 0; offset < source_.size();) {
+    for (std::int64_t offset = 0; offset < source_.size() && complete_;) {
         const std::string_view block = source_.Front({offset, source_.size()});
-        for (const char c : block) {
-            if (inRun && !IsOutsideAddress(c) && run.size() < kLongestKnown) {
-                run += c;
-                continue;
+        const char* at = block.data();
+        const char* const end = at + block.size();
+        while (at < end) {
+            if (inRun) {
+                if (!IsOutsideAddress(*at) && run.size() < kLongestKnown) {
+                    run += *at++;
+                    continue;
+                }
+                count(*at);
+                run.clear();
+                inRun = false;
             }
-            if (c == '\r' || c == '\n' || c == ' ') end();
-            inRun = c == '\r' || c == '\n';
-            run.clear();
+            // On to the next line.
+            const auto* cr = static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(end - at)));
+            const char* const limit = cr != nullptr ? cr : end;
+            const auto* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(limit - at)));
+            at = lf != nullptr ? lf : limit;
+            if (at < end) {
+                inRun = true;
+                ++at;
+            }
         }
         offset += std::ssize(block);
     }
-    end();
+    if (inRun) count('\0');
 }
 
 bool ReadCallHeader(Source& source, std::int64_t offset, CallHeader& header) {
@@ -182,19 +208,23 @@ bool IsSoundHeaderAt(Source& source, std::int64_t offset) {
 }
 
 void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName) {
+    const CallLine& line = header.lines[CallHeader::kRecipient];
+    FitRecipient(header, known, byName, std::ssize(line.text) == line.place.end - line.place.begin);
+}
+
+void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool lineStart) {
     CallLine& first = header.lines[CallHeader::kRecipient];
     const std::size_t run = RunStart(first.text);
     std::size_t from = first.text.find('/', run);
     if (from == kNowhere) from = run;
-    const bool lineStart = std::ssize(first.text) == first.place.end - first.place.begin;
     const std::string_view text = first.text;
     const auto elsewhere = [&known](std::string_view reading, bool self) { return known.Elsewhere(reading, self); };
     const auto byItsName = [&known](std::string_view reading, bool self) { return known.NameElsewhere(reading, self); };
-    if (from < text.size() && elsewhere(text.substr(from), lineStart && from == 0) == 0) {
+    if (from < text.size() && elsewhere(text.substr(from), BeginsLine(text, from, lineStart)) == 0) {
         const auto found = KnownReading(text, run, text.size(), lineStart, elsewhere);
         if (found) {
             from = *found;
-        } else if (byName && byItsName(text.substr(from), lineStart && from == 0) == 0) {
+        } else if (byName && byItsName(text.substr(from), BeginsLine(text, from, lineStart)) == 0) {
             from = KnownReading(text, run, text.size(), lineStart, byItsName).value_or(from);
         }
     }
@@ -206,39 +236,38 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     const std::int64_t floor = previous.bodyStart();
     const std::int64_t start = header.start();
     if (start <= floor) return true;
-    const Stretch frontPlace{std::max(floor, start - kKeptOfLine), start};
-    std::string front;
-    source.AppendTo(front, frontPlace);
-    const auto lineEnd = front.find_last_of("\r\n");
-    front.erase(0, std::min(lineEnd + 1, front.size()));
-    CallHeader whole = header;
-    CallLine& first = whole.lines[CallHeader::kRecipient];
-    first.text.insert(0, front);
-    first.place.begin -= std::ssize(front);
+    // The address bytes in front of it in its line.
+    const std::int64_t bound = std::max(floor, start - kKeptOfLine);
+    std::int64_t runBegin = start;
+    while (runBegin > bound && !IsOutsideAddress(source.At(runBegin - 1))) --runBegin;
+    const bool lineStart = runBegin == floor || (runBegin > bound && IsLineEnd(source.At(runBegin - 1)));
+    std::string line;
+    source.AppendTo(line, {runBegin, start});
+    const std::size_t at = line.size();
+    line += header.lines[CallHeader::kRecipient].text;
 
     // The reading where the length lands is an address that the buffer holds nowhere else, while
     // another reading of its line is one that it holds, or one that reads on into the text in front
     // has a name that it holds.
     const bool wellFormed = header.HasWellFormedRecipient();
-    if (wellFormed) {
-        const std::string_view line = first.text;
-        const bool lineStart = lineEnd != kNowhere || frontPlace.begin == floor;
-        const std::size_t at = front.size();
-        const bool itself = at == 0 && lineStart;
-        const auto elsewhere = [&known](std::string_view reading, bool self) { return known.Elsewhere(reading, self); };
-        const auto byItsName = [&known](std::string_view reading, bool self) {
-            return known.NameElsewhere(reading, self);
-        };
-        const std::size_t run = RunStart(line);
-        if (elsewhere(line.substr(at), itself) == 0 &&
-            (KnownReading(line, run, line.size(), lineStart, elsewhere, at) ||
-             (byItsName(line.substr(at), itself) == 0 && KnownReading(line, run, at, lineStart, byItsName)))) {
+    if (wellFormed && known.Complete()) {
+        const std::string_view reading = std::string_view(line).substr(at);
+        const bool itself = BeginsLine(line, at, lineStart);
+        const auto elsewhere = [&known](std::string_view text, bool self) { return known.Elsewhere(text, self); };
+        const auto byItsName = [&known](std::string_view text, bool self) { return known.NameElsewhere(text, self); };
+        if (elsewhere(reading, itself) == 0 && (KnownReading(line, 0, line.size(), lineStart, elsewhere, at) ||
+                                                (byItsName(reading, itself) == 0 &&
+                                                 KnownReading(line, 0, at, lineStart, byItsName)))) {
             return false;
         }
     }
-    const bool atLineStart = source.At(start - 1) == '\r' || source.At(start - 1) == '\n';
+    const bool atLineStart = IsLineEnd(source.At(start - 1));
     if (wellFormed && (atLineStart || previous.lines[CallHeader::kType].text != "T")) return true;
-    FitRecipient(whole, known, false);
+    CallHeader whole = header;
+    CallLine& first = whole.lines[CallHeader::kRecipient];
+    first.text = line;
+    first.place.begin = runBegin;
+    FitRecipient(whole, known, false, lineStart);
     if (!whole.HasWellFormedRecipient()) return true;
     if (!wellFormed) return whole.start() == start;
     // A text that lost line feeds has as many lone CRs as its length runs late.

@@ -50,14 +50,21 @@ public:
     int Elsewhere(std::string_view address, bool self);
     // The same for the name in front of the "@" of a user's address.
     int NameElsewhere(std::string_view address, bool self);
+    // False when the buffer holds too many different addresses for all of them to be counted.
+    bool Complete() {
+        if (!gathered_) Gather();
+        return complete_;
+    }
 
 private:
     void Gather();
 
     Source& source_;
     bool gathered_ = false;
-    std::unordered_map<std::string, int> counts_;
-    std::unordered_map<std::string, int> names_;
+    bool complete_ = true;
+    // By the hash of the address, and of a user's name.
+    std::unordered_map<std::size_t, int> counts_;
+    std::unordered_map<std::size_t, int> names_;
 };
 
 // False when the file ends inside the header.
@@ -69,6 +76,8 @@ private:
 // buffer holds elsewhere, else (`byName`) on a user's name that it holds elsewhere, else behind the
 // last byte that no address holds, and on the slash of an area name that other bytes cling to.
 void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName);
+// The same for a first line whose text begins a line of the buffer or not.
+void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool lineStart);
 
 // Whether a header that the body in front of it clings to begins where the length of the message
 // in front lands. Where a body lost or gained bytes, its length lands inside the next recipient or
