@@ -4,7 +4,7 @@ import itertools
 import random
 
 import pytest
-from harness import callbuffer, mailbuffers
+from harness import callbuffer, mailbuffers, netcall38
 from harness.programs import run
 from harness.screen import Console
 
@@ -45,6 +45,8 @@ AREA, HANS = call_message(6, to="/Z-NETZ/ALT/TEST"), call_message(7, to="HANS@BI
 NAMED, LOST_LF = call_message(8, sender="ME@BOX.ZER (Me)"), call_message(9).replace(b"9\r\nText", b"9\rText")
 PIN = call_message(5, length=3)[:-2] + b"MEIN PIN 4711"  # a text that ends without a line end
 LONG_ID = call_message(10**16)
+SENT_BY_HANS, SENT_BY_X = call_message(12, sender="HANS@BIONIC.ZER"), call_message(13, sender="X@Y.DE")
+GAINED = call_message(14, length=35)[:-2] + b"\x01H"  # a body that gained a byte, and ends in one that addresses hold
 
 
 @pytest.mark.parametrize("buffer, switches, kept, dropped", [
@@ -69,10 +71,15 @@ LONG_ID = call_message(10**16)
     (PIN + AREA, [], AREA, PIN),
     # The message behind damage is found with a real name behind its sender too.
     (call_message(5, length=3) + NAMED + B, [], NAMED + B, call_message(5, length=3)),
+    # A recipient that a body which lost or gained a byte reads late or early is damage where the buffer holds the
+    # whole address elsewhere, as a sender here; the length that lands on that damage stands.
+    (SENT_BY_HANS + call_message(5, length=34) + HANS, [], SENT_BY_HANS + HANS, call_message(5, length=34)),
+    (SENT_BY_X + GAINED + call_message(11, to="X@Y.DE"), [], SENT_BY_X + GAINED[:-1] + call_message(11, to="X@Y.DE"),
+     b"H"),
     # A header that damage hit: the message in front, whose length lands on it, stands.
     (A + B.replace(b"9412241805", b"94122x1805") + PERSONAL, [], A + PERSONAL, B.replace(b"9412241805", b"94122x1805")),
     (A + B.replace(b"BOX\r\n2@", b"BOX 2@") + PERSONAL, [], A + PERSONAL, B.replace(b"BOX\r\n2@", b"BOX 2@")),
-], ids=range(19))
+], ids=range(21))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 
@@ -85,13 +92,17 @@ def test_tolvarn_loses_nothing(tmp_path):
         assert len(kept) + len(dropped) >= len(buffer) and all(message in kept for message in spared)
 
 
-@pytest.mark.parametrize("kind, most", [("overwrite", 1), ("insert", 2), ("delete", 5), ("cr-inserted", 2),
-                                        ("lf-lost", 1)])
-def test_tolvarn_spares_what_the_damage_missed(tmp_path, kind, most):
-    # 100 buffers with one damage each: the untouched messages come out as they were in all but a few, where an address
-    # that clings to a text or binary body in front of it reads as well with the body's last bytes or without them.
-    found = callbuffer.measure(tmp_path, kind, 100, "test")
-    assert len(found["changed"]) <= most, found
+# Where a body lost bytes, its length may run into the next recipient and still read as an address that the buffer
+# holds nowhere else: that damaged buffer is a sound buffer as it stands, and tolvarn keeps it as it is (README). In
+# 100 buffers of the team's maker with a deletion, 2 are of that kind.
+@pytest.mark.parametrize("maker, kind, most", [
+    *[(callbuffer, kind, 2 if kind == "delete" else 1) for kind in callbuffer.KINDS],
+    *[(netcall38, kind, 1) for kind in netcall38.KINDS]], ids=lambda value: getattr(value, "__name__", value))
+def test_tolvarn_spares_what_the_damage_missed(tmp_path, maker, kind, most):
+    # 100 buffers with one damage each: the untouched messages come out as they were in 99 of them, and at most one
+    # gives a message another's recipient or text while it reports no damage.
+    found = maker.measure(tmp_path, kind, 100, "test")
+    assert len(found["changed"]) <= most and len(found["silent"]) <= 1, found
 
 
 def test_tolvarn_leaves_a_sound_buffer_as_it_is(tmp_path):
