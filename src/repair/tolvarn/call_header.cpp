@@ -80,14 +80,13 @@ bool BeginsLine(std::string_view text, std::size_t at, bool lineStart) {
     return at == 0 ? lineStart : text[at - 1] == '\n';
 }
 
-// The longest reading of the run from `run` on, beginning in front of `until` and not at `skip`, that is an address
-// that the buffer holds elsewhere, as `count` counts them. `lineStart`: the text begins a line.
+// The longest reading of the text from `from` on that is an address that the buffer holds elsewhere, as `count`
+// counts them. `lineStart`: the text begins a line.
 template <typename Count>
-std::optional<std::size_t> KnownReading(std::string_view text, std::size_t run, std::size_t until, bool lineStart,
-                                        Count count, std::size_t skip = kNowhere) {
-    for (std::size_t at = std::max(run, text.size() - std::min(text.size(), kLongestKnown)); at < until; ++at) {
+std::optional<std::size_t> KnownReading(std::string_view text, std::size_t from, bool lineStart, Count count) {
+    for (std::size_t at = std::max(from, text.size() - std::min(text.size(), kLongestKnown)); at < text.size(); ++at) {
         const std::string_view reading = text.substr(at);
-        if (at != skip && IsWellFormedAddress(reading) && count(reading, BeginsLine(text, at, lineStart)) > 0) return at;
+        if (IsWellFormedAddress(reading) && count(reading, BeginsLine(text, at, lineStart)) > 0) return at;
     }
     return std::nullopt;
 }
@@ -221,11 +220,11 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
     const auto elsewhere = [&known](std::string_view reading, bool self) { return known.Elsewhere(reading, self); };
     const auto byItsName = [&known](std::string_view reading, bool self) { return known.NameElsewhere(reading, self); };
     if (from < text.size() && elsewhere(text.substr(from), BeginsLine(text, from, lineStart)) == 0) {
-        const auto found = KnownReading(text, run, text.size(), lineStart, elsewhere);
+        const auto found = KnownReading(text, run, lineStart, elsewhere);
         if (found) {
             from = *found;
         } else if (byName && byItsName(text.substr(from), BeginsLine(text, from, lineStart)) == 0) {
-            from = KnownReading(text, run, text.size(), lineStart, byItsName).value_or(from);
+            from = KnownReading(text, run, lineStart, byItsName).value_or(from);
         }
     }
     first.text.erase(0, from);
@@ -247,17 +246,22 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     line += header.lines[CallHeader::kRecipient].text;
 
     // The reading where the length lands is an address that the buffer holds nowhere else, while
-    // another reading of its line is one that it holds, or one that reads on into the text in front
-    // has a name that it holds.
+    // the whole address bytes of its line, or a shorter reading, make one that it holds; or the
+    // whole ones have a name that it holds.
     const bool wellFormed = header.HasWellFormedRecipient();
     if (wellFormed && known.Complete()) {
-        const std::string_view reading = std::string_view(line).substr(at);
-        const bool itself = BeginsLine(line, at, lineStart);
-        const auto elsewhere = [&known](std::string_view text, bool self) { return known.Elsewhere(text, self); };
-        const auto byItsName = [&known](std::string_view text, bool self) { return known.NameElsewhere(text, self); };
-        if (elsewhere(reading, itself) == 0 && (KnownReading(line, 0, line.size(), lineStart, elsewhere, at) ||
-                                                (byItsName(reading, itself) == 0 &&
-                                                 KnownReading(line, 0, at, lineStart, byItsName)))) {
+        const std::string_view text = line;
+        const auto elsewhere = [&known](std::string_view reading, bool self) { return known.Elsewhere(reading, self); };
+        const std::size_t slash = text.find('/');
+        const std::size_t widest = slash == kNowhere ? 0 : slash;
+        const bool wider = widest < at && IsWellFormedAddress(text.substr(widest));
+        const bool widestSelf = BeginsLine(text, widest, lineStart);
+        const bool itself = BeginsLine(text, at, lineStart);
+        if (elsewhere(text.substr(at), itself) == 0 &&
+            ((wider && elsewhere(text.substr(widest), widestSelf) > 0) ||
+             KnownReading(text, at + 1, lineStart, elsewhere) ||
+             (wider && known.NameElsewhere(text.substr(at), itself) == 0 &&
+              known.NameElsewhere(text.substr(widest), widestSelf) > 0))) {
             return false;
         }
     }
