@@ -40,9 +40,10 @@ struct CallHeader {
 // An area name, or a name, an "@" and a system with its domain.
 bool IsWellFormedAddress(std::string_view text);
 
-// The addresses with which lines of the buffer begin (recipients, senders, quotes), and how often. A recipient that a
-// length reads a few bytes late or early is one that the buffer holds nowhere else, while the whole reading of its line
-// is one that it holds. Gathered in one pass over the buffer when first asked.
+// The addresses with which lines of the buffer begin (recipients, senders, quotes), and how often, and their users'
+// names. A recipient that a length reads a few bytes late or early is one that the buffer holds nowhere else, while
+// the whole address bytes of its line, or a shorter reading of them, are one that it holds. Gathered in one pass over
+// the buffer when first asked.
 class KnownAddresses {
 public:
     explicit KnownAddresses(Source& source) : source_(source) {}
@@ -94,7 +95,7 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
                                      const std::function<bool(const CallHeader&)>& fits, CallHeader& header);
 
 // Where the body of a damaged message that begins at `offset` begins and ends: its header is one of
-// five to ten lines whose last is a length that lands exactly on a sound header or the end of the file.
+// two to ten lines whose last is a length that lands exactly on a sound header or the end of the file.
 [[nodiscard]] std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset);
 
 // Whether the fourth line from `offset` on is a date, as that of a header, or a recipient begins
