@@ -1,8 +1,8 @@
 #include "repair/tolvarn/call_header.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
-#include <cstring>
 
 namespace vlm::repair {
 namespace {
@@ -31,10 +31,16 @@ bool ReadLine(Source& source, std::int64_t offset, CallLine& line) {
 }
 
 // A byte that no area name or address holds.
-bool IsOutsideAddress(char c) {
-    return !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '@' ||
-             c == '/' || c == '!' || c == '%' || c == '+');
-}
+constexpr auto kOutsideAddress = [] {
+    std::array<bool, 256> outside{};
+    for (int c = 0; c < 256; ++c) {
+        outside[static_cast<std::size_t>(c)] = !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                                                 c == '_' || c == '.' || c == '@' || c == '/' || c == '!' || c == '%' ||
+                                                 c == '+');
+    }
+    return outside;
+}();
+bool IsOutsideAddress(char c) { return kOutsideAddress[static_cast<unsigned char>(c)]; }
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -151,8 +157,8 @@ int KnownAddresses::NameElsewhere(std::string_view address, bool self) {
 
 void KnownAddresses::Gather() {
     gathered_ = true;
-    std::string run;
-    bool inRun = true;  // at the start of a line, or in the address bytes that it begins with
+    std::string run;  // the address bytes that a line begins with, up to the byte at hand
+    bool inRun = true;
     const auto count = [&](char behind) {
         if (behind != '\r' && behind != '\n' && behind != ' ' && behind != '\0') return;
         if (!IsWellFormedAddress(run)) return;
@@ -166,27 +172,18 @@ void KnownAddresses::Gather() {
     };
     for (std::int64_t offset = 0; offset < source_.size() && complete_;) {
         const std::string_view block = source_.Front({offset, source_.size()});
-        const char* at = block.data();
-        const char* const end = at + block.size();
-        while (at < end) {
-            if (inRun) {
-                if (!IsOutsideAddress(*at) && run.size() < kLongestKnown) {
-                    run += *at++;
-                    continue;
+        for (const char c : block) {
+            if (!IsOutsideAddress(c)) {
+                if (inRun && run.size() < kLongestKnown) {
+                    run += c;
+                } else {
+                    inRun = false;
                 }
-                count(*at);
-                run.clear();
-                inRun = false;
+                continue;
             }
-            // On to the next line.
-            const auto* cr = static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(end - at)));
-            const char* const limit = cr != nullptr ? cr : end;
-            const auto* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(limit - at)));
-            at = lf != nullptr ? lf : limit;
-            if (at < end) {
-                inRun = true;
-                ++at;
-            }
+            if (inRun) count(c);
+            run.clear();
+            inRun = IsLineEnd(c);
         }
         offset += std::ssize(block);
     }
@@ -257,9 +254,11 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
         const bool wider = widest < at && IsWellFormedAddress(text.substr(widest));
         const bool widestSelf = BeginsLine(text, widest, lineStart);
         const bool itself = BeginsLine(text, at, lineStart);
+        // A recipient read early begins with bytes of a body that does not end its line there.
+        const bool early = !IsLineEnd(source.At(start - 1));
         if (elsewhere(text.substr(at), itself) == 0 &&
             ((wider && elsewhere(text.substr(widest), widestSelf) > 0) ||
-             KnownReading(text, at + 1, lineStart, elsewhere) ||
+             (early && KnownReading(text, at + 1, lineStart, elsewhere)) ||
              (wider && known.NameElsewhere(text.substr(at), itself) == 0 &&
               known.NameElsewhere(text.substr(widest), widestSelf) > 0))) {
             return false;
