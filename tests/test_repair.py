@@ -93,8 +93,9 @@ def test_tolvarn_loses_nothing(tmp_path):
 
 
 # Where a body lost bytes, its length may run into the next recipient and still read as an address that the buffer
-# holds nowhere else: that damaged buffer is a sound buffer as it stands, and tolvarn keeps it as it is (README). In
-# 100 buffers of the team's maker with a deletion, 2 are of that kind.
+# holds nowhere else: that damaged buffer is a sound buffer as it stands, and tolvarn keeps it as it is (README); and
+# the recipient behind a damaged body that ends in address bytes may begin with them. Of 100 buffers of the team's
+# maker with a deletion, 2 lose an untouched message so.
 @pytest.mark.parametrize("maker, kind, most", [
     *[(callbuffer, kind, 2 if kind == "delete" else 1) for kind in callbuffer.KINDS],
     *[(netcall38, kind, 1) for kind in netcall38.KINDS]], ids=lambda value: getattr(value, "__name__", value))
