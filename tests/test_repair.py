@@ -100,8 +100,8 @@ def test_tolvarn_loses_nothing(tmp_path):
     *[(callbuffer, kind, 2 if kind == "delete" else 1) for kind in callbuffer.KINDS],
     *[(netcall38, kind, 1) for kind in netcall38.KINDS]], ids=lambda value: getattr(value, "__name__", value))
 def test_tolvarn_spares_what_the_damage_missed(tmp_path, maker, kind, most):
-    # 100 buffers with one damage each: the untouched messages come out as they were in 99 of them, and at most one
-    # gives a message another's recipient or text while it reports no damage.
+    # 100 buffers with one damage each: the untouched messages come out as they were in all but `most` of them, and
+    # at most one gives a message another's recipient or text while it reports no damage.
     found = maker.measure(tmp_path, kind, 100, "test")
     assert len(found["changed"]) <= most and len(found["silent"]) <= 1, found
 
