@@ -243,24 +243,19 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     line += header.lines[CallHeader::kRecipient].text;
 
     // The reading where the length lands is an address that the buffer holds nowhere else, while
-    // the whole address bytes of its line, or a shorter reading, make one that it holds; or the
-    // whole ones have a name that it holds.
+    // the whole address bytes of its line make one that it holds, or begin with a user's name that
+    // it holds. (A shorter reading tells nothing: the buffer may hold "X@Y.DE" and "MAX@Y.DE".)
     const bool wellFormed = header.HasWellFormedRecipient();
-    if (wellFormed && known.Complete()) {
-        const std::string_view text = line;
-        const auto elsewhere = [&known](std::string_view reading, bool self) { return known.Elsewhere(reading, self); };
-        const std::size_t slash = text.find('/');
-        const std::size_t widest = slash == kNowhere ? 0 : slash;
-        const bool wider = widest < at && IsWellFormedAddress(text.substr(widest));
-        const bool widestSelf = BeginsLine(text, widest, lineStart);
-        const bool itself = BeginsLine(text, at, lineStart);
-        // A recipient read early begins with bytes of a body that does not end its line there.
-        const bool early = !IsLineEnd(source.At(start - 1));
-        if (elsewhere(text.substr(at), itself) == 0 &&
-            ((wider && elsewhere(text.substr(widest), widestSelf) > 0) ||
-             (early && KnownReading(text, at + 1, lineStart, elsewhere)) ||
-             (wider && known.NameElsewhere(text.substr(at), itself) == 0 &&
-              known.NameElsewhere(text.substr(widest), widestSelf) > 0))) {
+    const std::size_t slash = line.find('/');
+    const std::size_t widest = slash == kNowhere ? 0 : slash;
+    if (wellFormed && widest < at && IsWellFormedAddress(std::string_view(line).substr(widest)) && known.Complete()) {
+        const std::string_view reading = std::string_view(line).substr(at);
+        const std::string_view whole = std::string_view(line).substr(widest);
+        const bool itself = BeginsLine(line, at, lineStart);
+        const bool wholeItself = BeginsLine(line, widest, lineStart);
+        if (known.Elsewhere(reading, itself) == 0 &&
+            (known.Elsewhere(whole, wholeItself) > 0 ||
+             (known.NameElsewhere(reading, itself) == 0 && known.NameElsewhere(whole, wholeItself) > 0))) {
             return false;
         }
     }

@@ -41,9 +41,8 @@ struct CallHeader {
 bool IsWellFormedAddress(std::string_view text);
 
 // The addresses with which lines of the buffer begin (recipients, senders, quotes), and how often, and their users'
-// names. A recipient that a length reads a few bytes late or early is one that the buffer holds nowhere else, while
-// the whole address bytes of its line, or a shorter reading of them, are one that it holds. Gathered in one pass over
-// the buffer when first asked.
+// names. A recipient that a length reads a few bytes late is one that the buffer holds nowhere else, while the whole
+// address bytes of its line are one that it holds. Gathered in one pass over the buffer when first asked.
 class KnownAddresses {
 public:
     explicit KnownAddresses(Source& source) : source_(source) {}
@@ -82,8 +81,8 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
 
 // Whether a header that the body in front of it clings to begins where the length of the message
 // in front lands. Where a body lost or gained bytes, its length lands inside the next recipient or
-// in front of it: then what is read there is an address that the buffer holds nowhere else while a
-// longer or shorter reading of its line is one that it holds, or it is no address while the whole
+// in front of it: then what is read there is an address that the buffer holds nowhere else while the
+// whole address bytes of its line are one that it holds, or it is no address while the whole
 // line holds one, or a text that lost line feeds has as many lone CRs as there are bytes of the
 // address in front of it.
 [[nodiscard]] bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& previous,
