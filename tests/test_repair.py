@@ -4,13 +4,13 @@ import itertools
 import random
 
 import pytest
-from harness import callbuffer, mailbuffers
+from harness import callbuffer, mailbuffers, netcall38
 from harness.programs import run
 from harness.screen import Console
 
 
-def call_message(number, to="/AREA", sender="ME@BOX.ZER", length=None):
-    body = b"Text of %d\r\n" % number * 3
+def call_message(number, to="/AREA", sender="ME@BOX.ZER", length=None, body=None):
+    body = b"Text of %d\r\n" % number * 3 if body is None else body
     lines = [to, f"Subject {number}", sender, "9412241805", "BOX", f"{number}@BOX", "T", length or len(body)]
     return "".join(f"{line}\r\n" for line in lines).encode() + body
 
@@ -45,6 +45,7 @@ AREA, HANS = call_message(6, to="/Z-NETZ/ALT/TEST"), call_message(7, to="HANS@BI
 NAMED, LOST_LF = call_message(8, sender="ME@BOX.ZER (Me)"), call_message(9).replace(b"9\r\nText", b"9\rText")
 PIN = call_message(5, length=3)[:-2] + b"MEIN PIN 4711"  # a text that ends without a line end
 LONG_ID = call_message(10**16)
+SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
 
 
 @pytest.mark.parametrize("buffer, switches, kept, dropped", [
@@ -69,10 +70,13 @@ LONG_ID = call_message(10**16)
     (PIN + AREA, [], AREA, PIN),
     # The message behind damage is found with a real name behind its sender too.
     (call_message(5, length=3) + NAMED + B, [], NAMED + B, call_message(5, length=3)),
+    # A recipient that a body which lost a byte reads late is damage where the buffer holds the whole address
+    # elsewhere, as a sender here.
+    (SENT_BY_HANS + call_message(5, length=34) + HANS, [], SENT_BY_HANS + HANS, call_message(5, length=34)),
     # A header that damage hit: the message in front, whose length lands on it, stands.
     (A + B.replace(b"9412241805", b"94122x1805") + PERSONAL, [], A + PERSONAL, B.replace(b"9412241805", b"94122x1805")),
     (A + B.replace(b"BOX\r\n2@", b"BOX 2@") + PERSONAL, [], A + PERSONAL, B.replace(b"BOX\r\n2@", b"BOX 2@")),
-], ids=range(19))
+], ids=range(20))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 
@@ -85,13 +89,41 @@ def test_tolvarn_loses_nothing(tmp_path):
         assert len(kept) + len(dropped) >= len(buffer) and all(message in kept for message in spared)
 
 
-@pytest.mark.parametrize("kind, most", [("overwrite", 1), ("insert", 2), ("delete", 5), ("cr-inserted", 2),
-                                        ("lf-lost", 1)])
-def test_tolvarn_spares_what_the_damage_missed(tmp_path, kind, most):
-    # 100 buffers with one damage each: the untouched messages come out as they were in all but a few, where an address
-    # that clings to a text or binary body in front of it reads as well with the body's last bytes or without them.
-    found = callbuffer.measure(tmp_path, kind, 100, "test")
-    assert len(found["changed"]) <= most, found
+# Where a body lost or gained bytes, its length may land inside the next recipient or in front of it and still read an
+# address there that the buffer holds nowhere else, nor the whole address bytes of its line: that damaged buffer is a
+# sound buffer as it stands, and tolvarn keeps it as it is (README). With the team's maker, so in about 2 of 100
+# buffers with a deletion and in 2 to 3 of 100 with a stray CR in a binary body that ends in address bytes.
+@pytest.mark.parametrize("maker, kind, most", [
+    *[(callbuffer, kind, 3 if kind in ("delete", "cr-inserted") else 1) for kind in callbuffer.KINDS],
+    *[(netcall38, kind, 1) for kind in netcall38.KINDS]], ids=lambda value: getattr(value, "__name__", value))
+def test_tolvarn_spares_what_the_damage_missed(tmp_path, maker, kind, most):
+    # 100 buffers with one damage each: the untouched messages come out as they were in all but `most` of them, and
+    # at most one gives a message another's recipient or text while it reports no damage.
+    found = maker.measure(tmp_path, kind, 100, "test")
+    assert len(found["changed"]) <= most and len(found["silent"]) <= 1, found
+
+
+@pytest.mark.parametrize("maker", [callbuffer, netcall38], ids=lambda maker: maker.__name__)
+def test_tolvarn_writes_a_buffer_that_reads_as_sound(tmp_path, maker):
+    # What a run wrote holds recipients that it cut where damage hit them; another run finds nothing to mend.
+    for kind, number in itertools.product(maker.KINDS, range(40)):
+        if maker is callbuffer:
+            damaged = callbuffer.damaged_buffer(random.Random(f"again/{kind}/{number}"), kind)[0]
+        else:
+            damaged = netcall38.case("again", kind, number)[0]
+        repaired = callbuffer.repair(tmp_path, damaged)[0]
+        again, errors, report = callbuffer.repair(tmp_path, repaired)
+        assert (again, errors) == (repaired, b"") and "davon 0 fehlerhafte" in report, (kind, number)
+
+
+@pytest.mark.parametrize("to, back", [("MAX@Y.DE", "X@Y.DE"), ("/T-NETZ/PROGRAMMIEREN", "/PROGRAMMIEREN")])
+@pytest.mark.parametrize("end", [b"\x01", b"Gruss\r\n\x1a", b"#1#"])
+def test_tolvarn_keeps_a_recipient_whose_back_part_is_another_address(tmp_path, to, back, end):
+    # Behind a body that does not end its line, a recipient that the buffer holds once is where the length lands, also
+    # where the buffer holds its back part as an address of its own, again and again.
+    often = b"".join(call_message(n, to=back, sender="X@Y.DE") for n in range(3))
+    buffer = often + call_message(3, body=b"Hallo\r\n" + end) + call_message(4, to=to)
+    assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
 
 def test_tolvarn_leaves_a_sound_buffer_as_it_is(tmp_path):

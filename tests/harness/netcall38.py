@@ -186,6 +186,17 @@ def tolvarn(folder, buffer):
     return (folder / "REPARIERT").read_bytes(), errors.read_bytes() if errors.exists() else b"", done.text
 
 
+def measure(folder, kind, count, seed):
+    """Per verdict, the numbers of the buffers that show it."""
+    found = {"changed": [], "wrong": [], "silent": []}
+    for n in range(count):
+        damaged, messages, hit, header_hit = case(seed, kind, n)
+        for name, bad in zip(found, verdict(damaged, *tolvarn(folder, damaged), messages, hit, header_hit)):
+            if bad:
+                found[name].append(n)
+    return found
+
+
 def main(count, seed):
     with tempfile.TemporaryDirectory() as folder:
         folder = Path(folder)
@@ -196,15 +207,9 @@ def main(count, seed):
             changed += output != buffer or bool(errors) or "davon 0 fehlerhafte" not in report
         print(f"{'sound':13} changed {100 * changed / count:.1f}%", flush=True)
         for kind in KINDS:
-            counts, first = [0, 0, 0], [[], [], []]
-            for n in range(count):
-                damaged, messages, hit, header_hit = case(seed, kind, n)
-                for k, bad in enumerate(verdict(damaged, *tolvarn(folder, damaged), messages, hit, header_hit)):
-                    counts[k] += bad
-                    if bad and len(first[k]) < 5:
-                        first[k].append(n)
-            print(f"{kind:13} changed {100 * counts[0] / count:.1f}%, misread {100 * counts[1] / count:.1f}%, "
-                  f"silent {100 * counts[2] / count:.1f}%   first: {first}", flush=True)
+            found = measure(folder, kind, count, seed)
+            shares = ", ".join(f"{name} {100 * len(numbers) / count:.1f}%" for name, numbers in found.items())
+            print(f"{kind:13} {shares}   first: {[numbers[:5] for numbers in found.values()]}", flush=True)
 
 
 if __name__ == "__main__":

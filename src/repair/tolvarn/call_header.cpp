@@ -1,6 +1,7 @@
 #include "repair/tolvarn/call_header.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace vlm::repair {
@@ -11,8 +12,12 @@ constexpr std::size_t kDateLength = 10;
 constexpr std::size_t kLongestMessageId = 19;
 constexpr auto kNowhere = std::string::npos;
 constexpr const char* kNotInRecipient = " \nabcdefghijklmnopqrstuvwxyz";
-// A damaged header may have lost up to three line ends or gained up to two.
-constexpr std::size_t kFewestDamagedLines = CallHeader::kLineCount - 3;
+// Longer addresses are no evidence of where a recipient begins.
+constexpr std::size_t kLongestKnown = 128;
+// Beyond as many different addresses, a buffer's addresses only help to choose among readings that are damage anyway.
+constexpr std::size_t kMostKnown = std::size_t{1} << 16;
+// A damaged header may have lost all its lines but its recipient and its length, or gained two.
+constexpr std::size_t kFewestDamagedLines = 2;
 constexpr std::size_t kMostDamagedLines = CallHeader::kLineCount + 2;
 
 bool ReadLine(Source& source, std::int64_t offset, CallLine& line) {
@@ -26,9 +31,18 @@ bool ReadLine(Source& source, std::int64_t offset, CallLine& line) {
 }
 
 // A byte that no area name or address holds.
-bool IsOutsideAddress(char c) {
-    return !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::string_view("-_.@/!%+").find(c) != kNowhere);
-}
+constexpr auto kOutsideAddress = [] {
+    std::array<bool, 256> outside{};
+    for (int c = 0; c < 256; ++c) {
+        outside[static_cast<std::size_t>(c)] = !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                                                 c == '_' || c == '.' || c == '@' || c == '/' || c == '!' || c == '%' ||
+                                                 c == '+');
+    }
+    return outside;
+}();
+bool IsOutsideAddress(char c) { return kOutsideAddress[static_cast<unsigned char>(c)]; }
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 bool IsType(const CallLine& line) { return line.text == "T" || line.text == "B"; }
 
@@ -61,6 +75,28 @@ std::int64_t LoneCrs(Source& source, Stretch text) {
     return pairs ? lone + (before == '\r' ? 1 : 0) : 0;
 }
 
+// Where the run of address bytes that ends the text begins.
+std::size_t RunStart(std::string_view text) {
+    const auto outside = std::ranges::find_if(text.rbegin(), text.rend(), IsOutsideAddress);
+    return static_cast<std::size_t>(text.rend() - outside);
+}
+
+// Whether the text from `at` on begins a line, as the buffer's addresses are counted. `lineStart`: the text does.
+bool BeginsLine(std::string_view text, std::size_t at, bool lineStart) {
+    return at == 0 ? lineStart : text[at - 1] == '\n';
+}
+
+// The longest reading of the text from `from` on that is an address that the buffer holds elsewhere, as `count`
+// counts them. `lineStart`: the text begins a line.
+template <typename Count>
+std::optional<std::size_t> KnownReading(std::string_view text, std::size_t from, bool lineStart, Count count) {
+    for (std::size_t at = std::max(from, text.size() - std::min(text.size(), kLongestKnown)); at < text.size(); ++at) {
+        const std::string_view reading = text.substr(at);
+        if (IsWellFormedAddress(reading) && count(reading, BeginsLine(text, at, lineStart)) > 0) return at;
+    }
+    return std::nullopt;
+}
+
 bool TakeCandidate(CallHeader& header) {
     CallLine& first = header.lines[CallHeader::kRecipient];
     first.text.erase(0, first.text.find_last_of(kNotInRecipient) + 1);
@@ -90,8 +126,9 @@ bool CallHeader::HasSoundMessageId() const {
     return id.size() <= kLongestMessageId && id.find('@') != kNowhere;
 }
 
-bool CallHeader::HasWellFormedRecipient() const {
-    const std::string& to = lines[kRecipient].text;
+bool CallHeader::HasWellFormedRecipient() const { return IsWellFormedAddress(lines[kRecipient].text); }
+
+bool IsWellFormedAddress(std::string_view to) {
     if (std::ranges::any_of(to, IsOutsideAddress)) return false;
     if (to.starts_with('/')) return to.size() > 1;
     const auto at = to.find('@');
@@ -102,6 +139,55 @@ bool CallHeader::HasWellFormedRecipient() const {
 std::optional<std::int64_t> CallHeader::BodyLength() const {
     const std::int32_t length = ValueOf(lines[kLength].text);
     return length < 0 ? std::nullopt : std::optional<std::int64_t>(length);
+}
+
+int KnownAddresses::Elsewhere(std::string_view address, bool self) {
+    if (!gathered_) Gather();
+    const auto found = counts_.find(std::hash<std::string_view>{}(address));
+    return found == counts_.end() ? 0 : found->second - (self ? 1 : 0);
+}
+
+int KnownAddresses::NameElsewhere(std::string_view address, bool self) {
+    if (!gathered_) Gather();
+    const auto at = address.find('@');
+    if (address.starts_with('/') || at == kNowhere) return 0;
+    const auto found = names_.find(std::hash<std::string_view>{}(address.substr(0, at)));
+    return found == names_.end() ? 0 : found->second - (self ? 1 : 0);
+}
+
+void KnownAddresses::Gather() {
+    gathered_ = true;
+    std::string run;  // the address bytes that a line begins with, up to the byte at hand
+    bool inRun = true;
+    const auto count = [&](char behind) {
+        if (behind != '\r' && behind != '\n' && behind != ' ' && behind != '\0') return;
+        if (!IsWellFormedAddress(run)) return;
+        if (counts_.size() >= kMostKnown) {
+            complete_ = false;
+            return;
+        }
+        const std::string_view address = run;
+        ++counts_[std::hash<std::string_view>{}(address)];
+        if (!address.starts_with('/')) ++names_[std::hash<std::string_view>{}(address.substr(0, address.find('@')))];
+    };
+    for (std::int64_t offset = 0; offset < source_.size() && complete_;) {
+        const std::string_view block = source_.Front({offset, source_.size()});
+        for (const char c : block) {
+            if (!IsOutsideAddress(c)) {
+                if (inRun && run.size() < kLongestKnown) {
+                    run += c;
+                } else {
+                    inRun = false;
+                }
+                continue;
+            }
+            if (inRun) count(c);
+            run.clear();
+            inRun = IsLineEnd(c);
+        }
+        offset += std::ssize(block);
+    }
+    if (inRun) count('\0');
 }
 
 bool ReadCallHeader(Source& source, std::int64_t offset, CallHeader& header) {
@@ -117,37 +203,77 @@ bool IsSoundHeaderAt(Source& source, std::int64_t offset) {
     return ReadCallHeader(source, offset, header) && header.IsSound();
 }
 
-void FitRecipient(CallHeader& header) {
+void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName) {
+    const CallLine& line = header.lines[CallHeader::kRecipient];
+    FitRecipient(header, known, byName, std::ssize(line.text) == line.place.end - line.place.begin);
+}
+
+void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool lineStart) {
     CallLine& first = header.lines[CallHeader::kRecipient];
-    const auto outside = std::ranges::find_if(first.text.rbegin(), first.text.rend(), IsOutsideAddress);
-    first.text.erase(first.text.begin(), outside.base());
-    if (const auto slash = first.text.find('/'); slash != kNowhere) first.text.erase(0, slash);
+    const std::size_t run = RunStart(first.text);
+    std::size_t from = first.text.find('/', run);
+    if (from == kNowhere) from = run;
+    const std::string_view text = first.text;
+    const auto elsewhere = [&known](std::string_view reading, bool self) { return known.Elsewhere(reading, self); };
+    const auto byItsName = [&known](std::string_view reading, bool self) { return known.NameElsewhere(reading, self); };
+    if (from < text.size() && elsewhere(text.substr(from), BeginsLine(text, from, lineStart)) == 0) {
+        const auto found = KnownReading(text, run, lineStart, elsewhere);
+        if (found) {
+            from = *found;
+        } else if (byName && byItsName(text.substr(from), BeginsLine(text, from, lineStart)) == 0) {
+            from = KnownReading(text, run, lineStart, byItsName).value_or(from);
+        }
+    }
+    first.text.erase(0, from);
     first.place.begin = first.place.end - std::ssize(first.text);
 }
 
-bool BeginsItsLine(Source& source, const CallHeader& previous, const CallHeader& header) {
+bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& previous, const CallHeader& header) {
     const std::int64_t floor = previous.bodyStart();
     const std::int64_t start = header.start();
     if (start <= floor) return true;
+    // The address bytes in front of it in its line.
+    const std::int64_t bound = std::max(floor, start - kKeptOfLine);
+    std::int64_t runBegin = start;
+    while (runBegin > bound && !IsOutsideAddress(source.At(runBegin - 1))) --runBegin;
+    const bool lineStart = runBegin == floor || (runBegin > bound && IsLineEnd(source.At(runBegin - 1)));
+    std::string line;
+    source.AppendTo(line, {runBegin, start});
+    const std::size_t at = line.size();
+    line += header.lines[CallHeader::kRecipient].text;
+
+    // The reading where the length lands is an address that the buffer holds nowhere else, while
+    // the whole address bytes of its line make one that it holds, or begin with a user's name that
+    // it holds. (A shorter reading tells nothing: the buffer may hold "X@Y.DE" and "MAX@Y.DE".)
     const bool wellFormed = header.HasWellFormedRecipient();
-    const bool atLineStart = source.At(start - 1) == '\r' || source.At(start - 1) == '\n';
+    const std::size_t slash = line.find('/');
+    const std::size_t widest = slash == kNowhere ? 0 : slash;
+    if (wellFormed && widest < at && IsWellFormedAddress(std::string_view(line).substr(widest)) && known.Complete()) {
+        const std::string_view reading = std::string_view(line).substr(at);
+        const std::string_view whole = std::string_view(line).substr(widest);
+        const bool itself = BeginsLine(line, at, lineStart);
+        const bool wholeItself = BeginsLine(line, widest, lineStart);
+        if (known.Elsewhere(reading, itself) == 0 &&
+            (known.Elsewhere(whole, wholeItself) > 0 ||
+             (known.NameElsewhere(reading, itself) == 0 && known.NameElsewhere(whole, wholeItself) > 0))) {
+            return false;
+        }
+    }
+    const bool atLineStart = IsLineEnd(source.At(start - 1));
     if (wellFormed && (atLineStart || previous.lines[CallHeader::kType].text != "T")) return true;
-    std::string front;
-    source.AppendTo(front, {std::max(floor, start - kKeptOfLine), start});
-    front.erase(0, std::min(front.find_last_of("\r\n") + 1, front.size()));
     CallHeader whole = header;
     CallLine& first = whole.lines[CallHeader::kRecipient];
-    first.text.insert(0, front);
-    first.place.begin -= std::ssize(front);
-    FitRecipient(whole);
+    first.text = line;
+    first.place.begin = runBegin;
+    FitRecipient(whole, known, false, lineStart);
     if (!whole.HasWellFormedRecipient()) return true;
     if (!wellFormed) return whole.start() == start;
     // A text that lost line feeds has as many lone CRs as its length runs late.
     return whole.start() >= start || LoneCrs(source, {floor, whole.start()}) != start - whole.start();
 }
 
-bool FindFittingHeader(Source& source, std::int64_t offset, const std::function<bool(const CallHeader&)>& fits,
-                       CallHeader& header) {
+bool FindFittingHeader(Source& source, KnownAddresses& known, std::int64_t offset,
+                       const std::function<bool(const CallHeader&)>& fits, CallHeader& header) {
     // The last eight lines, the oldest at `first`.
     CallHeader window;
     if (!ReadCallHeader(source, offset, window)) return false;
@@ -157,7 +283,7 @@ bool FindFittingHeader(Source& source, std::int64_t offset, const std::function<
         };
         if (IsType(line(CallHeader::kType))) {
             for (std::size_t index = 0; index < CallHeader::kLineCount; ++index) header.lines[index] = line(index);
-            FitRecipient(header);
+            FitRecipient(header, known, true);
             if (!header.lines[CallHeader::kRecipient].text.empty() && header.IsSound() && header.BodyLength() &&
                 fits(header)) {
                 return true;
@@ -168,11 +294,16 @@ bool FindFittingHeader(Source& source, std::int64_t offset, const std::function<
 }
 
 bool BeginsLikeHeader(Source& source, std::int64_t offset) {
-    CallLine line;
-    for (std::size_t read = 0; read <= CallHeader::kDate; ++read, offset = line.next) {
-        if (!ReadLine(source, offset, line)) return false;
+    CallHeader header;
+    for (std::size_t read = 0; read <= CallHeader::kDate; ++read) {
+        if (!ReadLine(source, read == 0 ? offset : header.lines[read - 1].next, header.lines[read])) return false;
     }
-    return line.text.size() == kDateLength && line.text.find_first_not_of("0123456789") == kNowhere;
+    const std::string& date = header.lines[CallHeader::kDate].text;
+    if (date.size() == kDateLength && date.find_first_not_of("0123456789") == kNowhere) return true;
+    // Or a recipient that begins right there, and a sender two lines on.
+    const std::string_view sender = header.lines[CallHeader::kSender].text;
+    return (offset == 0 || IsOutsideAddress(source.At(offset - 1))) && header.HasWellFormedRecipient() &&
+           !sender.starts_with('/') && IsWellFormedAddress(sender.substr(0, sender.find(' ')));
 }
 
 std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset) {

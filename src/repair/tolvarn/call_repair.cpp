@@ -12,6 +12,7 @@ namespace vlm::repair {
 namespace {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsOutsideRecipient(char c) { return c == ' ' || c == '\n' || (c >= 'a' && c <= 'z'); }
 
 // A message's length is trusted only once a sound header that begins where it lands, or the end of
 // the file, is seen behind it. Where it is not, the damaged stretch is read again as the chain of
@@ -43,13 +44,17 @@ private:
             Deliver(end);
             return CopyPadding(end);
         }
-        if (end < input_.size() && ReadCallHeader(input_, end, next_) && next_.IsSound() &&
-            BeginsItsLine(input_, current_, next_)) {
+        if (end < input_.size() && LandsOnSoundHeader(current_, end, next_)) {
             Deliver(end);
             ++counts_.messages;
             return Take();
         }
         return Resynchronise(end);
+    }
+
+    // Whether a sound header that begins where the length of `header` lands is read at `end`, into `there`.
+    bool LandsOnSoundHeader(const CallHeader& header, std::int64_t end, CallHeader& there) {
+        return ReadCallHeader(input_, end, there) && there.IsSound() && BeginsItsLine(input_, known_, header, there);
     }
 
     bool Take() {
@@ -89,16 +94,17 @@ private:
         const auto fits = [&](const CallHeader& header) {
             if (landed && header.HasWellFormedRecipient()) landed->Note(header);
             const std::int64_t landing = Landing(header);
-            if (landing != input_.size() && (landing < 0 || !IsSoundHeaderAt(input_, landing))) return false;
+            CallHeader there;
+            if (landing != input_.size() && (landing < 0 || !LandsOnSoundHeader(header, landing, there))) return false;
             stretchEnd = landing;
             return true;
         };
-        if (!FindFittingHeader(input_, from, fits, found)) {
+        if (!FindFittingHeader(input_, known_, from, fits, found)) {
             noFitFrom_ = from;
             return Fallback(end);
         }
         places.Add(found, stretchEnd, found.HasWellFormedRecipient());
-        if (landed && *end < stretchEnd && !landed->inWholeHeader) AddDamagedMessage(*landed, places);
+        if (landed && *end < stretchEnd && !landed->inWholeHeader) AddDamagedMessage(*landed, stretchEnd, places);
         return Follow(Resync_ChooseChain(places.starts, stretchEnd), places, stretchEnd);
     }
 
@@ -146,12 +152,14 @@ private:
     // begins as a header does, or whose length lands exactly on a sound header, which then begins
     // right there, even where the text in front of it clings to its recipient. Bytes in front of a
     // whole header's recipient in its line are what damage left there.
-    void AddDamagedMessage(const LandingPlace& landed, Places& places) {
+    void AddDamagedMessage(const LandingPlace& landed, std::int64_t stretchEnd, Places& places) {
         const CallHeader damaged = DamagedPlace(landed.offset);
         if (landed.recipientBehind) return places.Add(damaged, *landed.recipientBehind, false);
-        // A length line of a whole header is that header's, unless a stray CR split its recipient.
+        // A length line of a whole header is that header's, unless a stray CR split its recipient; and
+        // no message runs across the sound header where the stretch ends.
         auto body = landed.body;
         if (landed.lengthLineOwner && !SplitsRecipient(landed.offset, *landed.lengthLineOwner)) body.reset();
+        if (body && body->end > stretchEnd) body.reset();
         if (!body && !BeginsLikeHeader(input_, landed.offset)) return;
         places.Add(damaged, body ? body->end : -1, false);
         CallHeader behind;
@@ -209,7 +217,7 @@ private:
         if (end && *end < input_.size()) {
             const auto body = DamagedMessageBody(input_, *end);
             const auto damagedEnd = body ? std::optional(body->end) : std::nullopt;
-            const bool cutOff = !ReadCallHeader(input_, *end, next_);
+            const bool cutOff = !ReadCallHeader(input_, *end, next_) && BeginsWithRecipient(*end);
             if (damagedEnd || cutOff || BeginsLikeHeader(input_, *end)) {
                 Deliver(*end);
                 ++counts_.messages;
@@ -229,6 +237,12 @@ private:
         Drop({damageStart, next_.start()}, "Neu aufsetzen...");
         ++counts_.messages;
         return Take();
+    }
+
+    // Whether the line at `offset` passes as a recipient as far as the file goes.
+    bool BeginsWithRecipient(std::int64_t offset) {
+        const std::int64_t end = input_.Find(offset, [](char c) { return c == '\r' || IsOutsideRecipient(c); });
+        return end > offset && (end == input_.size() || input_.At(end) == '\r');
     }
 
     // Where the header's length says that the next message begins; -1 beyond the end of the file.
@@ -263,6 +277,7 @@ private:
     Sink& output_;
     const CallRepairOptions& options_;
     CallRepairUser& user_;
+    KnownAddresses known_{input_};
     CallHeader current_;
     CallHeader next_;
     CallRepairCounts counts_;
