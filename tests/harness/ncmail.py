@@ -30,7 +30,8 @@ def header_lines(rng, number, length, binary=False):
     if rng.random() < 0.3:
         sender += b" (" + text(rng.choice(mt.NAMES)) + b")"
     mid = text(f"{rng.randrange(16 ** 5):05X}{number % 100}@") + sender.split(b"@")[1].split(b".")[0][:10]
-    subject = rng.choice([b"", b"Re: ", b"WG: "]) + mt.sentence(rng, rng.randrange(3, 40)) if rng.random() > 0.03 else b""
+    subject = (rng.choice([b"", b"Re: ", b"WG: "]) + mt.sentence(rng, rng.randrange(3, 40))
+               if rng.random() > 0.03 else b"")
     route = rng.choice([b"", b"DORFBOX", b"BIONIC!DORFBOX", b"LINK-K!CL-HH!MAUS-M"])
     return [recipient, subject, sender, date(rng), route, mid, b"B" if binary else b"T", text(str(length))]
 

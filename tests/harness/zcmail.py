@@ -23,7 +23,8 @@ def address(rng, box=None):
 
 def date(rng):
     return text(f"{rng.randrange(1990, 2000)}{rng.randrange(1, 13):02}{rng.randrange(1, 29):02}"
-                f"{rng.randrange(24):02}{rng.randrange(60):02}{rng.randrange(60):02}{rng.choice('SW')}+{rng.choice('012')}")
+                f"{rng.randrange(24):02}{rng.randrange(60):02}{rng.randrange(60):02}"
+                f"{rng.choice('SW')}+{rng.choice('012')}")
 
 
 def quoted_headers(rng):
@@ -71,7 +72,8 @@ def message(rng, number, offset):
         [b"DISKUSSION-IN: " + text(rng.choice(mt.AREAS)), b"PRIO: 0"]
     lines += rng.sample(optional, rng.choice([0, 0, 1, 2, 3]))
     if binary:
-        lines += [b"TYP: BIN", b"FILE: " + text(rng.choice(["UPDATE.ZIP", "bild.gif", "NODELIST.A22"])), b"DDA: " + date(rng)]
+        lines += [b"TYP: BIN", b"FILE: " + text(rng.choice(["UPDATE.ZIP", "bild.gif", "NODELIST.A22"])),
+                  b"DDA: " + date(rng)]
     own = [text(line) for line in rng.sample(OWN_LINES, rng.choice([0, 0, 1, 2, 3]))]
     lines += own
     lines.append(b"LEN: " + text(str(len(body))))
