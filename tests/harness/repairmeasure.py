@@ -8,9 +8,11 @@ How a buffer is judged. A message of the source is untouched when no damage chan
 at the border of two messages counts for the one in front). The output is read by the format (a header, then a
 body by its length; where that fails, the next line that begins a header). Per buffer:
 - changed: an untouched message is not among the output's messages byte for byte (changed or lost);
+- cut (a part of changed): an untouched message comes out without its first bytes, read where a length ended;
 - recipient: the output message with an untouched message's id holds a recipient that the source's did not;
 - mixed: an output message holds text of two source messages (a run of 12 bytes found in only one source
-  message is that message's; 8 such runs are its text);
+  message is that message's; 8 such runs are its text), one of them untouched;
+- merged: the same of two messages that damage touched both (where damage hid the border between them);
 - faulty again: the tool finds faults in its own output (`bfx` exits non-zero, `tolvarn` counts faulty ones);
 - silent: the tool said that all was well while an untouched message was changed or lost, or lost a recipient;
 - sound buffers: the output differs from the source (a call buffer's trailer may go) or the tool reports a fault.
@@ -32,7 +34,7 @@ from .programs import BIN, environment
 
 RUN = 12  # bytes of a run of text that identifies the message it comes from
 ENOUGH = 8  # runs of one message that make its text: fewer come about where the repair rewrote a line
-FIGURES = ("changed", "recipient", "mixed", "faulty_again", "silent", "failed")
+FIGURES = ("changed", "cut", "recipient", "mixed", "merged", "faulty_again", "silent", "failed")
 TOOLS = {"bfx": (zcmail, BASE_KINDS + ("mixed",)), "tolvarn": (ncmail, ncmail.KINDS + ("mixed",))}
 
 
@@ -84,6 +86,8 @@ def judge(sample, read, output, faulty, again):
     found = read(output)
     kept = Counter(data for data, _, _ in found)
     changed = any(keep and kept[data] == 0 for keep, data in zip(untouched, sources))
+    cut = any(keep and kept[data] == 0 and any(len(out) < len(data) and data.endswith(out) for out in kept)
+              for keep, data in zip(untouched, sources))
 
     by_id = {item.mid: index for index, item in enumerate(sample.messages)}
     recipient = lost_recipient = False
@@ -98,13 +102,16 @@ def judge(sample, read, output, faulty, again):
     for index, data in enumerate(sources):
         for run in set(_runs(data)):
             owner[run] = index if run not in owner else -1
-    mixed = False
+    mixed = merged = False
     for data, mid, _ in found:
         runs = Counter(owner.get(data[at:at + RUN], -1) for at in range(len(data) - RUN + 1))
         runs.pop(-1, None)
-        mixed |= sum(number >= ENOUGH for number in runs.values()) > 1
-    return {"changed": changed, "recipient": recipient, "mixed": mixed, "faulty_again": again,
-            "silent": not faulty and (changed or lost_recipient), "failed": False}
+        parts = [index for index, number in runs.items() if number >= ENOUGH]
+        if len(parts) > 1:
+            mixed |= any(untouched[index] for index in parts)
+            merged |= not any(untouched[index] for index in parts)
+    return {"changed": changed, "cut": cut, "recipient": recipient, "mixed": mixed, "merged": merged,
+            "faulty_again": again, "silent": not faulty and (changed or lost_recipient), "failed": False}
 
 
 def judge_sound(sample, output, faulty):
@@ -140,19 +147,17 @@ def measure(tool, kind, count, first=0, processes=4):
 
 
 def table(tool, kinds, count, sound, first, processes):
+    columns = [figure.replace("_", " ") for figure in FIGURES]
     print(f"{tool}: share of buffers, in percent ({count} a kind, {sound} sound)")
-    print(f"{'kind':10} {'changed':>8} {'recipient':>9} {'mixed':>6} {'faulty again':>12} {'silent':>6} {'failed':>6}")
+    print(f"{'kind':10}" + "".join(f"{column:>13}" for column in columns))
     for kind in kinds:
         number = sound if kind == "sound" else count
         if not number:
             continue
         seen = measure(tool, kind, number, first, processes)
-        shares = {figure: 100 * len(seeds) / number for figure, seeds in seen.items()}
-        if kind == "sound":
-            print(f"{kind:10} {shares['changed']:8.2f} {'':>9} {'':>6} {'':>12} {'':>6} {shares['failed']:6.2f}")
-        else:
-            print(f"{kind:10} {shares['changed']:8.2f} {shares['recipient']:9.2f} {shares['mixed']:6.2f} "
-                  f"{shares['faulty_again']:12.2f} {shares['silent']:6.2f} {shares['failed']:6.2f}")
+        shown = ("changed", "failed") if kind == "sound" else FIGURES
+        print(f"{kind:10}" + "".join(f"{100 * len(seen[figure]) / number:13.2f}" if figure in shown else " " * 13
+                                     for figure in FIGURES))
         for figure, seeds in seen.items():
             if seeds and os.environ.get("REPAIRMEASURE_SEEDS"):
                 print(f"    {figure}: seeds {sorted(seeds)[:12]}")
