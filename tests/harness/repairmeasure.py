@@ -1,8 +1,15 @@
-"""Measures the buffer repairs on generated buffers: `bfx -r` (then `bfx` on what it wrote) on ZConnect buffers
-of harness/zcmail.py, and `tolvarn` (options off) on call buffers of harness/ncmail.py.
+"""Measures the buffer repairs on generated buffers: `bfx -r` (then `bfx` on what it wrote) on ZConnect buffers,
+and `tolvarn` (options off) on call buffers. Two sets of generators: the first (default) is harness/zcmail.py and
+ncmail.py; the second, harness/zcpost.py and ncpost.py with their damage in harness/postdamage.py, was written
+apart from the first and from the repairs, from the formats alone, to measure on buffers nobody tuned on.
 
     /usr/bin/python3 -m tests.harness.repairmeasure --tool bfx --kind delete --count 2000
     /usr/bin/python3 -m tests.harness.repairmeasure --tool tolvarn --kind all --count 2000 --sound 2000
+    /usr/bin/python3 -m tests.harness.repairmeasure --set second --tool bfx --kind all --count 2000 --sound 10000
+    /usr/bin/python3 -m tests.harness.repairmeasure --set second --tool tolvarn --kind all --count 2000 --sound 2000
+
+The programs are taken from the build folder (VLM_BUILD, default build); REPAIRMEASURE_SEEDS=1 lists the seeds
+behind each figure, and --show SEED writes one buffer and prints its damage and judgement.
 
 How a buffer is judged. A message of the source is untouched when no damage changed a byte of it (an insertion
 at the border of two messages counts for the one in front). The output is read by the format (a header, then a
@@ -28,14 +35,16 @@ from collections import Counter
 from multiprocessing import Pool
 from pathlib import Path
 
-from . import ncmail, zcmail
+from . import ncmail, ncpost, zcmail, zcpost
 from .mailtext import BASE_KINDS
 from .programs import BIN, environment
 
 RUN = 12  # bytes of a run of text that identifies the message it comes from
 ENOUGH = 8  # runs of one message that make its text: fewer come about where the repair rewrote a line
 FIGURES = ("changed", "cut", "recipient", "mixed", "merged", "faulty_again", "silent", "failed")
-TOOLS = {"bfx": (zcmail, BASE_KINDS + ("mixed",)), "tolvarn": (ncmail, ncmail.KINDS + ("mixed",))}
+SETS = {"first": {"bfx": (zcmail, BASE_KINDS + ("mixed",)), "tolvarn": (ncmail, ncmail.KINDS + ("mixed",))},
+        "second": {"bfx": (zcpost, zcpost.KINDS + ("mixed",)), "tolvarn": (ncpost, ncpost.KINDS + ("mixed",))}}
+TOOLS = SETS["first"]
 
 
 def _run(*command, cwd):
@@ -115,12 +124,14 @@ def judge(sample, read, output, faulty, again):
 
 
 def judge_sound(sample, output, faulty):
-    return {"changed": (output not in (sample.data, sample.sound)) or faulty, "failed": False}
+    trailer = len(getattr(sample, "trailer", b""))
+    return {"changed": (output not in (sample.data, sample.sound, sample.sound[:len(sample.sound) - trailer]))
+            or faulty, "failed": False}
 
 
 def measure_one(job):
-    tool, kind, seed = job
-    generator, _ = TOOLS[tool]
+    tool, kind, seed, *which = job
+    generator, _ = SETS[which[0] if which else "first"][tool]
     sample = generator.sample(seed, kind)
     with tempfile.TemporaryDirectory(prefix="repairmeasure") as folder:
         folder = Path(folder)
@@ -134,9 +145,10 @@ def measure_one(job):
     return seed, judge(sample, generator.read, output, faulty, again)
 
 
-def measure(tool, kind, count, first=0, processes=4):
-    """{figure: [seeds of buffers where it happened]} for `count` buffers of `kind`, seeds from `first` on."""
-    jobs = [(tool, kind, seed) for seed in range(first, first + count)]
+def measure(tool, kind, count, first=0, processes=4, which="first"):
+    """{figure: [seeds of buffers where it happened]} for `count` buffers of `kind`, seeds from `first` on, made by
+    the generator set `which`."""
+    jobs = [(tool, kind, seed, which) for seed in range(first, first + count)]
     seen = {figure: [] for figure in FIGURES}
     with Pool(processes) as pool:
         for seed, figures in pool.imap_unordered(measure_one, jobs, chunksize=8):
@@ -146,15 +158,15 @@ def measure(tool, kind, count, first=0, processes=4):
     return seen
 
 
-def table(tool, kinds, count, sound, first, processes):
+def table(tool, kinds, count, sound, first, processes, which="first"):
     columns = [figure.replace("_", " ") for figure in FIGURES]
-    print(f"{tool}: share of buffers, in percent ({count} a kind, {sound} sound)")
+    print(f"{tool}, {which} set: share of buffers, in percent ({count} a kind, {sound} sound)")
     print(f"{'kind':10}" + "".join(f"{column:>13}" for column in columns))
     for kind in kinds:
         number = sound if kind == "sound" else count
         if not number:
             continue
-        seen = measure(tool, kind, number, first, processes)
+        seen = measure(tool, kind, number, first, processes, which)
         shown = ("changed", "failed") if kind == "sound" else FIGURES
         print(f"{kind:10}" + "".join(f"{100 * len(seen[figure]) / number:13.2f}" if figure in shown else " " * 13
                                      for figure in FIGURES))
@@ -166,6 +178,7 @@ def table(tool, kinds, count, sound, first, processes):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--set", choices=SETS, default="first", help="the generators")
     parser.add_argument("--tool", choices=TOOLS, default="bfx")
     parser.add_argument("--kind", default="all", help="sound, all, or a kind of damage")
     parser.add_argument("--count", type=int, default=2000, help="damaged buffers a kind")
@@ -175,18 +188,17 @@ def main():
     parser.add_argument("--show", type=int, metavar="SEED", help="write buffer SEED of --kind to SEED.in, run, "
                                                                     "and print its judgement")
     options = parser.parse_args()
-    _, kinds = TOOLS[options.tool]
+    generator, kinds = SETS[options.set][options.tool]
     if options.show is not None:
-        generator, _ = TOOLS[options.tool]
         made = generator.sample(options.show, options.kind)
         Path(f"{options.show}.in").write_bytes(made.data)
         print("damages:", made.damages)
         print("touched:", [(index, sorted(parts)) for index, parts in enumerate(made.touched) if parts])
-        print(measure_one((options.tool, options.kind, options.show))[1])
+        print(measure_one((options.tool, options.kind, options.show, options.set))[1])
         return
     chosen = ("sound",) + kinds if options.kind == "all" else (options.kind,)
     sound = options.count if options.sound is None else options.sound
-    table(options.tool, chosen, options.count, sound, options.first, options.j)
+    table(options.tool, chosen, options.count, sound, options.first, options.j, options.set)
 
 
 if __name__ == "__main__":
