@@ -7,8 +7,8 @@ Text comes from words put together at random, so that a run of a dozen bytes nea
 FIRST = ("Hans", "Jürgen", "Petra", "Uwe", "Sabine", "Klaus", "Monika", "Dieter", "Andrea", "Wolfgang", "Birgit",
          "Thomas", "Heike", "Stefan", "Gabi", "Frank", "Ralf", "Ute", "Jörg", "Bernd", "Anja", "Horst", "Susanne",
          "Matthias", "Kerstin", "Björn", "Elke", "Günter", "Silke", "Detlef")
-LAST = ("Meier", "Müller", "Schulze", "Köhler", "Krüger", "Wagner", "Becker", "Hoffmann", "Schäfer", "Bauer", "Weiß",
-        "Jäger", "Böhm", "Lehmann", "Fuchs", "Brandt", "Vogel", "Hübner", "Ziegler", "Kühn", "Peters", "Sommer")
+LAST = ("Meier", "Müller", "Schulze", "Köhler", "Krüger", "Wagner", "Becker", "Hoffmann", "Schäfer", "Bauer",
+        "Weiß", "Jäger", "Böhm", "Lehmann", "Fuchs", "Brandt", "Vogel", "Hübner", "Ziegler", "Kühn", "Peters", "Sommer")
 BOXES = ("dorfbox", "bionic", "link-goe", "sfc", "blackbox", "tbx", "kbbs", "ruhrnet", "pfalzbox", "elefant",
          "mausbau", "heide", "kiste", "nordlicht", "bytebox", "kaefer", "tronic", "hafen", "isar", "spree")
 DOMAINS = (".zer", ".zer", ".zer", ".zer.sub.org", ".comlink.de", ".gun.de", ".north.de", ".de")
@@ -49,8 +49,8 @@ def ascii_fold(text):
 def user(rng):
     """A user's address (lower case, as ZConnect boxes wrote it)."""
     first, last = ascii_fold(rng.choice(FIRST)).lower(), ascii_fold(rng.choice(LAST)).lower()
-    local = rng.choice((f"{first}.{last}", f"{first[0]}.{last}", last, f"{first}_{last}", f"{first[:4]}{rng.randint(1, 99)}",
-                        "sysop"))
+    local = rng.choice((f"{first}.{last}", f"{first[0]}.{last}", last, f"{first}_{last}",
+                        f"{first[:4]}{rng.randint(1, 99)}", "sysop"))
     return f"{local}@{box(rng)}"
 
 
@@ -117,15 +117,19 @@ def log_lines(rng, count):
     for _ in range(count):
         when = f"{rng.randint(1, 28):02}.{rng.randint(1, 12):02}.9{rng.randint(2, 8)} " \
                f"{rng.randint(0, 23):02}:{rng.randint(0, 59):02}:{rng.randint(0, 59):02}"
-        out.append(f"{when} {' '.join(rng.choice(LOG_WORDS) for _ in range(rng.randint(1, 5)))} {rng.randint(0, 65535)}")
+        words = " ".join(rng.choice(LOG_WORDS) for _ in range(rng.randint(1, 5)))
+        out.append(f"{when} {words} {rng.randint(0, 65535)}")
     return out
 
 
 def header_like(rng, count):
     """Lines of a name, a colon and a value that no header kind has: a listing, a form, a log of settings."""
     names = ("Datei", "Groesse", "Pfad", "Status", "Zeit", "X-Log", "Zaehler", "Eintrag", "Modus", "Wert", "Knoten")
-    return [f"{rng.choice(names)}{rng.randint(0, 999)}: {' '.join(rng.choice(LOG_WORDS) for _ in range(rng.randint(1, 3)))}"
-            for _ in range(count)]
+    out = []
+    for _ in range(count):
+        label = f"{rng.choice(names)}{rng.randint(0, 999)}"
+        out.append(f"{label}: {' '.join(rng.choice(LOG_WORDS) for _ in range(rng.randint(1, 3)))}")
+    return out
 
 
 def cp437(text):

@@ -49,9 +49,10 @@ def _quoted_header(rng, sender):
 
 def _name_colon(rng):
     return rng.choice((f"Fon: 0{rng.randint(20, 9999)}-{rng.randint(1000, 999999)}", f"Fax: {pt.phone(rng)}",
-                       f"Tel.: {pt.phone(rng)}", f"PS: {pt.sentence(rng)}", f"{rng.choice(pt.FIRST)}: {pt.sentence(rng)}",
+                       f"Tel.: {pt.phone(rng)}", f"PS: {pt.sentence(rng)}",
+                       f"{rng.choice(pt.FIRST)}: {pt.sentence(rng)}",
                        f"Betreff: {pt.sentence(rng)[:30]}", f"Termin: {rng.choice(('Montag', 'Freitag'))} "
-                       f"{rng.randint(17, 21)} Uhr", f"ABS: quoted@box Gruß", f"Datum: {rng.randint(1, 28)}.3.94",
+                       f"{rng.randint(17, 21)} Uhr", "ABS: quoted@box Gruß", f"Datum: {rng.randint(1, 28)}.3.94",
                        f"Preis: {rng.randint(5, 500)},- DM", f"Ort: {rng.choice(pt.BOXES).title()}",
                        f"Mailbox: {pt.box(rng)}", f"Achtung: {pt.sentence(rng)}"))
 
@@ -79,7 +80,8 @@ def _text_body(rng, sender):
             line = pt.lines(rng, 1)[0]
             body.add([line], rng.choice((b"\n", b"\r")))
         elif roll < 0.92:
-            body.add([f"{rng.randint(1, 999):>4} {rng.choice(string.ascii_uppercase)}" for _ in range(rng.randint(2, 6))])
+            body.add([f"{rng.randint(1, 999):>4} {rng.choice(string.ascii_uppercase)}"
+                      for _ in range(rng.randint(2, 6))])
         elif roll < 0.96:
             body.add([f"{word}{rng.randint(1, 99)}.ZIP  {rng.randint(1000, 999999):>7}  {pt.sentence(rng)[:40]}"
                       for word in [rng.choice(pt.WORDS)[:6].upper() for _ in range(rng.randint(2, 12))]])
