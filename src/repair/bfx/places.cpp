@@ -118,6 +118,7 @@ struct Line {
     bool pointedInside = false;  // or inside it, and the line from there
     bool unknownName = false;    // its own name, in front of any that stands inside, is none of the format's
     Named fromPointed;
+    std::string value;  // of a LEN line
 };
 
 // The last lines read, up to as many as are examined, the oldest first; a line that comes in takes the storage of the
@@ -128,6 +129,7 @@ public:
     std::size_t size() const { return count_; }
     const Line& operator[](std::size_t k) const { return lines_[(first_ + k) % kExaminedLines]; }
     const Line& back() const { return (*this)[count_ - 1]; }
+    Line& operator[](std::size_t k) { return lines_[(first_ + k) % kExaminedLines]; }
     void clear() { first_ = count_ = 0; }
     // A line behind the others, cleared.
     Line& Add() {
@@ -237,8 +239,13 @@ private:
         line.begin = begin;
         Judge(text_, stray, controls, line.whole);
         line.pointed = begin == pointed_;
-        // The rest of a line that a stray separator cut is no body's line.
-        if (rest) line.whole.text = false;
+        // The rest of a line that a stray separator cut is no body's line, and a LEN line's value goes on in it.
+        if (rest) {
+            line.whole.text = false;
+            if (Line& cut = block_[block_.size() - 2]; cut.whole.kind == Kind::Length && !line.whole.named)
+                cut.whole.length = LenientNumber(cut.value + text_);
+        }
+        if (line.whole.kind == Kind::Length) line.value = text_.substr(text_.find(':') + 1);
         if (pointed_ > begin && pointed_ - begin < std::ssize(text_)) {
             line.pointedInside = true;
             Judge(std::string_view(text_).substr(static_cast<std::size_t>(pointed_ - begin)), stray,
