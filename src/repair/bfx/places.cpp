@@ -140,9 +140,9 @@ public:
         } else {
             ++count_;
         }
-        std::vector<Line::Begin> inside = std::move(line.inside);
-        inside.clear();
-        line = {.inside = std::move(inside)};
+        line.inside.clear();
+        line.value.clear();
+        line.pointed = line.pointedInside = line.unknownName = false;
         return line;
     }
 
