@@ -307,6 +307,17 @@ def test_bfx_joins_a_name_that_a_stray_cr_parted_from_its_colon(tmp_path, name):
     assert (tmp_path / "out").read_bytes() == M(1) + M(2) + M(3)
 
 
+@pytest.mark.parametrize("separator", [b"\r", b"\n"])
+def test_bfx_reads_a_length_that_a_stray_separator_cut_with_its_rest(tmp_path, separator):
+    # The body ends in quoted header lines: with the length read whole, they stay the body's.
+    quoting = M(2, body=b"Gruss\r\nEMP: /QUOTED/AREA\r\nMailer: Foo\r\n")
+    cut = quoting.replace(b"LEN: ", b"LEN: " + separator)
+    (tmp_path / "in").write_bytes(M(1) + cut + M(3, extra=["X-Own: first"]))
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "Zeilentrennungen korrigiert" in done.text and "Nachricht " not in done.text, done.text
+    assert (tmp_path / "out").read_bytes() == M(1) + quoting + M(3, extra=["X-Own: first"])
+
+
 def test_bfx_removes_a_repeated_line_of_a_sound_header_and_splits_nothing(tmp_path):
     sound = b"EMP: /AREA\r\nABS: a@b.zer\r\nBET: s\r\nEDA: 19941224180000W+1\r\nMID: 2@b\r\nROT: \r\nLEN: 4\r\n\r\nbody"
     repeating = (b"MID: 1@b\r\nROT: \r\nABS: a@b.zer\r\nBET: s\r\nEDA: 19941224180000W+1\r\nEMP: /AREA\r\nLEN: 13\r\n"

@@ -33,8 +33,8 @@ std::uint64_t Below(std::string_view bytes, std::size_t at, char limit) {
     return (word - kOnes * static_cast<unsigned char>(limit)) & ~word & (kOnes << 7);
 }
 
-// Where the first CR or LF is, or the size; and whether a control character comes in front of it. Eight bytes at a
-// time past those that are none.
+}  // namespace
+
 std::size_t LineEndIn(std::string_view bytes, bool& controls) {
     std::size_t at = 0;
     for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t)) {
@@ -46,6 +46,8 @@ std::size_t LineEndIn(std::string_view bytes, bool& controls) {
     for (; at < bytes.size() && !IsLineEnd(bytes[at]); ++at) controls |= IsControl(bytes[at]);
     return at;
 }
+
+namespace {
 
 // The names of the format are ASCII, so a name that holds any other character is none of them.
 constexpr char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

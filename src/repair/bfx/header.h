@@ -172,5 +172,8 @@ inline bool IsControl(char c) { return static_cast<unsigned char>(c) < ' ' && c 
 inline bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 // Whether the text holds a control character: faster than looking at each.
 bool HasControl(std::string_view text);
+// Where the first CR or LF is, or the size; and whether a control character comes in front of it. Eight bytes at a
+// time past those that are none.
+std::size_t LineEndIn(std::string_view bytes, bool& controls);
 
 }  // namespace vlm::repair

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <optional>
 #include <string>
 
@@ -26,6 +25,12 @@ bool IsNameCharacter(char c) {
 }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// Names are short: a search of its own finds the colon sooner than the library's.
+std::size_t ColonFrom(std::string_view text, std::size_t from) {
+    const auto colon = std::ranges::find(text.substr(std::min(from, text.size())), ':');
+    return colon == text.end() ? std::string_view::npos : static_cast<std::size_t>(colon - text.begin());
+}
+
 bool IsWriterColon(std::string_view text, std::size_t colon) {
     return colon + 1 == text.size() || text[colon + 1] == ' ' || text[colon + 1] == '\t';
 }
@@ -43,14 +48,17 @@ struct Named {
     std::optional<std::int32_t> length;  // of a LEN line
 };
 
-Named Judge(std::string_view text, bool strayEnd) {
-    Named line;
+// `controls`: whether the text holds a control character, where that is known already. Into `line`, which the
+// caller reads from its own place.
+void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, Named& line) {
+    line = {};
     line.cut = strayEnd;
-    line.damaged = strayEnd || std::ranges::any_of(text, IsControl);
-    const std::size_t colon = text.find(':');
+    const bool control = controls.value_or(false) || (!controls && HasControl(text));
+    line.damaged = strayEnd || control;
+    const std::size_t colon = ColonFrom(text, 0);
     if (colon == std::string_view::npos) {
-        line.text = !strayEnd && std::ranges::none_of(text, IsControl);
-        return line;
+        line.text = !strayEnd && !control;
+        return;
     }
     const std::string_view name = text.substr(0, colon);
     line.named = true;
@@ -58,7 +66,6 @@ Named Judge(std::string_view text, bool strayEnd) {
     line.wellNamed = !name.empty() && IsLetter(name.front()) && std::ranges::all_of(name, IsNameCharacter);
     line.writerForm = IsWriterColon(text, colon);
     if (line.kind == Kind::Length) line.length = LenientNumber(text.substr(colon + 1));
-    return line;
 }
 
 // Where a name may begin inside the line, to which the end of a body clings ("see:ABS: ...", "EMP: /A/BEDA: ..."):
@@ -72,7 +79,7 @@ struct Inside {
 
 std::vector<Inside> NamesInside(std::string_view text) {
     std::vector<Inside> found;
-    for (std::size_t colon = text.find(':'); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
+    for (std::size_t colon = ColonFrom(text, 0); colon != std::string_view::npos; colon = ColonFrom(text, colon + 1)) {
         if (!IsWriterColon(text, colon)) continue;
         std::size_t run = colon;
         while (run > 0 && IsNameCharacter(text[run - 1])) --run;
@@ -111,6 +118,38 @@ struct Line {
     bool pointedInside = false;  // or inside it, and the line from there
     bool unknownName = false;    // its own name, in front of any that stands inside, is none of the format's
     Named fromPointed;
+    std::string value;  // of a LEN line
+};
+
+// The last lines read, up to as many as are examined, the oldest first; a line that comes in takes the storage of the
+// one that goes.
+class Block {
+public:
+    bool empty() const { return count_ == 0; }
+    std::size_t size() const { return count_; }
+    const Line& operator[](std::size_t k) const { return lines_[(first_ + k) % kExaminedLines]; }
+    const Line& back() const { return (*this)[count_ - 1]; }
+    Line& operator[](std::size_t k) { return lines_[(first_ + k) % kExaminedLines]; }
+    void clear() { first_ = count_ = 0; }
+    // A line behind the others, cleared.
+    Line& Add() {
+        if (lines_.empty()) lines_.resize(kExaminedLines);
+        Line& line = lines_[(first_ + count_) % kExaminedLines];
+        if (count_ == kExaminedLines) {
+            first_ = (first_ + 1) % kExaminedLines;
+        } else {
+            ++count_;
+        }
+        line.inside.clear();
+        line.value.clear();
+        line.pointed = line.pointedInside = line.unknownName = false;
+        return line;
+    }
+
+private:
+    std::vector<Line> lines_;
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
 };
 
 // What the lines of a header from one of them on up to its empty line hold.
@@ -146,6 +185,18 @@ public:
 
     Places Collect() {
         for (std::int64_t offset = from_; offset < source_.size();) {
+            // Mostly, the line and what ends it are at hand in the bytes that the source has read.
+            const std::string_view bytes = source_.Front({offset, source_.size()});
+            bool controls = false;
+            if (const std::size_t at = LineEndIn(bytes, controls); at > 0 && at + 1 < bytes.size()) {
+                const bool pair = bytes[at] == '\r' && bytes[at + 1] == '\n';
+                const std::size_t examined = std::min(at, static_cast<std::size_t>(kExaminedCharacters));
+                text_.assign(bytes.substr(0, examined));
+                Take(offset, offset + static_cast<std::int64_t>(at), !pair,
+                     examined == at ? std::optional(controls) : std::nullopt);
+                offset += static_cast<std::int64_t>(at + (pair ? 2 : 1));
+                continue;
+            }
             const std::int64_t end = source_.Find(offset, IsLineEnd);
             if (end == source_.size()) {
                 // A header that damage left without its empty line may run to the end of the file.
@@ -181,24 +232,38 @@ public:
     }
 
 private:
-    void Take(std::int64_t begin, std::int64_t end, bool stray) {
-        Line line{.begin = begin, .whole = Judge(text_, stray), .pointed = begin == pointed_};
-        // The rest of a line that a stray separator cut is no body's line.
-        if (!block_.empty() && block_.back().whole.cut) line.whole.text = false;
+    // `controls`: whether the text read holds a control character, where that is known already.
+    void Take(std::int64_t begin, std::int64_t end, bool stray, std::optional<bool> controls = std::nullopt) {
+        const bool rest = !block_.empty() && block_.back().whole.cut;
+        Line& line = block_.Add();
+        line.begin = begin;
+        Judge(text_, stray, controls, line.whole);
+        line.pointed = begin == pointed_;
+        // The rest of a line that a stray separator cut is no body's line, and a LEN line's value goes on in it.
+        if (rest) {
+            line.whole.text = false;
+            if (Line& cut = block_[block_.size() - 2]; cut.whole.kind == Kind::Length && !line.whole.named)
+                cut.whole.length = LenientNumber(cut.value + text_);
+        }
+        if (line.whole.kind == Kind::Length) line.value = text_.substr(text_.find(':') + 1);
         if (pointed_ > begin && pointed_ - begin < std::ssize(text_)) {
             line.pointedInside = true;
-            line.fromPointed = Judge(std::string_view(text_).substr(static_cast<std::size_t>(pointed_ - begin)), stray);
+            Judge(std::string_view(text_).substr(static_cast<std::size_t>(pointed_ - begin)), stray,
+                  controls == false ? controls : std::nullopt, line.fromPointed);
         }
         // A header's first line that clings to a long body's end is that line's end.
         const std::int64_t tail = std::max(begin, end - static_cast<std::int64_t>(kExaminedCharacters));
         if (tail > begin) {
             text_.clear();
             source_.AppendTo(text_, {tail, end});
+            controls.reset();
         }
         line.unknownName = line.whole.kind == Kind::Unknown;
         for (const auto [at, known] : NamesInside(text_)) {
-            line.inside.push_back(
-                {tail + static_cast<std::int64_t>(at), Judge(std::string_view(text_).substr(at), stray), known});
+            Line::Begin& begins = line.inside.emplace_back();
+            begins.start = tail + static_cast<std::int64_t>(at);
+            begins.known = known;
+            Judge(std::string_view(text_).substr(at), stray, controls == false ? controls : std::nullopt, begins.first);
             // Read from in front, the line is the one that begins at that name, behind bytes that are not its own.
             if (known && !line.whole.glued && line.unknownName) {
                 line.whole.kind = line.inside.back().first.kind;
@@ -206,20 +271,19 @@ private:
             }
             line.whole.glued |= known;
         }
-        block_.push_back(line);
-        if (block_.size() > kExaminedLines) block_.pop_front();
     }
 
     // The readings of a block of lines whose empty line ends at `bodyStart`. True when a whole one leads on to a
     // whole header or the end of the file: the stretch ends there.
     bool Settle(std::int64_t bodyStart) {
-        const std::deque<Line>& block = block_;
+        const Block& block = block_;
         const std::size_t settled = places_.starts.size();
         Tally tally;
         bool anyWhole = false;
         std::optional<std::int32_t> length;
         bool bodyAhead = false;  // a line that ends a body in front of a name of the format lies behind
-        for (auto line = block.rbegin(); line != block.rend() && !bodyAhead; ++line) {
+        for (std::size_t k = block.size(); k-- > 0 && !bodyAhead;) {
+            const Line* const line = &block[k];
             if (line->whole.kind == Kind::Length && !tally.hasLength)
                 tally.hasLength = true, length = line->whole.length;
             tally.Add(line->whole, 1);
@@ -244,7 +308,7 @@ private:
             }
             // A line that a stray separator cut may be the front of the first one. Bytes in front of the name that
             // begins a whole header are not its own, nor is a line in front of one of the format's names.
-            if ((line->whole.named || line->pointed || (line->whole.cut && line != block.rbegin())) &&
+            if ((line->whole.named || line->pointed || (line->whole.cut && k + 1 != block.size())) &&
                 !wholeKnownInside && (!wholeInside || line->pointed || IsWhole(line->whole, tally, length))) {
                 wholeInside |= Offer(line->begin, line->whole, tally, length, bodyStart);
             }
@@ -286,8 +350,8 @@ private:
     // A header that lost its empty line runs on into the whole one at `to` in the same block: its body is as long as
     // its LEN line says, counted back from there, and its lines are those in front of that.
     void CountBack(std::int64_t to) {
-        const auto ahead = static_cast<std::ptrdiff_t>(
-            std::ranges::find_if(block_, [&](const Line& line) { return line.begin >= to; }) - block_.begin());
+        std::ptrdiff_t ahead = 0;
+        while (ahead < std::ssize(block_) && block_[static_cast<std::size_t>(ahead)].begin < to) ++ahead;
         for (std::ptrdiff_t k = 0; k < ahead; ++k) {
             const Line& own = block_[static_cast<std::size_t>(k)];
             if (own.whole.kind != Kind::Length || !own.whole.length || *own.whole.length < 0) continue;
@@ -365,7 +429,7 @@ private:
     bool countBack_ = false;
     std::vector<std::size_t> mandatory_;  // of each place
     std::string text_;
-    std::deque<Line> block_;
+    Block block_;
     Places places_;
 };
 
@@ -389,7 +453,8 @@ void AddRunOn(Source& source, std::int64_t pointed, Places& places) {
         if (end == offset) break;
         text.clear();
         source.AppendTo(text, {offset, std::min(end, offset + static_cast<std::int64_t>(kExaminedCharacters))});
-        const Named line = Judge(text, false);
+        Named line;
+        Judge(text, false, std::nullopt, line);
         // The header begins with a line as the writers make them, not inside a text's.
         if (offset == pointed && (!line.wellNamed || !line.writerForm ||
                                   std::ranges::any_of(NamesInside(text), [](const Inside& at) { return at.known; })))
