@@ -2,6 +2,7 @@
 
 import random
 
+from harness import mailbuffers
 from harness.programs import run
 from measure import Row, best_seconds
 
@@ -18,7 +19,25 @@ def measure(folder):
             run("sh", "-c", f"{command} >log", cwd=folder)
         return best_seconds(once)
 
-    for name, header, command, most in [("bfx checks", ZCONNECT, "bfx in", 1), ("tolvarn copies", NETCALL, "tolvarn -A -M -iin -oout", 2)]:
+    # Messages of every kind that mail holds, each its own, with bodies of mail's sizes.
+    dice, messages, size = random.Random(1), [], 0
+    while size < len(BODY) * MESSAGES:
+        body = mailbuffers.text_body(dice) * dice.choice([1, 2, 5, 10, 20])
+        messages.append(mailbuffers.message(dice, len(messages), body).data)
+        size += len(messages[-1])
+    (folder / "in").write_bytes(b"".join(messages))
+    yield Row("bfx checks 100 MB of varied mail", timed("bfx in"), "md5sum", timed("md5sum in"), most=0.5)
+    peak = int(run("/usr/bin/time", "-f%M", "bfx", "in", cwd=folder).stderr) / 1024
+    yield Row("bfx checks 100 MB: memory", peak, "the limit", 16, most=1, unit="MB")
+    sound = timed("bfx in")
+    # A length gone wrong in front of megabytes of lines that read like a header's, as a log or a list holds them.
+    lines = b"ABC: x\r\n" * (len(BODY) * MESSAGES // 8)
+    (folder / "in").write_bytes(ZCONNECT % 5 + lines + ZCONNECT % 5 + b"Hello")
+    yield Row("bfx, 100 MB of header-like lines after a wrong length", timed("bfx in"), "100 MB sound", sound, most=10)
+    (folder / "in").write_bytes((ZCONNECT % 100 + BODY) * MESSAGES)
+    yield Row("bfx checks 100 MB, every length wrong", timed("bfx in"), "100 MB sound", sound, most=10)
+
+    for name, header, command, most in [("tolvarn copies", NETCALL, "tolvarn -A -M -iin -oout", 2)]:
         (folder / "in").write_bytes((header % len(BODY) + BODY) * MESSAGES)
         yield Row(f"{name} 100 MB", timed(command), "md5sum", timed("md5sum in"), most=most)
         peak = int(run("/usr/bin/time", "-f%M", *command.split(), cwd=folder).stderr) / 1024

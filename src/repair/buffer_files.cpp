@@ -21,17 +21,12 @@ Source::Source(platform::File file) : file_(std::move(file)), size_(file_.Size()
     if (size_ == platform::kMaxFileSize) throw IoFailure{IoFailure::Kind::Read, DosError::ReadFault};
 }
 
-std::string_view Source::Front(Stretch stretch) {
-    if (stretch.begin >= stretch.end) return {};
-    if (stretch.begin < loaded_.begin || stretch.begin >= loaded_.end) {
-        const std::int64_t from = std::max<std::int64_t>(stretch.begin - kLookBack, 0);
-        const auto count = file_.ReadAt(from, block_);
-        if (!count) throw IoFailure{IoFailure::Kind::Read, count.error()};
-        loaded_ = {from, from + static_cast<std::int64_t>(*count)};
-        if (stretch.begin >= loaded_.end) throw IoFailure{IoFailure::Kind::ShortRead, DosError::ReadFault};
-    }
-    return {block_.data() + (stretch.begin - loaded_.begin),
-            block_.data() + (std::min(stretch.end, loaded_.end) - loaded_.begin)};
+void Source::Load(std::int64_t offset) {
+    const std::int64_t from = std::max<std::int64_t>(offset - kLookBack, 0);
+    const auto count = file_.ReadAt(from, block_);
+    if (!count) throw IoFailure{IoFailure::Kind::Read, count.error()};
+    loaded_ = {from, from + static_cast<std::int64_t>(*count)};
+    if (offset >= loaded_.end) throw IoFailure{IoFailure::Kind::ShortRead, DosError::ReadFault};
 }
 
 void Source::AppendTo(std::string& text, Stretch stretch) {

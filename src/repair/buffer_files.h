@@ -1,6 +1,7 @@
 // Reading and writing mail buffers of any size in little memory. All paths are the host's.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,7 +30,12 @@ public:
 
     std::int64_t size() const { return size_; }
     // Some of the stretch's first bytes, at least one unless it is empty. Valid until the next call.
-    std::string_view Front(Stretch stretch);
+    std::string_view Front(Stretch stretch) {
+        if (stretch.begin >= stretch.end) return {};
+        if (stretch.begin < loaded_.begin || stretch.begin >= loaded_.end) Load(stretch.begin);
+        return {block_.data() + (stretch.begin - loaded_.begin),
+                block_.data() + (std::min(stretch.end, loaded_.end) - loaded_.begin)};
+    }
     // 0 at the end of the file.
     char At(std::int64_t offset) { return offset < size_ ? Front({offset, size_})[0] : '\0'; }
     void AppendTo(std::string& text, Stretch stretch);
@@ -47,6 +53,8 @@ public:
     }
 
 private:
+    void Load(std::int64_t offset);
+
     platform::File file_;
     std::int64_t size_;
     std::vector<char> block_;

@@ -94,9 +94,6 @@ public:
         : header_(header), options_(options), report_(report), would_(report.Would()) {}
 
     void Run() {
-        if (!header_.unreadable.empty()) {
-            Fault("unlesbare Headerzeile " + would_ + "entfernt", {.text = std::exchange(header_.unreadable, {})});
-        }
         for (HeaderLine& line : header_.lines) {
             if (!line.nameless || line.text.empty()) continue;
             Fault("unlesbare Headerzeile " + would_ + "entfernt", line);
@@ -131,6 +128,7 @@ private:
     }
 
     void RemoveRepeats() {
+        if (!HasRepeats()) return;
         std::array<int, kHeaderKinds.size()> counts{};
         for (const HeaderLine& line : header_.lines) ++counts[static_cast<std::size_t>(line.kind)];
         counts[static_cast<std::size_t>(Kind::Length)] += std::exchange(header_.droppedLengths, 0);
@@ -149,10 +147,28 @@ private:
         }
     }
 
+    // Whether a kind that may not repeat does, before counting them.
+    bool HasRepeats() const {
+        static constexpr std::uint32_t kOnce = [] {
+            std::uint32_t kinds = 0;
+            for (std::size_t kind = 0; kind < kHeaderKinds.size(); ++kind) {
+                if (!kHeaderKinds[kind].mayRepeat) kinds |= KindBit(static_cast<Kind>(kind));
+            }
+            return kinds;
+        }();
+        std::uint32_t seen = 0;
+        std::uint32_t twice = 0;
+        for (const HeaderLine& line : header_.lines) {
+            twice |= seen & KindBit(line.kind);
+            seen |= KindBit(line.kind);
+        }
+        return (twice & kOnce) != 0 || header_.droppedLengths > 0;
+    }
+
     bool RemoveControls() {
         bool removed = false;
         for (HeaderLine& line : header_.lines) {
-            if (std::ranges::none_of(line.text, IsControl)) continue;
+            if (line.controlFree || !HasControl(line.text)) continue;
             if (!options_.repair) {
                 Warn("Steuerzeichen in " + NameOf(line.kind), line);
                 continue;
@@ -255,8 +271,9 @@ private:
     }
 
     void AddMissing() {
+        const std::uint32_t present = KindsIn(header_);
         for (const Kind kind : kMandatoryKinds) {
-            if (header_.First(kind) != nullptr || header_.lines.size() >= kExaminedLines) continue;
+            if ((present & KindBit(kind)) != 0 || header_.lines.size() >= kExaminedLines) continue;
             // A LEN line says the length that the body has so far; the scan fits it later.
             const std::string value =
                 kind == Kind::Length ? std::to_string(header_.length) : std::string(Placeholder(kind));

@@ -1,6 +1,7 @@
 #include "repair/tolvarn/call_header.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace vlm::repair {
@@ -11,6 +12,13 @@ constexpr std::size_t kDateLength = 10;
 constexpr std::size_t kLongestMessageId = 19;
 constexpr auto kNowhere = std::string::npos;
 constexpr const char* kNotInRecipient = " \nabcdefghijklmnopqrstuvwxyz";
+// Longer addresses are no evidence of where a recipient begins.
+constexpr std::size_t kLongestKnown = 128;
+// Beyond as many different addresses, a buffer's addresses only help to choose among readings that are damage anyway.
+constexpr std::size_t kMostKnown = std::size_t{1} << 16;
+// A damaged header may have lost all its lines but its recipient and its length, or gained two.
+constexpr std::size_t kFewestDamagedLines = 2;
+constexpr std::size_t kMostDamagedLines = CallHeader::kLineCount + 2;
 
 bool ReadLine(Source& source, std::int64_t offset, CallLine& line) {
     const std::int64_t end = source.Find(offset, [](char c) { return c == '\r'; });
@@ -22,6 +30,20 @@ bool ReadLine(Source& source, std::int64_t offset, CallLine& line) {
     return true;
 }
 
+// A byte that no area name or address holds.
+constexpr auto kOutsideAddress = [] {
+    std::array<bool, 256> outside{};
+    for (int c = 0; c < 256; ++c) {
+        outside[static_cast<std::size_t>(c)] = !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                                                 c == '_' || c == '.' || c == '@' || c == '/' || c == '!' || c == '%' ||
+                                                 c == '+');
+    }
+    return outside;
+}();
+bool IsOutsideAddress(char c) { return kOutsideAddress[static_cast<unsigned char>(c)]; }
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
 bool IsType(const CallLine& line) { return line.text == "T" || line.text == "B"; }
 
 // The number that the text begins with; -1 when it is too large.
@@ -30,6 +52,49 @@ std::int32_t ValueOf(std::string_view text) {
     std::int32_t value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc::result_out_of_range ? -1 : value;
+}
+
+bool IsDigits(std::string_view text) {
+    return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == kNowhere;
+}
+
+// CRs without an LF behind, in a text whose lines end in CR LF.
+std::int64_t LoneCrs(Source& source, Stretch text) {
+    std::int64_t lone = 0;
+    bool pairs = false;
+    char before = '\0';
+    for (; text.begin < text.end; ++text.begin) {
+        const char c = source.At(text.begin);
+        if (before == '\r' && c == '\n') {
+            pairs = true;
+        } else if (before == '\r') {
+            ++lone;
+        }
+        before = c;
+    }
+    return pairs ? lone + (before == '\r' ? 1 : 0) : 0;
+}
+
+// Where the run of address bytes that ends the text begins.
+std::size_t RunStart(std::string_view text) {
+    const auto outside = std::ranges::find_if(text.rbegin(), text.rend(), IsOutsideAddress);
+    return static_cast<std::size_t>(text.rend() - outside);
+}
+
+// Whether the text from `at` on begins a line, as the buffer's addresses are counted. `lineStart`: the text does.
+bool BeginsLine(std::string_view text, std::size_t at, bool lineStart) {
+    return at == 0 ? lineStart : text[at - 1] == '\n';
+}
+
+// The longest reading of the text from `from` on that is an address that the buffer holds elsewhere, as `count`
+// counts them. `lineStart`: the text begins a line.
+template <typename Count>
+std::optional<std::size_t> KnownReading(std::string_view text, std::size_t from, bool lineStart, Count count) {
+    for (std::size_t at = std::max(from, text.size() - std::min(text.size(), kLongestKnown)); at < text.size(); ++at) {
+        const std::string_view reading = text.substr(at);
+        if (IsWellFormedAddress(reading) && count(reading, BeginsLine(text, at, lineStart)) > 0) return at;
+    }
+    return std::nullopt;
 }
 
 bool TakeCandidate(CallHeader& header) {
@@ -61,9 +126,68 @@ bool CallHeader::HasSoundMessageId() const {
     return id.size() <= kLongestMessageId && id.find('@') != kNowhere;
 }
 
+bool CallHeader::HasWellFormedRecipient() const { return IsWellFormedAddress(lines[kRecipient].text); }
+
+bool IsWellFormedAddress(std::string_view to) {
+    if (std::ranges::any_of(to, IsOutsideAddress)) return false;
+    if (to.starts_with('/')) return to.size() > 1;
+    const auto at = to.find('@');
+    return at != 0 && at != kNowhere && to.find('@', at + 1) == kNowhere && to.find('.', at) != kNowhere &&
+           to.find('/') == kNowhere;
+}
+
 std::optional<std::int64_t> CallHeader::BodyLength() const {
     const std::int32_t length = ValueOf(lines[kLength].text);
     return length < 0 ? std::nullopt : std::optional<std::int64_t>(length);
+}
+
+int KnownAddresses::Elsewhere(std::string_view address, bool self) {
+    if (!gathered_) Gather();
+    const auto found = counts_.find(std::hash<std::string_view>{}(address));
+    return found == counts_.end() ? 0 : found->second - (self ? 1 : 0);
+}
+
+int KnownAddresses::NameElsewhere(std::string_view address, bool self) {
+    if (!gathered_) Gather();
+    const auto at = address.find('@');
+    if (address.starts_with('/') || at == kNowhere) return 0;
+    const auto found = names_.find(std::hash<std::string_view>{}(address.substr(0, at)));
+    return found == names_.end() ? 0 : found->second - (self ? 1 : 0);
+}
+
+void KnownAddresses::Gather() {
+    gathered_ = true;
+    std::string run;  // the address bytes that a line begins with, up to the byte at hand
+    bool inRun = true;
+    const auto count = [&](char behind) {
+        if (behind != '\r' && behind != '\n' && behind != ' ' && behind != '\0') return;
+        if (!IsWellFormedAddress(run)) return;
+        if (counts_.size() >= kMostKnown) {
+            complete_ = false;
+            return;
+        }
+        const std::string_view address = run;
+        ++counts_[std::hash<std::string_view>{}(address)];
+        if (!address.starts_with('/')) ++names_[std::hash<std::string_view>{}(address.substr(0, address.find('@')))];
+    };
+    for (std::int64_t offset = 0; offset < source_.size() && complete_;) {
+        const std::string_view block = source_.Front({offset, source_.size()});
+        for (const char c : block) {
+            if (!IsOutsideAddress(c)) {
+                if (inRun && run.size() < kLongestKnown) {
+                    run += c;
+                } else {
+                    inRun = false;
+                }
+                continue;
+            }
+            if (inRun) count(c);
+            run.clear();
+            inRun = IsLineEnd(c);
+        }
+        offset += std::ssize(block);
+    }
+    if (inRun) count('\0');
 }
 
 bool ReadCallHeader(Source& source, std::int64_t offset, CallHeader& header) {
@@ -72,6 +196,127 @@ bool ReadCallHeader(Source& source, std::int64_t offset, CallHeader& header) {
         offset = line.next;
     }
     return true;
+}
+
+bool IsSoundHeaderAt(Source& source, std::int64_t offset) {
+    CallHeader header;
+    return ReadCallHeader(source, offset, header) && header.IsSound();
+}
+
+void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName) {
+    const CallLine& line = header.lines[CallHeader::kRecipient];
+    FitRecipient(header, known, byName, std::ssize(line.text) == line.place.end - line.place.begin);
+}
+
+void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool lineStart) {
+    CallLine& first = header.lines[CallHeader::kRecipient];
+    const std::size_t run = RunStart(first.text);
+    std::size_t from = first.text.find('/', run);
+    if (from == kNowhere) from = run;
+    const std::string_view text = first.text;
+    const auto elsewhere = [&known](std::string_view reading, bool self) { return known.Elsewhere(reading, self); };
+    const auto byItsName = [&known](std::string_view reading, bool self) { return known.NameElsewhere(reading, self); };
+    if (from < text.size() && elsewhere(text.substr(from), BeginsLine(text, from, lineStart)) == 0) {
+        const auto found = KnownReading(text, run, lineStart, elsewhere);
+        if (found) {
+            from = *found;
+        } else if (byName && byItsName(text.substr(from), BeginsLine(text, from, lineStart)) == 0) {
+            from = KnownReading(text, run, lineStart, byItsName).value_or(from);
+        }
+    }
+    first.text.erase(0, from);
+    first.place.begin = first.place.end - std::ssize(first.text);
+}
+
+bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& previous, const CallHeader& header) {
+    const std::int64_t floor = previous.bodyStart();
+    const std::int64_t start = header.start();
+    if (start <= floor) return true;
+    // The address bytes in front of it in its line.
+    const std::int64_t bound = std::max(floor, start - kKeptOfLine);
+    std::int64_t runBegin = start;
+    while (runBegin > bound && !IsOutsideAddress(source.At(runBegin - 1))) --runBegin;
+    const bool lineStart = runBegin == floor || (runBegin > bound && IsLineEnd(source.At(runBegin - 1)));
+    std::string line;
+    source.AppendTo(line, {runBegin, start});
+    const std::size_t at = line.size();
+    line += header.lines[CallHeader::kRecipient].text;
+
+    // The reading where the length lands is an address that the buffer holds nowhere else, while
+    // the whole address bytes of its line make one that it holds, or begin with a user's name that
+    // it holds. (A shorter reading tells nothing: the buffer may hold "X@Y.DE" and "MAX@Y.DE".)
+    const bool wellFormed = header.HasWellFormedRecipient();
+    const std::size_t slash = line.find('/');
+    const std::size_t widest = slash == kNowhere ? 0 : slash;
+    if (wellFormed && widest < at && IsWellFormedAddress(std::string_view(line).substr(widest)) && known.Complete()) {
+        const std::string_view reading = std::string_view(line).substr(at);
+        const std::string_view whole = std::string_view(line).substr(widest);
+        const bool itself = BeginsLine(line, at, lineStart);
+        const bool wholeItself = BeginsLine(line, widest, lineStart);
+        if (known.Elsewhere(reading, itself) == 0 &&
+            (known.Elsewhere(whole, wholeItself) > 0 ||
+             (known.NameElsewhere(reading, itself) == 0 && known.NameElsewhere(whole, wholeItself) > 0))) {
+            return false;
+        }
+    }
+    const bool atLineStart = IsLineEnd(source.At(start - 1));
+    if (wellFormed && (atLineStart || previous.lines[CallHeader::kType].text != "T")) return true;
+    CallHeader whole = header;
+    CallLine& first = whole.lines[CallHeader::kRecipient];
+    first.text = line;
+    first.place.begin = runBegin;
+    FitRecipient(whole, known, false, lineStart);
+    if (!whole.HasWellFormedRecipient()) return true;
+    if (!wellFormed) return whole.start() == start;
+    // A text that lost line feeds has as many lone CRs as its length runs late.
+    return whole.start() >= start || LoneCrs(source, {floor, whole.start()}) != start - whole.start();
+}
+
+bool FindFittingHeader(Source& source, KnownAddresses& known, std::int64_t offset,
+                       const std::function<bool(const CallHeader&)>& fits, CallHeader& header) {
+    // The last eight lines, the oldest at `first`.
+    CallHeader window;
+    if (!ReadCallHeader(source, offset, window)) return false;
+    for (std::size_t first = 0;; first = (first + 1) % CallHeader::kLineCount) {
+        const auto line = [&](std::size_t index) -> CallLine& {
+            return window.lines[(first + index) % CallHeader::kLineCount];
+        };
+        if (IsType(line(CallHeader::kType))) {
+            for (std::size_t index = 0; index < CallHeader::kLineCount; ++index) header.lines[index] = line(index);
+            FitRecipient(header, known, true);
+            if (!header.lines[CallHeader::kRecipient].text.empty() && header.IsSound() && header.BodyLength() &&
+                fits(header)) {
+                return true;
+            }
+        }
+        if (!ReadLine(source, line(CallHeader::kLength).next, line(0))) return false;
+    }
+}
+
+bool BeginsLikeHeader(Source& source, std::int64_t offset) {
+    CallHeader header;
+    for (std::size_t read = 0; read <= CallHeader::kDate; ++read) {
+        if (!ReadLine(source, read == 0 ? offset : header.lines[read - 1].next, header.lines[read])) return false;
+    }
+    const std::string& date = header.lines[CallHeader::kDate].text;
+    if (date.size() == kDateLength && date.find_first_not_of("0123456789") == kNowhere) return true;
+    // Or a recipient that begins right there, and a sender two lines on.
+    const std::string_view sender = header.lines[CallHeader::kSender].text;
+    return (offset == 0 || IsOutsideAddress(source.At(offset - 1))) && header.HasWellFormedRecipient() &&
+           !sender.starts_with('/') && IsWellFormedAddress(sender.substr(0, sender.find(' ')));
+}
+
+std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset) {
+    CallLine line;
+    for (std::size_t read = 0; read < kMostDamagedLines; ++read, offset = line.next) {
+        if (!ReadLine(source, offset, line)) return std::nullopt;
+        if (read + 1 < kFewestDamagedLines || !IsDigits(line.text)) continue;
+        const std::int64_t end = line.next + ValueOf(line.text);
+        if (end > line.next && (end == source.size() || (end < source.size() && IsSoundHeaderAt(source, end)))) {
+            return Stretch{line.next, end};
+        }
+    }
+    return std::nullopt;
 }
 
 bool FindCallHeader(Source& source, std::int64_t offset, CallHeader& header) {

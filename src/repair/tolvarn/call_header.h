@@ -3,8 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "repair/buffer_files.h"
 
@@ -28,12 +31,75 @@ struct CallHeader {
     bool IsSound() const;
     bool HasSoundSender() const;
     bool HasSoundMessageId() const;
+    // An area name, or a name, an "@" and a system with its domain.
+    bool HasWellFormedRecipient() const;
     // Nothing for a length that is negative or beyond 31 bits.
     std::optional<std::int64_t> BodyLength() const;
 };
 
+// An area name, or a name, an "@" and a system with its domain.
+bool IsWellFormedAddress(std::string_view text);
+
+// The addresses with which lines of the buffer begin (recipients, senders, quotes), and how often, and their users'
+// names. A recipient that a length reads a few bytes late is one that the buffer holds nowhere else, while the whole
+// address bytes of its line are one that it holds. Gathered in one pass over the buffer when first asked.
+class KnownAddresses {
+public:
+    explicit KnownAddresses(Source& source) : source_(source) {}
+    // How many lines begin with `address`, but for the one that begins at `self`, if any.
+    int Elsewhere(std::string_view address, bool self);
+    // The same for the name in front of the "@" of a user's address.
+    int NameElsewhere(std::string_view address, bool self);
+    // False when the buffer holds too many different addresses for all of them to be counted.
+    bool Complete() {
+        if (!gathered_) Gather();
+        return complete_;
+    }
+
+private:
+    void Gather();
+
+    Source& source_;
+    bool gathered_ = false;
+    bool complete_ = true;
+    // By the hash of the address, and of a user's name.
+    std::unordered_map<std::size_t, int> counts_;
+    std::unordered_map<std::size_t, int> names_;
+};
+
 // False when the file ends inside the header.
 [[nodiscard]] bool ReadCallHeader(Source& source, std::int64_t offset, CallHeader& header);
+// Whether a sound header begins at `offset`.
+[[nodiscard]] bool IsSoundHeaderAt(Source& source, std::int64_t offset);
+
+// Moves the start of the first line to where a recipient can begin in it: on an address that the
+// buffer holds elsewhere, else (`byName`) on a user's name that it holds elsewhere, else behind the
+// last byte that no address holds, and on the slash of an area name that other bytes cling to.
+void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName);
+// The same for a first line whose text begins a line of the buffer or not.
+void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool lineStart);
+
+// Whether a header that the body in front of it clings to begins where the length of the message
+// in front lands. Where a body lost or gained bytes, its length lands inside the next recipient or
+// in front of it: then what is read there is an address that the buffer holds nowhere else while the
+// whole address bytes of its line are one that it holds, or it is no address while the whole
+// line holds one, or a text that lost line feeds has as many lone CRs as there are bytes of the
+// address in front of it.
+[[nodiscard]] bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& previous,
+                                 const CallHeader& header);
+
+// Calls `fits` for each sound header that can begin at a line from `offset` on, its recipient
+// fitted, until one fits; that one is `header`. False when none does.
+[[nodiscard]] bool FindFittingHeader(Source& source, KnownAddresses& known, std::int64_t offset,
+                                     const std::function<bool(const CallHeader&)>& fits, CallHeader& header);
+
+// Where the body of a damaged message that begins at `offset` begins and ends: its header is one of
+// two to ten lines whose last is a length that lands exactly on a sound header or the end of the file.
+[[nodiscard]] std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset);
+
+// Whether the fourth line from `offset` on is a date, as that of a header, or a recipient begins
+// right at `offset` with a sender two lines on.
+[[nodiscard]] bool BeginsLikeHeader(Source& source, std::int64_t offset);
 
 // The first header from `offset` on that is beyond doubt, with what clings to the front of its
 // recipient cut off.

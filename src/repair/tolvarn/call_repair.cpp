@@ -1,42 +1,60 @@
 #include "repair/tolvarn/call_repair.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
 #include <utility>
+#include <vector>
+
+#include "repair/resync.h"
 
 namespace vlm::repair {
 namespace {
 
-// A message's length is trusted only once a sound header, or the end of the file, is seen behind it.
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsOutsideRecipient(char c) { return c == ' ' || c == '\n' || (c >= 'a' && c <= 'z'); }
+
+// A message's length is trusted only once a sound header that begins where it lands, or the end of
+// the file, is seen behind it. Where it is not, the damaged stretch is read again as the chain of
+// messages whose lengths explain its bytes best.
 class CallRepair {
 public:
     CallRepair(Source& input, Sink& output, const CallRepairOptions& options, CallRepairUser& user)
         : input_(input), output_(output), options_(options), user_(user) {}
 
     CallRepairCounts Run() {
-        bool more = input_.size() > 0 && ReadFirst();
+        bool more = ReadFirst();
         while (more && !(counts_.aborted = user_.WantsAbort())) more = Advance();
         return counts_;
     }
 
 private:
     bool ReadFirst() {
+        if (IsPadding(0)) return CopyPadding(0);
         counts_.messages = 1;
-        if (!ReadCallHeader(input_, 0, next_)) return DropRest(0);
-        return next_.IsSound() ? Take() : Resynchronise(0, 0);
+        if (ReadCallHeader(input_, 0, next_) && next_.IsSound()) return Take();
+        return Resynchronise(std::nullopt);
     }
 
     // Settles the current message. False when no other follows.
     bool Advance() {
         const auto length = current_.BodyLength();
-        if (!length) return Resynchronise(current_.start(), current_.bodyStart());
-        const std::int64_t end = current_.bodyStart() + *length;
-        if (end > input_.size()) return DropRest(current_.start());
+        const std::int64_t end = length ? current_.bodyStart() + *length : input_.size() + 1;
+        if (end <= input_.size() && IsPadding(end)) {
+            Deliver(end);
+            return CopyPadding(end);
+        }
+        if (end < input_.size() && LandsOnSoundHeader(current_, end, next_)) {
+            Deliver(end);
+            ++counts_.messages;
+            return Take();
+        }
+        return Resynchronise(end);
+    }
 
-        const bool whole = end < input_.size() && ReadCallHeader(input_, end, next_);
-        if (whole && !next_.IsSound()) return Resynchronise(current_.start(), current_.bodyStart());
-        Deliver(end);
-        if (end == input_.size()) return false;
-        ++counts_.messages;
-        return whole ? Take() : DropRest(end);
+    // Whether a sound header that begins where the length of `header` lands is read at `end`, into `there`.
+    bool LandsOnSoundHeader(const CallHeader& header, std::int64_t end, CallHeader& there) {
+        return ReadCallHeader(input_, end, there) && there.IsSound() && BeginsItsLine(input_, known_, header, there);
     }
 
     bool Take() {
@@ -59,11 +77,179 @@ private:
         output_.Copy(input_, {current_.bodyStart(), end});
     }
 
-    bool Resynchronise(std::int64_t damageStart, std::int64_t searchStart) {
-        const bool found = FindCallHeader(input_, searchStart, next_);
-        Drop({damageStart, found ? next_.start() : input_.size()}, "Neu aufsetzen...");
-        if (found) ++counts_.messages;
-        return found && Take();
+    // The current message's length, landing at `end` (if it has one), met no sound header that
+    // begins where it lands. The stretch behind ends where the first header whose length lands
+    // exactly on a sound header (or the end of the file) lands; the chain of messages through it is
+    // the one that explains its bytes best. Where no length fits, the first header that passes
+    // every check is taken.
+    bool Resynchronise(std::optional<std::int64_t> end) {
+        const std::int64_t from = end ? current_.bodyStart() : 0;
+        if (from >= noFitFrom_) return Fallback(end);
+        Places places;
+        places.Add(current_, end ? Landing(current_) : -1, end.has_value());
+        if (!end) places.starts.front() = {.start = 0, .bodyStart = 0};
+        auto landed = end && *end < input_.size() ? std::optional(LookAt(*end)) : std::nullopt;
+        std::int64_t stretchEnd = input_.size();
+        CallHeader found;
+        const auto fits = [&](const CallHeader& header) {
+            if (landed && header.HasWellFormedRecipient()) landed->Note(header);
+            const std::int64_t landing = Landing(header);
+            CallHeader there;
+            if (landing != input_.size() && (landing < 0 || !LandsOnSoundHeader(header, landing, there))) return false;
+            stretchEnd = landing;
+            return true;
+        };
+        if (!FindFittingHeader(input_, known_, from, fits, found)) {
+            noFitFrom_ = from;
+            return Fallback(end);
+        }
+        places.Add(found, stretchEnd, found.HasWellFormedRecipient());
+        if (landed && *end < stretchEnd && !landed->inWholeHeader) AddDamagedMessage(*landed, stretchEnd, places);
+        return Follow(Resync_ChooseChain(places.starts, stretchEnd), places, stretchEnd);
+    }
+
+    // The places where a header could begin, and the headers read there.
+    struct Places {
+        std::vector<MessageStart> starts;
+        std::vector<CallHeader> headers;
+
+        void Add(const CallHeader& header, std::int64_t landing, bool whole) {
+            starts.push_back({header.start(), header.bodyStart(), landing, whole});
+            headers.push_back(header);
+        }
+    };
+
+    // Where a length lands that met no sound header there, and what the whole headers found behind
+    // the message say about it.
+    struct LandingPlace {
+        std::int64_t offset;
+        std::int64_t lineEnd;
+        // Of a damaged message there, as its own length line says.
+        std::optional<Stretch> body;
+        // The length missed a whole header that it lands inside of.
+        bool inWholeHeader = false;
+        // A whole header whose recipient ends the line that the length lands in, behind it.
+        std::optional<std::int64_t> recipientBehind;
+        // The whole header whose length line the damaged message's is.
+        std::optional<CallHeader> lengthLineOwner;
+
+        void Note(const CallHeader& whole) {
+            const auto inside = [&whole](std::int64_t at) { return at > whole.start() && at < whole.bodyStart(); };
+            inWholeHeader = inWholeHeader || inside(offset);
+            if (whole.start() > offset && whole.lines[CallHeader::kRecipient].place.end == lineEnd) {
+                recipientBehind = whole.start();
+            }
+            if (body && inside(body->begin - 1)) lengthLineOwner = whole;
+        }
+    };
+
+    LandingPlace LookAt(std::int64_t offset) {
+        return {
+            .offset = offset, .lineEnd = input_.Find(offset, IsLineEnd), .body = DamagedMessageBody(input_, offset)};
+    }
+
+    // Where the current message's length lands, a damaged message may begin: one whose header
+    // begins as a header does, or whose length lands exactly on a sound header, which then begins
+    // right there, even where the text in front of it clings to its recipient. Bytes in front of a
+    // whole header's recipient in its line are what damage left there.
+    void AddDamagedMessage(const LandingPlace& landed, std::int64_t stretchEnd, Places& places) {
+        const CallHeader damaged = DamagedPlace(landed.offset);
+        if (landed.recipientBehind) return places.Add(damaged, *landed.recipientBehind, false);
+        // A length line of a whole header is that header's, unless a stray CR split its recipient; and
+        // no message runs across the sound header where the stretch ends.
+        auto body = landed.body;
+        if (landed.lengthLineOwner && !SplitsRecipient(landed.offset, *landed.lengthLineOwner)) body.reset();
+        if (body && body->end > stretchEnd) body.reset();
+        if (!body && !BeginsLikeHeader(input_, landed.offset)) return;
+        places.Add(damaged, body ? body->end : -1, false);
+        CallHeader behind;
+        if (body && body->end < input_.size() && ReadCallHeader(input_, body->end, behind)) {
+            places.Add(behind, Landing(behind), behind.HasWellFormedRecipient());
+        }
+    }
+
+    // Whether the line at `offset`, ended by a CR without an LF, and the whole line behind it, which
+    // ends in the header's recipient, make one address: a stray CR parted them.
+    bool SplitsRecipient(std::int64_t offset, const CallHeader& header) {
+        CallHeader joined;
+        if (!ReadCallHeader(input_, offset, joined)) return false;
+        const CallLine &front = joined.lines[0], &rest = joined.lines[1];
+        const bool parted = !front.text.empty() && front.next == front.place.end + 1;
+        if (!parted || rest.place.end != header.lines[CallHeader::kRecipient].place.end) return false;
+        joined.lines[0].text = front.text + rest.text;
+        return joined.HasWellFormedRecipient();
+    }
+
+    static CallHeader DamagedPlace(std::int64_t offset) {
+        CallHeader damaged;
+        damaged.lines.front().place = {offset, offset};
+        damaged.lines.back().next = offset + 1;
+        return damaged;
+    }
+
+    // Delivers the whole messages of the chain whose lengths fit, drops the rest, and goes on with
+    // the sound header where the stretch ends.
+    bool Follow(const std::vector<std::size_t>& chain, const Places& places, std::int64_t stretchEnd) {
+        for (std::size_t k = 0; k < chain.size(); ++k) {
+            const MessageStart& place = places.starts[chain[k]];
+            const std::int64_t until = k + 1 < chain.size() ? places.starts[chain[k + 1]].start : stretchEnd;
+            if (k > 0) ++counts_.messages;
+            if (k > 0 && place.whole) {
+                next_ = places.headers[chain[k]];
+                Take();
+            }
+            if (place.whole && place.next == until) {
+                Deliver(until);
+            } else if (until > place.start) {
+                Drop({place.start, until}, until == input_.size() ? "Datei-Ende" : "Neu aufsetzen...");
+            }
+        }
+        if (stretchEnd == input_.size() || !ReadCallHeader(input_, stretchEnd, next_)) return false;
+        ++counts_.messages;
+        return Take();
+    }
+
+    // Nothing behind has a length that fits. The current message stands where its length lands on
+    // a damaged message that is cut off by the end of the file, ends on a sound header or begins as
+    // a header does; the next header that passes every check ends that.
+    bool Fallback(std::optional<std::int64_t> end) {
+        const std::int64_t damageStart = end ? current_.start() : 0;
+        if (end && *end < input_.size()) {
+            const auto body = DamagedMessageBody(input_, *end);
+            const auto damagedEnd = body ? std::optional(body->end) : std::nullopt;
+            const bool cutOff = !ReadCallHeader(input_, *end, next_) && BeginsWithRecipient(*end);
+            if (damagedEnd || cutOff || BeginsLikeHeader(input_, *end)) {
+                Deliver(*end);
+                ++counts_.messages;
+                const std::int64_t lineEnd = input_.Find(*end, IsLineEnd);
+                const std::int64_t behind =
+                    lineEnd + (input_.At(lineEnd) == '\r' && input_.At(lineEnd + 1) == '\n' ? 2 : 1);
+                const std::int64_t until = damagedEnd                                         ? *damagedEnd
+                                           : !cutOff && FindCallHeader(input_, behind, next_) ? next_.start()
+                                                                                              : input_.size();
+                Drop({*end, until}, until == input_.size() ? "Datei-Ende" : "Neu aufsetzen...");
+                if (until == input_.size() || !ReadCallHeader(input_, until, next_)) return false;
+                ++counts_.messages;
+                return Take();
+            }
+        }
+        if (!FindCallHeader(input_, end ? current_.bodyStart() : 0, next_)) return DropRest(damageStart);
+        Drop({damageStart, next_.start()}, "Neu aufsetzen...");
+        ++counts_.messages;
+        return Take();
+    }
+
+    // Whether the line at `offset` passes as a recipient as far as the file goes.
+    bool BeginsWithRecipient(std::int64_t offset) {
+        const std::int64_t end = input_.Find(offset, [](char c) { return c == '\r' || IsOutsideRecipient(c); });
+        return end > offset && (end == input_.size() || input_.At(end) == '\r');
+    }
+
+    // Where the header's length says that the next message begins; -1 beyond the end of the file.
+    std::int64_t Landing(const CallHeader& header) const {
+        const auto length = header.BodyLength();
+        const std::int64_t landing = length ? header.bodyStart() + *length : -1;
+        return landing <= input_.size() ? landing : -1;
     }
 
     bool DropRest(std::int64_t start) {
@@ -77,13 +263,26 @@ private:
         user_.ErrorFile().Copy(input_, damage);
     }
 
+    // Line ends and Ctrl-Z that DOS tools leave behind the last message are no message.
+    bool IsPadding(std::int64_t offset) {
+        return input_.Find(offset, [](char c) { return c != '\r' && c != '\n' && c != '\x1A'; }) == input_.size();
+    }
+
+    bool CopyPadding(std::int64_t offset) {
+        output_.Copy(input_, {offset, input_.size()});
+        return false;
+    }
+
     Source& input_;
     Sink& output_;
     const CallRepairOptions& options_;
     CallRepairUser& user_;
+    KnownAddresses known_{input_};
     CallHeader current_;
     CallHeader next_;
     CallRepairCounts counts_;
+    // No header from here on has a length that fits.
+    std::int64_t noFitFrom_ = std::numeric_limits<std::int64_t>::max();
 };
 
 }  // namespace

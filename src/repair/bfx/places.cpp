@@ -1,0 +1,504 @@
+#include "repair/bfx/places.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "repair/bfx/header.h"
+
+namespace vlm::repair {
+namespace {
+
+constexpr std::size_t kExaminedCharacters = 253;
+// A damaged header still has this many of the mandatory kinds, a whole one all of them but one.
+constexpr std::size_t kDamagedMandatory = 4;
+constexpr std::size_t kWholeMandatory = kMandatoryKinds.size() - 1;
+// Where a length points, it vouches for a header that damage hit harder.
+constexpr std::size_t kPointedMandatory = 2;
+// Where a stretch ends, a header with more lines than this is not confirmed.
+constexpr std::size_t kMostConfirmedLines = 200;
+
+bool IsNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           c == '.' || c == '/';
+}
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Names are short: a search of its own finds the colon sooner than the library's.
+std::size_t ColonFrom(std::string_view text, std::size_t from) {
+    const auto colon = std::ranges::find(text.substr(std::min(from, text.size())), ':');
+    return colon == text.end() ? std::string_view::npos : static_cast<std::size_t>(colon - text.begin());
+}
+
+bool IsWriterColon(std::string_view text, std::size_t colon) {
+    return colon + 1 == text.size() || text[colon + 1] == ' ' || text[colon + 1] == '\t';
+}
+
+// A line as a header's first or later line.
+struct Named {
+    Kind kind = Kind::Unknown;
+    bool named = false;                  // it holds a colon
+    bool wellNamed = false;              // a name as the writers make them: a letter, then letters, digits and -_./
+    bool writerForm = false;             // its first colon stands in front of a blank, a TAB or the line's end
+    bool damaged = false;                // a control character, or a stray separator ends it
+    bool cut = false;                    // a stray separator ends it
+    bool text = false;                   // no name and no damage: a body's line, as no header holds one
+    bool glued = false;                  // one of the format's names and its colon stand inside: two lines in one
+    std::optional<std::int32_t> length;  // of a LEN line
+};
+
+// `controls`: whether the text holds a control character, where that is known already. Into `line`, which the
+// caller reads from its own place.
+void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, Named& line) {
+    line = {};
+    line.cut = strayEnd;
+    const bool control = controls.value_or(false) || (!controls && HasControl(text));
+    line.damaged = strayEnd || control;
+    const std::size_t colon = ColonFrom(text, 0);
+    if (colon == std::string_view::npos) {
+        line.text = !strayEnd && !control;
+        return;
+    }
+    const std::string_view name = text.substr(0, colon);
+    line.named = true;
+    line.kind = KindOfName(name);
+    line.wellNamed = !name.empty() && IsLetter(name.front()) && std::ranges::all_of(name, IsNameCharacter);
+    line.writerForm = IsWriterColon(text, colon);
+    if (line.kind == Kind::Length) line.length = LenientNumber(text.substr(colon + 1));
+}
+
+// Where a name may begin inside the line, to which the end of a body clings ("see:ABS: ...", "EMP: /A/BEDA: ..."):
+// in front of a colon that a blank, a TAB or the line's end follows, the longest name of the format that ends there, or
+// else the last capital behind a small letter among the name characters in front ("BoxX-Q.V"), or their first.
+// Not at the line's start.
+struct Inside {
+    std::size_t at;
+    bool known;  // a name of the format
+};
+
+std::vector<Inside> NamesInside(std::string_view text) {
+    std::vector<Inside> found;
+    for (std::size_t colon = ColonFrom(text, 0); colon != std::string_view::npos; colon = ColonFrom(text, colon + 1)) {
+        if (!IsWriterColon(text, colon)) continue;
+        std::size_t run = colon;
+        while (run > 0 && IsNameCharacter(text[run - 1])) --run;
+        const std::string_view name = text.substr(run, colon - run);
+        std::size_t known = FormatNameAtEnd(name);
+        // A dash joins a writer's own name to one of the format's ("X-Mailer").
+        if (known > 0 && known < name.size() && name[name.size() - known - 1] == '-') known = 0;
+        const auto capital = [&](std::size_t at) { return text[at] >= 'A' && text[at] <= 'Z'; };
+        const auto small = [&](std::size_t at) { return text[at] >= 'a' && text[at] <= 'z'; };
+        if (known == 0) {
+            // A word in capitals or one that begins with a capital, behind a word of small letters ("BoxX-Q.V")
+            // or else at the front of the name characters.
+            std::size_t at = run;
+            for (std::size_t i = run + 1; i < colon; ++i) {
+                if (capital(i) && small(i - 1)) at = i;
+            }
+            if (at > 0 && at < colon && capital(at)) found.push_back({at, false});
+        } else if (colon > known && text[colon - known - 1] != ' ' && text[colon - known - 1] != '\t') {
+            // A blank in front parts the words of a text, as a quote's ("> EMP: ..."); a body's end clings.
+            found.push_back({colon - known, true});
+        }
+    }
+    return found;
+}
+
+struct Line {
+    std::int64_t begin = 0;
+    Named whole;  // read from its start
+    struct Begin {
+        std::int64_t start;
+        Named first;
+        bool known;
+    };
+    std::vector<Begin> inside;   // where a name begins inside it, and the line from there
+    bool pointed = false;        // a length leads to its start
+    bool pointedInside = false;  // or inside it, and the line from there
+    bool unknownName = false;    // its own name, in front of any that stands inside, is none of the format's
+    Named fromPointed;
+    std::string value;  // of a LEN line
+};
+
+// The last lines read, up to as many as are examined, the oldest first; a line that comes in takes the storage of the
+// one that goes.
+class Block {
+public:
+    bool empty() const { return count_ == 0; }
+    std::size_t size() const { return count_; }
+    const Line& operator[](std::size_t k) const { return lines_[(first_ + k) % kExaminedLines]; }
+    const Line& back() const { return (*this)[count_ - 1]; }
+    Line& operator[](std::size_t k) { return lines_[(first_ + k) % kExaminedLines]; }
+    void clear() { first_ = count_ = 0; }
+    // A line behind the others, cleared.
+    Line& Add() {
+        if (lines_.empty()) lines_.resize(kExaminedLines);
+        Line& line = lines_[(first_ + count_) % kExaminedLines];
+        if (count_ == kExaminedLines) {
+            first_ = (first_ + 1) % kExaminedLines;
+        } else {
+            ++count_;
+        }
+        line.inside.clear();
+        line.value.clear();
+        line.pointed = line.pointedInside = line.unknownName = false;
+        return line;
+    }
+
+private:
+    std::vector<Line> lines_;
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
+};
+
+// What the lines of a header from one of them on up to its empty line hold.
+struct Tally {
+    std::array<int, kHeaderKinds.size()> counts{};
+    int repeats = 0;
+    int faults = 0;  // lines without a name, or with one that no writer makes, or that damage hit
+    int text = 0;    // lines of a body
+    std::optional<std::int32_t> length;
+    bool hasLength = false;
+
+    void Add(const Named& line, int step) {
+        const auto kind = static_cast<std::size_t>(line.kind);
+        if (line.named) {
+            const bool single = !Describe(line.kind).mayRepeat;
+            repeats -= single && counts[kind] > 1;
+            counts[kind] += step;
+            repeats += single && counts[kind] > 1;
+        }
+        faults += step * (!line.named || !line.wellNamed || line.damaged || line.glued);
+        text += step * line.text;
+    }
+    std::size_t Mandatory() const {
+        return std::ranges::count_if(kMandatoryKinds,
+                                     [&](Kind kind) { return counts[static_cast<std::size_t>(kind)] > 0; });
+    }
+};
+
+class Collector {
+public:
+    Collector(Source& source, std::int64_t from, std::int64_t pointed)
+        : source_(source), from_(from), pointed_(pointed) {}
+
+    Places Collect() {
+        for (std::int64_t offset = from_; offset < source_.size();) {
+            // Mostly, the line and what ends it are at hand in the bytes that the source has read.
+            const std::string_view bytes = source_.Front({offset, source_.size()});
+            bool controls = false;
+            if (const std::size_t at = LineEndIn(bytes, controls); at > 0 && at + 1 < bytes.size()) {
+                const bool pair = bytes[at] == '\r' && bytes[at + 1] == '\n';
+                const std::size_t examined = std::min(at, static_cast<std::size_t>(kExaminedCharacters));
+                text_.assign(bytes.substr(0, examined));
+                Take(offset, offset + static_cast<std::int64_t>(at), !pair,
+                     examined == at ? std::optional(controls) : std::nullopt);
+                offset += static_cast<std::int64_t>(at + (pair ? 2 : 1));
+                continue;
+            }
+            const std::int64_t end = source_.Find(offset, IsLineEnd);
+            if (end == source_.size()) {
+                // A header that damage left without its empty line may run to the end of the file.
+                text_.clear();
+                source_.AppendTo(text_,
+                                 {offset, std::min(end, offset + static_cast<std::int64_t>(kExaminedCharacters))});
+                Take(offset, end, true);
+                break;
+            }
+            const bool pair = source_.At(end) == '\r' && source_.At(end + 1) == '\n';
+            const bool stray = !pair && !(source_.At(end) == '\r' && end + 1 == source_.size());
+            const std::int64_t next = end + (pair ? 2 : 1);
+            if (end > offset) {
+                text_.clear();
+                source_.AppendTo(text_,
+                                 {offset, std::min(end, offset + static_cast<std::int64_t>(kExaminedCharacters))});
+                Take(offset, end, stray);
+            } else {
+                // An empty line that a stray separator made, or that stands behind a line that one ended, may end
+                // the header, or damage made it inside: the lines behind it may still be the header's.
+                const bool doubtful = stray || (!block_.empty() && block_.back().whole.cut);
+                if (!block_.empty() && Settle(next)) return std::move(places_);
+                if (!doubtful) block_.clear();
+            }
+            offset = next;
+        }
+        places_.end = source_.size();
+        if (!block_.empty()) {
+            countBack_ = true;
+            static_cast<void>(Settle(source_.size()));
+        }
+        return std::move(places_);
+    }
+
+private:
+    // `controls`: whether the text read holds a control character, where that is known already.
+    void Take(std::int64_t begin, std::int64_t end, bool stray, std::optional<bool> controls = std::nullopt) {
+        const bool rest = !block_.empty() && block_.back().whole.cut;
+        Line& line = block_.Add();
+        line.begin = begin;
+        Judge(text_, stray, controls, line.whole);
+        line.pointed = begin == pointed_;
+        // The rest of a line that a stray separator cut is no body's line, and a LEN line's value goes on in it.
+        if (rest) {
+            line.whole.text = false;
+            if (Line& cut = block_[block_.size() - 2]; cut.whole.kind == Kind::Length && !line.whole.named)
+                cut.whole.length = LenientNumber(cut.value + text_);
+        }
+        if (line.whole.kind == Kind::Length) line.value = text_.substr(text_.find(':') + 1);
+        if (pointed_ > begin && pointed_ - begin < std::ssize(text_)) {
+            line.pointedInside = true;
+            Judge(std::string_view(text_).substr(static_cast<std::size_t>(pointed_ - begin)), stray,
+                  controls == false ? controls : std::nullopt, line.fromPointed);
+        }
+        // A header's first line that clings to a long body's end is that line's end.
+        const std::int64_t tail = std::max(begin, end - static_cast<std::int64_t>(kExaminedCharacters));
+        if (tail > begin) {
+            text_.clear();
+            source_.AppendTo(text_, {tail, end});
+            controls.reset();
+        }
+        line.unknownName = line.whole.kind == Kind::Unknown;
+        for (const auto [at, known] : NamesInside(text_)) {
+            Line::Begin& begins = line.inside.emplace_back();
+            begins.start = tail + static_cast<std::int64_t>(at);
+            begins.known = known;
+            Judge(std::string_view(text_).substr(at), stray, controls == false ? controls : std::nullopt, begins.first);
+            // Read from in front, the line is the one that begins at that name, behind bytes that are not its own.
+            if (known && !line.whole.glued && line.unknownName) {
+                line.whole.kind = line.inside.back().first.kind;
+                line.whole.length = line.inside.back().first.length;
+            }
+            line.whole.glued |= known;
+        }
+    }
+
+    // The readings of a block of lines whose empty line ends at `bodyStart`. True when a whole one leads on to a
+    // whole header or the end of the file: the stretch ends there.
+    bool Settle(std::int64_t bodyStart) {
+        const Block& block = block_;
+        const std::size_t settled = places_.starts.size();
+        Tally tally;
+        bool anyWhole = false;
+        std::optional<std::int32_t> length;
+        bool bodyAhead = false;  // a line that ends a body in front of a name of the format lies behind
+        for (std::size_t k = block.size(); k-- > 0 && !bodyAhead;) {
+            const Line* const line = &block[k];
+            if (line->whole.kind == Kind::Length && !tally.hasLength)
+                tally.hasLength = true, length = line->whole.length;
+            tally.Add(line->whole, 1);
+            bool wholeInside = false;
+            bool wholeKnownInside = false;
+            for (const auto& [start, first, known] : line->inside) {
+                Tally inside = tally;
+                inside.Add(line->whole, -1);
+                inside.Add(first, 1);
+                std::optional<std::int32_t> own = length;
+                if (first.kind == Kind::Length && !inside.hasLength) inside.hasLength = true, own = first.length;
+                const bool whole = Offer(start, first, inside, own, bodyStart);
+                wholeInside |= whole;
+                wholeKnownInside |= whole && known;
+            }
+            // Where the length in front points inside a line that begins no whole header, damage hit its first bytes.
+            if (line->pointedInside && !wholeInside && !IsWhole(line->whole, tally, length)) {
+                Tally inside = tally;
+                inside.Add(line->whole, -1);
+                inside.Add(line->fromPointed, 1);
+                Offer(pointed_, line->fromPointed, inside, length, bodyStart);
+            }
+            // A line that a stray separator cut may be the front of the first one. Bytes in front of the name that
+            // begins a whole header are not its own, nor is a line in front of one of the format's names.
+            if ((line->whole.named || line->pointed || (line->whole.cut && k + 1 != block.size())) &&
+                !wholeKnownInside && (!wholeInside || line->pointed || IsWhole(line->whole, tally, length))) {
+                wholeInside |= Offer(line->begin, line->whole, tally, length, bodyStart);
+            }
+            anyWhole |= wholeInside;
+            // What stands in front of such a name, where no name of the format begins the line, is a body's end.
+            bodyAhead = wholeKnownInside && line->unknownName;
+        }
+        // Behind the beginning of a whole header, a damaged reading is that header read late, and so is one that
+        // lacks a mandatory kind which it holds.
+        std::int64_t earliestWhole = bodyStart;
+        std::size_t most = 0;
+        for (std::size_t i = settled; i < places_.starts.size(); ++i) {
+            if (!places_.starts[i].whole) continue;
+            if (mandatory_[i] > most || (mandatory_[i] == most && places_.starts[i].start < earliestWhole))
+                most = mandatory_[i], earliestWhole = places_.starts[i].start;
+        }
+        std::size_t kept = settled;
+        for (std::size_t i = settled; i < places_.starts.size(); ++i) {
+            if (places_.starts[i].start > earliestWhole && (!places_.starts[i].whole || mandatory_[i] < most)) continue;
+            places_.starts[kept] = places_.starts[i];
+            mandatory_[kept++] = mandatory_[i];
+        }
+        places_.starts.resize(kept);
+        mandatory_.resize(kept);
+        if (earliestWhole < bodyStart) CountBack(earliestWhole);
+        if (!anyWhole || !length || *length < 0) return false;
+        const std::int64_t following = bodyStart + *length;
+        BfxHeader there;
+        if (following != source_.size() &&
+            (following > source_.size() ||
+             !Bfx_ReadHeader(source_, following, kMandatoryKinds.size(), there, kMostConfirmedLines) ||
+             Cuts(following))) {
+            return false;
+        }
+        places_.end = following;
+        return true;
+    }
+
+    // A header that lost its empty line runs on into the whole one at `to` in the same block: its body is as long as
+    // its LEN line says, counted back from there, and its lines are those in front of that.
+    void CountBack(std::int64_t to) {
+        std::ptrdiff_t ahead = 0;
+        while (ahead < std::ssize(block_) && block_[static_cast<std::size_t>(ahead)].begin < to) ++ahead;
+        for (std::ptrdiff_t k = 0; k < ahead; ++k) {
+            const Line& own = block_[static_cast<std::size_t>(k)];
+            if (own.whole.kind != Kind::Length || !own.whole.length || *own.whole.length < 0) continue;
+            const std::int64_t bodyStart = to - *own.whole.length;
+            if (bodyStart <= own.begin) continue;
+            std::ptrdiff_t last = k;
+            while (last + 1 < ahead && block_[static_cast<std::size_t>(last + 1)].begin < bodyStart) ++last;
+            Tally tally;
+            bool later = false;  // another LEN line is the one that counts
+            for (std::ptrdiff_t i = last; i >= 0; --i) {
+                const Line& line = block_[static_cast<std::size_t>(i)];
+                later |= i > k && line.whole.kind == Kind::Length;
+                tally.Add(line.whole, 1);
+                if (i > k || later) continue;
+                const auto offer = [&](std::int64_t start, const Tally& lines) {
+                    if (lines.repeats > 0 || lines.text > 0 || lines.Mandatory() < kDamagedMandatory || Cuts(start))
+                        return;
+                    places_.starts.push_back({start, bodyStart, to, false});
+                    mandatory_.push_back(lines.Mandatory());
+                };
+                if (line.whole.named) offer(line.begin, tally);
+                for (const auto& [start, first, known] : line.inside) {
+                    Tally inside = tally;
+                    inside.Add(line.whole, -1);
+                    inside.Add(first, 1);
+                    if (known) offer(start, inside);
+                }
+            }
+        }
+    }
+
+    // Whether a header there would begin inside a name.
+    // The name is read as the repair writes it, its pieces that a stray separator parted joined again.
+    bool Cuts(std::int64_t start) {
+        text_.clear();
+        source_.AppendTo(text_, {std::max<std::int64_t>(start - kLongestName, 0), start});
+        const auto front = text_.size();
+        source_.AppendTo(text_, {start, std::min(source_.size(), start + 2 * kLongestName)});
+        std::erase_if(text_, [&, at = std::size_t{0}](char c) mutable { return at++ >= front && IsLineEnd(c); });
+        const std::string_view after = std::string_view(text_).substr(front);
+        const std::size_t colon = after.find(':');
+        return colon != std::string_view::npos &&
+               Bfx_CutsName(std::string_view(text_).substr(0, front), after.substr(0, colon));
+    }
+
+    static bool IsWhole(const Named& first, const Tally& tally, std::optional<std::int32_t> length) {
+        return tally.repeats == 0 && tally.faults == 0 && first.writerForm && tally.hasLength && length &&
+               tally.Mandatory() >= kWholeMandatory;
+    }
+
+    // True for a whole one.
+    bool Offer(std::int64_t start, const Named& first, const Tally& tally, std::optional<std::int32_t> length,
+               std::int64_t bodyStart) {
+        // A header holds no line of a text; where a length points, damage may have left one, as it took a colon.
+        const int text = tally.text - first.text;
+        const bool pointed = start == pointed_;
+        if (tally.repeats > 0 || text > (pointed ? 1 : 0) ||
+            tally.Mandatory() < (pointed ? kPointedMandatory : kDamagedMandatory) || Cuts(start)) {
+            return false;
+        }
+        const bool whole = IsWhole(first, tally, length);
+        places_.starts.push_back({start, bodyStart, length && *length >= 0 ? bodyStart + *length : -1, whole});
+        mandatory_.push_back(tally.Mandatory());
+        // Where the file ends, a header that lost its empty line has a body as long as its length, counted back.
+        if (countBack_ && length && *length > 0 && source_.size() - *length > start) {
+            places_.starts.push_back({start, source_.size() - *length, source_.size(), false});
+            mandatory_.push_back(tally.Mandatory());
+        }
+        return whole;
+    }
+
+    Source& source_;
+    std::int64_t from_;
+    std::int64_t pointed_;
+    bool countBack_ = false;
+    std::vector<std::size_t> mandatory_;  // of each place
+    std::string text_;
+    Block block_;
+    Places places_;
+};
+
+// Where a length leads to a header that runs on into a line that is no header's in front of its first empty line, as
+// one does that damage took its empty line from, the header ends in front of that line; its body is as long as its LEN
+// line says, counted back from where a whole header or the end of the file follows, or else runs to whichever message
+// follows.
+void AddRunOn(Source& source, std::int64_t pointed, Places& places) {
+    const auto following = [&](std::int64_t end) {
+        return std::min(source.size(), end + (source.At(end) == '\r' && source.At(end + 1) == '\n' ? 2 : 1));
+    };
+    std::optional<std::int32_t> length;
+    std::int64_t lengthEnd = 0;
+    std::optional<std::int64_t> foreign;  // the first line that is no header's
+    Tally lines;                          // of those in front of it
+    std::string text;
+    bool cut = false;  // a stray separator ended the line in front: this is its rest
+    std::int64_t offset = pointed;
+    for (std::size_t count = 0; offset < places.end && count < kExaminedLines; ++count) {
+        const std::int64_t end = source.Find(offset, IsLineEnd);
+        if (end == offset) break;
+        text.clear();
+        source.AppendTo(text, {offset, std::min(end, offset + static_cast<std::int64_t>(kExaminedCharacters))});
+        Named line;
+        Judge(text, false, std::nullopt, line);
+        // The header begins with a line as the writers make them, not inside a text's.
+        if (offset == pointed && (!line.wellNamed || !line.writerForm ||
+                                  std::ranges::any_of(NamesInside(text), [](const Inside& at) { return at.known; })))
+            return;
+        if ((!line.named || line.damaged) && !cut) {
+            foreign = offset;
+            break;
+        }
+        lines.Add(line, 1);
+        if (line.kind == Kind::Length && !length && line.length && *line.length >= 0)
+            length = line.length, lengthEnd = following(end);
+        cut = !(source.At(end) == '\r' && source.At(end + 1) == '\n');
+        offset = following(end);
+    }
+    if (!foreign || *foreign == pointed || lines.Mandatory() < kPointedMandatory) return;
+    places.starts.push_back({pointed, *foreign, -1, false});
+    if (!length) return;
+    // Where the header would end as read: the first empty line behind.
+    std::int64_t ownBody = *foreign;
+    for (std::int64_t end = 0; ownBody < places.end; ownBody = following(end)) {
+        end = source.Find(ownBody, IsLineEnd);
+        if (end == ownBody) {
+            ownBody = following(end);
+            break;
+        }
+    }
+    std::vector<std::int64_t> ends{places.end};
+    for (const MessageStart& start : places.starts) {
+        if (start.whole && start.start > lengthEnd) ends.push_back(start.start);
+    }
+    // Where that empty line and the header's length lead to one of them, it did not run on.
+    if (std::ranges::find(ends, ownBody + *length) != ends.end()) return;
+    for (const std::int64_t to : ends) {
+        const std::int64_t bodyStart = to - *length;
+        if (bodyStart >= lengthEnd && bodyStart <= ownBody) places.starts.push_back({pointed, bodyStart, to, false});
+    }
+}
+
+}  // namespace
+
+Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed) {
+    Places places = Collector(source, from, pointed).Collect();
+    if (pointed >= from && pointed < places.end) AddRunOn(source, pointed, places);
+    return places;
+}
+
+}  // namespace vlm::repair

@@ -1,0 +1,25 @@
+// Where a header could begin in a stretch of a ZConnect buffer that damage hit.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "repair/buffer_files.h"
+#include "repair/resync.h"
+
+namespace vlm::repair {
+
+struct Places {
+    std::vector<MessageStart> starts;
+    // Where the stretch ends: a whole header whose own length leads to another one, or the end of the file, begins
+    // the sound run of lengths behind it there.
+    std::int64_t end = 0;
+};
+
+// A header ends at its empty line; it may begin at any line of the named lines in front of that, or inside the first
+// of them at a name to which the end of a body clings ("see:ABS: ..."), or where the length in front points, where it
+// ends in front of the first line that is no header's if it runs on into one. Each such reading with most of the
+// mandatory kinds is a place, whole or damaged, from `from` on up to the end of the stretch.
+Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed);
+
+}  // namespace vlm::repair

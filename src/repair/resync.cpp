@@ -1,0 +1,152 @@
+#include "repair/resync.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+
+namespace vlm::repair {
+namespace {
+
+// How far from where a length points a place counts as near it: behind, as where a body gained bytes; in front, as
+// where damage took some.
+constexpr std::int64_t kNear = 256;
+constexpr std::int64_t kLost = 32;
+constexpr std::int64_t kSlip = 2;
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::size_t kEnd = static_cast<std::size_t>(-2);
+
+struct Score {
+    std::int64_t explained = 0;
+    std::int64_t explainedWhole = 0;  // of those, in whole headers and their bodies
+    std::int64_t messages = 0;
+    std::int64_t wholeHeaders = 0;  // of those, whole ones
+    bool reachable = false;
+
+    auto operator<=>(const Score& other) const = default;
+    Score With(std::int64_t bytes, std::int64_t wholeBytes, std::int64_t more, bool whole = false) const {
+        return {explained + bytes, explainedWhole + wholeBytes, messages + more, wholeHeaders + (whole ? 1 : 0), true};
+    }
+};
+
+// The best way on from one place, by the kind of link it leaves by.
+struct Way {
+    Score score;
+    std::size_t next = kNone;  // an index into `starts`, or kEnd
+    bool exact = false;
+};
+
+struct Node {
+    Way exact;   // its own length leads to the next one
+    Way fitted;  // its length is fitted to whichever follows
+    Way Best() const { return fitted.score > exact.score ? fitted : exact; }
+};
+
+class Chooser {
+public:
+    Chooser(std::span<const MessageStart> starts, std::int64_t end)
+        : starts_(starts), end_(end), nodes_(starts.size()) {
+        for (std::size_t i = 1; i < starts.size(); ++i) {
+            if (starts[i].start >= starts[0].bodyStart && starts[i].start < end) order_.push_back(i);
+        }
+        std::ranges::sort(order_, {}, [&](std::size_t i) { return starts_[i].start; });
+    }
+
+    std::vector<std::size_t> Choose() {
+        // From the back, so that every place behind is settled when one in front asks for it. `bestFitted_[k]` is
+        // the best place to continue by a fitted length among order_[k] and those behind it, the earliest on a tie.
+        bestFitted_.assign(order_.size() + 1, kNone);
+        for (std::size_t k = order_.size(); k-- > 0;) {
+            const std::size_t i = order_[k];
+            Settle(i);
+            const std::size_t behind = bestFitted_[k + 1];
+            bestFitted_[k] = behind != kNone && ViaFitted(behind) > ViaFitted(i) ? behind : i;
+            if (const auto known = bestAt_.find(starts_[i].start);
+                known == bestAt_.end() || Entered(i) > Entered(known->second)) {
+                bestAt_[starts_[i].start] = i;
+            }
+        }
+        Settle(0);
+
+        std::vector<std::size_t> chain{0};
+        for (Way way = nodes_[0].Best(); way.next != kEnd;) {
+            chain.push_back(way.next);
+            way = way.exact ? nodes_[way.next].Best() : EnteredFitted(way.next);
+        }
+        return chain;
+    }
+
+private:
+    // What a length that leads exactly to that place explains from there on: its header, and the best way on.
+    Score Entered(std::size_t i) const {
+        const std::int64_t header = starts_[i].bodyStart - starts_[i].start;
+        return nodes_[i].Best().score.With(header, starts_[i].whole ? header : 0, 0);
+    }
+
+    // What a fitted length that leads to that place explains: nothing of its own, but a whole header counts.
+    Score ViaFitted(std::size_t i) const {
+        const Score behind = EnteredFitted(i).score;
+        return behind.reachable ? behind.With(0, 0, 1, starts_[i].whole) : behind;
+    }
+
+    // A damaged header that no length leads to exactly must lead on exactly by its own.
+    Way EnteredFitted(std::size_t i) const { return starts_[i].whole ? nodes_[i].Best() : nodes_[i].exact; }
+
+    // A length that fits exactly explains the body that it counts, and the header of the message that it leads to.
+    void Settle(std::size_t i) {
+        const MessageStart& here = starts_[i];
+        const std::int64_t bodyStart = std::max(here.bodyStart, here.start + 1);
+        Node& node = nodes_[i];
+        const std::int64_t body = here.next - bodyStart;
+        const std::int64_t wholeBody = here.whole ? body : 0;
+        if (here.next == end_) {
+            node.exact = {Score{}.With(body, wholeBody, 0), kEnd, true};
+        } else if (const auto found = bestAt_.find(here.next); found != bestAt_.end() && here.next >= bodyStart) {
+            const MessageStart& there = starts_[found->second];
+            const std::int64_t header = there.bodyStart - there.start;
+            const Score behind = nodes_[found->second].Best().score;
+            if (behind.reachable) {
+                node.exact = {behind.With(body + header, wholeBody + (there.whole ? header : 0), 1, there.whole),
+                              found->second,
+                              true};
+            }
+        }
+
+        node.fitted = {Score{}.With(0, 0, 0), kEnd, false};
+        const auto startOf = [&](std::size_t j) { return starts_[j].start; };
+        const auto from = std::ranges::lower_bound(order_, bodyStart, {}, startOf);
+        const std::size_t best = bestFitted_[static_cast<std::size_t>(from - order_.begin())];
+        if (best == kNone) return;
+        const Score behind = ViaFitted(best);
+        if (!behind.reachable || !(behind > node.fitted.score)) return;
+        node.fitted = {behind, best, false};
+        // Of places that explain as much, one within a byte or two of where the length points, as where a stray
+        // separator came or went; else the first one near it, as where damage took bytes or the body gained some.
+        if (here.next < 0) return;
+        const auto first = std::ranges::lower_bound(from, order_.end(), here.next - kLost, {}, startOf);
+        const auto last = std::ranges::upper_bound(first, order_.end(), here.next + kNear, {}, startOf);
+        bool found = false;
+        for (auto j = first; j != last; ++j) {
+            if (!(ViaFitted(*j) == behind)) continue;
+            const std::int64_t off = here.next - starts_[*j].start;
+            if (!found || std::abs(off) <= kSlip) node.fitted.next = *j;
+            found = true;
+            if (std::abs(off) <= kSlip) break;
+        }
+    }
+
+    std::span<const MessageStart> starts_;
+    std::int64_t end_;
+    std::vector<Node> nodes_;
+    std::vector<std::size_t> order_;
+    std::vector<std::size_t> bestFitted_;
+    std::unordered_map<std::int64_t, std::size_t> bestAt_;
+};
+
+}  // namespace
+
+std::vector<std::size_t> Resync_ChooseChain(std::span<const MessageStart> starts, std::int64_t end) {
+    if (starts.empty()) return {};
+    return Chooser(starts, end).Choose();
+}
+
+}  // namespace vlm::repair

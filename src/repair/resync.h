@@ -1,0 +1,33 @@
+// Finding the messages again where damage broke a buffer's chain of lengths. Both repairs use it, each with the
+// header reader of its own format.
+//
+// Where a message's length does not lead to a whole header, the repair collects the places in the damaged stretch
+// behind it where a header could begin, and this chooses among them the chain of messages that explains the most bytes:
+// a length that leads exactly to the next message of the chain explains the body that it counts and the header of the
+// message that it leads to. Bytes in whole headers and their bodies count next, then the number of messages kept apart,
+// then the number of whole headers among them; of readings that begin at one place, the one that explains more stands
+// for it. A damaged header takes part only where a length fits exactly on one side of it, the one that leads to it or
+// its own; a whole one may stand without. Of places that explain as much, a length that misses leads to the one within
+// a byte or two of where it points, else to the first one near that place, else to the first one behind.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vlm::repair {
+
+struct MessageStart {
+    std::int64_t start = 0;      // where its header begins
+    std::int64_t bodyStart = 0;  // where its header ends; the next message begins here at the earliest
+    std::int64_t next = -1;      // where its own length says that the next message begins; -1 when it says nothing
+    bool whole = false;          // its header reads as the format wants it, without any fault
+};
+
+// `starts[0]` is the message in front of the stretch, which the chain always begins with; the others are the places
+// behind it, in any order. The stretch ends at `end`, where the next message is known to begin (or the file ends).
+// Gives the indices into `starts` of the chosen chain in the order of the buffer, `starts[0]` first. Places that
+// begin in front of `starts[0]`'s body or at `end` and behind are never chosen. Takes n log n time in their number.
+std::vector<std::size_t> Resync_ChooseChain(std::span<const MessageStart> starts, std::int64_t end);
+
+}  // namespace vlm::repair

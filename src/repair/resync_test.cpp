@@ -1,0 +1,91 @@
+#include "repair/resync.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace vlm::repair {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(Resync, FollowsLengthsThatFitExactly) {
+    // 0 leads to the damaged header at 100, whose length leads to the end; the quoted line at 40 leads nowhere, and
+    // the whole reading at 105, behind the line that damage hit, would leave that line to the body in front.
+    const std::vector<MessageStart> starts{
+        {0, 20, 100, true}, {40, 60, -1, false}, {100, 130, 300, false}, {105, 130, 300, true}};
+    EXPECT_THAT(Resync_ChooseChain(starts, 300), ElementsAre(0, 2));
+}
+
+TEST(Resync, AWholeHeaderCountsAboveADamagedOne) {
+    // Both lead to the end; the damaged one begins ten bytes earlier, which does not make up for its fault.
+    const std::vector<MessageStart> starts{{0, 20, 50, true}, {60, 80, 400, false}, {70, 80, 400, true}};
+    EXPECT_THAT(Resync_ChooseChain(starts, 400), ElementsAre(0, 2));
+}
+
+TEST(Resync, ALengthThatLandsOnADamagedHeaderIsTrusted) {
+    // 0 leads to 100 exactly, whose header damage hit so that its own length says nothing.
+    const std::vector<MessageStart> starts{{0, 20, 100, true}, {100, 130, -1, false}, {250, 270, 400, true}};
+    EXPECT_THAT(Resync_ChooseChain(starts, 400), ElementsAre(0, 1, 2));
+}
+
+TEST(Resync, AFittedLengthLeadsToAWholeHeaderBeforeADamagedOne) {
+    // The first message's length says nothing; both readings behind lead to the end with an empty body, and the
+    // damaged one comes first.
+    const std::vector<MessageStart> starts{{0, 20, -1, true}, {100, 150, 150, false}, {120, 150, 150, true}};
+    EXPECT_THAT(Resync_ChooseChain(starts, 150), ElementsAre(0, 2));
+}
+
+TEST(Resync, OfTwoReadingsAtOnePlaceTakesTheOneThatExplainsMore) {
+    // 0 leads to 100, whose header ends at 140 or, without its empty line, at 120; its length fits either way.
+    const std::vector<MessageStart> starts{{0, 20, 100, true}, {100, 120, 200, false}, {100, 140, 200, false}};
+    EXPECT_THAT(Resync_ChooseChain(starts, 200), ElementsAre(0, 2));
+}
+
+TEST(Resync, ADamagedHeaderThatNoLengthFitsIsNoMessage) {
+    const std::vector<MessageStart> starts{{0, 20, 77, true}, {100, 130, 222, false}, {250, 270, 400, true}};
+    EXPECT_THAT(Resync_ChooseChain(starts, 400), ElementsAre(0, 2));
+}
+
+TEST(Resync, WholeHeadersStandWithoutAFittingLengthAndKeepMessagesApart) {
+    // Nothing fits anywhere: the whole headers are messages of their own, as the forward search finds them.
+    const std::vector<MessageStart> starts{{0, 20, 33, true}, {300, 320, 333, true}, {100, 120, 133, true}};
+    EXPECT_THAT(Resync_ChooseChain(starts, 500), ElementsAre(0, 2, 1));
+}
+
+TEST(Resync, PrefersTheEarlierOfTwoEqualReadings) {
+    const std::vector<MessageStart> starts{{0, 20, 33, true}, {200, 220, 233, true}, {100, 220, 233, true}};
+    // Both are one whole header that ends at 220; the chain takes it from its earlier beginning, and once only.
+    EXPECT_THAT(Resync_ChooseChain(starts, 500), ElementsAre(0, 2));
+}
+
+TEST(Resync, ALengthThatMissesLeadsNearWhereItPoints) {
+    // Three readings of one header that all explain as much: a length a byte off takes the one it nearly hits; one
+    // that damage made longer than that takes the first one near where it points; one far off, the first behind.
+    const auto chosen = [](std::int64_t pointing) {
+        const std::vector<MessageStart> starts{
+            {0, 20, pointing, true}, {100, 200, 300, true}, {120, 200, 300, true}, {150, 200, 300, true}};
+        return Resync_ChooseChain(starts, 300);
+    };
+    EXPECT_THAT(chosen(151), ElementsAre(0, 3));
+    EXPECT_THAT(chosen(125), ElementsAre(0, 1));
+    EXPECT_THAT(chosen(-1), ElementsAre(0, 1));
+    EXPECT_THAT(chosen(140), ElementsAre(0, 2));
+}
+
+TEST(Resync, IgnoresPlacesOutsideTheStretch) {
+    const std::vector<MessageStart> starts{
+        {50, 80, 90, true}, {60, 70, 500, true}, {500, 520, 600, true}, {600, 620, 700, true}};
+    EXPECT_THAT(Resync_ChooseChain(starts, 500), ElementsAre(0));
+}
+
+TEST(Resync, IsFastOnAStretchFullOfPlaces) {
+    // A long list of header-like lines: every line a place, none of them leading anywhere.
+    std::vector<MessageStart> starts{{0, 10, 5, true}};
+    constexpr std::int64_t kLines = 400000;
+    for (std::int64_t line = 1; line <= kLines; ++line) starts.push_back({line * 10, line * 10 + 10, -1, false});
+    starts.push_back({kLines * 10 + 10, kLines * 10 + 20, kLines * 10 + 30, true});
+    EXPECT_THAT(Resync_ChooseChain(starts, kLines * 10 + 30), ElementsAre(0, kLines + 1));
+}
+
+}  // namespace
+}  // namespace vlm::repair

@@ -1,0 +1,205 @@
+"""Measures the buffer repairs on generated buffers: `bfx -r` (then `bfx` on what it wrote) on ZConnect buffers,
+and `tolvarn` (options off) on call buffers. Two sets of generators: the first (default) is harness/zcmail.py and
+ncmail.py; the second, harness/zcpost.py and ncpost.py with their damage in harness/postdamage.py, was written
+apart from the first and from the repairs, from the formats alone, to measure on buffers nobody tuned on.
+
+    /usr/bin/python3 -m tests.harness.repairmeasure --tool bfx --kind delete --count 2000
+    /usr/bin/python3 -m tests.harness.repairmeasure --tool tolvarn --kind all --count 2000 --sound 2000
+    /usr/bin/python3 -m tests.harness.repairmeasure --set second --tool bfx --kind all --count 2000 --sound 10000
+    /usr/bin/python3 -m tests.harness.repairmeasure --set second --tool tolvarn --kind all --count 2000 --sound 2000
+
+The programs are taken from the build folder (VLM_BUILD, default build); REPAIRMEASURE_SEEDS=1 lists the seeds
+behind each figure, and --show SEED writes one buffer and prints its damage and judgement.
+
+How a buffer is judged. A message of the source is untouched when no damage changed a byte of it (an insertion
+at the border of two messages counts for the one in front). The output is read by the format (a header, then a
+body by its length; where that fails, the next line that begins a header). Per buffer:
+- changed: an untouched message is not among the output's messages byte for byte (changed or lost);
+- cut (a part of changed): an untouched message comes out without its first bytes, read where a length ended;
+- recipient: the output message with an untouched message's id holds a recipient that the source's did not;
+- mixed: an output message holds text of two source messages (a run of 12 bytes found in only one source
+  message is that message's; 8 such runs are its text), one of them untouched;
+- merged: the same of two messages that damage touched both (where damage hid the border between them);
+- faulty again: the tool finds faults in its own output (`bfx` exits non-zero, `tolvarn` counts faulty ones);
+- silent: the tool said that all was well while an untouched message was changed or lost, or lost a recipient;
+- sound buffers: the output differs from the source (a call buffer's trailer may go) or the tool reports a fault.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+from collections import Counter
+from multiprocessing import Pool
+from pathlib import Path
+
+from . import ncmail, ncpost, zcmail, zcpost
+from .mailtext import BASE_KINDS
+from .programs import BIN, environment
+
+RUN = 12  # bytes of a run of text that identifies the message it comes from
+ENOUGH = 8  # runs of one message that make its text: fewer come about where the repair rewrote a line
+FIGURES = ("changed", "cut", "recipient", "mixed", "merged", "faulty_again", "silent", "failed")
+SETS = {"first": {"bfx": (zcmail, BASE_KINDS + ("mixed",)), "tolvarn": (ncmail, ncmail.KINDS + ("mixed",))},
+        "second": {"bfx": (zcpost, zcpost.KINDS + ("mixed",)), "tolvarn": (ncpost, ncpost.KINDS + ("mixed",))}}
+TOOLS = SETS["first"]
+
+
+def _run(*command, cwd):
+    done = subprocess.run([str(word) for word in command], cwd=cwd, env=environment(), stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=120)
+    return done.returncode, done.stdout + done.stderr
+
+
+def _bfx(source, folder):
+    """(output, faulty by the repair, faulty by a check of the output)."""
+    target = folder / "OUT.BUF"
+    rc, said = _run(BIN / "bfx", "-r", source, target, cwd=folder)
+    if rc not in (0, 1):
+        raise RuntimeError(f"bfx -r ended with {rc}: {said[-300:]!r}")
+    output = target.read_bytes()
+    again, said = _run(BIN / "bfx", target, cwd=folder)
+    if again not in (0, 1):
+        raise RuntimeError(f"bfx ended with {again}: {said[-300:]!r}")
+    return output, rc == 1, again == 1
+
+
+def _tolvarn_once(source, target, folder):
+    (folder / "TOLVARN.ERR").unlink(missing_ok=True)
+    rc, said = _run(BIN / "tolvarn", "-AN", "-MN", f"-I{source}", f"-O{target}", cwd=folder)
+    count = re.search(rb"davon\s+(\d+)\s+fehlerhafte", said)
+    if rc != 0 or count is None:
+        raise RuntimeError(f"tolvarn ended with {rc}: {said[-300:]!r}")
+    error = folder / "TOLVARN.ERR"
+    return int(count.group(1)) > 0 or (error.exists() and error.stat().st_size > 0)
+
+
+def _tolvarn(source, folder):
+    faulty = _tolvarn_once(source, folder / "OUT.BUF", folder)
+    output = (folder / "OUT.BUF").read_bytes()
+    again = _tolvarn_once(folder / "OUT.BUF", folder / "AGAIN.BUF", folder)
+    return output, faulty, again
+
+
+def _runs(data):
+    for at in range(len(data) - RUN + 1):
+        yield data[at:at + RUN]
+
+
+def judge(sample, read, output, faulty, again):
+    """The figures of one damaged buffer (see the module's text)."""
+    sources = [sample.message(index) for index in range(len(sample.messages))]
+    untouched = [not touched for touched in sample.touched]
+    found = read(output)
+    kept = Counter(data for data, _, _ in found)
+    changed = any(keep and kept[data] == 0 for keep, data in zip(untouched, sources))
+    cut = any(keep and kept[data] == 0 and any(len(out) < len(data) and data.endswith(out) for out in kept)
+              for keep, data in zip(untouched, sources))
+
+    by_id = {item.mid: index for index, item in enumerate(sample.messages)}
+    recipient = lost_recipient = False
+    for _, mid, recipients in found:
+        index = by_id.get(mid)
+        if index is not None and untouched[index]:
+            own = sample.messages[index].recipients
+            recipient |= any(name not in own for name in recipients)
+            lost_recipient |= any(name not in recipients for name in own)
+
+    owner = Counter()
+    for index, data in enumerate(sources):
+        for run in set(_runs(data)):
+            owner[run] = index if run not in owner else -1
+    mixed = merged = False
+    for data, mid, _ in found:
+        runs = Counter(owner.get(data[at:at + RUN], -1) for at in range(len(data) - RUN + 1))
+        runs.pop(-1, None)
+        parts = [index for index, number in runs.items() if number >= ENOUGH]
+        if len(parts) > 1:
+            mixed |= any(untouched[index] for index in parts)
+            merged |= not any(untouched[index] for index in parts)
+    return {"changed": changed, "cut": cut, "recipient": recipient, "mixed": mixed, "merged": merged,
+            "faulty_again": again, "silent": not faulty and (changed or lost_recipient), "failed": False}
+
+
+def judge_sound(sample, output, faulty):
+    trailer = len(getattr(sample, "trailer", b""))
+    return {"changed": (output not in (sample.data, sample.sound, sample.sound[:len(sample.sound) - trailer]))
+            or faulty, "failed": False}
+
+
+def measure_one(job):
+    tool, kind, seed, *which = job
+    generator, _ = SETS[which[0] if which else "first"][tool]
+    sample = generator.sample(seed, kind)
+    with tempfile.TemporaryDirectory(prefix="repairmeasure") as folder:
+        folder = Path(folder)
+        (folder / "IN.BUF").write_bytes(sample.data)
+        try:
+            output, faulty, again = (_bfx if tool == "bfx" else _tolvarn)(folder / "IN.BUF", folder)
+        except (RuntimeError, subprocess.TimeoutExpired, OSError) as error:
+            return seed, {"failed": True, "why": str(error)[:200]}
+    if kind == "sound":
+        return seed, judge_sound(sample, output, faulty)
+    return seed, judge(sample, generator.read, output, faulty, again)
+
+
+def measure(tool, kind, count, first=0, processes=4, which="first"):
+    """{figure: [seeds of buffers where it happened]} for `count` buffers of `kind`, seeds from `first` on, made by
+    the generator set `which`."""
+    jobs = [(tool, kind, seed, which) for seed in range(first, first + count)]
+    seen = {figure: [] for figure in FIGURES}
+    with Pool(processes) as pool:
+        for seed, figures in pool.imap_unordered(measure_one, jobs, chunksize=8):
+            for figure, happened in figures.items():
+                if happened is True:
+                    seen[figure].append(seed)
+    return seen
+
+
+def table(tool, kinds, count, sound, first, processes, which="first"):
+    columns = [figure.replace("_", " ") for figure in FIGURES]
+    print(f"{tool}, {which} set: share of buffers, in percent ({count} a kind, {sound} sound)")
+    print(f"{'kind':10}" + "".join(f"{column:>13}" for column in columns))
+    for kind in kinds:
+        number = sound if kind == "sound" else count
+        if not number:
+            continue
+        seen = measure(tool, kind, number, first, processes, which)
+        shown = ("changed", "failed") if kind == "sound" else FIGURES
+        print(f"{kind:10}" + "".join(f"{100 * len(seen[figure]) / number:13.2f}" if figure in shown else " " * 13
+                                     for figure in FIGURES))
+        for figure, seeds in seen.items():
+            if seeds and os.environ.get("REPAIRMEASURE_SEEDS"):
+                print(f"    {figure}: seeds {sorted(seeds)[:12]}")
+        sys.stdout.flush()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--set", choices=SETS, default="first", help="the generators")
+    parser.add_argument("--tool", choices=TOOLS, default="bfx")
+    parser.add_argument("--kind", default="all", help="sound, all, or a kind of damage")
+    parser.add_argument("--count", type=int, default=2000, help="damaged buffers a kind")
+    parser.add_argument("--sound", type=int, help="sound buffers (with --kind all; default --count)")
+    parser.add_argument("--first", type=int, default=0, help="seed of the first buffer")
+    parser.add_argument("-j", type=int, default=4, help="processes")
+    parser.add_argument("--show", type=int, metavar="SEED", help="write buffer SEED of --kind to SEED.in, run, "
+                                                                    "and print its judgement")
+    options = parser.parse_args()
+    generator, kinds = SETS[options.set][options.tool]
+    if options.show is not None:
+        made = generator.sample(options.show, options.kind)
+        Path(f"{options.show}.in").write_bytes(made.data)
+        print("damages:", made.damages)
+        print("touched:", [(index, sorted(parts)) for index, parts in enumerate(made.touched) if parts])
+        print(measure_one((options.tool, options.kind, options.show, options.set))[1])
+        return
+    chosen = ("sound",) + kinds if options.kind == "all" else (options.kind,)
+    sound = options.count if options.sound is None else options.sound
+    table(options.tool, chosen, options.count, sound, options.first, options.j, options.set)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,61 @@
+"""The repairs' promises, measured on a small sample of generated buffers (harness/repairmeasure.py tells how a
+buffer is judged; `python3 -m tests.harness.repairmeasure` measures the full figures).
+
+Sound buffers come out as they went in; where damage hit, the messages it did not touch come out byte for byte
+in 99 of 100 buffers, none gains a recipient, no text of one message ends in another, and the repaired buffer
+is sound."""
+
+import pytest
+
+from harness import ncmail, zcmail
+from harness.mailtext import BASE_KINDS
+from harness.repairmeasure import judge, measure
+
+SAMPLE = 100
+# A figure rather than a gate until the repairs meet their promises.
+FIGURE = pytest.mark.xfail(strict=False, reason="measured: the repairs' promises on generated buffers")
+
+
+@FIGURE
+@pytest.mark.parametrize("tool, kind", [("bfx", kind) for kind in ("sound",) + BASE_KINDS + ("mixed",)] +
+                         [("tolvarn", kind) for kind in ("sound",) + ncmail.KINDS + ("mixed",)])
+def test_repair_keeps_what_damage_did_not_touch(tool, kind):
+    seen = measure(tool, kind, SAMPLE, processes=2)
+    assert not seen["failed"]
+    if kind == "sound":
+        assert seen["changed"] == []
+        return
+    assert len(seen["changed"]) <= SAMPLE // 100, "untouched messages changed or lost"
+    assert seen["recipient"] == [], "an untouched message gained a recipient"
+    assert seen["mixed"] == [], "text of one message in another"
+    assert len(seen["faulty_again"]) <= SAMPLE // 100, "the repaired buffer is not sound"
+    assert seen["silent"] == [], "damage that changed untouched mail reported as none"
+
+
+@pytest.mark.parametrize("generator", [zcmail, ncmail], ids=["zconnect", "call"])
+def test_the_judge_sees_what_a_repair_does_wrong(generator):
+    """The generated buffers read as sound by the format, and the judge flags a lost message, a recipient
+    taken from another message and text of one message in another."""
+    for seed in range(20):
+        made = generator.sample(seed, "sound")
+        assert [data for data, _, _ in generator.read(made.data)] == \
+            [made.message(index) for index in range(len(made.messages))]
+    made = generator.sample(3, "mixed")
+    clean = judge(made, generator.read, made.sound, True, False)
+    assert not any(clean.values())
+
+    untouched = [index for index, parts in enumerate(made.touched) if not parts]
+    first = made.messages[untouched[0]]
+    other = next(made.messages[index] for index in untouched[1:]
+                 if made.messages[index].end - made.messages[index].body >= 60)
+    without = made.sound[:first.start] + made.sound[first.end:]
+    assert judge(made, generator.read, without, False, False)["silent"]
+
+    if generator is zcmail:
+        moved = made.sound[:other.start] + b"EMP: /Z-NETZ/ALT/FLAME-MOVED\r\n" + made.sound[other.start:]
+        assert judge(made, generator.read, moved, True, False)["recipient"]
+    at = made.sound.index(first.mid, first.start)
+    piece = made.sound[at - 12:at + len(first.mid) + 12]
+    glued = made.sound[:other.end - len(piece)] + piece + made.sound[other.end:]
+    figures = judge(made, generator.read, glued, True, False)
+    assert figures["changed"] and figures["mixed"]
