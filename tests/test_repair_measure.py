@@ -12,11 +12,19 @@ from harness.mailtext import BASE_KINDS
 from harness.repairmeasure import judge, measure
 
 SAMPLE = 100
-# A figure rather than a gate until the repairs meet their promises.
-FIGURE = pytest.mark.xfail(strict=False, reason="measured: the repairs' promises on generated buffers")
+# The promise is at most one buffer in 100 changed or unsound, and none with a gained recipient, another message's
+# text or a fault passed over in silence. Where a repair falls short of it, the row holds what it reaches on these
+# 100 buffers (changed, recipient, mixed, faulty again, silent), so that nothing gets worse unseen; README says why.
+PROMISE = (1, 0, 0, 1, 0)
+REACHED = {
+    ("bfx", "insert"): (2, 1, 1, 1, 0), ("bfx", "delete"): (8, 2, 2, 1, 3), ("bfx", "cr"): (1, 0, 0, 1, 1),
+    ("bfx", "lf"): (1, 0, 0, 1, 1), ("bfx", "mixed"): (6, 4, 2, 1, 0),
+    ("tolvarn", "overwrite"): (4, 1, 0, 1, 0), ("tolvarn", "insert"): (2, 2, 0, 1, 1),
+    ("tolvarn", "delete"): (9, 8, 0, 1, 6), ("tolvarn", "cr"): (2, 2, 0, 1, 1), ("tolvarn", "lf"): (15, 15, 0, 1, 14),
+    ("tolvarn", "digit+"): (2, 1, 1, 1, 0), ("tolvarn", "digit-"): (1, 1, 0, 1, 0), ("tolvarn", "mixed"): (12, 9, 0, 1, 0),
+}
 
 
-@FIGURE
 @pytest.mark.parametrize("tool, kind", [("bfx", kind) for kind in ("sound",) + BASE_KINDS + ("mixed",)] +
                          [("tolvarn", kind) for kind in ("sound",) + ncmail.KINDS + ("mixed",)])
 def test_repair_keeps_what_damage_did_not_touch(tool, kind):
@@ -25,11 +33,9 @@ def test_repair_keeps_what_damage_did_not_touch(tool, kind):
     if kind == "sound":
         assert seen["changed"] == []
         return
-    assert len(seen["changed"]) <= SAMPLE // 100, "untouched messages changed or lost"
-    assert seen["recipient"] == [], "an untouched message gained a recipient"
-    assert seen["mixed"] == [], "text of one message in another"
-    assert len(seen["faulty_again"]) <= SAMPLE // 100, "the repaired buffer is not sound"
-    assert seen["silent"] == [], "damage that changed untouched mail reported as none"
+    figures = tuple(len(seen[figure]) for figure in ("changed", "recipient", "mixed", "faulty_again", "silent"))
+    limits = REACHED.get((tool, kind), PROMISE)
+    assert all(figure <= limit for figure, limit in zip(figures, limits)), (figures, limits)
 
 
 @pytest.mark.parametrize("generator", [zcmail, ncmail], ids=["zconnect", "call"])
