@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -157,8 +156,8 @@ Session::Session(Board& board, Databases& databases, LinePort& line, SessionServ
         [this] {
             // A copy: the records stay, so that the session saved afterwards still gives their time back.
             const std::vector<CutWorkRecord> cut = cutWork_;
-            for (const CutWorkRecord& work : std::views::reverse(cut)) {
-                if (work.putInOrder) work.putInOrder();
+            for (auto work = cut.rbegin(); work != cut.rend(); ++work) {
+                if (work->putInOrder) work->putInOrder();
             }
         });
 }
@@ -241,9 +240,9 @@ void Session_Close(Session& session) {
 bool Session_Save(Session& session) {
     SessionRec saved = session.record();
     if (session.boardStops_ > 0) saved.timeFrozen = false;
-    for (const CutWorkRecord& work : std::views::reverse(session.cutWork_)) {
-        if (!work.timeBack) continue;
-        saved.grantedSecs = Saturate32(std::int64_t{saved.grantedSecs} + work.timeBack());
+    for (auto work = session.cutWork_.rbegin(); work != session.cutWork_.rend(); ++work) {
+        if (!work->timeBack) continue;
+        saved.grantedSecs = Saturate32(std::int64_t{saved.grantedSecs} + work->timeBack());
         break;
     }
     const std::span<const char> bytes = BytesOf(saved);
