@@ -12,7 +12,7 @@ import pytest
 from harness.board import Board
 from harness.box import (DOWN, ONLINE, WAITING, BoxCaller, begin_upload_of_two_archives, crash_the_box, port_status,
                          the_box_of)
-from harness.programs import BUILD, PATIENCE, ROOT, free_port, run, start, stop, wait_until
+from harness.programs import BUILD, PATIENCE, ROOT, SANITIZED, free_port, run, start, stop, wait_until
 from harness.screen import DOWN as KEY_DOWN
 from harness.screen import ENTER, ESC, alt, function_key
 
@@ -315,6 +315,7 @@ def test_a_crash_in_the_log_off_ends_the_call_and_books_it_once(make_box, where)
     assert box.last_callers() == ["ANNA", "BERT"]
 
 
+@pytest.mark.skipif(SANITIZED, reason="the sanitizer's allocator reports the broken heap itself")
 def test_a_crash_inside_the_allocator_ends_the_box_all_the_same_and_the_port_comes_back(make_box):
     box = make_box(ports=1).open(start=False)
     # In the booking of the log-off, the heap breaks: what the report allocates then waits for ever.

@@ -10,6 +10,9 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 BUILD = ROOT / os.environ.get("VLM_BUILD", "build")
 BIN = BUILD / "bin"
+# The sanitizers bring an allocator of their own, which reports a broken heap where the C library's would hang.
+SANITIZED = "VLM_SANITIZE:BOOL=ON" in (BUILD / "CMakeCache.txt").read_text(errors="replace") \
+    if (BUILD / "CMakeCache.txt").exists() else False
 
 # Generous: it only runs out when a test fails, and the machine may be loaded.
 PATIENCE = 60

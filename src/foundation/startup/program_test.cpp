@@ -228,6 +228,9 @@ TEST_F(ProgramTest, AnErrorWithinTheReportStillEndsCleanly) {
 }
 
 TEST_F(ProgramTest, AFaultInsideTheAllocatorStillEndsWithTheCodeOfARunTimeError) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator reports the broken heap itself";
+#endif
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(Start({"session", "heap"}).exitCode, 10);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
