@@ -22,7 +22,7 @@ struct Score {
     std::int64_t wholeHeaders = 0;  // of those, whole ones
     bool reachable = false;
 
-    auto operator<=>(const Score& other) const = default;
+    auto operator<=>(const Score& other) const = default;  // NOLINT(modernize-use-nullptr)
     Score With(std::int64_t bytes, std::int64_t wholeBytes, std::int64_t more, bool whole = false) const {
         return {explained + bytes, explainedWhole + wholeBytes, messages + more, wholeHeaders + (whole ? 1 : 0), true};
     }
