@@ -126,6 +126,20 @@ def test_tolvarn_keeps_a_recipient_whose_back_part_is_another_address(tmp_path, 
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
 
+@pytest.mark.parametrize("to", ["O'BRIEN@BOX.ZER", "/Z-NETZ/ALT/TEST", "HANS\tMEIER@BOX.ZER"])
+@pytest.mark.parametrize("end", [b"\r\n", b"\r\n\x1a"])
+def test_tolvarn_reads_a_recipient_that_begins_its_line_where_the_length_lands(tmp_path, to, end):
+    # Behind a body that ends its line, the header where the length lands is the next message, also one whose recipient
+    # passes the check but is no address.
+    messages = [call_message(1, body=b"Hallo\r\n" + end), call_message(2, to=to), call_message(3, to="YOU@BOX.ZER")]
+    (tmp_path / "in").write_bytes(b"".join(messages))
+    for switches in ([], ["-Aj"], ["-Mj"], ["-P"]):
+        done = run("tolvarn", "-iin", "-oout", *switches, "-An", "-Mn", cwd=tmp_path)
+        kept = b"".join(m for m in messages if switches != ["-P"] or not m.startswith(b"/"))
+        assert done.returncode == 0 and "davon 0 fehlerhafte" in done.text, (switches, done.text)
+        assert (tmp_path / "out").read_bytes() == kept, switches
+
+
 def test_tolvarn_leaves_a_sound_buffer_as_it_is(tmp_path):
     # Each option drops exactly the messages that its rule names, and nothing else changes.
     def rules(message):

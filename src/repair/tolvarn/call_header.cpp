@@ -231,7 +231,11 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
 bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& previous, const CallHeader& header) {
     const std::int64_t floor = previous.bodyStart();
     const std::int64_t start = header.start();
-    if (start <= floor) return true;
+    // A recipient that begins its line, behind the Ctrl-Z that may end the text in front, is read where a message
+    // begins, whatever else it holds.
+    std::int64_t lineFront = start;
+    while (lineFront > floor && source.At(lineFront - 1) == '\x1A') --lineFront;
+    if (start <= floor || (source.At(lineFront - 1) == '\n' && !IsOutsideAddress(source.At(start)))) return true;
     // The address bytes in front of it in its line.
     const std::int64_t bound = std::max(floor, start - kKeptOfLine);
     std::int64_t runBegin = start;

@@ -79,12 +79,12 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName);
 // The same for a first line whose text begins a line of the buffer or not.
 void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool lineStart);
 
-// Whether a header that the body in front of it clings to begins where the length of the message
-// in front lands. Where a body lost or gained bytes, its length lands inside the next recipient or
-// in front of it: then what is read there is an address that the buffer holds nowhere else while the
-// whole address bytes of its line are one that it holds, or it is no address while the whole
-// line holds one, or a text that lost line feeds has as many lone CRs as there are bytes of the
-// address in front of it.
+// Whether a header begins where the length of the message in front lands. One whose recipient
+// begins its line with an address byte, behind an LF and any Ctrl-Z, does. Where a body lost or
+// gained bytes, its length lands inside the next recipient or in front of it: then what is read
+// there is an address that the buffer holds nowhere else while the whole address bytes of its line
+// are one that it holds, or it is no address while the whole line holds one, or a text that lost
+// line feeds has as many lone CRs as there are bytes of the address in front of it.
 [[nodiscard]] bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& previous,
                                  const CallHeader& header);
 
