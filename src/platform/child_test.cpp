@@ -2,9 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
-#include <unistd.h>
-
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -89,10 +88,11 @@ TEST_F(Child, LeftOnTheLineByAKilledProgramOfThePortEndsWithAllItRuns) {
     ASSERT_EQ(::setenv(std::string(kPortVariable).c_str(), "3", 1), 0);
     // Its helper holds no line, and ends with it.
     const pid_t orphan = start("3", "(trap ': > " + directory + "HELPER.END; exit' HUP; : > " + directory +
-                                        "HELPER.UP; while :; do sleep 0.1; done) </dev/null >/dev/null 2>&1 & : > " + directory +
-                                        "ORPHAN.UP; while :; do sleep 0.1; done");
+                                        "HELPER.UP; while :; do sleep 0.1; done) </dev/null >/dev/null 2>&1 & : > " +
+                                        directory + "ORPHAN.UP; while :; do sleep 0.1; done");
     const pid_t otherPort = start("4", ": > " + directory + "OTHER.UP; exec sleep 60");
-    ASSERT_TRUE(Appears(directory + "HELPER.UP") && Appears(directory + "ORPHAN.UP") && Appears(directory + "OTHER.UP"));
+    ASSERT_TRUE(Appears(directory + "HELPER.UP") && Appears(directory + "ORPHAN.UP") &&
+                Appears(directory + "OTHER.UP"));
 
     EXPECT_TRUE(EndOrphansOnLine(line.get()));
     int status = 0;

@@ -106,8 +106,7 @@ private:
             const Score behind = nodes_[found->second].Best().score;
             if (behind.reachable) {
                 node.exact = {behind.With(body + header, wholeBody + (there.whole ? header : 0), 1, there.whole),
-                              found->second,
-                              true};
+                              found->second, true};
             }
         }
 

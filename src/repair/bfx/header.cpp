@@ -334,7 +334,7 @@ bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandat
 void Bfx_ReadBetween(Source& source, Stretch place, BfxHeader& header) {
     header.lines.clear();
     header = {.place = place, .lines = std::move(header.lines), .ended = true};
-    bool cut = false;  // the line before ended at a stray separator
+    bool cut = false;    // the line before ended at a stray separator
     bool empty = false;  // and was the empty line
     for (std::int64_t offset = place.begin; offset < place.end;) {
         RawLine raw = LineAt(source, offset);

@@ -34,9 +34,9 @@ bool ReadLine(Source& source, std::int64_t offset, CallLine& line) {
 constexpr auto kOutsideAddress = [] {
     std::array<bool, 256> outside{};
     for (int c = 0; c < 256; ++c) {
-        outside[static_cast<std::size_t>(c)] = !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                                                 c == '_' || c == '.' || c == '@' || c == '/' || c == '!' || c == '%' ||
-                                                 c == '+');
+        outside[static_cast<std::size_t>(c)] =
+            !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '@' ||
+              c == '/' || c == '!' || c == '%' || c == '+');
     }
     return outside;
 }();
