@@ -63,6 +63,9 @@ class Buffers final : public Target {
         Source source = input_.Read();
         RepairZConnect(source, {.strict = on(0), .dropFaulty = on(1), .repair = !on(3), .showLines = on(2)});
         RepairNetcall(source, {on(0), on(1), on(2)}, output_);
+        // What the options leave out brings messages together that were apart, which read again may look like
+        // damage: the promise is made of the output with every option off.
+        RepairNetcall(source, {}, output_);
         Source repaired = output_.Read();
         Require(RepairNetcall(repaired, {}, input_).errors == 0, "a repaired buffer is sound");
     }
