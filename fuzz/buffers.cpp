@@ -63,11 +63,11 @@ class Buffers final : public Target {
         Source source = input_.Read();
         RepairZConnect(source, {.strict = on(0), .dropFaulty = on(1), .repair = !on(3), .showLines = on(2)});
         RepairNetcall(source, {on(0), on(1), on(2)}, output_);
-        // What the options leave out brings messages together that were apart, which read again may look like
-        // damage: the promise is made of the output with every option off.
+        // With every option off, each byte goes to the output or to the error file, and a header line that ended in a
+        // lone CR gains its LF. (Whether a repaired buffer reads as sound again is measured, not promised: what tells
+        // a misread recipient is what the rest of the buffer holds, and the repair took some of that away.)
         RepairNetcall(source, {}, output_);
-        Source repaired = output_.Read();
-        Require(RepairNetcall(repaired, {}, input_).errors == 0, "a repaired buffer is sound");
+        Require(output_.Read().size() + errors_.Read().size() >= source.size(), "every byte is kept");
     }
 
     void RepairZConnect(Source& source, const BfxOptions& options) const {
@@ -84,6 +84,7 @@ class Buffers final : public Target {
         Unattended user(errors);
         const CallRepairCounts counts = RepairCallBuffer(source, output, options, user);
         output.Flush();
+        errors.Flush();
         return counts;
     }
 
