@@ -1,12 +1,16 @@
 """Measures the buffer repairs on generated buffers: `bfx -r` (then `bfx` on what it wrote) on ZConnect buffers,
 and `tolvarn` (options off) on call buffers. Two sets of generators: the first (default) is harness/zcmail.py and
 ncmail.py; the second, harness/zcpost.py and ncpost.py with their damage in harness/postdamage.py, was written
-apart from the first and from the repairs, from the formats alone, to measure on buffers nobody tuned on.
+apart from the first and from the repairs, from the formats alone, to measure on buffers nobody tuned on; the
+third, harness/zcthird.py and ncthird.py (texts in thirdtext.py, damage in thirddamage.py), was written the same
+way, apart from both, for the final figures.
 
     /usr/bin/python3 -m tests.harness.repairmeasure --tool bfx --kind delete --count 2000
     /usr/bin/python3 -m tests.harness.repairmeasure --tool tolvarn --kind all --count 2000 --sound 2000
     /usr/bin/python3 -m tests.harness.repairmeasure --set second --tool bfx --kind all --count 2000 --sound 10000
     /usr/bin/python3 -m tests.harness.repairmeasure --set second --tool tolvarn --kind all --count 2000 --sound 2000
+    /usr/bin/python3 -m tests.harness.repairmeasure --set third --tool bfx --kind all --count 2000 --sound 10000 -j 4
+    /usr/bin/python3 -m tests.harness.repairmeasure --set third --tool tolvarn --kind all --count 2000 --sound 2000 -j 4
 
 The programs are taken from the build folder (VLM_BUILD, default build); REPAIRMEASURE_SEEDS=1 lists the seeds
 behind each figure, and --show SEED writes one buffer and prints its damage and judgement.
@@ -35,7 +39,7 @@ from collections import Counter
 from multiprocessing import Pool
 from pathlib import Path
 
-from . import ncmail, ncpost, zcmail, zcpost
+from . import ncmail, ncpost, ncthird, zcmail, zcpost, zcthird
 from .mailtext import BASE_KINDS
 from .programs import BIN, environment
 
@@ -43,7 +47,8 @@ RUN = 12  # bytes of a run of text that identifies the message it comes from
 ENOUGH = 8  # runs of one message that make its text: fewer come about where the repair rewrote a line
 FIGURES = ("changed", "cut", "recipient", "mixed", "merged", "faulty_again", "silent", "failed")
 SETS = {"first": {"bfx": (zcmail, BASE_KINDS + ("mixed",)), "tolvarn": (ncmail, ncmail.KINDS + ("mixed",))},
-        "second": {"bfx": (zcpost, zcpost.KINDS + ("mixed",)), "tolvarn": (ncpost, ncpost.KINDS + ("mixed",))}}
+        "second": {"bfx": (zcpost, zcpost.KINDS + ("mixed",)), "tolvarn": (ncpost, ncpost.KINDS + ("mixed",))},
+        "third": {"bfx": (zcthird, zcthird.KINDS + ("mixed",)), "tolvarn": (ncthird, ncthird.KINDS + ("mixed",))}}
 TOOLS = SETS["first"]
 
 

@@ -1,0 +1,60 @@
+"""The third set of buffer generators, which the repairs' final figures are measured on: their sound buffers are
+sound by the formats and read back as their messages, and their damage touches what it says it touches."""
+
+import re
+
+import pytest
+
+from tests.harness import ncthird, zcthird
+
+SEEDS = range(150)
+MANDATORY = (b"LEN", b"ABS", b"BET", b"EDA", b"EMP", b"MID", b"ROT")
+SINGLE = (b"ABS", b"BET", b"CRYPT", b"DDA", b"EDA", b"FILE", b"LEN", b"MID", b"O-EDA", b"OAB", b"PRIO", b"ROT",
+          b"TELEFON", b"TRACE", b"WAB")
+
+
+def _zconnect_sound(header):
+    lines = header.split(b"\r\n")
+    names = [line.partition(b":")[0].upper() for line in lines]
+    assert all(b":" in line and not re.search(rb"[\x00-\x08\x0a-\x1f]", line) for line in lines)
+    assert all(name in names for name in MANDATORY)
+    assert all(names.count(name) == 1 for name in SINGLE if name in names)
+    emp = [line.partition(b":")[2].strip() for line, name in zip(lines, names) if name == b"EMP"]
+    private, area = any(b"@" in value for value in emp), any(b"@" not in value for value in emp)
+    assert private or not {b"EB", b"CRYPT", b"TRACE", b"PRIO"} & set(names)
+    assert area or b"DISKUSSION-IN" not in names
+
+
+def _call_sound(header):
+    recipient, _, _, date, _, mid, kind, length = header.split(b"\r\n")
+    assert recipient and not re.search(rb"[ a-z]", recipient) and b"@" in mid
+    assert re.fullmatch(rb"\d{10}", date) and kind in (b"T", b"B") and int(length) > 0
+
+
+@pytest.mark.parametrize("generator, sound", [(zcthird, _zconnect_sound), (ncthird, _call_sound)])
+def test_sound_buffers_follow_the_format_and_read_back(generator, sound):
+    for seed in SEEDS:
+        made = generator.sample(seed, "sound")
+        assert made.data == made.sound
+        assert made.sound.endswith(made.trailer) and made.messages[-1].end + len(made.trailer) == len(made.sound)
+        for item in made.messages:
+            sound(made.sound[item.start:item.body].removesuffix(b"\r\n" * (generator is zcthird) + b"\r\n"))
+            assert re.fullmatch(rb"\d+", made.sound[slice(*item.length)])
+            assert int(made.sound[slice(*item.length)]) == item.end - item.body
+        found = generator.read(made.sound)
+        assert [data for data, _, _ in found] == [made.message(index) for index in range(len(made.messages))]
+        assert [(mid, sorted(names)) for _, mid, names in found] == \
+            [(item.mid, sorted(item.recipients)) for item in made.messages]
+        assert len({item.mid for item in made.messages}) == len(made.messages)
+
+
+@pytest.mark.parametrize("generator", [zcthird, ncthird])
+def test_damage_leaves_untouched_messages_whole(generator):
+    for kind in generator.KINDS + ("mixed",):
+        for seed in SEEDS:
+            made = generator.sample(seed, kind)
+            assert made.data != made.sound and any(made.touched)
+            assert 1 <= len(made.damages) <= (3 if kind == "mixed" else 1)
+            for index, touched in enumerate(made.touched):
+                if not touched:
+                    assert made.message(index) in made.data, (kind, seed, index)
