@@ -1,5 +1,5 @@
 """Measures the buffer repairs on generated buffers: `bfx -r` (then `bfx` on what it wrote) on ZConnect buffers,
-and `tolvarn` (options off) on call buffers. Two sets of generators: the first (default) is harness/zcmail.py and
+and `tolvarn` (options off) on call buffers. Three sets of generators: the first (default) is harness/zcmail.py and
 ncmail.py; the second, harness/zcpost.py and ncpost.py with their damage in harness/postdamage.py, was written
 apart from the first and from the repairs, from the formats alone, to measure on buffers nobody tuned on; the
 third, harness/zcthird.py and ncthird.py (texts in thirdtext.py, damage in thirddamage.py), was written the same
