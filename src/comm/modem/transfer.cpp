@@ -124,23 +124,7 @@ namespace {
 
 constexpr std::string_view kTextProtocol = "ASCII";
 
-// The number of the first protocol of the file that `matches`, or 0.
-template <typename Predicate>
-std::int32_t FirstProtocol(const Board& board, ProtocolFile file, Predicate matches) {
-    const std::int32_t count = DbFile_RecCount(board, TransferRec::kFile, SubNumber(board, file));
-    for (std::int32_t number = 1; number <= count; ++number) {
-        const auto protocol = Xfer_ReadProtocol(board, number, file);
-        if (protocol && matches(*protocol)) return number;
-    }
-    return 0;
-}
-
 }  // namespace
-
-std::int32_t Xfer_FindProtocol(const Board& board, std::string_view name, ProtocolFile file) {
-    return FirstProtocol(board, file,
-                         [name](const TransferRec& protocol) { return Str_EqualNoCase(protocol.name, name); });
-}
 
 bool Xfer_IsTextProtocol(const TransferRec& protocol) {
     const std::string_view name = protocol.name.view();
@@ -148,7 +132,12 @@ bool Xfer_IsTextProtocol(const TransferRec& protocol) {
 }
 
 std::int32_t Xfer_FindTextProtocol(const Board& board, ProtocolFile file) {
-    return FirstProtocol(board, file, Xfer_IsTextProtocol);
+    const std::int32_t count = DbFile_RecCount(board, TransferRec::kFile, SubNumber(board, file));
+    for (std::int32_t number = 1; number <= count; ++number) {
+        const auto protocol = Xfer_ReadProtocol(board, number, file);
+        if (protocol && Xfer_IsTextProtocol(*protocol)) return number;
+    }
+    return 0;
 }
 
 bool Xfer_CarriesBinary(const Board& board, std::int32_t number, ProtocolFile file) {

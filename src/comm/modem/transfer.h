@@ -49,8 +49,6 @@ struct XferLog {
 std::int32_t Xfer_ProtocolCount(const Board& board);
 // Number 0 is taken as 1.
 std::optional<TransferRec> Xfer_ReadProtocol(const Board& board, std::int32_t number, ProtocolFile file);
-// 0 when no protocol has the name.
-std::int32_t Xfer_FindProtocol(const Board& board, std::string_view name, ProtocolFile file);
 // The protocol by which message entry takes a text upload carries text only, and stops at the first Ctrl-Z. It is
 // known by its name alone, in any case and with or without its ";" and rank: whether a protocol names the files
 // it receives tells nothing of it, as XMODEM names none and a board may mark any record so.

@@ -74,12 +74,13 @@ TEST_F(TransferTest, TheLogIsReadByDirectionAndColumns) {
 }
 
 TEST_F(TransferTest, APortMayHaveProtocolsOfItsOwn) {
+    protocol.name = "ASCII";
     protocol.offered = true;
     ASSERT_TRUE(DbFile_Write(board, protocol, 2, 1));
-    EXPECT_EQ(Xfer_FindProtocol(board, "PROTO", ProtocolFile::Port), 0);
+    EXPECT_EQ(Xfer_FindTextProtocol(board, ProtocolFile::Port), 0);
     board.portData.ownTransfers = true;
-    EXPECT_EQ(Xfer_FindProtocol(board, "PROTO", ProtocolFile::Port), 2);
-    EXPECT_EQ(Xfer_FindProtocol(board, "PROTO", ProtocolFile::Global), 0);
+    EXPECT_EQ(Xfer_FindTextProtocol(board, ProtocolFile::Port), 2);
+    EXPECT_EQ(Xfer_FindTextProtocol(board, ProtocolFile::Global), 0);
     for (const int number : {0, 1, 2, 3})
         EXPECT_EQ(Xfer_ProtocolAllowed(board, number, ProtocolFile::Port), number == 2);
 }
