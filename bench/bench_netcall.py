@@ -7,11 +7,11 @@ import subprocess
 import time
 
 from harness.board import Board
+from harness.ifcico import IFCICO, Ifcico, packet
 from harness.modem import Computer, Softmodem
 from harness.netcall import NUMBER, PUBLIC_AREA, Link, fido_records
-from harness.programs import PATIENCE, free_port, start, stop, wait_until
+from harness.programs import PATIENCE, free_port, listening, start, stop, wait_until
 from measure import Row, seconds
-from test_ifcico import IFCICO, Ifcico, listening, packet
 
 MEGABYTES = 20
 RUNS = 3

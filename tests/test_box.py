@@ -262,9 +262,8 @@ def in_a_list(caller):
 
 @pytest.mark.parametrize("where", [lambda caller: None, in_the_editor, in_a_list], ids=["menu", "editor", "list"])
 def test_a_crash_keeps_the_caller_who_goes_on_from_his_session(make_box, where):
-    box = make_box(ports=1).open(start=False)
-    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
-    box.wait_for(WAITING)
+    box = make_box(ports=1).open(script=[1])
+    script = box.processes[1]
     anna = box.log_in("ANNA")
     start_message(anna, "Kept")
     anna.answer(("FULLSCREEN EDITOR", "Written before" + ctrl("Z")), ("Send the message?", "Y"))
@@ -291,12 +290,11 @@ def test_a_crash_keeps_the_caller_who_goes_on_from_his_session(make_box, where):
 
 @pytest.mark.parametrize("where", ["script", "booked"])
 def test_a_crash_in_the_log_off_ends_the_call_and_books_it_once(make_box, where):
-    box = make_box(ports=1, VLM_CLOCK_SPEED=1).open(start=False)
+    box = make_box(ports=1, VLM_CLOCK_SPEED=1)
     usual = box.read("SCRIPTS\\LOGOFF.VBB")
     if where == "script":
         box.write("SCRIPTS\\LOGOFF.VBB", 'VAR RESULT : STRING;\nWRITE("Leaving now");\n$RESULT := WAITKEYFOR("", 60);\n')
-    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
-    box.wait_for(WAITING)
+    script = box.open(script=[1]).processes[1]
     anna = box.log_in("ANNA")
     anna.enter("LOGOFF")
     if where == "script":
@@ -319,9 +317,7 @@ def test_a_crash_in_the_log_off_ends_the_call_and_books_it_once(make_box, where)
 def test_a_crash_inside_the_allocator_ends_the_box_all_the_same_and_the_port_comes_back(make_box):
     box = make_box(ports=1).open(start=False)
     # In the booking of the log-off, the heap breaks: what the report allocates then waits for ever.
-    env = {**box.extra_env, "VLM_FAULT": "heap:1@LASTCALL"}
-    box.processes[1] = script = box.start_port(1, env=env, stdout=subprocess.DEVNULL)
-    box.wait_for(WAITING)
+    script = box.start_script(env={"VLM_FAULT": "heap:1@LASTCALL"})
     box.log_in("ANNA").enter("LOGOFF")
     crashed = the_box_of(script)
     wait_until(lambda: not os.path.exists(f"/proc/{crashed}"), "the end of the broken box")
@@ -340,9 +336,7 @@ MINUTES_LEFT = re.compile(r"Min. left: +(\d+) ")
 
 def test_a_call_that_crashes_twice_goes_on_and_ends_with_its_limit(make_box):
     box = make_box(ports=1, records=FOUR_MINUTES, **one_clock())
-    box.open(start=False)
-    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
-    box.wait_for(WAITING)
+    script = box.open(script=[1]).processes[1]
     anna = box.log_in("ANNA")
     anna.command("/LOCAL/TALK")
     in_the_editor(anna)
@@ -364,8 +358,7 @@ def test_a_call_that_crashes_twice_goes_on_and_ends_with_its_limit(make_box):
 @pytest.mark.parametrize("last", [signal.SIGSEGV, signal.SIGKILL], ids=["crash", "kill"])
 def test_a_call_that_breaks_at_every_resume_is_told_to_call_again_and_hung_up(make_box, last):
     box = make_box(ports=1).open(start=False)
-    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    box.wait_for(WAITING)
+    script = box.start_script(stderr=subprocess.PIPE)
     anna = box.log_in("ANNA")
     for _ in range(2):
         crash_the_box(script)
@@ -380,9 +373,8 @@ def test_a_call_that_breaks_at_every_resume_is_told_to_call_again_and_hung_up(ma
 
 
 def test_a_box_that_took_a_call_over_and_is_told_to_stop_stops_the_port(make_box):
-    box = make_box(ports=1).open(start=False)
-    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
-    box.wait_for(WAITING)
+    box = make_box(ports=1).open(script=[1])
+    script = box.processes[1]
     anna = box.log_in("ANNA")
     crash_the_box(script)
     anna.expect("Sorry, the board stumbled. Your session goes on.")
@@ -530,12 +522,8 @@ def test_a_box_killed_in_a_download_leaves_no_sender_on_the_line_of_the_next(mak
 
 
 def test_a_box_killed_in_a_guest_call_comes_back_by_itself_while_the_other_ports_wait(make_box):
-    box = make_box(ports=3).open(start=False)
-    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
-    for port in 2, 3:
-        box.processes[port] = box.start("vlm", port=port, stdout=subprocess.DEVNULL)
-    for port in 1, 2, 3:
-        box.wait_for(WAITING, port)
+    box = make_box(ports=3).open(script=[1])
+    script = box.processes[1]
     first = box.call().log_in_as_guest()
     assert box.status(1).name == "GUEST-1"
 

@@ -282,12 +282,9 @@ def test_setup_killed_at_any_write_of_a_new_area_leaves_a_board_that_heals(make_
 
 
 def test_a_user_database_that_holds_nothing_turns_callers_away_and_every_port_waits_again(make_box):
-    box = make_box(ports=2).open(start=False)
+    box = make_box(ports=2)
     next(box.directory.rglob("USER.DAT")).write_bytes(b"")
-    scripts = {port: box.start_port(port, env=box.extra_env, stdout=subprocess.DEVNULL) for port in (1, 2)}
-    box.processes.update(scripts)
-    for port in 1, 2:
-        box.wait_for(WAITING, port)
+    scripts = dict(box.open(script=[1, 2]).processes)
 
     for _ in range(2):
         callers = [box.call(), box.call()]
@@ -377,10 +374,9 @@ def test_damaged_fields_of_a_user_record_are_mended_at_log_in_and_his_subscripti
 
 
 def test_an_event_database_that_holds_nothing_leaves_the_port_waiting_for_callers(make_box):
-    box = make_box(ports=1).open(start=False)
+    box = make_box(ports=1)
     next(box.directory.rglob("EVENT.DAT")).write_bytes(b"")
-    box.processes[1] = script = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
-    box.wait_for(WAITING)
+    script = box.open(script=[1]).processes[1]
     box.log_in("ANNA").log_off()
     box.wait_for(WAITING)
     assert script.poll() is None
@@ -400,13 +396,12 @@ def test_a_port_whose_line_or_mailer_record_cannot_be_read_says_so_and_waits_onc
     settings.write_bytes(damage(len(kept)))
     box.open(start=False)
     # Not the end that the sysop asks for, which would end start too, but a refusal.
-    assert box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL).wait(60) == 1
+    assert box.start_script(wait=False).wait(60) == 1
     assert (f"C:\\BOX\\{name} {refusal}: copy it back from a backup, or from a new board that mkboard makes, and set "
             "it up again with vlmsetup") in box.errors()
 
     settings.write_bytes(kept)
-    box.processes[1] = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
-    box.wait_for(WAITING)
+    box.start_script()
     box.log_in("ANNA").log_off()
     assert box.last_callers() == ["ANNA"]
 

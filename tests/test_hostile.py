@@ -2,7 +2,6 @@
 
 import binascii
 import re
-import subprocess
 import zipfile
 
 import pytest
@@ -339,7 +338,7 @@ def test_a_false_netcall_gets_no_mail_and_leaves_the_port_in_service(make_box):
     box = make_box(ports=1, records=f"[system FRIEND]\nnetName = FRIEND\npassword = {PASSWORD}\nformat = Janus\n"
                                     "netcallsAllowed = yes").open(start=False)
     mail = box.write("SYSTEMS\\FRIEND\\PUFFER", SECRET)
-    box.processes[1] = box.start_port(1, env=box.extra_env, stdout=subprocess.DEVNULL)
+    box.start_script(wait=False)
     calls = []
     for guesses in ((), ("", "*", PASSWORD[:-1])):
         box.wait_for(WAITING)

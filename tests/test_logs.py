@@ -4,10 +4,10 @@ import re
 import subprocess
 
 from harness.box import WAITING
+from harness.ifcico import OUR_NODE, THEIR_NODE, Ifcico, packet
 from harness.netcall import fido_records
-from harness.programs import PATIENCE, free_port, stop
+from harness.programs import PATIENCE, free_port, listening, stop
 from harness.screen import ENTER, HOSTILE, SHOWN
-from test_ifcico import OUR_NODE, THEIR_NODE, Ifcico, listening, packet
 
 CONTROL = re.compile(rb"[\x00-\x09\x0b\x0c\x0e-\x1f\x7f]")
 

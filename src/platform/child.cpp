@@ -309,11 +309,10 @@ private:
 
 }  // namespace
 
-bool EndOrphansOnLine(int line) {
-    const std::string port = GetEnv(kPortVariable);
+bool EndOrphansOnLine(int line, std::string_view mark) {
     struct stat device {};
-    if (port.empty() || ::fstat(line, &device) != 0) return false;
-    Orphans orphans(device, std::string(kPortVariable) + '=' + port);
+    if (mark.empty() || ::fstat(line, &device) != 0) return false;
+    Orphans orphans(device, std::string(mark));
     if (!orphans.Left()) return false;
     EndAsHangUp(orphans);
     return true;

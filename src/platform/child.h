@@ -37,11 +37,12 @@ std::optional<std::string> FindProgram(std::string_view program);
 void EndChildOnLine();
 
 // Ends the programs that a program of this port left on the device of `line` when it was killed, such as its
-// transfer program, as a hang-up would end them, and waits for them: those that have the device open and carry the
-// port in kPortVariable, other than this one and those that run it, with all of their groups. They are found in
-// /proc. For the program that takes the port after it, which no other program can work then, before it uses the
-// line. Whether there were any: they may have left the device's modes as they found them.
-bool EndOrphansOnLine(int line);
+// transfer program, as a hang-up would end them, and waits for them: those that have the device open and carry
+// `mark`, an entry of their environment (NAME=VALUE) that names the port, other than this one and those that run it,
+// with all of their groups. They are found in /proc. For the program that takes the port after it, which no other
+// program can work then, before it uses the line. Whether there were any: they may have left the device's modes as
+// they found them. An empty mark names no port, and ends nothing.
+bool EndOrphansOnLine(int line, std::string_view mark);
 
 // The interactive shell that COMSPEC names (a host or a DOS path), at the sysop's terminal. Nothing
 // when there is no terminal.

@@ -66,6 +66,9 @@ bool Appears(const std::string& path) {
     return std::filesystem::exists(path);
 }
 
+// The entry of the environment by which the programs of a port are known.
+constexpr const char* kPortVariable = "VLM_TEST_PORT";
+
 TEST_F(Child, LeftOnTheLineByAKilledProgramOfThePortEndsWithAllItRuns) {
     const Descriptor modem(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
     ASSERT_TRUE(modem && ::grantpt(modem.get()) == 0 && ::unlockpt(modem.get()) == 0);
@@ -79,13 +82,12 @@ TEST_F(Child, LeftOnTheLineByAKilledProgramOfThePortEndsWithAllItRuns) {
         if (child == 0) {
             ::setsid();
             ::dup2(line.get(), STDIN_FILENO);
-            ::setenv(std::string(kPortVariable).c_str(), port, 1);
+            ::setenv(kPortVariable, port, 1);
             ::execl("/bin/sh", "sh", "-c", script.c_str(), nullptr);
             ::_exit(127);
         }
         return child;
     };
-    ASSERT_EQ(::setenv(std::string(kPortVariable).c_str(), "3", 1), 0);
     // Its helper holds no line, and ends with it.
     const pid_t orphan = start("3", "(trap ': > " + directory + "HELPER.END; exit' HUP; : > " + directory +
                                         "HELPER.UP; while :; do sleep 0.1; done) </dev/null >/dev/null 2>&1 & : > " +
@@ -94,18 +96,17 @@ TEST_F(Child, LeftOnTheLineByAKilledProgramOfThePortEndsWithAllItRuns) {
     ASSERT_TRUE(Appears(directory + "HELPER.UP") && Appears(directory + "ORPHAN.UP") &&
                 Appears(directory + "OTHER.UP"));
 
-    EXPECT_TRUE(EndOrphansOnLine(line.get()));
+    EXPECT_TRUE(EndOrphansOnLine(line.get(), "VLM_TEST_PORT=3"));
     int status = 0;
     EXPECT_EQ(::waitpid(orphan, &status, WNOHANG), orphan);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP);
     EXPECT_TRUE(Appears(directory + "HELPER.END"));
     EXPECT_EQ(::waitpid(otherPort, nullptr, WNOHANG), 0);
-    EXPECT_FALSE(EndOrphansOnLine(line.get()));
+    EXPECT_FALSE(EndOrphansOnLine(line.get(), "VLM_TEST_PORT=3"));
 
     ::kill(-orphan, SIGKILL);
     ::kill(otherPort, SIGKILL);
     ::waitpid(otherPort, nullptr, 0);
-    ::unsetenv(std::string(kPortVariable).c_str());
 }
 
 }  // namespace

@@ -21,8 +21,6 @@ void HideArgumentValues(int argc, char** argv, std::span<const std::string_view>
 std::string GetEnv(std::string_view name);
 // An empty value removes the variable.
 void SetEnv(std::string_view name, std::string_view value);
-// Names the port that a program works, for the programs that it runs, which inherit it.
-inline constexpr std::string_view kPortVariable = "VLM_PORT_HELD";
 
 // "C:\BIN\VLM.EXE" for the program vlm.
 std::string ProgramPath();

@@ -95,8 +95,8 @@ void Wire::Reclaim() {
     SampleLines();
 }
 
-void Wire::EndOrphans() {
-    if (!device_->IsSingleCall() && EndOrphansOnLine(device_->input())) device_->Claim();
+void Wire::EndOrphans(std::string_view mark) {
+    if (!device_->IsSingleCall() && EndOrphansOnLine(device_->input(), mark)) device_->Claim();
 }
 
 bool Wire::Serve() {

@@ -68,9 +68,9 @@ public:
     // For a child program. The wire rests until Reclaim.
     ChildLine Lend();
     void Reclaim();
-    // Ends what a killed program of this port left on the device (EndOrphansOnLine), and claims the device back
-    // from it. A wire of a single call has nothing to end.
-    void EndOrphans();
+    // Ends what a killed program of this port, which carried `mark`, left on the device (EndOrphansOnLine), and
+    // claims the device back from it. A wire of a single call has nothing to end.
+    void EndOrphans(std::string_view mark);
 
     bool Serve() override;
     Millis PrepareWait(std::vector<Watch>& watches) override;

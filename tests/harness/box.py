@@ -191,14 +191,25 @@ class Box(Board):
         self.modem = Softmodem(*(self.line(port) for port in range(1, self.ports + 1)), **modem_options)
         try:
             for port in range(1, self.ports + 1) if start else ():
-                self.processes[port] = (self.start_port(port, env=self.extra_env, stdout=subprocess.DEVNULL)
-                                        if port in script else self.start("vlm", port=port, stdout=subprocess.DEVNULL))
+                if port in script:
+                    self.start_script(port, wait=False)
+                else:
+                    self.processes[port] = self.start("vlm", port=port, stdout=subprocess.DEVNULL)
             for port in self.processes:
                 self.wait_for(WAITING, port)
         except BaseException:
             self.close()
             raise
         return self
+
+    def start_script(self, port=1, env=None, wait=True, **options):
+        """After `open(start=False)`: the sysop's start script on `port`, with the box's settings and `env`, whose
+        process stands in `processes` and is given. Waits until the port waits for calls, unless told not to."""
+        options.setdefault("stdout", subprocess.DEVNULL)
+        script = self.processes[port] = self.start_port(port, env={**self.extra_env, **(env or {})}, **options)
+        if wait:
+            self.wait_for(WAITING, port)
+        return script
 
     @contextlib.contextmanager
     def lines_of_their_own(self):

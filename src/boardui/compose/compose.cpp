@@ -172,7 +172,7 @@ private:
                     // A text kept from an upload that the editor cannot hold whole goes as it is.
                     return !FitsEditor() || WriteText();
                 case TextSource::AsciiUpload:
-                    if (const auto ascii = Xfer_FindProtocol(ui_.board, kTextProtocol, ProtocolFile::Port)) {
+                    if (const auto ascii = Xfer_FindTextProtocol(ui_.board, ProtocolFile::Port)) {
                         const std::string file = ui_.TempFile(kEditFile);
                         return Receive(ascii, file) && TakeUploadedText(file);
                     }

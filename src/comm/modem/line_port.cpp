@@ -10,6 +10,7 @@
 #include "comm/port/none_port.h"
 #include "comm/port/uart_port.h"
 #include "foundation/io/dos_files.h"
+#include "foundation/io/port_lock.h"
 #include "foundation/io/text_file.h"
 #include "foundation/lang/lang.h"
 #include "foundation/records/board.h"
@@ -86,7 +87,7 @@ bool LinePort::Open(const LineOverrides& overrides) {
 }
 
 void LinePort::EndOrphans() {
-    if (platform::Wire* const wire = port_ ? port_->wire() : nullptr) wire->EndOrphans();
+    if (platform::Wire* const wire = port_ ? port_->wire() : nullptr) wire->EndOrphans(PortLock_ProgramsMark());
 }
 
 void LinePort::Attach(std::unique_ptr<AsyncPort> port, const ComPortRec& settings) {

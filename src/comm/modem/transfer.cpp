@@ -120,20 +120,29 @@ std::optional<TransferRec> Xfer_ReadProtocol(const Board& board, std::int32_t nu
     return DbFile_Read<TransferRec>(board, number, SubNumber(board, file));
 }
 
-std::int32_t Xfer_FindProtocol(const Board& board, std::string_view name, ProtocolFile file) {
+namespace {
+
+constexpr std::string_view kTextProtocol = "ASCII";
+
+}  // namespace
+
+bool Xfer_IsTextProtocol(const TransferRec& protocol) {
+    const std::string_view name = protocol.name.view();
+    return Str_EqualNoCase(Str_Trim(name.substr(0, name.find(';'))), kTextProtocol);
+}
+
+std::int32_t Xfer_FindTextProtocol(const Board& board, ProtocolFile file) {
     const std::int32_t count = DbFile_RecCount(board, TransferRec::kFile, SubNumber(board, file));
     for (std::int32_t number = 1; number <= count; ++number) {
         const auto protocol = Xfer_ReadProtocol(board, number, file);
-        if (protocol && Str_EqualNoCase(protocol->name, name)) return number;
+        if (protocol && Xfer_IsTextProtocol(*protocol)) return number;
     }
     return 0;
 }
 
 bool Xfer_CarriesBinary(const Board& board, std::int32_t number, ProtocolFile file) {
     const auto protocol = Xfer_ReadProtocol(board, number, file);
-    if (!protocol) return false;
-    const std::string_view name = protocol->name.view();
-    return !Str_EqualNoCase(Str_Trim(name.substr(0, name.find(';'))), kTextProtocol);
+    return protocol && !Xfer_IsTextProtocol(*protocol);
 }
 
 bool Xfer_ProtocolAllowed(const Board& board, std::int32_t number, ProtocolFile file) {

@@ -49,15 +49,16 @@ struct XferLog {
 std::int32_t Xfer_ProtocolCount(const Board& board);
 // Number 0 is taken as 1.
 std::optional<TransferRec> Xfer_ReadProtocol(const Board& board, std::int32_t number, ProtocolFile file);
-// 0 when no protocol has the name.
-std::int32_t Xfer_FindProtocol(const Board& board, std::string_view name, ProtocolFile file);
+// The protocol by which message entry takes a text upload carries text only, and stops at the first Ctrl-Z. It is
+// known by its name alone, in any case and with or without its ";" and rank: whether a protocol names the files
+// it receives tells nothing of it, as XMODEM names none and a board may mark any record so.
+bool Xfer_IsTextProtocol(const TransferRec& protocol);
+// The first text protocol; 0 when there is none.
+std::int32_t Xfer_FindTextProtocol(const Board& board, ProtocolFile file);
 // Whether callers may choose it.
 bool Xfer_ProtocolAllowed(const Board& board, std::int32_t number, ProtocolFile file);
 bool Xfer_ProtocolFlag(const Board& board, std::int32_t number, ProtocolFile file, ProtocolFlag flag);
-// The protocol by which message entry takes a text upload carries text only, and stops at the first Ctrl-Z.
-inline constexpr std::string_view kTextProtocol = "ASCII";
-// Whether the protocol can be read and can carry any file: false for the text protocol, by name in any case and
-// with or without its ";" and rank.
+// Whether the protocol can be read and can carry any file: false for the text protocol.
 bool Xfer_CarriesBinary(const Board& board, std::int32_t number, ProtocolFile file);
 
 // Runs the protocol on the line; true when it ended with exit code 0. `files` is a file, a mask, a

@@ -74,14 +74,33 @@ TEST_F(TransferTest, TheLogIsReadByDirectionAndColumns) {
 }
 
 TEST_F(TransferTest, APortMayHaveProtocolsOfItsOwn) {
+    protocol.name = "ASCII";
     protocol.offered = true;
     ASSERT_TRUE(DbFile_Write(board, protocol, 2, 1));
-    EXPECT_EQ(Xfer_FindProtocol(board, "PROTO", ProtocolFile::Port), 0);
+    EXPECT_EQ(Xfer_FindTextProtocol(board, ProtocolFile::Port), 0);
     board.portData.ownTransfers = true;
-    EXPECT_EQ(Xfer_FindProtocol(board, "PROTO", ProtocolFile::Port), 2);
-    EXPECT_EQ(Xfer_FindProtocol(board, "PROTO", ProtocolFile::Global), 0);
+    EXPECT_EQ(Xfer_FindTextProtocol(board, ProtocolFile::Port), 2);
+    EXPECT_EQ(Xfer_FindTextProtocol(board, ProtocolFile::Global), 0);
     for (const int number : {0, 1, 2, 3})
         EXPECT_EQ(Xfer_ProtocolAllowed(board, number, ProtocolFile::Port), number == 2);
+}
+
+TEST_F(TransferTest, KnowsTheTextProtocolByItsNameAloneWhereverItStands) {
+    protocol.namesFiles = true;
+    ASSERT_TRUE(DbFile_Write(board, protocol));
+    EXPECT_EQ(Xfer_FindTextProtocol(board, ProtocolFile::Port), 0);
+    EXPECT_TRUE(Xfer_CarriesBinary(board, 1, ProtocolFile::Port));
+    for (const char* name : {"ASCII", "Ascii;7", " ascii "}) {
+        protocol.name = name;
+        protocol.namesFiles = false;
+        ASSERT_TRUE(DbFile_Write(board, protocol, 2));
+        EXPECT_EQ(Xfer_FindTextProtocol(board, ProtocolFile::Port), 2) << name;
+        EXPECT_FALSE(Xfer_CarriesBinary(board, 2, ProtocolFile::Port)) << name;
+    }
+    // A record that merely begins like it is another protocol.
+    protocol.name = "ASCII-Z";
+    ASSERT_TRUE(DbFile_Write(board, protocol, 2));
+    EXPECT_EQ(Xfer_FindTextProtocol(board, ProtocolFile::Port), 0);
 }
 
 TEST(TransferEstimate, AnUnknownSpeedCountsAsIsdn) {

@@ -43,15 +43,20 @@ platform::Result<PortTake> PortLock_TakeForProcess(const Board& board) {
     if (!lock) return lock.error();
     std::optional<PortLock>& held = HeldPort();
     if (held && held->id() == lock->id()) return PortTake::Taken;
-    InAnothersTurn() = !*lock && platform::GetEnv(platform::kPortVariable) == Str_LongToText(board.port);
+    InAnothersTurn() = !*lock && platform::GetEnv(kPortVariable) == Str_LongToText(board.port);
     if (InAnothersTurn()) return PortTake::InAnothersTurn;
     if (!*lock) return PortTake::Busy;
     held = std::move(*lock);
-    platform::SetEnv(platform::kPortVariable, Str_LongToText(board.port));
+    platform::SetEnv(kPortVariable, Str_LongToText(board.port));
     return PortTake::Taken;
 }
 
 bool PortLock_InAnothersTurn() { return InAnothersTurn(); }
+
+std::string PortLock_ProgramsMark() {
+    const std::string port = platform::GetEnv(kPortVariable);
+    return port.empty() ? "" : std::string(kPortVariable) + '=' + port;
+}
 
 bool PortLock_Runs(const Board& board, int port) {
     const auto file = platform::File::Open(FileName(board, port), platform::OpenMode::Read);

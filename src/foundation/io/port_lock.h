@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/file.h"
@@ -34,16 +36,23 @@ private:
     bool held_;
 };
 
+// Names the port that a program works, for the programs that it runs, which inherit it.
+inline constexpr std::string_view kPortVariable = "VLM_PORT_HELD";
+
 enum class PortTake : std::uint8_t { Taken, Busy, InAnothersTurn };
 
-// One attempt to take the board's port for the rest of the process: then it is named in platform::kPortVariable, for
-// the programs that this one runs. A program that runs in the turn of the one that holds it takes nothing. The file's
+// One attempt to take the board's port for the rest of the process: then it is named in kPortVariable, for the
+// programs that this one runs. A program that runs in the turn of the one that holds it takes nothing. The file's
 // error when it cannot be opened or made.
 [[nodiscard]] platform::Result<PortTake> PortLock_TakeForProcess(const Board& board);
 
 // Whether the program works in the turn of the program that runs it, and so must leave that one's semaphores and
 // port status alone.
 [[nodiscard]] bool PortLock_InAnothersTurn();
+
+// The entry of the environment (kPortVariable=N) that the programs of this program's port carry, by which the one
+// that takes the port's line knows what a killed one left on it. Empty when the program works no port.
+[[nodiscard]] std::string PortLock_ProgramsMark();
 
 // Whether a program runs on the port: one holds its lock. It counts as running where that cannot be told.
 [[nodiscard]] bool PortLock_Runs(const Board& board, int port);
