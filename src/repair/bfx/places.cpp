@@ -105,6 +105,20 @@ std::vector<Inside> NamesInside(std::string_view text) {
     return found;
 }
 
+// Whether a header there would begin inside a name, `text` being room to read it into.
+// The name is read as the repair writes it, its pieces that a stray separator parted joined again.
+bool CutsName(Source& source, std::int64_t start, std::string& text) {
+    text.clear();
+    source.AppendTo(text, {std::max<std::int64_t>(start - kLongestName, 0), start});
+    const auto front = text.size();
+    source.AppendTo(text, {start, std::min(source.size(), start + 2 * kLongestName)});
+    std::erase_if(text, [&, at = std::size_t{0}](char c) mutable { return at++ >= front && IsLineEnd(c); });
+    const std::string_view after = std::string_view(text).substr(front);
+    const std::size_t colon = after.find(':');
+    return colon != std::string_view::npos &&
+           Bfx_CutsName(std::string_view(text).substr(0, front), after.substr(0, colon));
+}
+
 struct Line {
     std::int64_t begin = 0;
     Named whole;  // read from its start
@@ -383,19 +397,7 @@ private:
         }
     }
 
-    // Whether a header there would begin inside a name.
-    // The name is read as the repair writes it, its pieces that a stray separator parted joined again.
-    bool Cuts(std::int64_t start) {
-        text_.clear();
-        source_.AppendTo(text_, {std::max<std::int64_t>(start - kLongestName, 0), start});
-        const auto front = text_.size();
-        source_.AppendTo(text_, {start, std::min(source_.size(), start + 2 * kLongestName)});
-        std::erase_if(text_, [&, at = std::size_t{0}](char c) mutable { return at++ >= front && IsLineEnd(c); });
-        const std::string_view after = std::string_view(text_).substr(front);
-        const std::size_t colon = after.find(':');
-        return colon != std::string_view::npos &&
-               Bfx_CutsName(std::string_view(text_).substr(0, front), after.substr(0, colon));
-    }
+    bool Cuts(std::int64_t start) { return CutsName(source_, start, text_); }
 
     static bool IsWhole(const Named& first, const Tally& tally, std::optional<std::int32_t> length) {
         return tally.repeats == 0 && tally.faults == 0 && first.writerForm && tally.hasLength && length &&
@@ -455,9 +457,10 @@ void AddRunOn(Source& source, std::int64_t pointed, Places& places) {
         source.AppendTo(text, {offset, std::min(end, offset + static_cast<std::int64_t>(kExaminedCharacters))});
         Named line;
         Judge(text, false, std::nullopt, line);
-        // The header begins with a line as the writers make them, not inside a text's.
+        // The header begins with a line as the writers make them, not inside a text's, nor inside a name.
         if (offset == pointed && (!line.wellNamed || !line.writerForm ||
-                                  std::ranges::any_of(NamesInside(text), [](const Inside& at) { return at.known; })))
+                                  std::ranges::any_of(NamesInside(text), [](const Inside& at) { return at.known; }) ||
+                                  CutsName(source, pointed, text)))
             return;
         if ((!line.named || line.damaged) && !cut) {
             foreign = offset;
