@@ -116,16 +116,8 @@ bool BeginsLineAt(Source& source, std::int64_t floor, std::int64_t at) {
     return at > floor && IsLineEnd(source.At(at - 1));
 }
 
-// The first byte of a name or of an area name.
-bool BeginsAddress(char c) { return c == '/' || (c >= 'A' && c <= 'Z'); }
-
-bool TakeCandidate(CallHeader& header) {
-    CallLine& first = header.lines[CallHeader::kRecipient];
-    first.text.erase(0, first.text.find_last_of(kNotInRecipient) + 1);
-    first.place.begin = first.place.end - std::ssize(first.text);
-    return !first.text.empty() && header.IsSound() && header.HasSoundSender() && header.BodyLength() &&
-           header.lines[CallHeader::kMessageId].text.find('@') != kNowhere;
-}
+// The first byte of a user's name.
+bool BeginsName(char c) { return c >= 'A' && c <= 'Z'; }
 
 }  // namespace
 
@@ -287,11 +279,14 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     }
     const bool atLineStart = IsLineEnd(source.At(start - 1));
     const bool text = previous.lines[CallHeader::kType].text == "T";
-    // In a text, the address bytes in front of it begin a line of the body, as a name or an area name does, and make
-    // one address with it, while what is read here is one that the buffer holds nowhere else: the length ran late
-    // into a recipient that begins its line.
-    if (wellFormed && text && runBegin < start && BeginsLineAt(source, floor, runBegin) && BeginsAddress(line.front()) &&
-        IsWellFormedAddress(line) && known.Elsewhere(std::string_view(line).substr(at), false) == 0) {
+    // In a text, the address bytes in front of it begin a line of the body, as a user's name does, and make one
+    // address with it, while neither they nor what is read here are one that the buffer holds elsewhere: the length
+    // ran late into a user's address that begins its line. (A text may end in an area name, quoted without a line
+    // end, in front of an area recipient.)
+    const std::string_view front = std::string_view(line).substr(0, at);
+    if (wellFormed && text && !front.empty() && BeginsLineAt(source, floor, runBegin) && BeginsName(front.front()) &&
+        IsWellFormedAddress(line) && known.Elsewhere(std::string_view(line).substr(at), false) == 0 &&
+        known.Elsewhere(front, false) == 0) {
         return false;
     }
     if (wellFormed && (atLineStart || !text)) return true;
@@ -353,10 +348,25 @@ std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset) {
     return std::nullopt;
 }
 
-bool FindCallHeader(Source& source, std::int64_t offset, CallHeader& header) {
+namespace {
+
+// Whether the eight lines are a header that passes every check, once the first is cut behind its last blank or small
+// letter and its recipient fitted as behind any other damage.
+bool TakeCandidate(CallHeader& header, KnownAddresses& known) {
+    CallLine& first = header.lines[CallHeader::kRecipient];
+    first.text.erase(0, first.text.find_last_of(kNotInRecipient) + 1);
+    first.place.begin = first.place.end - std::ssize(first.text);
+    FitRecipient(header, known, true);
+    return !first.text.empty() && header.IsSound() && header.HasSoundSender() && header.BodyLength() &&
+           header.lines[CallHeader::kMessageId].text.find('@') != kNowhere;
+}
+
+}  // namespace
+
+bool FindCallHeader(Source& source, KnownAddresses& known, std::int64_t offset, CallHeader& header) {
     if (!ReadCallHeader(source, offset, header)) return false;
     // A window of eight lines slides on until its seventh is a type and the rest fits.
-    while (!IsType(header.lines[CallHeader::kType]) || !TakeCandidate(header)) {
+    while (!IsType(header.lines[CallHeader::kType]) || !TakeCandidate(header, known)) {
         offset = header.bodyStart();
         std::rotate(header.lines.begin(), header.lines.begin() + 1, header.lines.end());
         if (!ReadLine(source, offset, header.lines.back())) return false;

@@ -102,7 +102,7 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
 [[nodiscard]] bool BeginsLikeHeader(Source& source, std::int64_t offset);
 
 // The first header from `offset` on that is beyond doubt, with what clings to the front of its
-// recipient cut off.
-[[nodiscard]] bool FindCallHeader(Source& source, std::int64_t offset, CallHeader& header);
+// recipient cut off and the recipient fitted.
+[[nodiscard]] bool FindCallHeader(Source& source, KnownAddresses& known, std::int64_t offset, CallHeader& header);
 
 }  // namespace vlm::repair
