@@ -279,14 +279,15 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     }
     const bool atLineStart = IsLineEnd(source.At(start - 1));
     const bool text = previous.lines[CallHeader::kType].text == "T";
-    // In a text, the address bytes in front of it begin a line of the body, as a user's name does, and make one
-    // address with it, while neither they nor what is read here are one that the buffer holds elsewhere: the length
-    // ran late into a user's address that begins its line. (A text may end in an area name, quoted without a line
-    // end, in front of an area recipient.)
+    // In a text that lost line feeds, the length runs as many bytes late, or fewer, as the text holds stray CRs: where
+    // the address bytes in front of what is read here begin a line of the text, as a user's name does, and make one
+    // address with it, while neither they nor the reading are one that the buffer holds elsewhere, the length ran
+    // into a user's address that begins its line. (A text may end in a line of capitals, or in an area name quoted
+    // without a line end in front of an area recipient.)
     const std::string_view front = std::string_view(line).substr(0, at);
     if (wellFormed && text && !front.empty() && BeginsLineAt(source, floor, runBegin) && BeginsName(front.front()) &&
         IsWellFormedAddress(line) && known.Elsewhere(std::string_view(line).substr(at), false) == 0 &&
-        known.Elsewhere(front, false) == 0) {
+        known.Elsewhere(front, false) == 0 && StrayCrs(source, {floor, runBegin}) >= start - runBegin) {
         return false;
     }
     if (wellFormed && (atLineStart || !text)) return true;
