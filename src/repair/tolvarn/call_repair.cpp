@@ -224,9 +224,9 @@ private:
                 const std::int64_t lineEnd = input_.Find(*end, IsLineEnd);
                 const std::int64_t behind =
                     lineEnd + (input_.At(lineEnd) == '\r' && input_.At(lineEnd + 1) == '\n' ? 2 : 1);
-                const std::int64_t until = damagedEnd                                         ? *damagedEnd
+                const std::int64_t until = damagedEnd                                                 ? *damagedEnd
                                            : !cutOff && FindCallHeader(input_, known_, behind, next_) ? next_.start()
-                                                                                              : input_.size();
+                                                                                                      : input_.size();
                 Drop({*end, until}, until == input_.size() ? "Datei-Ende" : "Neu aufsetzen...");
                 if (until == input_.size() || !ReadCallHeader(input_, until, next_)) return false;
                 ++counts_.messages;
