@@ -42,8 +42,11 @@ def tolvarn(folder, buffer, *switches):
 A, B, PERSONAL = call_message(1), call_message(2), call_message(3, to="YOU@BOX.ZER")
 NO_AT = call_message(4, sender="NOBODY")
 AREA, HANS = call_message(6, to="/Z-NETZ/ALT/TEST"), call_message(7, to="HANS@BIONIC.ZER")
-NAMED, LOST_LF = call_message(8, sender="ME@BOX.ZER (Me)"), call_message(9).replace(b"9\r\nText", b"9\rText")
+NAMED, LOST_LF = call_message(8, sender="ME@BOX.ZER (Me)"), call_message(9).replace(b"9\r\nText", b"9\rText", 1)
 PIN = call_message(5, length=3)[:-2] + b"MEIN PIN 4711"  # a text that ends without a line end
+LOST_LF_TOO = call_message(5, body=b"a\rb\rc\r\nHallo\rWelt\r\n", length=20)
+PLUS_ONE, LAST_B = call_message(5, body=b"Hallo\r\n+1"), call_message(5, body=b"Hallo\r\nB")
+LONE_CRS = call_message(5, body=b"a\rb\rc\rd\re\rf\r\nGruss 27591")
 LONG_ID = call_message(10**16)
 SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
 
@@ -66,8 +69,15 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
     # A body that lost a byte or a line feed: the length runs into the recipient behind, whose rest is no address.
     (call_message(5, length=34) + AREA, [], AREA, call_message(5, length=34)),
     (LOST_LF + HANS, [], HANS, LOST_LF),
+    # ... also a text that holds lone CRs of its own, in a row. A text whose last line is "+1" or "B", or whose lines
+    # end in lone CRs, is sound as it stands.
+    (LOST_LF_TOO + HANS, [], HANS, LOST_LF_TOO),
+    *[(ending + HANS, [], ending + HANS, b"") for ending in (PLUS_ONE, LAST_B, LONE_CRS)],
     # The search begins the recipient at an area's slash, not at the capitals of the text in front.
     (PIN + AREA, [], AREA, PIN),
+    # So does the forward search where no length fits, behind a byte that no address holds.
+    (call_message(5, length=3) + b"xx AN\x07" + AREA + b"\r\n", [], AREA + b"\r\n",
+     call_message(5, length=3) + b"xx AN\x07"),
     # The message behind damage is found with a real name behind its sender too.
     (call_message(5, length=3) + NAMED + B, [], NAMED + B, call_message(5, length=3)),
     # A recipient that a body which lost a byte reads late is damage where the buffer holds the whole address
@@ -76,7 +86,7 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
     # A header that damage hit: the message in front, whose length lands on it, stands.
     (A + B.replace(b"9412241805", b"94122x1805") + PERSONAL, [], A + PERSONAL, B.replace(b"9412241805", b"94122x1805")),
     (A + B.replace(b"BOX\r\n2@", b"BOX 2@") + PERSONAL, [], A + PERSONAL, B.replace(b"BOX\r\n2@", b"BOX 2@")),
-], ids=range(20))
+], ids=range(25))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 

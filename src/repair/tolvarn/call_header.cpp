@@ -58,21 +58,33 @@ bool IsDigits(std::string_view text) {
     return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == kNowhere;
 }
 
-// CRs without an LF behind, in a text whose lines end in CR LF.
-std::int64_t LoneCrs(Source& source, Stretch text) {
-    std::int64_t lone = 0;
+// CRs without an LF behind where the line ends in front and behind are not such CRs: what a lost line feed leaves
+// in a text whose lines end in CR LF. A text written with lone CRs has them in a row.
+std::int64_t StrayCrs(Source& source, Stretch text) {
+    enum End { kNone, kPair, kCr, kLf };
+    std::int64_t stray = 0;
     bool pairs = false;
-    char before = '\0';
-    for (; text.begin < text.end; ++text.begin) {
-        const char c = source.At(text.begin);
-        if (before == '\r' && c == '\n') {
+    End before = kNone;  // the line end in front of the last one
+    End last = kNone;    // the last line end seen
+    const auto settle = [&](End behind) {
+        if (last == kCr && before != kCr && behind != kCr) ++stray;
+        before = last;
+        last = behind;
+    };
+    for (std::int64_t at = text.begin; at < text.end; ++at) {
+        const char c = source.At(at);
+        if (c == '\r' && at + 1 < text.end && source.At(at + 1) == '\n') {
             pairs = true;
-        } else if (before == '\r') {
-            ++lone;
+            settle(kPair);
+            ++at;
+        } else if (c == '\r') {
+            settle(kCr);
+        } else if (c == '\n') {
+            settle(kLf);
         }
-        before = c;
     }
-    return pairs ? lone + (before == '\r' ? 1 : 0) : 0;
+    settle(kNone);
+    return pairs ? stray : 0;
 }
 
 // Where the run of address bytes that ends the text begins.
@@ -97,13 +109,15 @@ std::optional<std::size_t> KnownReading(std::string_view text, std::size_t from,
     return std::nullopt;
 }
 
-bool TakeCandidate(CallHeader& header) {
-    CallLine& first = header.lines[CallHeader::kRecipient];
-    first.text.erase(0, first.text.find_last_of(kNotInRecipient) + 1);
-    first.place.begin = first.place.end - std::ssize(first.text);
-    return !first.text.empty() && header.IsSound() && header.HasSoundSender() && header.BodyLength() &&
-           header.lines[CallHeader::kMessageId].text.find('@') != kNowhere;
+// Whether a line of the text that begins at `floor` begins at `at`: behind a line end, or behind the Ctrl-Z that
+// follows one.
+bool BeginsLineAt(Source& source, std::int64_t floor, std::int64_t at) {
+    while (at > floor && source.At(at - 1) == '\x1A') --at;
+    return at > floor && IsLineEnd(source.At(at - 1));
 }
+
+// The first byte of a user's name.
+bool BeginsName(char c) { return c >= 'A' && c <= 'Z'; }
 
 }  // namespace
 
@@ -264,7 +278,19 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
         }
     }
     const bool atLineStart = IsLineEnd(source.At(start - 1));
-    if (wellFormed && (atLineStart || previous.lines[CallHeader::kType].text != "T")) return true;
+    const bool text = previous.lines[CallHeader::kType].text == "T";
+    // In a text that lost line feeds, the length runs as many bytes late, or fewer, as the text holds stray CRs: where
+    // the address bytes in front of what is read here begin a line of the text, as a user's name does, and make one
+    // address with it, while neither they nor the reading are one that the buffer holds elsewhere, the length ran
+    // into a user's address that begins its line. (A text may end in a line of capitals, or in an area name quoted
+    // without a line end in front of an area recipient.)
+    const std::string_view front = std::string_view(line).substr(0, at);
+    if (wellFormed && text && !front.empty() && BeginsLineAt(source, floor, runBegin) && BeginsName(front.front()) &&
+        IsWellFormedAddress(line) && known.Elsewhere(std::string_view(line).substr(at), false) == 0 &&
+        known.Elsewhere(front, false) == 0 && StrayCrs(source, {floor, runBegin}) >= start - runBegin) {
+        return false;
+    }
+    if (wellFormed && (atLineStart || !text)) return true;
     CallHeader whole = header;
     CallLine& first = whole.lines[CallHeader::kRecipient];
     first.text = line;
@@ -272,8 +298,8 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     FitRecipient(whole, known, false, lineStart);
     if (!whole.HasWellFormedRecipient()) return true;
     if (!wellFormed) return whole.start() == start;
-    // A text that lost line feeds has as many lone CRs as its length runs late.
-    return whole.start() >= start || LoneCrs(source, {floor, whole.start()}) != start - whole.start();
+    // A text that lost line feeds has as many stray CRs as its length runs late.
+    return whole.start() >= start || StrayCrs(source, {floor, whole.start()}) != start - whole.start();
 }
 
 bool FindFittingHeader(Source& source, KnownAddresses& known, std::int64_t offset,
@@ -323,10 +349,25 @@ std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset) {
     return std::nullopt;
 }
 
-bool FindCallHeader(Source& source, std::int64_t offset, CallHeader& header) {
+namespace {
+
+// Whether the eight lines are a header that passes every check, once the first is cut behind its last blank or small
+// letter and its recipient fitted as behind any other damage.
+bool TakeCandidate(CallHeader& header, KnownAddresses& known) {
+    CallLine& first = header.lines[CallHeader::kRecipient];
+    first.text.erase(0, first.text.find_last_of(kNotInRecipient) + 1);
+    first.place.begin = first.place.end - std::ssize(first.text);
+    FitRecipient(header, known, true);
+    return !first.text.empty() && header.IsSound() && header.HasSoundSender() && header.BodyLength() &&
+           header.lines[CallHeader::kMessageId].text.find('@') != kNowhere;
+}
+
+}  // namespace
+
+bool FindCallHeader(Source& source, KnownAddresses& known, std::int64_t offset, CallHeader& header) {
     if (!ReadCallHeader(source, offset, header)) return false;
     // A window of eight lines slides on until its seventh is a type and the rest fits.
-    while (!IsType(header.lines[CallHeader::kType]) || !TakeCandidate(header)) {
+    while (!IsType(header.lines[CallHeader::kType]) || !TakeCandidate(header, known)) {
         offset = header.bodyStart();
         std::rotate(header.lines.begin(), header.lines.begin() + 1, header.lines.end());
         if (!ReadLine(source, offset, header.lines.back())) return false;

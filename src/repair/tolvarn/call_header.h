@@ -84,7 +84,8 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
 // gained bytes, its length lands inside the next recipient or in front of it: then what is read
 // there is an address that the buffer holds nowhere else while the whole address bytes of its line
 // are one that it holds, or it is no address while the whole line holds one, or a text that lost
-// line feeds has as many lone CRs as there are bytes of the address in front of it.
+// line feeds has as many stray CRs (lone ones that stand alone) as there are bytes of the address in
+// front of it, or at least as many where those bytes begin a line of the text.
 [[nodiscard]] bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& previous,
                                  const CallHeader& header);
 
@@ -102,7 +103,7 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
 [[nodiscard]] bool BeginsLikeHeader(Source& source, std::int64_t offset);
 
 // The first header from `offset` on that is beyond doubt, with what clings to the front of its
-// recipient cut off.
-[[nodiscard]] bool FindCallHeader(Source& source, std::int64_t offset, CallHeader& header);
+// recipient cut off and the recipient fitted.
+[[nodiscard]] bool FindCallHeader(Source& source, KnownAddresses& known, std::int64_t offset, CallHeader& header);
 
 }  // namespace vlm::repair

@@ -224,16 +224,16 @@ private:
                 const std::int64_t lineEnd = input_.Find(*end, IsLineEnd);
                 const std::int64_t behind =
                     lineEnd + (input_.At(lineEnd) == '\r' && input_.At(lineEnd + 1) == '\n' ? 2 : 1);
-                const std::int64_t until = damagedEnd                                         ? *damagedEnd
-                                           : !cutOff && FindCallHeader(input_, behind, next_) ? next_.start()
-                                                                                              : input_.size();
+                const std::int64_t until = damagedEnd                                                 ? *damagedEnd
+                                           : !cutOff && FindCallHeader(input_, known_, behind, next_) ? next_.start()
+                                                                                                      : input_.size();
                 Drop({*end, until}, until == input_.size() ? "Datei-Ende" : "Neu aufsetzen...");
                 if (until == input_.size() || !ReadCallHeader(input_, until, next_)) return false;
                 ++counts_.messages;
                 return Take();
             }
         }
-        if (!FindCallHeader(input_, end ? current_.bodyStart() : 0, next_)) return DropRest(damageStart);
+        if (!FindCallHeader(input_, known_, end ? current_.bodyStart() : 0, next_)) return DropRest(damageStart);
         Drop({damageStart, next_.start()}, "Neu aufsetzen...");
         ++counts_.messages;
         return Take();
