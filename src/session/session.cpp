@@ -283,6 +283,8 @@ void Session_Close(Session& session) {
 }
 
 // What EXECDATA.TMP holds: the session goes on at the prompt, with the time back of the innermost work that gives any.
+// That is reckoned here, not by the box that resumes: the record keeps no field for when the work began, and whether an
+// upload gives time back is known only to the work itself. So a prepared session has the time back of its preparing.
 SessionRec SavedRecord(const Session& session) {
     SessionRec saved = session.record_;
     if (session.boardStops_ > 0) saved.timeFrozen = false;
