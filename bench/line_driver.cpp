@@ -26,6 +26,7 @@ public:
     void ResumeTime() override {}
     void BeginCutWork(CutWorkRecord /*work*/) override {}
     void EndCutWork() override {}
+    void PrepareResume() override {}
     std::int32_t pageCount() const override { return 0; }
     void CountPage() override {}
     bool PollNodeMessages(Terminal& /*terminal*/, int /*row*/) override { return false; }

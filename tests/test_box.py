@@ -314,13 +314,20 @@ def test_a_crash_in_the_log_off_ends_the_call_and_books_it_once(make_box, where)
 
 
 @pytest.mark.skipif(SANITIZED, reason="the sanitizer's allocator reports the broken heap itself")
-def test_a_crash_inside_the_allocator_ends_the_box_all_the_same_and_the_port_comes_back(make_box):
-    box = make_box(ports=1).open(start=False)
-    # In the booking of the log-off, the heap breaks: what the report allocates then waits for ever.
-    script = box.start_script(env={"VLM_FAULT": "heap:1@LASTCALL"})
-    box.log_in("ANNA").enter("LOGOFF")
+def test_a_crash_inside_the_allocator_ends_the_box_all_the_same_and_the_next_one_takes_the_call_over(make_box):
+    box = make_box(ports=1, records=FOUR_MINUTES, **one_clock()).open(start=False)
+    # In the storing of a message, the heap breaks: the report, and all else that allocates, then waits for ever.
+    script = box.start_script(env={"VLM_FAULT": "heap:1@ENTRY"})
+    anna = box.log_in("ANNA")
+    start_message(anna, "Lost")
+    anna.answer(("FULLSCREEN EDITOR", "Half a thought" + ctrl("Z")), ("Send the message?", "Y"))
     crashed = the_box_of(script)
     wait_until(lambda: not os.path.exists(f"/proc/{crashed}"), "the end of the broken box")
+    anna.expect("Sorry, the board stumbled. Your session goes on.")
+    anna.prompt()
+    assert 0 < int(MINUTES_LEFT.search(anna.text)[1]) <= 4
+    anna.log_off()
+    wait_until(lambda: box.last_callers() == ["ANNA"])
     box.wait_for(WAITING)
     box.log_in("BERT")
 

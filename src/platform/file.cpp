@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/faults.h"
 #include "platform/host_names.h"
+#include "platform/process.h"
 
 namespace vlm::platform {
 namespace {
@@ -291,6 +294,63 @@ Result<std::string> ReadWholeFile(std::string_view path) {
 DosError WriteWholeFile(std::string_view path, std::string_view bytes) {
     auto file = File::Open(path, OpenMode::Create);
     return file ? file->Write(bytes) : file.error();
+}
+
+PreparedFile::PreparedFile(std::size_t capacity) {
+    for (Slot& slot : slots_) slot.bytes.resize(capacity);
+}
+
+// The host names are looked up once for each path: the look-up allocates.
+bool PreparedFile::TakePath(std::string_view path, Slot& slot) {
+    if (path != path_) {
+        const auto host = HostPath(path);
+        const std::string draft = host ? *host + "~" + std::to_string(ProcessId()) : std::string();
+        if (!host || draft.size() >= kMostHostPath) return false;
+        path_ = path;
+        host_.fill(0);
+        draft_.fill(0);
+        std::ranges::copy(*host, host_.begin());
+        std::ranges::copy(draft, draft_.begin());
+    }
+    slot.host = host_;
+    slot.draft = draft_;
+    return true;
+}
+
+bool PreparedFile::Prepare(std::string_view path, std::optional<std::span<const char>> bytes) {
+    Slot& slot = slots_[ready_ == 0 ? 1 : 0];
+    if (bytes && bytes->size() > slot.bytes.size()) return false;
+    if (!TakePath(path, slot)) return false;
+    slot.deletes = !bytes;
+    slot.size = bytes ? bytes->size() : 0;
+    if (bytes) std::ranges::copy(*bytes, slot.bytes.begin());
+    // The slot is whole before a handler can take it.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    ready_ = static_cast<std::sig_atomic_t>(&slot - slots_.data());
+    return true;
+}
+
+void PreparedFile::Clear() { ready_ = -1; }
+
+bool PreparedFile::Write() const {
+    const std::sig_atomic_t ready = ready_;
+    if (ready < 0) return true;
+    const Slot& slot = slots_[static_cast<std::size_t>(ready)];
+    if (slot.deletes) return ::unlink(slot.host.data()) == 0 || errno == ENOENT;
+
+    const int fd = ::open(slot.draft.data(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, kDataFileMode);
+    if (fd < 0) return false;
+    std::size_t written = 0;
+    while (written < slot.size) {
+        const ssize_t result = ::write(fd, slot.bytes.data() + written, slot.size - written);
+        if (result < 0 && errno == EINTR) continue;
+        if (result <= 0) break;
+        written += static_cast<std::size_t>(result);
+    }
+    const bool whole = ::close(fd) == 0 && written == slot.size;
+    if (whole && ::rename(slot.draft.data(), slot.host.data()) == 0) return true;
+    ::unlink(slot.draft.data());
+    return false;
 }
 
 }  // namespace vlm::platform

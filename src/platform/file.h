@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <csignal>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -102,5 +105,43 @@ private:
 
 Result<std::string> ReadWholeFile(std::string_view path);
 DosError WriteWholeFile(std::string_view path, std::string_view bytes);
+
+// A file's whole content, made ready beforehand, that a signal handler can put in place: Write allocates nothing and
+// takes no lock, it only opens, writes, renames and closes, or deletes. Its room is sized once. Prepare and Clear
+// must not run inside a signal handler; one that interrupts them writes what was prepared before.
+class PreparedFile {
+public:
+    explicit PreparedFile(std::size_t capacity);
+    PreparedFile(const PreparedFile&) = delete;
+    PreparedFile& operator=(const PreparedFile&) = delete;
+
+    // The file's content, or none: then Write deletes it. False, with what was prepared before kept, when the path
+    // has no host path or the bytes do not fit.
+    [[nodiscard]] bool Prepare(std::string_view path, std::optional<std::span<const char>> bytes);
+    // Write does nothing.
+    void Clear();
+    // Safe in a signal handler. Like WriteWholeFile, it writes a draft and renames it over the file.
+    bool Write() const;
+
+private:
+    static constexpr std::size_t kMostHostPath = 4096;
+    using HostName = std::array<char, kMostHostPath>;
+    struct Slot {
+        std::vector<char> bytes;
+        std::size_t size = 0;
+        bool deletes = false;
+        HostName host{};
+        HostName draft{};
+    };
+
+    bool TakePath(std::string_view path, Slot& slot);
+
+    std::array<Slot, 2> slots_;
+    std::string path_;
+    HostName host_{};
+    HostName draft_{};
+    // The slot that Write takes, or none.
+    volatile std::sig_atomic_t ready_ = -1;
+};
 
 }  // namespace vlm::platform

@@ -84,6 +84,29 @@ TEST_F(Files, DeletingNeverFollowsALink) {
     EXPECT_TRUE(std::filesystem::exists(outside.path() + "/KEEP"));
 }
 
+TEST_F(Files, APreparedFileWritesWhatWasLastPreparedWhole) {
+    PreparedFile prepared(8);
+    EXPECT_TRUE(prepared.Write());
+    EXPECT_FALSE(Exists("C:\\SAVED"));
+
+    ASSERT_TRUE(prepared.Prepare("C:\\Saved", std::span("first", 5)));
+    ASSERT_TRUE(prepared.Prepare("C:\\Saved", std::span("second", 6)));
+    // Beyond its room: what was prepared before stays.
+    EXPECT_FALSE(prepared.Prepare("C:\\Saved", std::span("much too long", 13)));
+    EXPECT_TRUE(prepared.Write());
+    EXPECT_EQ(GetFile("C:\\SAVED"), "second");
+    EXPECT_EQ(NamesOf("C:\\*.*"), "SAVED ");
+
+    ASSERT_TRUE(prepared.Prepare("C:\\SAVED", std::nullopt));
+    EXPECT_TRUE(prepared.Write());
+    EXPECT_FALSE(Exists("C:\\SAVED"));
+
+    ASSERT_TRUE(prepared.Prepare("C:\\SAVED", std::span("third", 5)));
+    prepared.Clear();
+    EXPECT_TRUE(prepared.Write());
+    EXPECT_FALSE(Exists("C:\\SAVED"));
+}
+
 TEST_F(Files, ALockBindsOtherProcessesUntilItsOwnerDies) {
     PutFile("SHARED", "0123456789");
     std::array<int, 2> ready{};

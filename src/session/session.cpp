@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -46,8 +48,10 @@ void RemoveLeftovers(const Board& board) {
     Temp_ClearDir(board);
 }
 
+std::string MarksPath(const Board& board) { return TempPath(board, "MARK.DAT"); }
+
 MarkList NewMarkList(const Board& board) {
-    return MarkList(TempPath(board, "MARK.DAT"),
+    return MarkList(MarksPath(board),
                     {.volume = board.globData.markVolumeLimit, .count = board.globData.markCountLimit});
 }
 
@@ -149,22 +153,60 @@ Session::Session(Board& board, Databases& databases, LinePort& line, SessionServ
       services_(services),
       record_{.user = InitUserRec(board)},
       terminal_(line, *this) {
-    Init_SetSessionSaver(
-        [this] {
-            if (open_) static_cast<void>(Session_Save(*this));
-        },
-        [this] {
-            // A copy: the records stay, so that the session saved afterwards still gives their time back.
-            const std::vector<CutWorkRecord> cut = cutWork_;
-            for (auto work = cut.rbegin(); work != cut.rend(); ++work) {
-                if (work->putInOrder) work->putInOrder();
-            }
-        });
+    Init_SetSessionSaver({
+        .writePrepared =
+            [this] {
+                preparedRecord_.Write();
+                preparedLogoff_.Write();
+            },
+        .save =
+            [this] {
+                if (open_) static_cast<void>(Session_Save(*this));
+            },
+        .putInOrder =
+            [this] {
+                // A copy: the records stay, so that the session saved afterwards still gives their time back.
+                const std::vector<CutWorkRecord> cut = cutWork_;
+                for (auto work = cut.rbegin(); work != cut.rend(); ++work) {
+                    if (work->putInOrder) work->putInOrder();
+                }
+            },
+    });
+}
+
+void Session::BeginCutWork(CutWorkRecord work) {
+    cutWork_.push_back(std::move(work));
+    PrepareResume();
 }
 
 // A session that was closed meanwhile has no work left.
 void Session::EndCutWork() {
     if (!cutWork_.empty()) cutWork_.pop_back();
+    PrepareResume();
+}
+
+void Session::SetLogoffStage(LogoffStage stage) {
+    logoffStage_ = stage;
+    PrepareResume();
+}
+
+void Session::PrepareResume() {
+    if (!open_) {
+        preparedRecord_.Clear();
+        preparedLogoff_.Clear();
+        return;
+    }
+    const SessionRec saved = SavedRecord(*this);
+    const char stage = static_cast<char>(logoffStage_);
+    // One that cannot be prepared keeps what was; the save after the report writes the session all the same.
+    static_cast<void>(preparedRecord_.Prepare(SavedSessionPath(board_), BytesOf(saved)));
+    static_cast<void>(preparedLogoff_.Prepare(
+        SavedLogoffPath(board_),
+        logoffStage_ == LogoffStage::None ? std::nullopt : std::optional(std::span(&stage, 1))));
+    // Emptying the temporary directory during the call takes the file along.
+    std::string marks = marks_.FileBytes();
+    const bool inFile = marks == marksInFile_ && (marks.empty() || Dos_FileExists(MarksPath(board_)));
+    if (!inFile && marks_.Save()) marksInFile_ = std::move(marks);
 }
 
 Session::~Session() { Init_SetSessionSaver({}); }
@@ -225,6 +267,7 @@ bool Session_Open(Session& session, std::string_view name) {
     OpenLanguage(session);
     BeginCall(board, record);
     if (LoadCharset(session)) session.terminal().SetLocalMask(false);
+    session.PrepareResume();
     return true;
 }
 
@@ -234,19 +277,30 @@ void Session_Close(Session& session) {
     session.cutWork_.clear();
     session.logoffStage_ = LogoffStage::None;
     session.marks_ = MarkList();
+    session.marksInFile_.clear();
     session.record_ = {.user = InitUserRec(session.board())};
+    session.PrepareResume();
 }
 
-bool Session_Save(Session& session) {
-    SessionRec saved = session.record();
+// What EXECDATA.TMP holds: the session goes on at the prompt, with the time back of the innermost work that gives any.
+// That is reckoned here, not by the box that resumes: the record keeps no field for when the work began, and whether an
+// upload gives time back is known only to the work itself. So a prepared session has the time back of its preparing.
+SessionRec SavedRecord(const Session& session) {
+    SessionRec saved = session.record_;
     if (session.boardStops_ > 0) saved.timeFrozen = false;
     for (auto work = session.cutWork_.rbegin(); work != session.cutWork_.rend(); ++work) {
         if (!work->timeBack) continue;
         saved.grantedSecs = Saturate32(std::int64_t{saved.grantedSecs} + work->timeBack());
         break;
     }
+    return saved;
+}
+
+bool Session_Save(Session& session) {
+    const SessionRec saved = SavedRecord(session);
     const std::span<const char> bytes = BytesOf(saved);
     const bool marksSaved = session.marks().Save();
+    if (marksSaved) session.marksInFile_ = session.marks().FileBytes();
     const std::string logoff = SavedLogoffPath(session.board());
     const bool logoffSaved = session.logoffStage_ == LogoffStage::None
                                  ? Dos_Del(logoff)
@@ -287,6 +341,7 @@ bool Session_Resume(Session& session) {
     session.marks_ = NewMarkList(board);
     // A caller who had marked nothing has no file.
     static_cast<void>(session.marks_.Load());
+    session.marksInFile_ = session.marks_.FileBytes();
     Timer_StartSeconds(session.record().nodeMessageTimer, kNodeMessagePollSeconds);
 
     OpenLanguage(session);
@@ -295,6 +350,7 @@ bool Session_Resume(Session& session) {
     session.terminal().settings().inactivityLimit =
         session.line().isLocal() ? board.globData.localTimeout : board.globData.remoteTimeout;
     PortStat_SetOnline(board, session.portSession());
+    session.PrepareResume();
     Xfer_BookCutDownload(session.ui());
     return true;
 }

@@ -17,6 +17,7 @@
 #include "foundation/records/caller.h"
 #include "foundation/records/mark_list.h"
 #include "foundation/records/session_rec.h"
+#include "platform/file.h"
 
 namespace vlm {
 
@@ -80,7 +81,8 @@ public:
     AreaRec& area() { return record_.area; }
     // What PortStat_SetOnline shows of the caller.
     PortSession portSession() const;
-    LogoffStage& logoffStage() { return logoffStage_; }
+    LogoffStage logoffStage() const { return logoffStage_; }
+    void SetLogoffStage(LogoffStage stage);
 
     const UserRec& user() const override { return record_.user; }
     const UserTimeRec& timeLimits() const override { return record_.timeLimits; }
@@ -96,8 +98,9 @@ public:
     void GrantTime(std::int32_t seconds) override;
     void StopTime() override;
     void ResumeTime() override;
-    void BeginCutWork(CutWorkRecord work) override { cutWork_.push_back(std::move(work)); }
+    void BeginCutWork(CutWorkRecord work) override;
     void EndCutWork() override;
+    void PrepareResume() override;
     std::int32_t pageCount() const override { return record_.pageCount; }
     void CountPage() override { ++record_.pageCount; }
     bool PollNodeMessages(Terminal&, int row) override { return services_.PollNodeMessages(*this, row); }
@@ -112,6 +115,7 @@ private:
     friend bool Session_Resume(Session& session);
     friend void Session_Close(Session& session);
     friend bool Session_Save(Session& session);
+    friend SessionRec SavedRecord(const Session& session);
 
     Board& board_;
     Databases& databases_;
@@ -127,6 +131,12 @@ private:
     // The work under way, innermost last.
     std::vector<CutWorkRecord> cutWork_;
     LogoffStage logoffStage_ = LogoffStage::None;
+    // What Session_Save would write, made ready where the box waits for the caller, where cut work begins and ends
+    // and where the log-off comes further: after a run-time error they are written before anything else, so that a
+    // hang or a second fault in the rest costs the next box nothing. The marks are saved there, when they changed.
+    platform::PreparedFile preparedRecord_{sizeof(SessionRec)};
+    platform::PreparedFile preparedLogoff_{1};
+    std::string marksInFile_;
     Terminal terminal_;
     UiContext ui_{terminal_, board_, databases_, *this, record_, marks_, *this};
 };
@@ -137,7 +147,7 @@ private:
 void Session_Close(Session& session);
 
 // Writes EXECDATA.TMP, the marks and how far a log-off has come. A run-time error does this by itself while a session
-// is open.
+// is open, after it wrote what Session::PrepareResume made ready.
 [[nodiscard]] bool Session_Save(Session& session);
 // Takes the saved session up again, with the terminal's settings and the port's status, and deletes
 // EXECDATA.TMP so that no later caller can get it.

@@ -105,9 +105,9 @@ TEST_F(SessionTest, ASavedSessionIsResumedOnce) {
 TEST_F(SessionTest, AResumedSessionKnowsHowFarItsLogoffCame) {
     for (const LogoffStage stage : {LogoffStage::Charged, LogoffStage::None}) {
         ASSERT_TRUE(Session_Open(*session, "ANNA"));
-        session->logoffStage() = LogoffStage::Listed;
+        session->SetLogoffStage(LogoffStage::Listed);
         ASSERT_TRUE(Session_Save(*session));
-        session->logoffStage() = stage;
+        session->SetLogoffStage(stage);
         ASSERT_TRUE(Session_Save(*session));
 
         session.emplace(board, *databases, line, *this);

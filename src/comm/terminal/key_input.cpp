@@ -44,6 +44,7 @@ std::optional<KeyCode> AnsiCursorKey(KeyCode final) {
 KeyCode Terminal::ReadKey() { return isLocal() ? LocalReadKey() : RemoteReadKey(); }
 
 KeyCode Terminal::RemoteReadKey() {
+    session_.PrepareResume();
     StartInactivityTimer();
     if (const auto key = TakeTypeAhead()) return *key;
 
@@ -61,6 +62,7 @@ KeyCode Terminal::RemoteReadKey() {
 
 KeyCode Terminal::LocalReadKey() {
     if (statusMode_ != StatusMode::Off && Timer_Expired(statusTimer_)) ShowStatusLines();
+    session_.PrepareResume();
     StartInactivityTimer();
     if (const auto key = TakeTypeAhead()) return *key;
 

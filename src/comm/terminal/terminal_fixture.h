@@ -45,6 +45,7 @@ public:
     void ResumeTime() override { timeFrozen = false; }
     void BeginCutWork(CutWorkRecord work) override { cutWork.push_back(std::move(work)); }
     void EndCutWork() override { cutWork.pop_back(); }
+    void PrepareResume() override {}
     std::int32_t pageCount() const override { return pages; }
     void CountPage() override { ++pages; }
     bool PollNodeMessages(Terminal& /*terminal*/, int /*row*/) override { return false; }

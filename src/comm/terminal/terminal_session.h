@@ -43,6 +43,9 @@ public:
     // Work under way that a run-time error would cut off; they nest. See CutWork.
     virtual void BeginCutWork(CutWorkRecord work) = 0;
     virtual void EndCutWork() = 0;
+    // The box waits for the caller: what a box that takes the session over after a run-time error needs is made
+    // ready for the crash handler to write.
+    virtual void PrepareResume() = 0;
 
     // How often the caller has paged the sysop during this call.
     [[nodiscard]] virtual std::int32_t pageCount() const = 0;

@@ -61,11 +61,15 @@ void MarkList::CopyFrom(const MarkList& source) {
 
 void MarkList::Clear() { CopyFrom(MarkList({}, limits_)); }
 
-bool MarkList::Save() const {
-    if (items_.empty()) return !Dos_FileExists(fileName_) || Dos_DelFile(fileName_);
+std::string MarkList::FileBytes() const {
     std::string bytes;
     for (const auto& [place, item] : items_) bytes.append(BytesOf(item).data(), sizeof item);
-    return Dos_WriteWholeFile(fileName_, bytes);
+    return bytes;
+}
+
+bool MarkList::Save() const {
+    if (items_.empty()) return !Dos_FileExists(fileName_) || Dos_DelFile(fileName_);
+    return Dos_WriteWholeFile(fileName_, FileBytes());
 }
 
 bool MarkList::Load() {

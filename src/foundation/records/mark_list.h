@@ -86,6 +86,8 @@ public:
     // An empty list has no file. Load adds the file's marks as far as the limits allow.
     [[nodiscard]] bool Save() const;
     [[nodiscard]] bool Load();
+    // What Save writes.
+    [[nodiscard]] std::string FileBytes() const;
 
     bool empty() const { return items_.empty(); }
     std::size_t rangeCount() const { return items_.size(); }

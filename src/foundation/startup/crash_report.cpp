@@ -36,14 +36,9 @@ constexpr std::chrono::seconds kMostReportSeconds{10};
 const Board* reportBoard = nullptr;
 bool reporting = false;
 
-std::function<void()>& SessionSaver() {
-    static platform::NeverDestroyed<std::function<void()>> saver;
-    return *saver;
-}
-
-std::function<void()>& CutWorkHook() {
-    static platform::NeverDestroyed<std::function<void()>> cutWork;
-    return *cutWork;
+SessionSaving& Saving() {
+    static platform::NeverDestroyed<SessionSaving> saving;
+    return *saving;
 }
 
 // Without its colon, this is what addr2line takes.
@@ -105,7 +100,7 @@ void WriteReport(RuntimeError error, std::span<const std::size_t> trace) {
     WriteReport(error, trace);
     bool inCall = Init_SaveSession();
     // Saved before and after: should that work break too, the caller still has his session.
-    if (const std::function<void()> cutWork = std::exchange(CutWorkHook(), {})) {
+    if (const std::function<void()> cutWork = std::exchange(Saving().putInOrder, {})) {
         cutWork();
         inCall = Init_SaveSession();
     }
@@ -119,6 +114,8 @@ void BeginReport() {
         platform::TheConsole().Release();
         std::_Exit(kExitRuntimeError);
     }
+    // Open, write and close only: whatever the fault broke, the next box can take the caller over.
+    if (Saving().writePrepared) Saving().writePrepared();
     // A program on the line would go on talking to the caller while the next box does.
     platform::EndChildOnLine();
     platform::ExitIfHung(kExitRuntimeError, kMostReportSeconds);
@@ -147,14 +144,11 @@ void Crash_InitUnit(const Board& board) {
     Stop(error, std::span(trace).subspan(trace.empty() ? 0 : 1));
 }
 
-void Init_SetSessionSaver(std::function<void()> saver, std::function<void()> cutWork) {
-    SessionSaver() = std::move(saver);
-    CutWorkHook() = std::move(cutWork);
-}
+void Init_SetSessionSaver(SessionSaving saving) { Saving() = std::move(saving); }
 
 bool Init_SaveSession() {
-    if (!SessionSaver()) return false;
-    SessionSaver()();
+    if (!Saving().save) return false;
+    Saving().save();
     return true;
 }
 

@@ -24,11 +24,19 @@ void Crash_InitUnit(const Board& board);
 // Stops the program with the report.
 [[noreturn]] void Init_RuntimeErrorExit(RuntimeError error);
 
-// The box sets these for the length of a session. `saver` writes what a restarted box needs to take the caller over;
-// after a run-time error, once the program that has the line has ended (every run-time error ends it, as a hang-up
-// would), `cutWork` puts in order what the work under way would have at its end, and the session is saved again.
-void Init_SetSessionSaver(std::function<void()> saver, std::function<void()> cutWork = {});
-// Runs that hook, if one is set, and says whether it did.
+// What the box sets for the length of a session. After a run-time error, `writePrepared` runs first, before the
+// report and anything else that may allocate or wait: it puts in place what the session prepared, so that should the
+// rest hang or fault, the restarted box still takes the caller over. It must be safe in a signal handler. Then, after
+// the report, `save` writes what a restarted box needs to take the caller over; once the program that has the line
+// has ended (every run-time error ends it, as a hang-up would), `putInOrder` puts in order what the work under way
+// would have at its end, and the session is saved again.
+struct SessionSaving {
+    std::function<void()> writePrepared;
+    std::function<void()> save;
+    std::function<void()> putInOrder;
+};
+void Init_SetSessionSaver(SessionSaving saving);
+// Runs `save`, if one is set, and says whether it did.
 bool Init_SaveSession();
 
 }  // namespace vlm

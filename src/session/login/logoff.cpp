@@ -29,7 +29,7 @@ template <typename Step>
 void Once(Session& session, LogoffStage stage, Step step) {
     if (session.logoffStage() >= stage) return;
     step();
-    session.logoffStage() = stage;
+    session.SetLogoffStage(stage);
 }
 
 void LastCall_Write(Session& session, std::int32_t minutes) {
@@ -72,7 +72,7 @@ void Session_Logoff(Session& session, LogoffKind kind) {
     PortStat_SetActivityMsg(board, kLoggingOff);
     // A log-off that a run-time error cut is finished without its script, which the caller has seen.
     if (session.logoffStage() == LogoffStage::None) {
-        session.logoffStage() = LogoffStage::Begun;
+        session.SetLogoffStage(LogoffStage::Begun);
         if (kind == LogoffKind::HangUp) Script_Run(session, "LOGOFF.VBB");
     }
     // That script may have logged the caller off itself.
@@ -88,7 +88,7 @@ void Session_Logoff(Session& session, LogoffKind kind) {
     LastCall_Write(session, minutes);
     if (kind == LogoffKind::KeepLine) {
         // The log-in that follows books a call of its own.
-        session.logoffStage() = LogoffStage::None;
+        session.SetLogoffStage(LogoffStage::None);
         return;
     }
 

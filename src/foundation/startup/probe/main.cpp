@@ -31,9 +31,9 @@ void Obey(const Board& board, const std::string& order) {
     if (order == "draw") {
         Scr_WriteAt("last words", 12, 1, 0x1F);
     } else if (order == "session") {
-        Init_SetSessionSaver([] { static_cast<void>(platform::WriteWholeFile("C:\\SAVED", "session")); });
+        Init_SetSessionSaver({.save = [] { static_cast<void>(platform::WriteWholeFile("C:\\SAVED", "session")); }});
     } else if (order == "broken-session") {
-        Init_SetSessionSaver(WriteToNowhere);
+        Init_SetSessionSaver({.save = WriteToNowhere});
     } else if (order == "error") {
         Init_RuntimeErrorExit(RuntimeError::AbstractCall);
     } else if (order == "segfault") {
