@@ -16,6 +16,9 @@ constexpr std::size_t kDamagedMandatory = 4;
 constexpr std::size_t kWholeMandatory = kMandatoryKinds.size() - 1;
 // Where a length points, it vouches for a header that damage hit harder.
 constexpr std::size_t kPointedMandatory = 2;
+// Where a run of header lines came twice, damage made this many lines at most: where the second run begins, one glued
+// to the line in front or parted by a stray separator.
+constexpr int kRepeatedRunFaults = 3;
 // Where a stretch ends, a header with more lines than this is not confirmed.
 constexpr std::size_t kMostConfirmedLines = 200;
 
@@ -415,13 +418,14 @@ private:
                std::int64_t bodyStart) {
         // A header holds no line of a text; where a length points, damage may have left one, as it took a colon.
         // A length that lands on a header's first line vouches for it even where its lines repeat a kind that may
-        // not repeat, as where a run of them came twice: it explains the body in front. Up to a whole reading
-        // behind, if there is one, its lines are also a damaged header of their own without a body, in front of the
-        // whole one.
+        // not repeat, as where a run of them came twice: it explains the body in front. Such lines are a header's
+        // but for a few where the second run begins. Up to a whole reading behind, if there is one, they are also
+        // a damaged header of their own without a body, in front of the whole one.
         const int text = tally.text - first.text;
         const bool pointed = start == pointed_;
-        const bool landsOnFirstLine = pointed && first.wellNamed && first.writerForm && !first.damaged;
-        if ((tally.repeats > 0 && !landsOnFirstLine) || text > (pointed ? 1 : 0) ||
+        const bool cameTwice = pointed && first.wellNamed && first.writerForm && !first.damaged &&
+                               tally.faults <= kRepeatedRunFaults;
+        if ((tally.repeats > 0 && !cameTwice) || text > (pointed ? 1 : 0) ||
             tally.Mandatory() < (pointed ? kPointedMandatory : kDamagedMandatory) || Cuts(start)) {
             return false;
         }
