@@ -390,6 +390,25 @@ def test_bfx_keeps_the_neighbours_of_a_header_that_ran_on(tmp_path):
         assert (code, again) == (1, 0) and repaired.startswith(M(1)) and repaired.endswith(M(3) + M(4)), repaired
 
 
+# A run of B's bytes sent twice, as a retransmission does: its header repeats kinds that may not repeat, and reads
+# whole only from the second copy on. A's length lands on B's first line: A ends there, and C stands.
+REPEATED_B = (b"BEZ: 4711.0815@dorfbox.zer\r\nBEZ: 4712.0902@dorfbox.zer\r\nMID: 2.1224@zerberus.box.zer\r\n"
+              b"LEN: 37\r\nABS: juerg@zerberus.box.zer (Juerg Meier)\r\nEDA: 19941224180500W+1\r\nBET: Re: Treffen\r\n"
+              b"ROT: dorfbox.zer\r\nEMP: /Z-NETZ/ALT/TEST\r\nOAB: anna@dorfbox.zer\r\n\r\n"
+              b"Der Text der Nachricht, lang genug.\r\n")
+
+
+@pytest.mark.parametrize("first, last", [(b"BEZ: 4712", b"ABS: juerg"), (b"Text of 1\r\n", b"ABS: juerg"),
+                                         (b"MID: 2", b"EDA: 1994")], ids=["inside", "border", "across LEN"])
+def test_bfx_ends_a_message_where_its_length_lands_on_a_header_that_repeats_bytes(tmp_path, first, last):
+    front = M(1)
+    buffer = front + REPEATED_B + M(3) + M(4)
+    start = buffer.rindex(first, 0, len(front) + len(REPEATED_B))
+    stop = buffer.index(last, len(front)) + len(last)
+    code, repaired, again = mailbuffers.run_bfx(tmp_path, buffer[:stop] + buffer[start:stop] + buffer[stop:], "-r")
+    assert (code, again) == (1, 0) and repaired.startswith(front) and repaired.endswith(M(3) + M(4)), repaired
+
+
 # Where a length that damage shortened or lengthened lands among lines that read like a header's, quoted or a writer's
 # own, bfx cannot tell the body's end from the header's beginning, and where it lands right on a later line of the
 # header, the bytes are a sound buffer's (README): 2 to 3 buffers in 100 of the kinds that change lengths.

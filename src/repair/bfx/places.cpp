@@ -16,6 +16,9 @@ constexpr std::size_t kDamagedMandatory = 4;
 constexpr std::size_t kWholeMandatory = kMandatoryKinds.size() - 1;
 // Where a length points, it vouches for a header that damage hit harder.
 constexpr std::size_t kPointedMandatory = 2;
+// Where a run of header lines came twice, damage made this many lines at most: where the second run begins, one glued
+// to the line in front or parted by a stray separator.
+constexpr int kRepeatedRunFaults = 3;
 // Where a stretch ends, a header with more lines than this is not confirmed.
 constexpr std::size_t kMostConfirmedLines = 200;
 
@@ -292,15 +295,22 @@ private:
     bool Settle(std::int64_t bodyStart) {
         const Block& block = block_;
         const std::size_t settled = places_.starts.size();
+        wholeBehind_.reset();
         Tally tally;
         bool anyWhole = false;
         std::optional<std::int32_t> length;
         bool bodyAhead = false;  // a line that ends a body in front of a name of the format lies behind
-        for (std::size_t k = block.size(); k-- > 0 && !bodyAhead;) {
+        for (std::size_t k = block.size(); k-- > 0;) {
             const Line* const line = &block[k];
+            // What stands in front of such a name, where no name of the format begins the line, is a body's end;
+            // unless a length lands in front, where the lines from there repeat kinds that may not repeat: there
+            // the header begins whose lines came twice.
+            const bool pointedHere = line->pointed || line->pointedInside;
+            if (bodyAhead && (pointed_ < block[0].begin || (line->begin < pointed_ && !pointedHere))) break;
             if (line->whole.kind == Kind::Length && !tally.hasLength)
                 tally.hasLength = true, length = line->whole.length;
             tally.Add(line->whole, 1);
+            if (bodyAhead && !(pointedHere && tally.repeats > 0)) continue;
             bool wholeInside = false;
             bool wholeKnownInside = false;
             for (const auto& [start, first, known] : line->inside) {
@@ -327,8 +337,7 @@ private:
                 wholeInside |= Offer(line->begin, line->whole, tally, length, bodyStart);
             }
             anyWhole |= wholeInside;
-            // What stands in front of such a name, where no name of the format begins the line, is a body's end.
-            bodyAhead = wholeKnownInside && line->unknownName;
+            bodyAhead |= wholeKnownInside && line->unknownName;
         }
         // Behind the beginning of a whole header, a damaged reading is that header read late, and so is one that
         // lacks a mandatory kind which it holds.
@@ -408,15 +417,26 @@ private:
     bool Offer(std::int64_t start, const Named& first, const Tally& tally, std::optional<std::int32_t> length,
                std::int64_t bodyStart) {
         // A header holds no line of a text; where a length points, damage may have left one, as it took a colon.
+        // A length that lands on a header's first line vouches for it even where its lines repeat a kind that may
+        // not repeat, as where a run of them came twice: it explains the body in front. Such lines are a header's
+        // but for a few where the second run begins. Up to a whole reading behind, if there is one, they are also
+        // a damaged header of their own without a body, in front of the whole one.
         const int text = tally.text - first.text;
         const bool pointed = start == pointed_;
-        if (tally.repeats > 0 || text > (pointed ? 1 : 0) ||
+        const bool cameTwice = pointed && first.wellNamed && first.writerForm && !first.damaged &&
+                               tally.faults <= kRepeatedRunFaults;
+        if ((tally.repeats > 0 && !cameTwice) || text > (pointed ? 1 : 0) ||
             tally.Mandatory() < (pointed ? kPointedMandatory : kDamagedMandatory) || Cuts(start)) {
             return false;
         }
         const bool whole = IsWhole(first, tally, length);
         places_.starts.push_back({start, bodyStart, length && *length >= 0 ? bodyStart + *length : -1, whole});
         mandatory_.push_back(tally.Mandatory());
+        if (tally.repeats > 0 && wholeBehind_) {
+            places_.starts.push_back({start, *wholeBehind_, *wholeBehind_, false});
+            mandatory_.push_back(tally.Mandatory());
+        }
+        if (whole) wholeBehind_ = start;
         // Where the file ends, a header that lost its empty line has a body as long as its length, counted back.
         if (countBack_ && length && *length > 0 && source_.size() - *length > start) {
             places_.starts.push_back({start, source_.size() - *length, source_.size(), false});
@@ -430,6 +450,7 @@ private:
     std::int64_t pointed_;
     bool countBack_ = false;
     std::vector<std::size_t> mandatory_;  // of each place
+    std::optional<std::int64_t> wholeBehind_;  // the earliest whole reading offered for the block being settled
     std::string text_;
     Block block_;
     Places places_;
