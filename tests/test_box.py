@@ -578,6 +578,22 @@ def test_an_event_runs_a_program_of_the_board_and_names_one_it_does_not_find(mak
     assert f"Dos_SwapExec: OK, ComSpec: {script}" in box.log()
 
 
+def test_a_mailer_that_an_event_runs_leaves_the_waiting_port_as_it_was_however_it_ends(make_box):
+    """The mailer runs in the box's turn: one that fails and one that breaks in a call leave the port waiting."""
+    mailer = "C:\\BOX\\BATCH\\MAILER.BAT /CALLER /SYSTEM:"
+    records = ("[extcall 1]\ncommand = C:\\BOX\\BATCH\\BREAK.BAT\n[system FAR]\nnetName = FAR\nformat = Janus\n"
+               "externalCall = 1\n" + event("FAIL", "04:00", mailer + "NOBODY") + event("BREAK", "04:01", mailer + "FAR"))
+    box = make_box(ports=1, records=records)
+    box.write("C:\\BOX\\BATCH\\MAILER.BAT", '#!/bin/sh\nexec vlmcall "$@"\n')
+    box.write("C:\\BOX\\BATCH\\BREAK.BAT", '#!/bin/sh\nkill -SEGV $PPID\nsleep 10\n')
+    console = box.open(start=False).console(port=1, env={"VLM_CLOCK_START": "1994-12-24 03:59:58"})
+    console.see(re.compile(r"BREAK +04:01:00 done"))
+    wait_until(lambda: port_status(box, 1) == ("Wait", "", WAITING), "the port to wait")
+    assert "RUNTIME-ERROR" in box.errors()
+    console.send(alt("x"))
+    assert console.exit_code() == 0
+
+
 def test_the_sysop_works_the_waiting_console(make_box):
     box = make_box(ports=1, records=event("FIRST", "22:00", "A.BAT") + event("SECOND", "23:00", "B.BAT"))
     console = box.open(start=False).console(port=1, env={"VLM_CLOCK_START": "1994-12-24 12:00:00"})

@@ -1,5 +1,7 @@
 #include "foundation/io/port_status.h"
 
+#include <cstdlib>
+
 #include "foundation/io/cached_file.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/io/port_lock.h"
@@ -8,6 +10,7 @@
 #include "foundation/util/dates.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
+#include "platform/never_destroyed.h"
 
 namespace vlm {
 namespace {
@@ -188,27 +191,42 @@ bool PortStat_NotOnline(const Board& board, std::string_view userName) {
 
 namespace {
 
-// The record of the program in whose turn this one works, as that one left it.
-std::optional<PortStatRec>& LentRecord() {
-    static std::optional<PortStatRec> lent;
-    return lent;
+// What a program that works in another's turn found on its port: that one's record, given back at every end.
+struct LentPort {
+    Board board;
+    PortStatRec record;
+};
+
+std::optional<LentPort>& Lent() {
+    static platform::NeverDestroyed<std::optional<LentPort>> lent;
+    return *lent;
+}
+
+void GiveBack() {
+    if (const auto& lent = Lent()) {
+        PortStat_Change(lent->board, kOwnPort, [&](PortStatRec& record) { record = lent->record; });
+    }
 }
 
 }  // namespace
 
 void PortStat_BeginRun(const Board& board) {
-    if (PortLock_InAnothersTurn()) {
-        LentRecord() = PortStat_Read(board, kOwnPort);
-    } else {
+    if (!PortLock_InAnothersTurn()) {
         PortStat_Set(board, kOwnPort, PortCommand::Down, {}, true);
+        return;
     }
+    const std::optional<PortStatRec> found = PortStat_Read(board, kOwnPort);
+    if (!found) return;
+    // A run-time error, Program_End and std::exit end the program through its exit handlers.
+    [[maybe_unused]] static const int registered = std::atexit(GiveBack);
+    Lent() = LentPort{board, *found};
 }
 
 void PortStat_EndRun(const Board& board) {
-    if (!PortLock_InAnothersTurn()) {
+    if (PortLock_InAnothersTurn()) {
+        GiveBack();
+    } else {
         PortStat_Set(board, kOwnPort, PortCommand::Down, {}, true);
-    } else if (const auto& lent = LentRecord()) {
-        PortStat_Change(board, kOwnPort, [&](PortStatRec& record) { record = *lent; });
     }
 }
 
