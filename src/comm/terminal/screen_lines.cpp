@@ -103,7 +103,8 @@ void Terminal::UpdateUserLine() {
     if (!Timer_Expired(userLineTimer_)) return;
     userLine_ = session_.user().name.str();
     for (const auto& [port, status] : PortStat_List(board())) {
-        if (port != portNumber() && PortStat_HasCaller(status) && !status.hidden) userLine_ += "/" + status.name.str();
+        if (port != portNumber() && !status.hidden && PortStat_HasCaller(board(), port, status))
+            userLine_ += "/" + status.name.str();
     }
     Timer_StartSeconds(userLineTimer_, kUserLineSeconds);
 }

@@ -173,6 +173,10 @@ bool PortStat_WriteOn(const Board& board, SharedFile& file, int port, const Port
 
 int PortStat_Count(const Board& board) { return static_cast<int>(Dos_FilesSize(FileName(board)) / kRecordSize); }
 
+bool PortStat_HasCaller(const Board& board, int port, const PortStatRec& status) {
+    return status.inUse && status.state == PortState::Online && PortLock_Runs(board, port);
+}
+
 bool PortStat_NotOnline(const Board& board, std::string_view userName) {
     const std::string name = FileName(board);
     CachedRecFile file;
@@ -180,11 +184,7 @@ bool PortStat_NotOnline(const Board& board, std::string_view userName) {
     const decltype(PortStatRec::name) wanted = userName;
     PortStatRec record;
     for (int port = 1; file.ReadRec(BytesOf(record), port - 1); ++port) {
-        // A port whose program died with him online lost its line with it.
-        if (port != board.port && record.inUse && record.state == PortState::Online && record.name == wanted.view() &&
-            PortLock_Runs(board, port)) {
-            return false;
-        }
+        if (port != board.port && record.name == wanted.view() && PortStat_HasCaller(board, port, record)) return false;
     }
     return true;
 }

@@ -105,6 +105,10 @@ bool PortStat_Change(const Board& board, int port, const std::function<void(Port
 
 int PortStat_Count(const Board& board);
 
+// Whether the port, whose record this is, has a caller online: the record says so, and a program runs on the port. A
+// port whose program died with him online lost its line with it. Costs one lock test when the record says so.
+[[nodiscard]] bool PortStat_HasCaller(const Board& board, int port, const PortStatRec& status);
+
 // True unless another port has this user online.
 [[nodiscard]] bool PortStat_NotOnline(const Board& board, std::string_view userName);
 
