@@ -355,9 +355,15 @@ def test_a_call_that_crashes_twice_goes_on_and_ends_with_its_limit(make_box):
     box.wait_for(WAITING)
 
 
-@pytest.mark.parametrize("last", [signal.SIGSEGV, signal.SIGKILL], ids=["crash", "kill"])
-def test_a_call_that_breaks_at_every_resume_is_told_to_call_again_and_hung_up(make_box, last):
-    box = make_box(ports=1).open(start=False)
+# The port's temporary directory, which holds the saved session, may be moved in setup.
+@pytest.mark.parametrize("last, temp", [(signal.SIGSEGV, None), (signal.SIGKILL, None),
+                                        (signal.SIGSEGV, "C:\\BOX\\ELSEWHERE\\")],
+                         ids=["crash", "kill", "crash, temporary directory moved"])
+def test_a_call_that_breaks_at_every_resume_is_told_to_call_again_and_hung_up(make_box, last, temp):
+    box = make_box(ports=1, records=f"[port 1]\ntempDir = {temp}\n" if temp else "")
+    if temp:  # the start script's TEMP for the programs stays
+        box.path("C:\\BOX\\PORT01\\TEMP").mkdir()
+    box.open(start=False)
     script = box.start_script(stderr=subprocess.PIPE)
     anna = box.log_in("ANNA")
     for _ in range(2):
