@@ -161,10 +161,7 @@ void Terminal::EditInputLine() {
 void Terminal::ApplyKeyToInputLine() {
     const int row = settings_.inputRow;
     const int end = inputColumn() + static_cast<int>(inputLine_.size());
-    if (lastKey_ == kKeyExtended && consoleScanCode_) {
-        // The console key has no meaning here, and its scan code is no character.
-        DropUnreadScanCode();
-    } else if (lastKey_ == kKeyBackspace) {
+    if (lastKey_ == kKeyBackspace) {
         if (!inputLine_.empty() && end <= columns()) {
             WriteAt(end - 1, row, " ");
             GotoXY(end - 1, row);
@@ -174,7 +171,8 @@ void Terminal::ApplyKeyToInputLine() {
         const std::string typed(1, static_cast<char>(lastKey_));
         SetInputLine(inputLine_ + typed);
         if (end < columns() - 1) WriteAt(end, row, typed);
-    } else {
+    } else if (lastKey_ != kKeyExtended || !DropUnreadScanCode()) {
+        // Of the other keys, a console key is taken: it has no meaning here, and its scan code is no character.
         return;
     }
     lastKey_ = kKeyNone;
