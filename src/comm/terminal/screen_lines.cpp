@@ -103,8 +103,9 @@ void Terminal::UpdateUserLine() {
     if (!Timer_Expired(userLineTimer_)) return;
     userLine_ = session_.user().name.str();
     for (const auto& [port, status] : PortStat_List(board())) {
-        if (port != portNumber() && !status.hidden && PortStat_HasCaller(board(), port, status))
+        if (port != portNumber() && !status.hidden && PortStat_HasCaller(board(), port, status)) {
             userLine_ += "/" + status.name.str();
+        }
     }
     Timer_StartSeconds(userLineTimer_, kUserLineSeconds);
 }
@@ -172,7 +173,8 @@ void Terminal::ApplyKeyToInputLine() {
         SetInputLine(inputLine_ + typed);
         if (end < columns() - 1) WriteAt(end, row, typed);
     } else if (lastKey_ != kKeyExtended || !DropUnreadScanCode()) {
-        // Of the other keys, a console key is taken: it has no meaning here, and its scan code is no character.
+        // Any other key is left for its reader. A console key is taken: it has no meaning here, and its scan code
+        // is no character.
         return;
     }
     lastKey_ = kKeyNone;
