@@ -362,9 +362,15 @@ def test_a_call_that_crashes_twice_goes_on_and_ends_with_its_limit(make_box):
     box.wait_for(WAITING)
 
 
-@pytest.mark.parametrize("last", [signal.SIGSEGV, signal.SIGKILL], ids=["crash", "kill"])
-def test_a_call_that_breaks_at_every_resume_is_told_to_call_again_and_hung_up(make_box, last):
-    box = make_box(ports=1).open(start=False)
+# The port's temporary directory, which holds the saved session, may be moved in setup.
+@pytest.mark.parametrize("last, temp", [(signal.SIGSEGV, None), (signal.SIGKILL, None),
+                                        (signal.SIGSEGV, "C:\\BOX\\ELSEWHERE\\")],
+                         ids=["crash", "kill", "crash, temporary directory moved"])
+def test_a_call_that_breaks_at_every_resume_is_told_to_call_again_and_hung_up(make_box, last, temp):
+    box = make_box(ports=1, records=f"[port 1]\ntempDir = {temp}\n" if temp else "")
+    if temp:  # the start script's TEMP for the programs stays
+        box.path("C:\\BOX\\PORT01\\TEMP").mkdir()
+    box.open(start=False)
     script = box.start_script(stderr=subprocess.PIPE)
     anna = box.log_in("ANNA")
     for _ in range(2):
@@ -583,6 +589,22 @@ def test_an_event_runs_a_program_of_the_board_and_names_one_it_does_not_find(mak
     assert box.path("RAN.TXT").exists()
     assert "ComSpec: touch ExecStr: /tmp/ran.txt - not found: name a program on a drive of the board" in box.log()
     assert f"Dos_SwapExec: OK, ComSpec: {script}" in box.log()
+
+
+def test_a_mailer_that_an_event_runs_leaves_the_waiting_port_as_it_was_however_it_ends(make_box):
+    """The mailer runs in the box's turn: one that fails and one that breaks in a call leave the port waiting."""
+    mailer = "C:\\BOX\\BATCH\\MAILER.BAT /CALLER /SYSTEM:"
+    records = ("[extcall 1]\ncommand = C:\\BOX\\BATCH\\BREAK.BAT\n[system FAR]\nnetName = FAR\nformat = Janus\n"
+               "externalCall = 1\n" + event("FAIL", "04:00", mailer + "NOBODY") + event("BREAK", "04:01", mailer + "FAR"))
+    box = make_box(ports=1, records=records)
+    box.write("C:\\BOX\\BATCH\\MAILER.BAT", '#!/bin/sh\nexec vlmcall "$@"\n')
+    box.write("C:\\BOX\\BATCH\\BREAK.BAT", '#!/bin/sh\nkill -SEGV $PPID\nsleep 10\n')
+    console = box.open(start=False).console(port=1, env={"VLM_CLOCK_START": "1994-12-24 03:59:58"})
+    console.see(re.compile(r"BREAK +04:01:00 done"))
+    wait_until(lambda: port_status(box, 1) == ("Wait", "", WAITING), "the port to wait")
+    assert "RUNTIME-ERROR" in box.errors()
+    console.send(alt("x"))
+    assert console.exit_code() == 0
 
 
 def test_the_sysop_works_the_waiting_console(make_box):

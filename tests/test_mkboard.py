@@ -180,9 +180,13 @@ def test_the_box_starts_cleanly_on_a_new_board_and_rebuilds_lost_indexes(make_bo
 
 
 def run_port(board, tmp_path, exit_codes, *options):
-    """Runs `start 2` over stand-ins for the programs, which end with the given codes in turn."""
+    """Runs `start 2` over stand-ins for the programs, which end with the given codes in turn. Those told to drop the
+    saved session are named in the file `dropped`."""
     (tmp_path / "codes").write_text("\n".join(map(str, exit_codes)) + "\n")
-    stand_in = f'{{ echo NAME "$@"; code=$(head -n 1 {tmp_path}/codes); sed -i 1d {tmp_path}/codes; return "$code"; }}'
+    (tmp_path / "dropped").write_text("")
+    told = f'[ -z "${{VLM_DROP_SESSION-}}" ] || echo NAME "$@" >> {tmp_path}/dropped'
+    stand_in = (f'{{ echo NAME "$@"; {told}; code=$(head -n 1 {tmp_path}/codes); sed -i 1d {tmp_path}/codes; '
+                'return "$code"; }')
     with open(board.directory / "env", "a") as env:
         env.writelines(f"{name}() {stand_in.replace('NAME', name)}\n" for name in ("vlm", "vlmcall"))
     done = run(board.directory / "start", 2, *options)
@@ -197,5 +201,5 @@ def test_start_hands_over_to_the_mailer_and_resumes_after_a_crash(board, tmp_pat
     # At the limit, the last box finds no session to take up, and tells a caller who is still on so.
     assert run_port(board, tmp_path, [10] * 20) == (["vlm"] + ["vlm /EXECDATA"] * 3, 10)
     assert run_port(board, tmp_path, [137] * 20) == (["vlm"] * 3 + ["vlm /EXECDATA"], 10)
-    (saved := board.path("PORT02\\TEMP\\EXECDATA.TMP")).write_bytes(bytes(3109))
-    assert run_port(board, tmp_path, [10] * 20) == (["vlm"] + ["vlm /EXECDATA"] * 3, 10) and not saved.exists()
+    # Only the last box is told to drop the saved session, which it deletes from where the port keeps it.
+    assert (tmp_path / "dropped").read_text() == "vlm /EXECDATA\n"

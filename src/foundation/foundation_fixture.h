@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/io/port_lock.h"
 #include "foundation/io/port_status.h"
+#include "foundation/io/running_ports.h"
 #include "foundation/io/semaphore.h"
 #include "foundation/lang/lang.h"
 #include "foundation/lang/text_compiler.h"
@@ -38,7 +38,7 @@ protected:
         Log_Init();
         const auto capture = [this](std::string_view text) { shown += text; };
         Log_SetHooks({capture, capture});
-        RunProgramOn(board);
+        running_.RunOn(board);
         EXPECT_TRUE(Semaphore_New(board));
         PortStat_EnsureFile(board);
         OpenTexts();
@@ -61,7 +61,7 @@ protected:
     // The same, on which a program of this process runs from now on.
     Board OnPort(int port) const {
         Board other = AsSeenOn(port);
-        RunProgramOn(other);
+        running_.RunOn(other);
         return other;
     }
 
@@ -73,12 +73,7 @@ protected:
     std::string shown;  // what the log's two hooks were given
 
 private:
-    // Holds the port's lock as its program does, unless another process holds it already.
-    void RunProgramOn(const Board& port) const {
-        if (auto lock = PortLock::Take(port); lock && *lock) running_.push_back(std::move(*lock));
-    }
-
-    mutable std::vector<PortLock> running_;
+    mutable RunningPorts running_;
 
     static std::string MakeDirectory(const std::string& name) {
         std::string path = "C:\\BOX\\" + (name.empty() ? "" : name + "\\");

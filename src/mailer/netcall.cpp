@@ -108,7 +108,7 @@ private:
         if (call == nullptr) return;
         if (call->cleanUpDue_) static_cast<void>(call->exchange_.AfterSession());
         call->buffers_.Release();
-        PortStat_Set(call->mailer_.board, kOwnPort, PortCommand::Down, {}, true);
+        PortStat_EndRun(call->mailer_.board);
     }
 
     CommandLine Filled(std::string_view pattern) const {

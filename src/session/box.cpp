@@ -181,6 +181,7 @@ int Box_Main(std::span<const std::string> arguments) {
     Box_CatchSignals();
     Chat_EndLeftBehind(board);
     if (options.fromDoorFile) Box_ReadDoorFile(board, options);
+    if (options.dropSession) Session_DropSaved(board);
 
     Box box(board, options);
     box.ShowWaitingScreen();

@@ -57,6 +57,8 @@ BoxOptions Box_ReadOptions(std::span<const std::string> arguments) {
         options.commandText = Str_Left(options.commandText + " " + Masked(argument), kMaxCommandText);
     }
     options.maxMinutes = std::min(options.maxMinutes, BoxOptions::kWholeDay);
+    options.dropSession = !platform::GetEnv(kDropSessionVariable).empty();
+    platform::SetEnv(kDropSessionVariable, "");
     return options;
 }
 

@@ -20,7 +20,8 @@ struct BoxOptions {
     static constexpr std::int32_t kWholeDay = 1440;
 
     bool resume = false;
-    bool online = false;  // a caller is connected already
+    bool dropSession = false;  // the start script gives up on the session: the caller is greeted as without one
+    bool online = false;       // a caller is connected already
     bool noModem = false;
     bool fromDoorFile = false;
     bool localRip = true;
@@ -32,6 +33,10 @@ struct BoxOptions {
     std::string commandText;  // for the log: without the passwords
 };
 
+// The start script sets it, for the last box after quick failures only. The box's programs do not inherit it.
+inline constexpr std::string_view kDropSessionVariable = "VLM_DROP_SESSION";
+
+// Also takes kDropSessionVariable from the environment.
 [[nodiscard]] BoxOptions Box_ReadOptions(std::span<const std::string> arguments);
 void Box_ShowHelp();
 // For a box that another one runs as a door: takes the caller and the line from VLMINFO1.DEF.

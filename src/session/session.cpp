@@ -323,6 +323,8 @@ LogoffStage TakeSavedLogoff(const Board& board) {
 
 }  // namespace
 
+void Session_DropSaved(const Board& board) { Dos_DelFile(SavedSessionPath(board)); }
+
 bool Session_Resume(Session& session) {
     Board& board = session.board();
     Xfer_EndCutTransfer(session.line());

@@ -152,6 +152,8 @@ void Session_Close(Session& session);
 // Takes the saved session up again, with the terminal's settings and the port's status, and deletes
 // EXECDATA.TMP so that no later caller can get it.
 [[nodiscard]] bool Session_Resume(Session& session);
+// Deletes the saved session, from where the port keeps it, so that a box with /EXECDATA finds none.
+void Session_DropSaved(const Board& board);
 
 // Runs the port's log-in command, if it has one.
 void Session_RunLoginMacro(Session& session);

@@ -23,6 +23,8 @@ TEST_F(SessionTest, OpeningRepairsTheUserAndStartsANewDay) {
     EXPECT_EQ(session->record().previousLogin, firstLogin);
     EXPECT_EQ(session->area().name, "ANNA");
     EXPECT_EQ(Stored("ANNA").emulation, 1);
+    EXPECT_EQ(Stored("ANNA").timeTable, 1);
+    EXPECT_THAT(LogText(), testing::HasSubstr("Mended in the account of ANNA: time table 0 became 1"));
 
     clock.Advance(std::chrono::hours(24));
     ASSERT_TRUE(Session_Open(*session, "ANNA"));

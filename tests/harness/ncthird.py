@@ -10,7 +10,7 @@ import random
 from dataclasses import dataclass
 
 from . import thirdtext as text
-from .thirddamage import Sample, damage
+from .thirddamage import Sample, damage, read_messages
 
 KINDS = ("overwrite", "insert", "delete", "cr", "lf", "digit+", "digit-")
 TRAILERS = (b"", b"\x1a", b"\r\n", b"\r\n\x1a")
@@ -120,14 +120,5 @@ def _header(data, at):
 def read(data):
     """The messages of a buffer by the format: a header, then the body by its length; where that fails, the next
     line that begins a header."""
-    found, at = [], 0
-    while at < len(data):
-        header = _header(data, at)
-        if header and header[0] + header[1] <= len(data):
-            body, length, mid, recipients = header
-            found.append((data[at:body + length], mid, recipients))
-            at = body + length
-        else:
-            at = _next_line(data, at)
-    return found
+    return read_messages(data, _header, _next_line)
 

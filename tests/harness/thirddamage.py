@@ -4,7 +4,7 @@ A damage is made on the sound buffer's offsets: (offset, bytes removed, bytes pu
 byte (most of a buffer is bodies), inside a header, on a length line, or near the border of two messages. Its
 sizes: a few bytes of noise, a burst, or a disk sector (512 bytes, at a sector's border) or a cluster. Several
 damages of one buffer never overlap. A message is touched when a damage changes a byte of it; an insertion at the
-border of two messages counts for the one in front."""
+border of two messages counts for the one in front. Both generators read a buffer back by read_messages."""
 
 from dataclasses import dataclass, field
 
@@ -163,3 +163,19 @@ def damage(rng, sound, messages, kinds):
             index = _owner(messages, at - 1 if border else at)
             touched[index].add(_part(messages[index], at - 1 if border else at))
     return bytes(data), [what for *_, what in changes], touched
+
+
+def read_messages(data, header, next_line):
+    """The messages of a buffer by its format, as (message bytes, message id, recipients): `header(data, at)` gives
+    (body start, length, message id, recipients) of a header at `at`, or None; then the body by its length. Where
+    that fails, the next try is at `next_line(data, at)`."""
+    found, at = [], 0
+    while at < len(data):
+        found_header = header(data, at)
+        if found_header and found_header[0] + found_header[1] <= len(data):
+            body, length, mid, recipients = found_header
+            found.append((data[at:body + length], mid, recipients))
+            at = body + length
+        else:
+            at = next_line(data, at)
+    return found

@@ -12,7 +12,7 @@ import random
 from dataclasses import dataclass
 
 from . import thirdtext as text
-from .thirddamage import Sample, damage
+from .thirddamage import Sample, damage, read_messages
 
 KINDS = ("overwrite", "insert", "delete", "cr", "lf")
 OWN_LINES = ("Organisation: Dorfbox e.V.", "ORG: eine kleine box", "Mailer: Foo 1.2", "X-Q.V: 1", "X-Charset: IBM437",
@@ -184,15 +184,10 @@ def _header(data, at):
 def read(data):
     """The messages of a buffer by the format: a header, then the body by its `LEN`; where that fails, the next
     line that begins a header."""
-    found, at = [], 0
-    while at < len(data):
-        header = _header(data, at)
-        if header and header[0] + header[1] <= len(data):
-            body, length, mid, recipients = header
-            found.append((data[at:body + length], mid, recipients))
-            at = body + length
-            continue
-        end = data.find(b"\n", at)
-        at = len(data) if end < 0 else end + 1
-    return found
+    return read_messages(data, _header, _after_line_feed)
+
+
+def _after_line_feed(data, at):
+    end = data.find(b"\n", at)
+    return len(data) if end < 0 else end + 1
 

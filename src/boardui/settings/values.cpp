@@ -305,8 +305,11 @@ void UserCmd_MendRecord(const Board& board, UserRec& user) {
         mend(user.screenLines, kMostRipScreenLines, "screen lines");
     }
     // A table number below 1 names the first table.
-    for (Le32* number : {&user.timeTable, &user.ratioTable, &user.costTable, &user.crunchTable}) {
-        if (*number < 1) *number = 1;
+    for (const auto& [number, what] : {std::pair{&user.timeTable, "time table"},
+                                       {&user.ratioTable, "ratio table"},
+                                       {&user.costTable, "cost table"},
+                                       {&user.crunchTable, "crunch table"}}) {
+        if (*number < 1) mend(*number, 1, what);
     }
     static_cast<void>(User_GiveNewsRow(board, user));
 }

@@ -23,8 +23,8 @@ constexpr auto kTextPortsBusy = TextId{23825};
 
 using RequestWriter = std::function<void(PortStatRec& target, PortStatRec& own)>;
 
-std::optional<TextId> ReasonNotToAsk(const Terminal& terminal, const PortStatRec& target) {
-    if (!Chat_SeesCaller(terminal, target)) return kTextNobodyThere;
+std::optional<TextId> ReasonNotToAsk(const Terminal& terminal, int port, const PortStatRec& target) {
+    if (!Chat_SeesCaller(terminal, port, target)) return kTextNobodyThere;
     if (target.channel != 0 || target.chatRequest == ChatRequest::Asking) return kTextTargetInChat;
     if (target.refusesChat && !terminal.session().user().sysop) return kTextTargetRefuses;
     if (target.chatPartner != 0 || target.invitedChannel != 0) return kTextTargetAlreadyAsked;
@@ -46,7 +46,7 @@ std::optional<TextId> TryRequest(const Terminal& terminal, int port, const Reque
     auto target = PortStat_ReadOn(board, file, port);
     auto own = PortStat_ReadOn(board, file, ownPort);
     if (!target || !own) return kTextPortsBusy;
-    if (const auto reason = ReasonNotToAsk(terminal, *target)) return reason;
+    if (const auto reason = ReasonNotToAsk(terminal, port, *target)) return reason;
 
     write(*target, *own);
     if (!PortStat_WriteOn(board, file, port, *target) || !PortStat_WriteOn(board, file, ownPort, *own)) {
@@ -83,8 +83,8 @@ void Chat_WriteHeader(Terminal& terminal, int row, int port, std::string_view na
 
 std::string Chat_ClockText(std::int32_t time) { return Str_Left(Date_SecsToTimeText(time), 5); }
 
-bool Chat_SeesCaller(const Terminal& terminal, const PortStatRec& status) {
-    return PortStat_HasCaller(status) && (!status.hidden || terminal.session().user().sysop);
+bool Chat_SeesCaller(const Terminal& terminal, int port, const PortStatRec& status) {
+    return PortStat_HasCaller(terminal.board(), port, status) && (!status.hidden || terminal.session().user().sysop);
 }
 
 std::optional<std::string> Chat_PlaceRequest(Terminal& terminal, int port) {

@@ -35,7 +35,7 @@ void Chat_WriteHeader(Terminal& terminal, int row, int port, std::string_view na
 [[nodiscard]] std::string Chat_ClockText(std::int32_t time);
 
 // Whether the caller may know that somebody is on that port.
-[[nodiscard]] bool Chat_SeesCaller(const Terminal& terminal, const PortStatRec& status);
+[[nodiscard]] bool Chat_SeesCaller(const Terminal& terminal, int port, const PortStatRec& status);
 
 // Both ask another port's caller, if he can be asked. Otherwise the reason is left as the pending error.
 // A chat request gives his name.

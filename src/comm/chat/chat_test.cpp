@@ -31,7 +31,9 @@ protected:
         PutOnline(2, "BOB");
     }
 
+    // A caller counts as online only on a port on which a program runs.
     void PutOnline(int number, const std::string& name) {
+        OnPort(number);
         const PortStatRec status = PortStat_FromSession(
             {.userName = name, .loginTime = Date_Now(), .speed = 14400, .acceptsMessages = true, .acceptsChat = true});
         Change(number, [&](PortStatRec& record) { (record = status).state = PortState::Online; });

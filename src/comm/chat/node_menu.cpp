@@ -56,7 +56,8 @@ ChatRequest AnswerOf(const Terminal& terminal, int port) {
     const auto target = PortStat_Read(terminal.board(), port);
     const auto own = PortStat_Read(terminal.board(), kOwnPort);
     if (!target || !own) return ChatRequest::Asking;
-    const bool gone = !PortStat_HasCaller(*target) || target->chatPartner != terminal.portNumber();
+    const bool gone =
+        !PortStat_HasCaller(terminal.board(), port, *target) || target->chatPartner != terminal.portNumber();
     return gone && own->chatRequest == ChatRequest::Asking ? ChatRequest::Refused : own->chatRequest;
 }
 

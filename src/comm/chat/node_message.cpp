@@ -27,7 +27,7 @@ std::optional<TextId> ReasonNotToSend(const Terminal& terminal, int port) {
     if (port < 1 || port > PortStat_Count(terminal.board())) return kTextNoSuchPort;
     if (!terminal.session().user().maySendNodeMessages) return kTextMayNotSend;
     const auto target = PortStat_Read(terminal.board(), port);
-    if (!target || !Chat_SeesCaller(terminal, *target)) return kTextNobodyThere;
+    if (!target || !Chat_SeesCaller(terminal, port, *target)) return kTextNobodyThere;
     if (target->refusesMessages) return kTextTargetRefuses;
     return std::nullopt;
 }

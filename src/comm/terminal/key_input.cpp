@@ -118,7 +118,7 @@ KeyCode Terminal::ReadScanCode() {
     return scanCode ? *scanCode : ReadKey();
 }
 
-void Terminal::DropUnreadScanCode() { consoleScanCode_.reset(); }
+bool Terminal::DropUnreadScanCode() { return std::exchange(consoleScanCode_, std::nullopt).has_value(); }
 
 bool Terminal::TranslateEscape(KeyCode& key) {
     int millisecondsLeft = kEscapeMilliseconds;

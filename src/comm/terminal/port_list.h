@@ -15,8 +15,4 @@ struct ListedPort {
 // Empty when the status file cannot be read.
 [[nodiscard]] std::vector<ListedPort> PortStat_List(const Board& board);
 
-[[nodiscard]] inline bool PortStat_HasCaller(const PortStatRec& status) {
-    return status.inUse && status.state == PortState::Online;
-}
-
 }  // namespace vlm

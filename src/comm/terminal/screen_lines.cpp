@@ -103,7 +103,9 @@ void Terminal::UpdateUserLine() {
     if (!Timer_Expired(userLineTimer_)) return;
     userLine_ = session_.user().name.str();
     for (const auto& [port, status] : PortStat_List(board())) {
-        if (port != portNumber() && PortStat_HasCaller(status) && !status.hidden) userLine_ += "/" + status.name.str();
+        if (port != portNumber() && !status.hidden && PortStat_HasCaller(board(), port, status)) {
+            userLine_ += "/" + status.name.str();
+        }
     }
     Timer_StartSeconds(userLineTimer_, kUserLineSeconds);
 }
@@ -160,10 +162,7 @@ void Terminal::EditInputLine() {
 void Terminal::ApplyKeyToInputLine() {
     const int row = settings_.inputRow;
     const int end = inputColumn() + static_cast<int>(inputLine_.size());
-    if (lastKey_ == kKeyExtended && consoleScanCode_) {
-        // The console key has no meaning here, and its scan code is no character.
-        DropUnreadScanCode();
-    } else if (lastKey_ == kKeyBackspace) {
+    if (lastKey_ == kKeyBackspace) {
         if (!inputLine_.empty() && end <= columns()) {
             WriteAt(end - 1, row, " ");
             GotoXY(end - 1, row);
@@ -173,7 +172,9 @@ void Terminal::ApplyKeyToInputLine() {
         const std::string typed(1, static_cast<char>(lastKey_));
         SetInputLine(inputLine_ + typed);
         if (end < columns() - 1) WriteAt(end, row, typed);
-    } else {
+    } else if (lastKey_ != kKeyExtended || !DropUnreadScanCode()) {
+        // Any other key is left for its reader. A console key is taken: it has no meaning here, and its scan code
+        // is no character.
         return;
     }
     lastKey_ = kKeyNone;

@@ -88,10 +88,15 @@ TEST_F(TimingTest, SysopKeysCannotComeFromTheLine) {
 }
 
 TEST_F(TimingTest, UserLineNamesVisibleCallers) {
-    for (const auto& [number, name, hidden] : {std::tuple{1, "ALICE", false}, {2, "BOB", false}, {3, "EVE", true}}) {
+    // CAROL's program was killed with her online.
+    for (const auto& [number, name, hidden, running] : {std::tuple{1, "ALICE", false, true},
+                                                        {2, "BOB", false, true},
+                                                        {3, "EVE", true, true},
+                                                        {5, "CAROL", false, false}}) {
         PortStatRec status = PortStat_New(name, hidden);
         status.state = PortState::Online;
         ASSERT_TRUE(PortStat_Write(board, number, status));
+        if (running) OnPort(number);
     }
     PortStat_Set(board, 4, PortCommand::Wait);
     terminal.ShowUserLine();

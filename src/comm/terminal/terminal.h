@@ -222,7 +222,7 @@ public:
     void StuffKey(KeyCode key);
     void ClearTypeAhead() {
         typeAhead_.clear();
-        consoleScanCode_.reset();
+        DropUnreadScanCode();
     }
     [[nodiscard]] KeyCode lastKey() const { return lastKey_; }
     void SetLastKey(KeyCode key) { lastKey_ = key; }
@@ -300,8 +300,8 @@ private:
     void UnreadKey(KeyCode key);
     // Of a console key that the reader gets as kKeyExtended.
     void UnreadScanCode(KeyCode scanCode);
-    // The reader went on without asking for the scan code of a console key.
-    void DropUnreadScanCode();
+    // The reader went on without asking for the scan code of a console key. Whether there was one.
+    bool DropUnreadScanCode();
     [[nodiscard]] bool LineCharReady() const;
     [[nodiscard]] bool PollMouse();
     [[nodiscard]] bool TranslateScanCode(KeyCode& key);

@@ -32,7 +32,7 @@ bool& InAnothersTurn() {
 }  // namespace
 
 platform::Result<PortLock> PortLock::Take(const Board& board) {
-    auto file = platform::File::Open(FileName(board, board.port), platform::OpenMode::OpenOrCreate);
+    auto file = platform::File::Open(PortLock_FileName(board), platform::OpenMode::OpenOrCreate);
     if (!file) return file.error();
     const bool held = file->Lock(0, 1) == platform::DosError::None;
     return PortLock(std::move(*file), held);
@@ -50,6 +50,8 @@ platform::Result<PortTake> PortLock_TakeForProcess(const Board& board) {
     platform::SetEnv(kPortVariable, Str_LongToText(board.port));
     return PortTake::Taken;
 }
+
+std::string PortLock_FileName(const Board& board) { return FileName(board, board.port); }
 
 bool PortLock_InAnothersTurn() { return InAnothersTurn(); }
 

@@ -54,6 +54,9 @@ enum class PortTake : std::uint8_t { Taken, Busy, InAnothersTurn };
 // that takes the port's line knows what a killed one left on it. Empty when the program works no port.
 [[nodiscard]] std::string PortLock_ProgramsMark();
 
+// The file of the board's port's lock, PORTLOCK.<nn> in the data directory.
+[[nodiscard]] std::string PortLock_FileName(const Board& board);
+
 // Whether a program runs on the port: one holds its lock. It counts as running where that cannot be told.
 [[nodiscard]] bool PortLock_Runs(const Board& board, int port);
 

@@ -1,5 +1,7 @@
 #include "foundation/io/port_status.h"
 
+#include <cstdlib>
+
 #include "foundation/io/cached_file.h"
 #include "foundation/io/dos_files.h"
 #include "foundation/io/port_lock.h"
@@ -8,6 +10,7 @@
 #include "foundation/util/dates.h"
 #include "foundation/util/numbers.h"
 #include "foundation/util/strings.h"
+#include "platform/never_destroyed.h"
 
 namespace vlm {
 namespace {
@@ -170,6 +173,10 @@ bool PortStat_WriteOn(const Board& board, SharedFile& file, int port, const Port
 
 int PortStat_Count(const Board& board) { return static_cast<int>(Dos_FilesSize(FileName(board)) / kRecordSize); }
 
+bool PortStat_HasCaller(const Board& board, int port, const PortStatRec& status) {
+    return status.inUse && status.state == PortState::Online && PortLock_Runs(board, port);
+}
+
 bool PortStat_NotOnline(const Board& board, std::string_view userName) {
     const std::string name = FileName(board);
     CachedRecFile file;
@@ -177,38 +184,49 @@ bool PortStat_NotOnline(const Board& board, std::string_view userName) {
     const decltype(PortStatRec::name) wanted = userName;
     PortStatRec record;
     for (int port = 1; file.ReadRec(BytesOf(record), port - 1); ++port) {
-        // A port whose program died with him online lost its line with it.
-        if (port != board.port && record.inUse && record.state == PortState::Online && record.name == wanted.view() &&
-            PortLock_Runs(board, port)) {
-            return false;
-        }
+        if (port != board.port && record.name == wanted.view() && PortStat_HasCaller(board, port, record)) return false;
     }
     return true;
 }
 
 namespace {
 
-// The record of the program in whose turn this one works, as that one left it.
-std::optional<PortStatRec>& LentRecord() {
-    static std::optional<PortStatRec> lent;
-    return lent;
+// What a program that works in another's turn found on its port: that one's record, given back at every end.
+struct LentPort {
+    Board board;
+    PortStatRec record;
+};
+
+std::optional<LentPort>& Lent() {
+    static platform::NeverDestroyed<std::optional<LentPort>> lent;
+    return *lent;
+}
+
+void GiveBack() {
+    if (const auto& lent = Lent()) {
+        PortStat_Change(lent->board, kOwnPort, [&](PortStatRec& record) { record = lent->record; });
+    }
 }
 
 }  // namespace
 
 void PortStat_BeginRun(const Board& board) {
-    if (PortLock_InAnothersTurn()) {
-        LentRecord() = PortStat_Read(board, kOwnPort);
-    } else {
+    if (!PortLock_InAnothersTurn()) {
         PortStat_Set(board, kOwnPort, PortCommand::Down, {}, true);
+        return;
     }
+    const std::optional<PortStatRec> found = PortStat_Read(board, kOwnPort);
+    if (!found) return;
+    // A run-time error, Program_End and std::exit end the program through its exit handlers.
+    [[maybe_unused]] static const int registered = std::atexit(GiveBack);
+    Lent() = LentPort{board, *found};
 }
 
 void PortStat_EndRun(const Board& board) {
-    if (!PortLock_InAnothersTurn()) {
+    if (PortLock_InAnothersTurn()) {
+        GiveBack();
+    } else {
         PortStat_Set(board, kOwnPort, PortCommand::Down, {}, true);
-    } else if (const auto& lent = LentRecord()) {
-        PortStat_Change(board, kOwnPort, [&](PortStatRec& record) { record = *lent; });
     }
 }
 

@@ -105,13 +105,19 @@ bool PortStat_Change(const Board& board, int port, const std::function<void(Port
 
 int PortStat_Count(const Board& board);
 
+// Whether the port, whose record this is, has a caller online: the record says so, and a program runs on the port. A
+// port whose program died with him online lost its line with it. Costs one lock test when the record says so.
+[[nodiscard]] bool PortStat_HasCaller(const Board& board, int port, const PortStatRec& status);
+
 // True unless another port has this user online.
 [[nodiscard]] bool PortStat_NotOnline(const Board& board, std::string_view userName);
 
-// At the start of a program's work on its port: marks the port down, which throws off whoever is on it. A program
-// that works in another's turn (port_lock.h) leaves it alone, and keeps that one's record for PortStat_EndRun.
+// The one place that decides what a program's run does to its port's status. At its start: marks the port down, which
+// throws off whoever is on it. A program that works in another's turn (port_lock.h) leaves it alone, and gives that
+// one's record back, as it found it, at every end: a normal one, a run-time error, Program_End or std::exit.
 void PortStat_BeginRun(const Board& board);
-// At its end: marks the port down, or gives it back, as it found it, to the program in whose turn this one worked.
+// At an end that the program decides (its return from main, an exit marker, an exit handler): marks the port down, or
+// gives it back to the program in whose turn this one worked.
 void PortStat_EndRun(const Board& board);
 
 // Makes the file, with all ports down, if it is missing or with `force`.

@@ -126,10 +126,12 @@ struct Outcome {
     bool changed = false;
 };
 
-// The table of the file, and the board, whose port locks tell whether a program runs on a port.
+// The table of the file, and the board, whose port locks tell whether a program runs on a port. The log names the
+// routine that changes it.
 struct LockedTable {
     SemaphoreTable& table;
     const Board& board;
+    std::string_view caller;
 
     bool Running(std::size_t port) const { return PortLock_Runs(board, static_cast<int>(port) + 1); }
 
@@ -138,9 +140,9 @@ struct LockedTable {
         if (Running(port)) return false;
         const std::string released = table.ReleasePort(port);
         if (!released.empty()) {
-            Report(
-                "Semaphore_Set: port " + std::to_string(port + 1) + " runs no program, freed what it held: " + released,
-                1);
+            Report(std::string(caller) + ": port " + std::to_string(port + 1) +
+                       " runs no program, freed what it held: " + released,
+                   1);
         }
         return true;
     }
@@ -178,9 +180,9 @@ Outcome Grant(LockedTable& locked, std::string_view name, std::size_t port, Sema
 // Lets `change` work on the table and the index of the board's port while the file is locked. The table is
 // written back only if it was changed.
 template <typename Change>
-bool ChangeTable(const Board& board, Change change) {
+bool ChangeTable(const Board& board, std::string_view caller, Change change) {
     if (board.port < 1 || board.port > kSharedPortCount) {
-        Report("Semaphore_Set: no room in SEMAPHOR.DAT for port: " + std::to_string(board.port), 0);
+        Report(std::string(caller) + ": no room in SEMAPHOR.DAT for port: " + std::to_string(board.port), 0);
         return false;
     }
     const std::string name = FileName(board);
@@ -189,9 +191,9 @@ bool ChangeTable(const Board& board, Change change) {
     if (!Dos_ReadRecMode(file, name, BytesOf(table), 0, RecMode::OpenLockFile)) return false;
     const int cleared = table.ClearDamaged();
     if (cleared > 0) {
-        Report("Semaphore_Set: " + std::to_string(cleared) + " damaged slots of " + name + " cleared", 0);
+        Report(std::string(caller) + ": " + std::to_string(cleared) + " damaged slots of " + name + " cleared", 0);
     }
-    LockedTable locked{table, board};
+    LockedTable locked{table, board, caller};
     const Outcome outcome = change(locked, static_cast<std::size_t>(board.port - 1));
     // Otherwise closing the file releases its lock.
     const bool written =
@@ -220,7 +222,7 @@ bool Semaphore_New(const Board& board, bool force) {
 }
 
 bool Semaphore_Set(const Board& board, std::string_view name, SemaphoreMode mode) {
-    return !name.empty() && ChangeTable(board, [&](LockedTable& locked, std::size_t port) {
+    return !name.empty() && ChangeTable(board, "Semaphore_Set", [&](LockedTable& locked, std::size_t port) {
         return Grant(locked, name.substr(0, SemaphoreName::kCapacity), port, mode);
     });
 }
@@ -246,7 +248,7 @@ bool Semaphore_Wait(const Board& board, std::string_view name, SemaphoreMode mod
 
 std::optional<int> Semaphore_LiveHolder(const Board& board, std::string_view name) {
     std::optional<int> holder;
-    (void)ChangeTable(board, [&](LockedTable& locked, std::size_t port) {
+    (void)ChangeTable(board, "Semaphore_LiveHolder", [&](LockedTable& locked, std::size_t port) {
         Outcome outcome;
         const std::size_t slot = locked.table.SlotOf(name.substr(0, SemaphoreName::kCapacity));
         if (slot == kSlotCount || name.empty()) return outcome;
@@ -265,7 +267,7 @@ std::optional<int> Semaphore_LiveHolder(const Board& board, std::string_view nam
 }
 
 bool Semaphore_SetPortNone(const Board& board) {
-    const bool released = ChangeTable(board, [](LockedTable& locked, std::size_t port) {
+    const bool released = ChangeTable(board, "Semaphore_SetPortNone", [](LockedTable& locked, std::size_t port) {
         (void)locked.table.ReleasePort(port);
         return Outcome{true, true};
     });

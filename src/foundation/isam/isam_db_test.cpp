@@ -5,7 +5,7 @@
 #include <map>
 #include <random>
 
-#include "foundation/io/port_lock.h"
+#include "foundation/io/running_ports.h"
 #include "foundation/io/semaphore.h"
 #include "foundation/isam/isam_fixture.h"
 #include "foundation/isam/isam_table.h"
@@ -58,10 +58,10 @@ protected:
     Board Port(int port) const {
         Board onPort{.port = port};
         onPort.portData.portDir = "C:\\";
-        if (auto lock = PortLock::Take(onPort); lock && *lock) running_.push_back(std::move(*lock));
+        running_.RunOn(onPort);
         return onPort;
     }
-    mutable std::vector<PortLock> running_;
+    mutable RunningPorts running_;
 
     // The aliases sort differently from the names.
     static Member Numbered(int number, int credit = 0) {

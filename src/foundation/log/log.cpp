@@ -199,9 +199,11 @@ void Log_WriteFile(std::string_view unit, std::string_view text, std::string_vie
 
     std::string line = Date_TodayText() + " " + TimePrefix() + log.port + " ";
     if (!unit.empty()) line.append(unit.substr(0, kMaxUnit)).append(": ");
-    line.append(Str_Trim(FilledText(text, arguments))).append(kCategoryTags.at(static_cast<std::size_t>(category)));
-    // Cut before the carets widen the line, so that they cannot push its category off.
-    line = Log_Harmless(std::string_view(line).substr(0, kMaxLine)) + "\r\n";
+    // The text is cut to what leaves room for the category, before the carets widen it.
+    const std::string_view tag = kCategoryTags.at(static_cast<std::size_t>(category));
+    const std::size_t room = kMaxLine - std::min(kMaxLine, line.size() + tag.size());
+    line.append(std::string_view(Str_Trim(FilledText(text, arguments))).substr(0, room)).append(tag);
+    line = Log_Harmless(line) + "\r\n";
 
     if (log.sharedName.empty()) {
         AppendLine(log.portFile, line);

@@ -84,7 +84,8 @@ TEST_F(LogTest, APortMayHaveALogOfItsOwn) {
     board.globData.mailerLogPerPort = true;
     Log_Open(OnPort(7), LogKind::Rivurir);
     Log_WriteFile(std::string(40, 'u'), std::string(300, 't'), "", 0, LogCategory::Mailer);
-    const std::string line = "24.12.1994 18:05 07 " + std::string(30, 'u') + ": " + std::string(200, 't') + " [M";
+    // The line keeps its length, and a long text gives way to the category.
+    const std::string line = "24.12.1994 18:05 07 " + std::string(30, 'u') + ": " + std::string(194, 't') + " [Mailer]";
     EXPECT_EQ(GetFile("C:\\BOX\\LOG\\RIVURIR.07"), line + "\r\n");
     EXPECT_FALSE(Exists("C:\\BOX\\LOG\\RIVURIR.LOG"));
 }

@@ -42,11 +42,15 @@ bool IsOwnRow(UserNewsDb& subscriptions, int row, std::string_view name) {
     return named <= 0 || named == row;
 }
 
-// For a user whose row number was lost or points at another's row: his row bears his name and holds his
-// subscriptions.
-int OwnRow(UserNewsDb& subscriptions, std::string_view name) {
+// The one mend of a lost subscription row, or one that points at another's row: the user gets back the row that bears
+// `name`, his name in the stored record, with his subscriptions, or else a new one. False when he has none.
+bool MendNewsRow(UserNewsDb& subscriptions, UserRec& user, std::string_view name) {
+    if (IsOwnRow(subscriptions, user.newsRow, name)) return true;
     const int named = subscriptions.FindName(name, Dimension::X);
-    return named > 0 ? named : subscriptions.NewUser(name);
+    const int row = named > 0 ? named : NewRow(subscriptions, user.name);
+    User_LogMended(user, "subscription row", user.newsRow, row);
+    user.newsRow = row;
+    return row > 0;
 }
 
 // Leaves the database on the key that it was on.
@@ -85,12 +89,7 @@ bool UserDb::OnChange(UserRec& changed, const UserRec& old, bool apply) {
 
     const auto subscriptions = UserNews_Open(board());
     if (!subscriptions) return false;
-    if (!IsOwnRow(*subscriptions, changed.newsRow, old.name)) {
-        const int row = subscriptions->FindName(old.name, Dimension::X);
-        changed.newsRow = row > 0 ? row : NewRow(*subscriptions, changed.name);
-        if (row <= 0) return changed.newsRow > 0;
-    }
-    return subscriptions->ChangeUser(changed.newsRow, changed.name);
+    return MendNewsRow(*subscriptions, changed, old.name) && subscriptions->ChangeUser(changed.newsRow, changed.name);
 }
 
 bool User_Exists(UserDb& db, std::string_view name) { return db.HasKey(UserDb::kByName, KeyOfName(name)); }
@@ -148,12 +147,7 @@ void User_LogMended(const UserRec& user, std::string_view what, std::int32_t was
 
 bool User_GiveNewsRow(const Board& board, UserRec& user) {
     const auto subscriptions = UserNews_Open(board);
-    if (!subscriptions) return user.newsRow > 0;
-    if (IsOwnRow(*subscriptions, user.newsRow, user.name)) return true;
-    const int row = OwnRow(*subscriptions, user.name);
-    User_LogMended(user, "subscription row", user.newsRow, row);
-    user.newsRow = row;
-    return row > 0;
+    return subscriptions ? MendNewsRow(*subscriptions, user, user.name) : user.newsRow > 0;
 }
 
 bool User_Delete(UserDb& db, const UserRec& user) {

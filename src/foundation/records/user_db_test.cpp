@@ -1,6 +1,9 @@
 #include "foundation/records/user_db.h"
 
+#include <gmock/gmock.h>
+
 #include "foundation/io/dos_files.h"
+#include "foundation/log/log.h"
 #include "foundation/records/caller.h"
 #include "foundation/records/databases_fixture.h"
 
@@ -71,6 +74,8 @@ TEST_F(UserDbTest, NoUserWithoutARowButALeftOverRowBarsNobody) {
 }
 
 TEST_F(UserDbTest, AUserWhoseRowNumberWasLostGetsBackHisOwnRowWithHisSubscriptions) {
+    std::string logged;
+    Log_SetHooks({Log_Discard, [&](std::string_view line) { logged.append(line) += '\n'; }});
     const UserRec anna = AddUser("ANNA");
     const UserRec berta = AddUser("BERTA");
     const auto subscribe = [&](int row) {
@@ -102,6 +107,8 @@ TEST_F(UserDbTest, AUserWhoseRowNumberWasLostGetsBackHisOwnRowWithHisSubscriptio
     }
     EXPECT_EQ(UserNews_Open(board)->count(Dimension::X), 2);
     EXPECT_EQ(UserNews_Open(board)->FindName("ANNA", Dimension::X), anna.newsRow);
+    EXPECT_THAT(logged, testing::HasSubstr("Mended in the account of CARLA: subscription row 999999 became " +
+                                           std::to_string(berta.newsRow)));
 
     // A user whose row is gone altogether gets a new one.
     UserRec carla = NewUser("CARLA");

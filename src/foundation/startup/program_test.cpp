@@ -92,6 +92,23 @@ TEST_F(ProgramTest, ARestartClearsWhatItsOwnPortLeft) {
     EXPECT_EQ(PortStat_Read(board, 7)->state, PortState::Down);
 }
 
+TEST_F(ProgramTest, AProgramInAnothersTurnGivesThePortStatusBackHoweverItEnds) {
+    const auto waiting = PortLock::Take(board);
+    ASSERT_TRUE(waiting && *waiting);
+    SetEnv(std::string(kPortVariable), "7");
+    PortStat_EnsureFile(board);
+    PortStat_Set(board, kOwnPort, PortCommand::Wait, "for calls");
+    const std::pair<std::string, int> ends[] = {{"done", 0}, {"error", 10}, {"segfault", 10}, {"marker", 5}};
+    for (const auto& [order, code] : ends) {
+        SCOPED_TRACE(order);
+        EXPECT_EQ(Start({"busy", order}).exitCode, code);
+        const auto status = PortStat_Read(board, 7);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->state, PortState::Waiting);
+        EXPECT_EQ(status->activity.view(), "for calls");
+    }
+}
+
 TEST_F(ProgramTest, OptionsOverrideTheEnvironment) {
     SetEnv("MB_DATA", "C:\\ELSE\\");
     SetEnv("MB_PORT", "3");

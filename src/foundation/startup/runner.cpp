@@ -182,7 +182,7 @@ void ObeyExitMarkers(const Board& board, ExecLine* line, const CommandLine& comm
 
     const int speedCode = line != nullptr ? line->ExecFacts().speed / 1000 : EXIT_FAILURE;
     const int exitCode = bySpeed ? speedCode : Str_TextToLong(Str_Left(*number, kExitCodeDigits));
-    PortStat_Set(board, kOwnPort, PortCommand::Down, {}, true);
+    PortStat_EndRun(board);
     if (line != nullptr) line->CloseForExit(command.Has("%DROP"));
     if (!bySpeed) Init_ShowLine(Str_LongToText(exitCode));
     Program_End(ProgramEnd::HandOver, exitCode);

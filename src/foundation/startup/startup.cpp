@@ -214,7 +214,7 @@ void WaitForPort(const Board& board) {
         take = PortLock_TakeForProcess(board);
     }
     if (take && *take != PortTake::Busy) return;
-    const std::string name = board.dataDir + "PORTLOCK." + Str_LongToZeroText(board.port, kPortDigits);
+    const std::string name = PortLock_FileName(board);
     if (!take && take.error() == platform::DosError::AccessDenied) Init_RefuseAccess(name);
     Init_ShowLine(take ? PortText(board, kPortStillBusyText)
                        : Lang_SysText(kNoPortLockText) + name + " (" + Str_LongToText(static_cast<int>(take.error())) +

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "foundation/io/port_status.h"
 #include "foundation/log/log.h"
 #include "foundation/records/board.h"
 #include "foundation/startup/arg_list.h"
@@ -50,6 +51,10 @@ void Obey(const Board& board, const std::string& order) {
     } else if (order == "hang-up") {
         std::raise(SIGHUP);
         platform::Pump();
+    } else if (order == "busy") {
+        PortStat_Set(board, kOwnPort, PortCommand::Spooler, "busy");
+    } else if (order == "marker") {
+        Swap_RunCommand(board, nullptr, CommandLine("%E5"));
     } else if (order == "shell") {
         Dos_SwapExec(board);
     } else {
