@@ -3,6 +3,7 @@ heals without anyone stopping its ports. Without VLM_EVERY_FAULT=1 only some of 
 
 import itertools
 import os
+import random
 import re
 import shutil
 import signal
@@ -54,6 +55,34 @@ def waiting_boxes(box, *ports, clock=None):
         box.wait_for(WAITING, port)
 
 
+def locks_of(process):
+    """The locks that the process holds, as /proc shows them."""
+    held = set()
+    for info in Path(f"/proc/{process.pid}/fdinfo").iterdir():
+        try:
+            held.update(tuple(line.split()[2:]) for line in info.read_text().splitlines() if line.startswith("lock:"))
+        except OSError:
+            pass
+    return held
+
+
+def stop_between_steps(process):
+    """Stops a waiting program where it holds only the locks that it holds while it waits, so that it blocks no other
+    program while it is stopped."""
+    waiting = locks_of(process)
+    for _ in range(3):
+        time.sleep(0.1)
+        waiting &= locks_of(process)
+    while True:
+        process.send_signal(signal.SIGSTOP)
+        wait_until(lambda: Path(f"/proc/{process.pid}/stat").read_text().rsplit(")", 1)[1].split()[0] == "T",
+                   "the stopped program")
+        if locks_of(process) <= waiting:
+            return
+        process.send_signal(signal.SIGCONT)
+        time.sleep(0.01)
+
+
 def test_a_box_killed_at_any_write_of_an_event_change_comes_back_and_the_event_runs_once(make_box):
     box = make_box(ports=3, records="".join(once(number) for number in range(1, EVENTS + 1)))
     box.write("RAN.BAT", f'#!/bin/sh\necho "$1" >> "{box.path("RAN.TXT")}"\n')
@@ -93,12 +122,20 @@ def test_a_waiting_port_lets_go_of_the_events_for_a_port_that_rebuilds_them(make
     # At the event's minute, whatever the host's time of day.
     due = f"{at(1)}:30"
     waiting_boxes(box, 2, clock=due)
-    events = next(box.directory.rglob("EVENT.DAT"))
-    with events.open("r+b") as file:
-        file.seek(20)
-        file.write(b"\x01")
-
-    waiting_boxes(box, 1, clock=due)
+    # Port 2 looks at the events every second and would rebuild them itself if it saw the damage before port 1 asks
+    # for them: it waits until port 1 has asked.
+    stop_between_steps(box.processes[2])
+    try:
+        events = next(box.directory.rglob("EVENT.DAT"))
+        with events.open("r+b") as file:
+            file.seek(20)
+            file.write(b"\x01")
+        box.processes[1] = box.start("vlm", port=1, stdout=subprocess.DEVNULL,
+                                     env={"VLM_CLOCK_SPEED": "1", "VLM_CLOCK_START": f"{DAY} {due}"})
+        wait_until(lambda: 1 in box.semaphore_holders("R-EVENT"), "port 1's request for the events")
+    finally:
+        box.processes[2].send_signal(signal.SIGCONT)
+    box.wait_for(WAITING, 1)
     # The board heals itself: that is no error.
     assert "Closed for port 1, which rebuilds it: EVENT [System]" in box.log()
     assert "rebuilds it" not in box.errors()
@@ -482,7 +519,7 @@ def test_a_vocabulary_file_that_the_board_may_not_read_is_named_with_the_rights_
         shutil.rmtree(home)
 
 
-@pytest.mark.parametrize("junk", [os.urandom, lambda size: (b"All work and no play. " * size)[:size]],
+@pytest.mark.parametrize("junk", [random.Random(1994).randbytes, lambda size: (b"All work and no play. " * size)[:size]],
                          ids=["random bytes", "text"])
 def test_a_user_database_of_junk_is_rebuilt_and_kept_as_it_was_until_a_backup_is_copied_back(make_box, junk):
     box = make_box(ports=1)
@@ -497,7 +534,7 @@ def test_a_user_database_of_junk_is_rebuilt_and_kept_as_it_was_until_a_backup_is
     box.wait_for(WAITING)
     held = len(backup) // USERS[1] - 1
     assert (f"Reorg: kept 0 of the {held} records that C:\\BOX\\USERDB\\USER.DAT held; the file as it was is "
-            "C:\\BOX\\USERDB\\USER.D01, and a backup can be copied back while no program has the database open"
+            "C:\\BOX\\USERDB\\USER.D01; copy a backup back and delete USER.IX while no program has the database open"
             ) in box.errors()
     assert box.path("USERDB\\USER.D01").read_bytes() == damaged
 

@@ -69,6 +69,14 @@ class Board:
         """The error logs of all ports."""
         return "".join(self.log(path.name) for path in sorted(self.path("LOG").glob("ERROR.*")))
 
+    def semaphore_holders(self, name):
+        """The ports that hold the named semaphore, with their modes."""
+        table = next(self.directory.rglob("SEMAPHOR.DAT")).read_bytes()[:1960]
+        for slot in range(49):
+            if table[11 * slot + 1:11 * slot + 1 + table[11 * slot]] == name.encode():
+                return {port + 1: mode for port, mode in enumerate(table[539 + 29 * slot:568 + 29 * slot]) if mode}
+        return {}
+
     def hold_semaphore(self, name, port=3):
         """Plays a program on the port that holds the named semaphore (mode 2) for as long as the returned file is
         open."""

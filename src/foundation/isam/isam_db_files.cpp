@@ -349,7 +349,8 @@ bool IsamDb::Rebuild() {
 // The records that a rebuild leaves out, but for those that were deleted, are there still in a copy of the file.
 bool IsamDb::KeepWhatWasLeftOut(const RecordTally& tally) const {
     if (tally.kept == tally.held) return true;
-    const std::string data = FileNames(name_).data;
+    const FileNames files(name_);
+    const std::string& data = files.data;
     const std::string stem = Dos_ExtractDir(name_) + Dos_ExtractName(name_) + ".D";
     std::string copy;
     for (int number = 1; number <= kMaxKeptCopies && copy.empty(); ++number) {
@@ -365,8 +366,9 @@ bool IsamDb::KeepWhatWasLeftOut(const RecordTally& tally) const {
     }
     if (!Dos_CopyFile(data, copy) || !CommitFile(copy)) return false;
     isam::LogError("Reorg: kept " + std::to_string(tally.kept) + " of the " + std::to_string(tally.held) +
-                   " records that " + data + " held; the file as it was is " + copy +
-                   ", and a backup can be copied back while no program has the database open");
+                   " records that " + data + " held; the file as it was is " + copy + "; copy a backup back" +
+                   (layout_.keyCount > 0 ? " and delete " + Dos_ExtractName(files.index) : "") +
+                   " while no program has the database open");
     return true;
 }
 
