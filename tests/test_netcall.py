@@ -252,18 +252,24 @@ def test_requests_are_served_up_to_the_limit_with_a_report_that_a_tosser_reads(t
     assert report.count(b"the limit of files is reached") == 2
 
 
-def toss(folder, inbound):
-    """The one message that crashmail imports from the packets in the inbound, of which it must take each. It cuts
-    long paths, so they are relative."""
+def toss_all(folder, inbound, own="2:240/1", partner="2:240/2"):
+    """The messages that crashmail imports from the packets in the inbound, of which it must take each. It cuts long
+    paths, so they are relative."""
     for name in "netmail", "bad":
         (folder / name).mkdir(parents=True)
     (folder / "in").symlink_to(inbound)
-    done = crashmail.toss(folder, "2:240/1", '2:240/2 "" "Sesame"', ['NETMAIL "NETMAIL" 2:240/1 MSG "netmail"',
-                                                                     'AREA "BAD" 2:240/1 MSG "bad"'])
+    done = crashmail.toss(folder, own, f'{partner} "" "Sesame"', [f'NETMAIL "NETMAIL" {own} MSG "netmail"',
+                                                                  f'AREA "BAD" {own} MSG "bad"'])
     assert not [path.name for path in inbound.iterdir() if ".PK" in path.name], done.stdout
-    messages = list((folder / "netmail").glob("*.msg"))
-    assert len(messages) == 1, done.stdout
-    return messages[0].read_bytes()
+    assert not list((folder / "bad").glob("*.msg")), done.stdout
+    return [path.read_bytes() for path in sorted((folder / "netmail").glob("*.msg"))], done.stdout
+
+
+def toss(folder, inbound):
+    """The one message that crashmail imports from the packets in the inbound."""
+    messages, output = toss_all(folder, inbound)
+    assert len(messages) == 1, output
+    return messages[0]
 
 
 def test_the_packets_of_a_poll_and_of_a_file_request_are_all_tossed(tmp_path):
@@ -278,7 +284,11 @@ def test_the_packets_of_a_poll_and_of_a_file_request_are_all_tossed(tmp_path):
         assert link.call() == (0, 0)
         inbound = alpha.board.path("FIDO\\IN")
         assert alpha.board.path("FIDO\\IN\\FILE.TXT").read_bytes() == b"A file"
+        polls = list(beta.board.path("FIDO\\IN").glob("*.PKT"))
     assert b"File-request report" in toss(tmp_path / "tosser", inbound)
+    # The poll's packet, without messages, came to the other side too.
+    assert polls
+    assert toss_all(tmp_path / "other tosser", polls[0].parent, own="2:240/2", partner="2:240/1")[0] == []
 
 
 @pytest.mark.parametrize("netcall_format", ["Fido", "Janus"], ids=["emsi", "janus"])
