@@ -51,6 +51,16 @@ TEST_F(WindowTest, ChoosesByCursorTypingAndClick) {
     EXPECT_THAT(rip.TakeCalls(), Contains("CellMouseField 40,7-49,7 " + click));
 }
 
+// A script that cleared the screen has the window drawn anew after each key, so the choice ends there.
+TEST_F(WindowTest, AfterAClearedScreenTheChoiceEndsAtTheFirstKey) {
+    const std::unique_ptr<MenuWin> window = FromFile(menu);
+    terminal.SetScreenCleared(true);
+    Type(kDown + "\r");
+    EXPECT_FALSE(MenuWin_Select(terminal, *window));
+    EXPECT_FALSE(TookAllKeys());
+    EXPECT_EQ(terminal.ReadKey(), '\r');
+}
+
 TEST_F(WindowTest, AFileThatMakesNoWindowIsNamedInTheLog) {
     for (const std::string lines : {"", "MENU,1,1,2,5,[AB] One,ONE,2,3\n"}) EXPECT_EQ(FromFile(lines), nullptr);
     EXPECT_EQ(Script_OpenWindowFile(terminal, {.fileName = "GONE.WIN"}), nullptr);
