@@ -380,6 +380,20 @@ def test_a_call_that_fails_at_its_very_end_on_one_side_loses_nothing(loaded, sid
     assert (loaded.beta.received(), loaded.alpha.received()) == ([NEWS], [REPLY])
 
 
+@pytest.mark.parametrize("evaluated", [False, True], ids=["by-exit-code", "log-evaluated"])
+def test_a_sending_run_without_a_log_that_fails_keeps_its_buffers(tmp_path, evaluated):
+    # Without a log only the exit code tells what went: a run that failed may have moved nothing whole.
+    beta = {"system": "evaluateLog = yes" if evaluated else "", "records": "[transfer 1]\ndszLog = no"}
+    with Link(tmp_path, "JanusPlus", beta=beta) as link:
+        link.alpha.post("BRT", NEWS)
+        link.beta.post("PRV", REPLY)
+        undo = link.beta.wrap_protocol(after="[ $2 = SEND ] && exit 1")
+        assert link.call()[1] != 0
+        assert "PP000000" in link.beta.waiting()
+        undo()
+        assert_next_call_delivers(link)
+
+
 @pytest.mark.parametrize("evaluated, unlogged", [(False, False), (True, False), (False, True)],
                          ids=["set-aside-whole", "log-evaluated", "set-aside-without-log"])
 def test_the_first_file_of_a_call_that_breaks_off_in_the_second(tmp_path, evaluated, unlogged):
