@@ -82,6 +82,9 @@ def test_a_start_without_the_boards_settings_says_what_is_missing(board, tmp_pat
         assert followed.returncode == 0 and "does not exist" not in followed.text, followed.text
         no_log = board.run(program, env={"DSZLOG": "C:\\NONE\\DSZ.LOG"})
         assert (no_log.returncode, no_log.text) == (1, "The transfer log cannot be emptied. Check the path in DSZLOG.\n")
+    # Without TEMP a program warns and goes on with C:\.
+    no_temp = board.run("vlmpack", "/PACKSPOOL", env={"TEMP": ""})
+    assert no_temp.returncode == 0 and ' [ERROR]: "SET TEMP=" in AUTOEXEC.BAT need !' in no_temp.text, no_temp.text
     # The start script of a port that the board lacks names no transfer log of that port.
     beyond = run(board.directory / "start", 9)
     assert (beyond.returncode, beyond.text) == (0, 'This port is not set up: "C:\\BOX\\PORTDATA.09" does not exist\n')
