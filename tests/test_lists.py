@@ -113,6 +113,23 @@ def test_the_quick_menu_opens_the_manual(make_box):
     assert box.complaints() == [] and "HyperText" not in box.log()
 
 
+@pytest.mark.parametrize("damage, logged", [
+    ("gone", 'Window-File: "QUICK.WIN" not found in C:\\BOX\\SCRIPTS\\ or C:\\BOX\\TEXT\\ [Parse]'),
+    ("empty", 'Window-File: "C:\\BOX\\SCRIPTS\\QUICK.WIN" makes no window: it needs an INIT line [Parse]'),
+], ids=["gone", "empty"])
+def test_a_quick_menu_without_its_window_file_names_the_file_in_the_log(make_box, damage, logged):
+    box = make_box(ports=1)
+    window = box.path("SCRIPTS\\QUICK.WIN")
+    if damage == "gone":
+        window.unlink()
+    else:
+        window.write_bytes(b"")
+    anna = box.open().log_in("ANNA")
+    anna.enter("QUICK")
+    anna.prompt()
+    assert [line[20:] for line in box.complaints()] == [logged]
+
+
 def test_marks_made_by_command_count_in_the_lists_total(make_box):
     box = make_box(ports=1, records=screens(24))
     box.write("C:\\LIST\\FILES.BBS", "".join(f"F{n}.TXT Text number {n}\n" for n in range(1, 10)))
