@@ -417,6 +417,18 @@ def test_an_upload_cut_by_a_crash_gives_its_time_back_as_a_whole_one_does(make_b
     assert int(MINUTES_LEFT.search(anna.text)[1]) >= before - 1
 
 
+def test_the_upload_screens_show_the_minutes_that_the_caller_has(make_box, tmp_path):
+    box = make_box(ports=1, records=FOUR_MINUTES.replace("= 4\n", "= 30\n", 1))
+    _, anna, _ = begin_upload_of_two_archives(box, tmp_path)
+    assert anna.lend("sz", "A.ZIP", cwd=tmp_path) == 0
+    # The time stands still while the files come, and the screens show what is left of it.
+    for shown, key in (("Files:          1", ""), ("<any key>", " "), ("Please describe the file", None)):
+        anna.expect(shown)
+        assert int(MINUTES_LEFT.search(anna.text)[1]) <= 30, anna.text
+        if key is not None:
+            anna.send(key)
+
+
 @pytest.mark.parametrize("where", ["transfer", "description"])
 def test_an_upload_cut_by_a_crash_ends_its_sender_and_keeps_the_file_that_came_whole(make_box, tmp_path, where):
     box = make_box(ports=1)
