@@ -117,6 +117,18 @@ def test_the_sysop_is_paged_and_chats(make_box):
     console.see("Thank you")
 
 
+def test_a_page_on_a_port_without_a_console_is_answered_at_once(make_box):
+    box = make_box(ports=1).open()
+    anna = box.log_in("ANNA")
+    anna.enter("chat")
+    anna.answer(("[S]ysop", "s"), ("Reason:", "A question" + ENTER))
+    anna.see("The sysop does not answer.")
+    assert "shown on the console" not in anna.text
+    anna.see("[M]essage|Esc|")
+    anna.escape()
+    anna.prompt()
+
+
 def let_in_again(line):
     """ANNA calls on the line, is not told that she is online on another port, and logs off."""
     again = BoxCaller(line)
