@@ -323,6 +323,22 @@ def test_bfx_trusts_a_right_length_on_a_header_whose_first_line_is_unreadable(tm
     assert (tmp_path / "out").read_bytes().startswith(a + b"EMP: /AREA\r\n")
 
 
+@pytest.mark.parametrize("end, gained", [
+    (b"Bis dann. Mehr Text\n", b"Mehr Text\n"), (b"Gruss\nHans M.\n", b"Hans M.\n"),
+    (b"und noch mehr Text von Hans Meier\r", b"und noch mehr Text von Hans Meier\r")])
+def test_bfx_leaves_a_line_of_a_text_that_a_lone_separator_ends_to_the_body_that_gained_it(tmp_path, end, gained):
+    # A's body gained bytes: its length lands on its last line, which a lone separator ends as a body's lines may.
+    body = b"Text of 1\r\n" + end
+    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) - len(gained)) + M(2) + M(3))
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "vergrößert" in done.text and "Zeilentrennungen" not in done.text, done.text
+    assert (tmp_path / "out").read_bytes() == M(1, body=body) + M(2) + M(3)
+    # Where the length lands exactly, a word in front of the first name is that name's front that a stray CR parted.
+    (tmp_path / "in").write_bytes(M(1) + b"Organis\ration: Dorfbox\r\n" + M(2) + M(3))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes().startswith(M(1) + b"Organisation: Dorfbox\r\n" + M(2)[:20])
+
+
 @pytest.mark.parametrize("name", [b"EMP", b"ABS", b"MID", b"LEN", b"ROT"])
 def test_bfx_joins_a_name_that_a_stray_cr_parted_from_its_colon(tmp_path, name):
     (tmp_path / "in").write_bytes(M(1) + M(2).replace(name + b":", name + b"\r:") + M(3))

@@ -47,6 +47,7 @@ struct Named {
     bool damaged = false;                // a control character, or a stray separator ends it
     bool cut = false;                    // a stray separator ends it
     bool text = false;                   // no name and no damage: a body's line, as no header holds one
+    bool word = false;                   // no name, and name characters only: it may be the front of one
     bool glued = false;                  // one of the format's names and its colon stand inside: two lines in one
     std::optional<std::int32_t> length;  // of a LEN line
 };
@@ -61,6 +62,7 @@ void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, N
     const std::size_t colon = ColonFrom(text, 0);
     if (colon == std::string_view::npos) {
         line.text = !strayEnd && !control;
+        line.word = !text.empty() && std::ranges::all_of(text, IsNameCharacter);
         return;
     }
     const std::string_view name = text.substr(0, colon);
@@ -423,10 +425,15 @@ private:
         // a damaged header of their own without a body, in front of the whole one.
         const int text = tally.text - first.text;
         const bool pointed = start == pointed_;
-        const bool cameTwice = pointed && first.wellNamed && first.writerForm && !first.damaged &&
-                               tally.faults <= kRepeatedRunFaults;
+        const bool cameTwice =
+            pointed && first.wellNamed && first.writerForm && !first.damaged && tally.faults <= kRepeatedRunFaults;
+        // A line of a text that a lone separator ends, as a body's lines may end, in front of a whole header that
+        // holds every kind the reading does, is the end of the body in front, which gained bytes; unless it may be
+        // the front of a name that a stray separator parted.
+        const bool bodyEnd =
+            pointed && !first.named && first.cut && !first.word && wholeBehind_ && wholeMandatory_ >= tally.Mandatory();
         if ((tally.repeats > 0 && !cameTwice) || text > (pointed ? 1 : 0) ||
-            tally.Mandatory() < (pointed ? kPointedMandatory : kDamagedMandatory) || Cuts(start)) {
+            tally.Mandatory() < (pointed ? kPointedMandatory : kDamagedMandatory) || bodyEnd || Cuts(start)) {
             return false;
         }
         const bool whole = IsWhole(first, tally, length);
@@ -436,7 +443,7 @@ private:
             places_.starts.push_back({start, *wholeBehind_, *wholeBehind_, false});
             mandatory_.push_back(tally.Mandatory());
         }
-        if (whole) wholeBehind_ = start;
+        if (whole) wholeBehind_ = start, wholeMandatory_ = tally.Mandatory();
         // Where the file ends, a header that lost its empty line has a body as long as its length, counted back.
         if (countBack_ && length && *length > 0 && source_.size() - *length > start) {
             places_.starts.push_back({start, source_.size() - *length, source_.size(), false});
@@ -449,8 +456,9 @@ private:
     std::int64_t from_;
     std::int64_t pointed_;
     bool countBack_ = false;
-    std::vector<std::size_t> mandatory_;  // of each place
+    std::vector<std::size_t> mandatory_;       // of each place
     std::optional<std::int64_t> wholeBehind_;  // the earliest whole reading offered for the block being settled
+    std::size_t wholeMandatory_ = 0;           // and the mandatory kinds it holds
     std::string text_;
     Block block_;
     Places places_;
