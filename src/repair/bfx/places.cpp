@@ -443,7 +443,10 @@ private:
             places_.starts.push_back({start, *wholeBehind_, *wholeBehind_, false});
             mandatory_.push_back(tally.Mandatory());
         }
-        if (whole) wholeBehind_ = start, wholeMandatory_ = tally.Mandatory();
+        if (whole) {
+            wholeBehind_ = start;
+            wholeMandatory_ = tally.Mandatory();
+        }
         // Where the file ends, a header that lost its empty line has a body as long as its length, counted back.
         if (countBack_ && length && *length > 0 && source_.size() - *length > start) {
             places_.starts.push_back({start, source_.size() - *length, source_.size(), false});
