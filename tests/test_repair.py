@@ -136,6 +136,17 @@ def test_tolvarn_keeps_a_recipient_whose_back_part_is_another_address(tmp_path, 
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
 
+@pytest.mark.parametrize("to, shorter", [("TBECKER@BOX.ZER", "BECKER@BOX.ZER"), ("/Z-NETZ/ALT/TEST", "/ALT/TEST")])
+@pytest.mark.parametrize("end", [b"\r\n", b"\r\n\x1a"])
+def test_tolvarn_finds_a_recipient_that_begins_its_line_whole(tmp_path, to, shorter, end):
+    # Behind a length that damage spoilt, the next message's recipient begins a line of the text in front: it is taken
+    # whole, also where the buffer holds its back part elsewhere, as another user or area.
+    others = call_message(1, to=shorter, sender="BECKER@BOX.ZER") + call_message(2, to=shorter)
+    spoilt = call_message(3, body=b"Hallo\r\n" * 3 + end, length=4)
+    behind = call_message(4, to=to)
+    assert tolvarn(tmp_path, others + spoilt + behind) == (others + behind, spoilt)
+
+
 @pytest.mark.parametrize("to", ["O'BRIEN@BOX.ZER", "/Z-NETZ/ALT/TEST", "HANS\tMEIER@BOX.ZER"])
 @pytest.mark.parametrize("end", [b"\r\n", b"\r\n\x1a"])
 def test_tolvarn_reads_a_recipient_that_begins_its_line_where_the_length_lands(tmp_path, to, end):
