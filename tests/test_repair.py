@@ -147,6 +147,14 @@ def test_tolvarn_finds_a_recipient_that_begins_its_line_whole(tmp_path, to, shor
     assert tolvarn(tmp_path, others + spoilt + behind) == (others + behind, spoilt)
 
 
+@pytest.mark.parametrize("to", ["HANS@BIONIC.ZER", "/Z-NETZ/ALT/TEST"])
+def test_tolvarn_keeps_a_message_whose_length_lands_on_a_damaged_header_that_begins_its_line(tmp_path, to):
+    # The header behind lost all but its recipient and the front of its subject: the message in front, whose length
+    # lands where that recipient begins its line, stands.
+    hit = call_message(2, to=to)[:len(to) + 6] + b"Text of 2\r\n"
+    assert tolvarn(tmp_path, A + hit + B) == (A + B, hit)
+
+
 @pytest.mark.parametrize("to", ["O'BRIEN@BOX.ZER", "/Z-NETZ/ALT/TEST", "HANS\tMEIER@BOX.ZER"])
 @pytest.mark.parametrize("end", [b"\r\n", b"\r\n\x1a"])
 def test_tolvarn_reads_a_recipient_that_begins_its_line_where_the_length_lands(tmp_path, to, end):

@@ -339,10 +339,12 @@ bool BeginsLikeHeader(Source& source, std::int64_t offset) {
     }
     const std::string& date = header.lines[CallHeader::kDate].text;
     if (date.size() == kDateLength && date.find_first_not_of("0123456789") == kNowhere) return true;
-    // Or a recipient that begins right there, and a sender two lines on.
+    // Or a recipient that begins right there, and its line or a sender two lines on.
+    if (!header.HasWellFormedRecipient()) return false;
+    if (offset == 0 || BeginsLineAt(source, 0, offset)) return true;
     const std::string_view sender = header.lines[CallHeader::kSender].text;
-    return (offset == 0 || IsOutsideAddress(source.At(offset - 1))) && header.HasWellFormedRecipient() &&
-           !sender.starts_with('/') && IsWellFormedAddress(sender.substr(0, sender.find(' ')));
+    return IsOutsideAddress(source.At(offset - 1)) && !sender.starts_with('/') &&
+           IsWellFormedAddress(sender.substr(0, sender.find(' ')));
 }
 
 std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset) {
