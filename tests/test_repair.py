@@ -155,6 +155,14 @@ def test_tolvarn_keeps_a_message_whose_length_lands_on_a_damaged_header_that_beg
     assert tolvarn(tmp_path, A + hit + B) == (A + B, hit)
 
 
+@pytest.mark.parametrize("hit", [B.replace(b"9412241805", b"94122x1805"), B.replace(b"\r\nT\r\n", b"\r\nX\r\n")])
+def test_tolvarn_keeps_a_message_between_two_damaged_ones(tmp_path, hit):
+    # Behind a length that lands in its own text, a whole message whose length lands on a header that damage hit
+    # stands, and so does the one behind that header.
+    spoilt = call_message(5, length=3)
+    assert tolvarn(tmp_path, spoilt + A + hit + PERSONAL) == (A + PERSONAL, spoilt + hit)
+
+
 @pytest.mark.parametrize("to", ["O'BRIEN@BOX.ZER", "/Z-NETZ/ALT/TEST", "HANS\tMEIER@BOX.ZER"])
 @pytest.mark.parametrize("end", [b"\r\n", b"\r\n\x1a"])
 def test_tolvarn_reads_a_recipient_that_begins_its_line_where_the_length_lands(tmp_path, to, end):
