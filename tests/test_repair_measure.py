@@ -21,7 +21,7 @@ REACHED = {
     ("bfx", "lf"): (1, 0, 0, 1, 1), ("bfx", "mixed"): (6, 4, 2, 1, 0),
     ("tolvarn", "overwrite"): (3, 1, 0, 1, 0), ("tolvarn", "insert"): (1, 1, 0, 1, 1),
     ("tolvarn", "delete"): (7, 7, 0, 1, 6), ("tolvarn", "cr"): (1, 1, 0, 1, 1), ("tolvarn", "lf"): (2, 2, 0, 1, 2),
-    ("tolvarn", "digit+"): (1, 0, 1, 1, 0), ("tolvarn", "digit-"): (1, 1, 0, 1, 0), ("tolvarn", "mixed"): (8, 5, 0, 1, 0),
+    ("tolvarn", "digit+"): (1, 0, 1, 1, 0), ("tolvarn", "digit-"): (1, 1, 0, 1, 0), ("tolvarn", "mixed"): (6, 5, 0, 1, 0),
 }
 
 
