@@ -136,6 +136,33 @@ def test_tolvarn_keeps_a_recipient_whose_back_part_is_another_address(tmp_path, 
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
 
+@pytest.mark.parametrize("to, shorter", [("TBECKER@BOX.ZER", "BECKER@BOX.ZER"), ("/Z-NETZ/ALT/TEST", "/ALT/TEST")])
+@pytest.mark.parametrize("end", [b"\r\n", b"\r\n\x1a"])
+def test_tolvarn_finds_a_recipient_that_begins_its_line_whole(tmp_path, to, shorter, end):
+    # Behind a length that damage spoilt, the next message's recipient begins a line of the text in front: it is taken
+    # whole, also where the buffer holds its back part elsewhere, as another user or area.
+    others = call_message(1, to=shorter, sender="BECKER@BOX.ZER") + call_message(2, to=shorter)
+    spoilt = call_message(3, body=b"Hallo\r\n" * 3 + end, length=4)
+    behind = call_message(4, to=to)
+    assert tolvarn(tmp_path, others + spoilt + behind) == (others + behind, spoilt)
+
+
+@pytest.mark.parametrize("to", ["HANS@BIONIC.ZER", "/Z-NETZ/ALT/TEST"])
+def test_tolvarn_keeps_a_message_whose_length_lands_on_a_damaged_header_that_begins_its_line(tmp_path, to):
+    # The header behind lost all but its recipient and the front of its subject: the message in front, whose length
+    # lands where that recipient begins its line, stands.
+    hit = call_message(2, to=to)[:len(to) + 6] + b"Text of 2\r\n"
+    assert tolvarn(tmp_path, A + hit + B) == (A + B, hit)
+
+
+@pytest.mark.parametrize("hit", [B.replace(b"9412241805", b"94122x1805"), B.replace(b"\r\nT\r\n", b"\r\nX\r\n")])
+def test_tolvarn_keeps_a_message_between_two_damaged_ones(tmp_path, hit):
+    # Behind a length that lands in its own text, a whole message whose length lands on a header that damage hit
+    # stands, and so does the one behind that header.
+    spoilt = call_message(5, length=3)
+    assert tolvarn(tmp_path, spoilt + A + hit + PERSONAL) == (A + PERSONAL, spoilt + hit)
+
+
 @pytest.mark.parametrize("to", ["O'BRIEN@BOX.ZER", "/Z-NETZ/ALT/TEST", "HANS\tMEIER@BOX.ZER"])
 @pytest.mark.parametrize("end", [b"\r\n", b"\r\n\x1a"])
 def test_tolvarn_reads_a_recipient_that_begins_its_line_where_the_length_lands(tmp_path, to, end):

@@ -98,6 +98,12 @@ bool BeginsLine(std::string_view text, std::size_t at, bool lineStart) {
     return at == 0 ? lineStart : text[at - 1] == '\n';
 }
 
+// The same, behind the Ctrl-Z that may end a text in front.
+bool BeginsLineBehindCtrlZ(std::string_view text, std::size_t at, bool lineStart) {
+    while (at > 0 && text[at - 1] == '\x1A') --at;
+    return BeginsLine(text, at, lineStart);
+}
+
 // The longest reading of the text from `from` on that is an address that the buffer holds elsewhere, as `count`
 // counts them. `lineStart`: the text begins a line.
 template <typename Count>
@@ -230,7 +236,10 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
     const std::string_view text = first.text;
     const auto elsewhere = [&known](std::string_view reading, bool self) { return known.Elsewhere(reading, self); };
     const auto byItsName = [&known](std::string_view reading, bool self) { return known.NameElsewhere(reading, self); };
-    if (from < text.size() && elsewhere(text.substr(from), BeginsLine(text, from, lineStart)) == 0) {
+    // An address that begins its line is the recipient whole, whatever shorter reading of it the buffer holds
+    // elsewhere: that is another user's address, or another area.
+    const bool begunLine = from == run && BeginsLineBehindCtrlZ(text, run, lineStart);
+    if (!begunLine && from < text.size() && elsewhere(text.substr(from), BeginsLine(text, from, lineStart)) == 0) {
         const auto found = KnownReading(text, run, lineStart, elsewhere);
         if (found) {
             from = *found;
@@ -330,10 +339,12 @@ bool BeginsLikeHeader(Source& source, std::int64_t offset) {
     }
     const std::string& date = header.lines[CallHeader::kDate].text;
     if (date.size() == kDateLength && date.find_first_not_of("0123456789") == kNowhere) return true;
-    // Or a recipient that begins right there, and a sender two lines on.
+    // Or a recipient that begins right there, and its line or a sender two lines on.
+    if (!header.HasWellFormedRecipient()) return false;
+    if (offset == 0 || BeginsLineAt(source, 0, offset)) return true;
     const std::string_view sender = header.lines[CallHeader::kSender].text;
-    return (offset == 0 || IsOutsideAddress(source.At(offset - 1))) && header.HasWellFormedRecipient() &&
-           !sender.starts_with('/') && IsWellFormedAddress(sender.substr(0, sender.find(' ')));
+    return IsOutsideAddress(source.At(offset - 1)) && !sender.starts_with('/') &&
+           IsWellFormedAddress(sender.substr(0, sender.find(' ')));
 }
 
 std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset) {
@@ -355,9 +366,13 @@ namespace {
 // letter and its recipient fitted as behind any other damage.
 bool TakeCandidate(CallHeader& header, KnownAddresses& known) {
     CallLine& first = header.lines[CallHeader::kRecipient];
-    first.text.erase(0, first.text.find_last_of(kNotInRecipient) + 1);
+    const std::size_t cut = first.text.find_last_of(kNotInRecipient);
+    // What is left begins a line where it was the whole line or stood behind an LF.
+    const bool lineStart =
+        cut == kNowhere ? std::ssize(first.text) == first.place.end - first.place.begin : first.text[cut] == '\n';
+    first.text.erase(0, cut + 1);
     first.place.begin = first.place.end - std::ssize(first.text);
-    FitRecipient(header, known, true);
+    FitRecipient(header, known, true, lineStart);
     return !first.text.empty() && header.IsSound() && header.HasSoundSender() && header.BodyLength() &&
            header.lines[CallHeader::kMessageId].text.find('@') != kNowhere;
 }

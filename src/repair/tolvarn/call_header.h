@@ -99,7 +99,7 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
 [[nodiscard]] std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset);
 
 // Whether the fourth line from `offset` on is a date, as that of a header, or a recipient begins
-// right at `offset` with a sender two lines on.
+// right at `offset`, where a line begins or with a sender two lines on.
 [[nodiscard]] bool BeginsLikeHeader(Source& source, std::int64_t offset);
 
 // The first header from `offset` on that is beyond doubt, with what clings to the front of its

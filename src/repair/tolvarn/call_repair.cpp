@@ -91,11 +91,20 @@ private:
         auto landed = end && *end < input_.size() ? std::optional(LookAt(*end)) : std::nullopt;
         std::int64_t stretchEnd = input_.size();
         CallHeader found;
+        // Whole headers on the way whose length lands where a damaged one begins, and the stretches that whole
+        // headers fill: no header begins inside one, and a length that leads across one is doubtful.
+        std::vector<CallHeader> passed;
+        std::vector<Stretch> wholeHeaders;
         const auto fits = [&](const CallHeader& header) {
-            if (landed && header.HasWellFormedRecipient()) landed->Note(header);
+            const bool whole = header.HasWellFormedRecipient();
+            if (landed && whole) landed->Note(header);
+            if (whole) wholeHeaders.push_back({header.start(), header.bodyStart()});
             const std::int64_t landing = Landing(header);
             CallHeader there;
-            if (landing != input_.size() && (landing < 0 || !LandsOnSoundHeader(header, landing, there))) return false;
+            if (landing != input_.size() && (landing < 0 || !LandsOnSoundHeader(header, landing, there))) {
+                if (whole && landing >= 0 && BeginsLikeHeader(input_, landing)) passed.push_back(header);
+                return false;
+            }
             stretchEnd = landing;
             return true;
         };
@@ -104,6 +113,15 @@ private:
             return Fallback(end);
         }
         places.Add(found, stretchEnd, found.HasWellFormedRecipient());
+        for (const CallHeader& header : passed) {
+            const std::int64_t landing = Landing(header);
+            const auto across = [&header, landing](Stretch span) {
+                return landing > span.begin && span.end > header.bodyStart();
+            };
+            if (landing >= stretchEnd || std::ranges::any_of(wholeHeaders, across)) continue;
+            places.Add(header, landing, true);
+            places.Add(DamagedPlace(landing), -1, false);
+        }
         if (landed && *end < stretchEnd && !landed->inWholeHeader) AddDamagedMessage(*landed, stretchEnd, places);
         return Follow(Resync_ChooseChain(places.starts, stretchEnd), places, stretchEnd);
     }
