@@ -549,7 +549,7 @@ def test_a_damaged_subscription_matrix_turns_callers_away_until_its_three_files_
     box = make_box(ports=1)
     matrix = [box.path(f"MATRIX\\USERNEWS.{extension}") for extension in ("DAT", "X", "Y")]
     backup = [path.read_bytes() for path in matrix]
-    for damage in b"", os.urandom(len(backup[0]) + 100):
+    for damage in b"", random.Random(1994).randbytes(len(backup[0]) + 100):
         matrix[0].write_bytes(damage)
         box.open() if box.modem is None else None
         caller = box.call()
@@ -588,12 +588,14 @@ def test_a_subscription_file_that_may_not_be_opened_is_named_with_the_cause_and_
     assert box.last_callers() == ["ANNA"]
 
 
-@pytest.mark.parametrize("junk", [os.urandom, lambda size: (b"rubbish " * size)[:size]], ids=["random bytes", "text"])
+@pytest.mark.parametrize("junk", [random.Random(1960).randbytes, lambda size: (b"rubbish " * size)[:size]],
+                         ids=["random bytes", "text"])
 def test_a_semaphore_file_of_junk_is_cleared_and_callers_come_in(make_box, junk):
     box = make_box(ports=1).open()
     # While the port waits: a port that starts clears it before its log is open.
     box.path("PORTS\\SEMAPHOR.DAT").write_bytes(junk(1960))
     box.log_in("ANNA").log_off()
     box.wait_for(WAITING)
-    assert re.search(r"Semaphore_Set: \d+ damaged slots of C:\\BOX\\PORTS\\SEMAPHOR.DAT cleared", box.log())
+    # Whichever look at the table comes first, the waiting port's or the log-in's, clears it.
+    assert re.search(r"Semaphore_\w+: \d+ damaged slots of C:\\BOX\\PORTS\\SEMAPHOR.DAT cleared", box.log())
     assert "port ?" not in box.log() and "turned away" not in box.log()
