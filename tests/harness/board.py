@@ -7,6 +7,9 @@ from pathlib import Path
 from .programs import run, start
 
 SYSOP_PASSWORD = "secret"
+# SEMAPHOR.DAT: 49 slots, each a name of up to 10 bytes behind its length; behind them, each slot's mode for 29 ports.
+SEMAPHORE_SLOTS, SEMAPHORE_NAME, SEMAPHORE_MODES, SEMAPHORE_PORTS = 49, 11, 539, 29
+SEMAPHORE_TABLE = SEMAPHORE_MODES + SEMAPHORE_SLOTS * SEMAPHORE_PORTS
 
 
 class Board:
@@ -71,10 +74,12 @@ class Board:
 
     def semaphore_holders(self, name):
         """The ports that hold the named semaphore, with their modes."""
-        table = next(self.directory.rglob("SEMAPHOR.DAT")).read_bytes()[:1960]
-        for slot in range(49):
-            if table[11 * slot + 1:11 * slot + 1 + table[11 * slot]] == name.encode():
-                return {port + 1: mode for port, mode in enumerate(table[539 + 29 * slot:568 + 29 * slot]) if mode}
+        table = next(self.directory.rglob("SEMAPHOR.DAT")).read_bytes()[:SEMAPHORE_TABLE]
+        for slot in range(SEMAPHORE_SLOTS):
+            at = SEMAPHORE_NAME * slot
+            if table[at + 1:at + 1 + table[at]] == name.encode():
+                modes = table[SEMAPHORE_MODES + SEMAPHORE_PORTS * slot:][:SEMAPHORE_PORTS]
+                return {port + 1: mode for port, mode in enumerate(modes) if mode}
         return {}
 
     def hold_semaphore(self, name, port=3):
@@ -83,14 +88,14 @@ class Board:
         running = self.path(f"PORTLOCK.{port:02}").open("a+b")
         fcntl.lockf(running, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, 0, os.SEEK_SET)
         semaphores = next(self.directory.rglob("SEMAPHOR.DAT")).open("r+b")
-        fcntl.lockf(semaphores, fcntl.LOCK_EX, 1960)
-        table = bytearray(semaphores.read(1960))
-        slot = next(slot for slot in range(49) if table[11 * slot] == 0)
-        table[11 * slot:11 * slot + 1 + len(name)] = bytes([len(name)]) + name.encode()
-        table[539 + 29 * slot + port - 1] = 2
+        fcntl.lockf(semaphores, fcntl.LOCK_EX, SEMAPHORE_TABLE)
+        table = bytearray(semaphores.read(SEMAPHORE_TABLE))
+        slot = next(slot for slot in range(SEMAPHORE_SLOTS) if table[SEMAPHORE_NAME * slot] == 0)
+        table[SEMAPHORE_NAME * slot:SEMAPHORE_NAME * slot + 1 + len(name)] = bytes([len(name)]) + name.encode()
+        table[SEMAPHORE_MODES + SEMAPHORE_PORTS * slot + port - 1] = 2
         semaphores.seek(0)
         semaphores.write(table)
         semaphores.flush()
-        fcntl.lockf(semaphores, fcntl.LOCK_UN, 1960)
+        fcntl.lockf(semaphores, fcntl.LOCK_UN, SEMAPHORE_TABLE)
         semaphores.close()
         return running
