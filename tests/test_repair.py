@@ -163,6 +163,21 @@ def test_tolvarn_keeps_a_message_between_two_damaged_ones(tmp_path, hit):
     assert tolvarn(tmp_path, spoilt + A + hit + PERSONAL) == (A + PERSONAL, spoilt + hit)
 
 
+@pytest.mark.parametrize("end, to, lost", [
+    (b"bis bald", "HANS@BIONIC.ZER", 1), (b"siehe:", "HANS@BIONIC.ZER", 2), (b"Gruss\r\n\x1a", "HANS@BIONIC.ZER", 1),
+    (b"bis bald", "/Z-NETZ/ALT/TEST", 7)])
+def test_tolvarn_reads_no_recipient_late_where_its_front_is_glued_to_the_text(tmp_path, end, to, lost):
+    # A text's last word begins behind a blank or a line end. Where a body that lost bytes lets its length run into
+    # the recipient behind, the front of that recipient is glued to the text (to a small letter, a colon, the Ctrl-Z
+    # that ends it): the message behind keeps its whole recipient, and the one in front is damage. Where the length
+    # lands right behind the text, both are sound.
+    body = b"Hallo\r\n" + end
+    behind = call_message(7, to=to)
+    assert tolvarn(tmp_path, call_message(5, body=body) + behind) == (call_message(5, body=body) + behind, b"")
+    spoilt = call_message(5, body=body, length=len(body) + lost)
+    assert tolvarn(tmp_path, spoilt + behind) == (behind, spoilt)
+
+
 @pytest.mark.parametrize("to", ["O'BRIEN@BOX.ZER", "/Z-NETZ/ALT/TEST", "HANS\tMEIER@BOX.ZER"])
 @pytest.mark.parametrize("end", [b"\r\n", b"\r\n\x1a"])
 def test_tolvarn_reads_a_recipient_that_begins_its_line_where_the_length_lands(tmp_path, to, end):

@@ -125,6 +125,15 @@ bool BeginsLineAt(Source& source, std::int64_t floor, std::int64_t at) {
 // The first byte of a user's name.
 bool BeginsName(char c) { return c >= 'A' && c <= 'Z'; }
 
+// Whether a user's name or an area name begins at `at`, glued to the text in front, which begins at `floor`: not at
+// its start, nor behind a blank or a line end, where a word of the text may begin.
+bool BeginsGluedToText(Source& source, std::int64_t floor, std::int64_t at) {
+    const char c = source.At(at);
+    if (at <= floor || !(BeginsName(c) || c == '/')) return false;
+    const char before = source.At(at - 1);
+    return before != ' ' && before != '\t' && !IsLineEnd(before);
+}
+
 }  // namespace
 
 bool CallHeader::IsSound() const {
@@ -307,8 +316,12 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     FitRecipient(whole, known, false, lineStart);
     if (!whole.HasWellFormedRecipient()) return true;
     if (!wellFormed) return whole.start() == start;
-    // A text that lost line feeds has as many stray CRs as its length runs late.
-    return whole.start() >= start || StrayCrs(source, {floor, whole.start()}) != start - whole.start();
+    if (whole.start() >= start) return true;
+    // A word of a text begins behind a blank or a line end: a name glued to the text in front (to a small letter, a
+    // sign, the Ctrl-Z that ends it) is the recipient that the length ran into. A text that lost line feeds has as
+    // many stray CRs as its length runs late.
+    return !BeginsGluedToText(source, floor, whole.start()) &&
+           StrayCrs(source, {floor, whole.start()}) != start - whole.start();
 }
 
 bool FindFittingHeader(Source& source, KnownAddresses& known, std::int64_t offset,
