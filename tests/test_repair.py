@@ -1,6 +1,7 @@
 """tolvarn, bfx and tessarc."""
 
 import itertools
+import os
 import random
 
 import pytest
@@ -510,14 +511,26 @@ def test_bfx_keeps_the_mode_of_what_it_repairs_and_refuses_what_it_cannot_read_w
     source = tmp_path / "Puffer"
     source.write_bytes(M(LEN=1) + NEXT)
     source.chmod(0o664)
+    # A group that shares the buffer keeps it: one that is not this process's own, where it may give one.
+    group = next((gid for gid in (1, 2, 3) if gid != os.getgid()), None)
+    try:
+        os.chown(source, -1, group)
+    except OSError:
+        group = None
     assert run("bfx", "-r", source, cwd=tmp_path).returncode == 1
     assert source.stat().st_mode & 0o777 == 0o664 and source.read_bytes() == M() + NEXT
+    if group is not None:
+        assert source.stat().st_gid == group
     huge = tmp_path / "huge"
     with huge.open("wb") as file:
         file.truncate(2**31)
-    done = run("bfx", "-r", huge, cwd=tmp_path)
-    assert done.returncode == 2 and "ist zu groß: 2147483648 Bytes" in done.text, done.text
-    assert not (tmp_path / "huge.$$$").exists()
+    # Refused before anything is moved: a named target stays where it was.
+    (tmp_path / "target").write_bytes(b"kept")
+    for words in (["-r", huge], [huge, "target"]):
+        done = run("bfx", *words, cwd=tmp_path)
+        assert done.returncode == 2 and "ist zu groß: 2147483648 Bytes" in done.text, done.text
+    assert not (tmp_path / "huge.$$$").exists() and not (tmp_path / "target.BAK").exists()
+    assert (tmp_path / "target").read_bytes() == b"kept"
 
 def test_tessarc(tmp_path):
     tessarc = lambda *words, **env: run("tessarc", *words, cwd=tmp_path, env=env)

@@ -353,4 +353,11 @@ bool PreparedFile::Write() const {
     return false;
 }
 
+void CopyHostOwnerAndMode(const std::string& from, const std::string& to) {
+    struct stat was {};
+    if (::stat(from.c_str(), &was) != 0) return;
+    if (::chown(to.c_str(), was.st_uid, was.st_gid) != 0) (void)::chown(to.c_str(), static_cast<uid_t>(-1), was.st_gid);
+    (void)::chmod(to.c_str(), was.st_mode & 07777);
+}
+
 }  // namespace vlm::platform

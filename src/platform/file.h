@@ -105,6 +105,8 @@ private:
 
 Result<std::string> ReadWholeFile(std::string_view path);
 DosError WriteWholeFile(std::string_view path, std::string_view bytes);
+// Gives the host file `to` the mode and group of `from`, and its owner where this process may.
+void CopyHostOwnerAndMode(const std::string& from, const std::string& to);
 
 // A file's whole content, made ready beforehand, that a signal handler can put in place: Write allocates nothing and
 // takes no lock, it only opens, writes, renames and closes, or deletes. Its room is sized once. Prepare and Clear

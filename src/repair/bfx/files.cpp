@@ -77,19 +77,20 @@ BfxFiles::~BfxFiles() {
 }
 
 void BfxFiles::Bfx_OpenFiles(const BfxOptions& options, const std::function<void()>& openLog) {
+    // Sizes of 2 GB and more cannot be told apart: such a file would be read only in part. Refused before a target
+    // is moved aside, so that a refusal leaves every file as it was.
+    std::error_code unknown;
+    if (const auto size = std::filesystem::file_size(options.source, unknown);
+        !unknown && size >= static_cast<std::uintmax_t>(platform::kMaxFileSize)) {
+        throw BfxFatal{"Datei " + Quoted(options.source) + " ist zu groß: " + std::to_string(size) +
+                       " Bytes, höchstens " + std::to_string(platform::kMaxFileSize - 1)};
+    }
     if (options.repair) {
         if (CanRead(options.target) && !MoveAside(options.target)) {
             throw BfxFatal{Quoted(options.target) + " konnte nicht überschrieben werden"};
         }
         output_.emplace(Open(OutputOf(options), OpenMode::Create, "Temporärdatei"));
         unfinished_ = OutputOf(options);
-    }
-    // Sizes of 2 GB and more cannot be told apart: such a file would be read only in part.
-    std::error_code unknown;
-    if (const auto size = std::filesystem::file_size(options.source, unknown);
-        !unknown && size >= static_cast<std::uintmax_t>(platform::kMaxFileSize)) {
-        throw BfxFatal{"Datei " + Quoted(options.source) + " ist zu groß: " + std::to_string(size) +
-                       " Bytes, höchstens " + std::to_string(platform::kMaxFileSize - 1)};
     }
     source_.emplace(Open(options.source, OpenMode::Read, "Eingabedatei"));
     std::cout << "Eingabedatei: " << options.source << '\n';
@@ -105,12 +106,9 @@ void BfxFiles::Bfx_Finish(const BfxOptions& options) {
     if (errorFile_) errorFile_->Flush();
     if (!output_) return;
     output_->Flush();
-    // The repaired buffer takes the place of the source with its mode, so that whoever shared it still may.
-    std::error_code ignored;
-    if (options.target.empty()) {
-        std::filesystem::permissions(unfinished_, std::filesystem::status(options.source, ignored).permissions(),
-                                     ignored);
-    }
+    // The repaired buffer takes the place of the source with its mode and group (and its owner, where we may give it),
+    // so that whoever shared it still may.
+    if (options.target.empty()) platform::CopyHostOwnerAndMode(options.source, unfinished_);
     if (options.target.empty() &&
         (!MoveAside(options.source) || std::rename(unfinished_.c_str(), options.source.c_str()) != 0)) {
         throw BfxFatal{Quoted(options.source) + " konnte nicht überschrieben werden"};
