@@ -179,6 +179,24 @@ def test_tolvarn_reads_no_recipient_late_where_its_front_is_glued_to_the_text(tm
     assert tolvarn(tmp_path, spoilt + behind) == (behind, spoilt)
 
 
+@pytest.mark.parametrize("end, to, gained", [
+    (b"Gruss 4711", "HANS@BIONIC.ZER", 1), (b"Gruss 4711", "HANS@BIONIC.ZER", 3), (b"+1", "ANNA@BOX.ZER", 1),
+    (b"Gruss 4711", "/Z-NETZ/ALT/TEST", 2)])
+def test_tolvarn_reads_no_recipient_early_where_digits_of_the_text_cling_to_it(tmp_path, end, to, gained):
+    # A recipient begins with a user's name or an area's slash. Where a body that gained bytes lets its length land in
+    # the digits that end the text, what is read there is damage, reported, and the message behind keeps its
+    # recipient; where the length lands right behind the digits, both are sound.
+    others = call_message(1, to=to) + call_message(2, to=to)
+    body = b"Hallo\r\n" + end
+    behind = call_message(7, to=to)
+    sound = others + call_message(5, body=body) + behind
+    assert tolvarn(tmp_path, sound) == (sound, b"")
+    buffer = others + call_message(5, body=body, length=len(body) - gained) + behind
+    output, errors = tolvarn(tmp_path, buffer)
+    assert output.startswith(others) and output.endswith(behind) and errors, (output, errors)
+    assert len(output) + len(errors) == len(buffer)
+
+
 @pytest.mark.parametrize("to", ["O'BRIEN@BOX.ZER", "/Z-NETZ/ALT/TEST", "HANS\tMEIER@BOX.ZER"])
 @pytest.mark.parametrize("end", [b"\r\n", b"\r\n\x1a"])
 def test_tolvarn_reads_a_recipient_that_begins_its_line_where_the_length_lands(tmp_path, to, end):

@@ -125,6 +125,14 @@ bool BeginsLineAt(Source& source, std::int64_t floor, std::int64_t at) {
 // The first byte of a user's name.
 bool BeginsName(char c) { return c >= 'A' && c <= 'Z'; }
 
+// A recipient begins with a user's name or an area's slash. Where the text from `from` on is digits or signs in front
+// of a user's address, where that address begins; else `from`.
+std::size_t NameFront(std::string_view text, std::size_t from) {
+    const std::size_t name = text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ/", from);
+    if (name == kNowhere || name == from || text[name] == '/') return from;
+    return IsWellFormedAddress(text.substr(name)) ? name : from;
+}
+
 // Whether a user's name or an area name begins at `at`, glued to the text in front, which begins at `floor`: not at
 // its start, nor behind a blank or a line end, where a word of the text may begin.
 bool BeginsGluedToText(Source& source, std::int64_t floor, std::int64_t at) {
@@ -132,6 +140,14 @@ bool BeginsGluedToText(Source& source, std::int64_t floor, std::int64_t at) {
     if (at <= floor || !(BeginsName(c) || c == '/')) return false;
     const char before = source.At(at - 1);
     return before != ' ' && before != '\t' && !IsLineEnd(before);
+}
+
+// Whether the recipient, read where a length landed, is an address with bytes in front that no recipient begins
+// with: the length landed early, in the text in front.
+bool ReadEarly(std::string_view recipient) {
+    if (recipient.empty() || BeginsName(recipient.front()) || recipient.front() == '/') return false;
+    const std::size_t front = recipient.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ/");
+    return front != kNowhere && IsWellFormedAddress(recipient.substr(front));
 }
 
 }  // namespace
@@ -240,15 +256,19 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName) {
 void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool lineStart) {
     CallLine& first = header.lines[CallHeader::kRecipient];
     const std::size_t run = RunStart(first.text);
-    std::size_t from = first.text.find('/', run);
-    if (from == kNowhere) from = run;
     const std::string_view text = first.text;
+    std::size_t from = text.find('/', run);
+    // In the search, digits and signs that cling to the front of a user's name are the end of the text in front.
+    const std::size_t name = NameFront(text, run);
+    const bool behindSigns = byName && from == kNowhere && name != run;
+    if (from == kNowhere) from = behindSigns ? name : run;
     const auto elsewhere = [&known](std::string_view reading, bool self) { return known.Elsewhere(reading, self); };
     const auto byItsName = [&known](std::string_view reading, bool self) { return known.NameElsewhere(reading, self); };
     // An address that begins its line is the recipient whole, whatever shorter reading of it the buffer holds
     // elsewhere: that is another user's address, or another area.
     const bool begunLine = from == run && BeginsLineBehindCtrlZ(text, run, lineStart);
-    if (!begunLine && from < text.size() && elsewhere(text.substr(from), BeginsLine(text, from, lineStart)) == 0) {
+    if (!begunLine && !behindSigns && from < text.size() &&
+        elsewhere(text.substr(from), BeginsLine(text, from, lineStart)) == 0) {
         const auto found = KnownReading(text, run, lineStart, elsewhere);
         if (found) {
             from = *found;
@@ -268,6 +288,9 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     std::int64_t lineFront = start;
     while (lineFront > floor && source.At(lineFront - 1) == '\x1A') --lineFront;
     if (start <= floor || (source.At(lineFront - 1) == '\n' && !IsOutsideAddress(source.At(start)))) return true;
+    // A recipient begins with a user's name or an area's slash: one read with digits, signs or a Ctrl-Z of the text
+    // in front was read where the length landed early.
+    if (ReadEarly(header.lines[CallHeader::kRecipient].text)) return false;
     // The address bytes in front of it in its line.
     const std::int64_t bound = std::max(floor, start - kKeptOfLine);
     std::int64_t runBegin = start;

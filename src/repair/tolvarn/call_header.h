@@ -74,13 +74,15 @@ private:
 
 // Moves the start of the first line to where a recipient can begin in it: on an address that the
 // buffer holds elsewhere, else (`byName`) on a user's name that it holds elsewhere, else behind the
-// last byte that no address holds, and on the slash of an area name that other bytes cling to.
+// last byte that no address holds, and on the slash of an area name that other bytes cling to. With
+// `byName`, a user's address begins at its name, behind digits and signs in front.
 void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName);
 // The same for a first line whose text begins a line of the buffer or not.
 void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool lineStart);
 
 // Whether a header begins where the length of the message in front lands. One whose recipient
-// begins its line with an address byte, behind an LF and any Ctrl-Z, does. Where a body lost or
+// begins its line with an address byte, behind an LF and any Ctrl-Z, does; one whose recipient has
+// digits, signs or a Ctrl-Z in front of a user's name or an area's slash does not. Where a body lost or
 // gained bytes, its length lands inside the next recipient or in front of it: then what is read
 // there is an address that the buffer holds nowhere else while the whole address bytes of its line
 // are one that it holds, or it is no address while the whole line holds one, or a text that lost
