@@ -124,11 +124,13 @@ bool BeginsLineAt(Source& source, std::int64_t floor, std::int64_t at) {
 
 // The first byte of a user's name.
 bool BeginsName(char c) { return c >= 'A' && c <= 'Z'; }
+// The bytes that a recipient may begin with: a user's name, or an area's slash.
+constexpr std::string_view kRecipientFronts = "ABCDEFGHIJKLMNOPQRSTUVWXYZ/";
 
 // A recipient begins with a user's name or an area's slash. Where the text from `from` on is digits or signs in front
 // of a user's address, where that address begins; else `from`.
 std::size_t NameFront(std::string_view text, std::size_t from) {
-    const std::size_t name = text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ/", from);
+    const std::size_t name = text.find_first_of(kRecipientFronts, from);
     if (name == kNowhere || name == from || text[name] == '/') return from;
     return IsWellFormedAddress(text.substr(name)) ? name : from;
 }
@@ -146,7 +148,7 @@ bool BeginsGluedToText(Source& source, std::int64_t floor, std::int64_t at) {
 // with: the length landed early, in the text in front.
 bool ReadEarly(std::string_view recipient) {
     if (recipient.empty() || BeginsName(recipient.front()) || recipient.front() == '/') return false;
-    const std::size_t front = recipient.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ/");
+    const std::size_t front = recipient.find_first_of(kRecipientFronts);
     return front != kNowhere && IsWellFormedAddress(recipient.substr(front));
 }
 
