@@ -48,6 +48,8 @@ PIN = call_message(5, length=3)[:-2] + b"MEIN PIN 4711"  # a text that ends with
 LOST_LF_TOO = call_message(5, body=b"a\rb\rc\r\nHallo\rWelt\r\n", length=20)
 PLUS_ONE, LAST_B = call_message(5, body=b"Hallo\r\n+1"), call_message(5, body=b"Hallo\r\nB")
 LONE_CRS = call_message(5, body=b"a\rb\rc\rd\re\rf\r\nGruss 27591")
+# A text with a line end of a lone CR of its own, whose last word, without a line end, is a capital.
+ONE_CR_LAST_A = call_message(5, body=b"Hallo\rWelt\r\nGruss A")
 LONG_ID = call_message(10**16)
 SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
 
@@ -71,9 +73,9 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
     (call_message(5, length=34) + AREA, [], AREA, call_message(5, length=34)),
     (LOST_LF + HANS, [], HANS, LOST_LF),
     # ... also a text that holds lone CRs of its own, in a row. A text whose last line is "+1" or "B", or whose lines
-    # end in lone CRs, is sound as it stands.
+    # end in lone CRs, or that holds a lone CR and ends in a word glued to the recipient, is sound as it stands.
     (LOST_LF_TOO + HANS, [], HANS, LOST_LF_TOO),
-    *[(ending + HANS, [], ending + HANS, b"") for ending in (PLUS_ONE, LAST_B, LONE_CRS)],
+    *[(ending + HANS, [], ending + HANS, b"") for ending in (PLUS_ONE, LAST_B, LONE_CRS, ONE_CR_LAST_A)],
     # The search begins the recipient at an area's slash, not at the capitals of the text in front.
     (PIN + AREA, [], AREA, PIN),
     # So does the forward search where no length fits, behind a byte that no address holds.
@@ -87,7 +89,7 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
     # A header that damage hit: the message in front, whose length lands on it, stands.
     (A + B.replace(b"9412241805", b"94122x1805") + PERSONAL, [], A + PERSONAL, B.replace(b"9412241805", b"94122x1805")),
     (A + B.replace(b"BOX\r\n2@", b"BOX 2@") + PERSONAL, [], A + PERSONAL, B.replace(b"BOX\r\n2@", b"BOX 2@")),
-], ids=range(25))
+], ids=range(26))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 

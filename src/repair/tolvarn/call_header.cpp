@@ -344,9 +344,10 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     if (whole.start() >= start) return true;
     // A word of a text begins behind a blank or a line end: a name glued to the text in front (to a small letter, a
     // sign, the Ctrl-Z that ends it) is the recipient that the length ran into. A text that lost line feeds has as
-    // many stray CRs as its length runs late.
+    // many stray CRs as its length runs late, into a recipient that began its line.
     return !BeginsGluedToText(source, floor, whole.start()) &&
-           StrayCrs(source, {floor, whole.start()}) != start - whole.start();
+           !(BeginsLineAt(source, floor, whole.start()) &&
+             StrayCrs(source, {floor, whole.start()}) == start - whole.start());
 }
 
 bool FindFittingHeader(Source& source, KnownAddresses& known, std::int64_t offset,

@@ -87,7 +87,8 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
 // there is an address that the buffer holds nowhere else while the whole address bytes of its line
 // are one that it holds, or it is no address while the whole line holds one, or a text that lost
 // line feeds has as many stray CRs (lone ones that stand alone) as there are bytes of the address in
-// front of it, or at least as many where those bytes begin a line of the text, or, in a text, the whole address is a
+// front of it, which begin a line of the text (or at least as many, where they begin with a user's name and
+// neither they nor the reading are known elsewhere), or, in a text, the whole address is a
 // name glued to the text in front, where a word of a text begins behind a blank or a line end.
 [[nodiscard]] bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& previous,
                                  const CallHeader& header);
