@@ -71,6 +71,8 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
     (call_message(5, length=900) + A + B, [], A + B, call_message(5, length=900)),
     # A body that lost a byte or a line feed: the length runs into the recipient behind, whose rest is no address.
     (call_message(5, length=34) + AREA, [], AREA, call_message(5, length=34)),
+    # ... also where the message behind is the last, with line ends and a Ctrl-Z behind it.
+    (call_message(5, length=34) + AREA + b"\r\n\x1a", [], AREA + b"\r\n\x1a", call_message(5, length=34)),
     (LOST_LF + HANS, [], HANS, LOST_LF),
     # ... also a text that holds lone CRs of its own, in a row. A text whose last line is "+1" or "B", or whose lines
     # end in lone CRs, or that holds a lone CR and ends in a word glued to the recipient, is sound as it stands.
@@ -89,7 +91,7 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
     # A header that damage hit: the message in front, whose length lands on it, stands.
     (A + B.replace(b"9412241805", b"94122x1805") + PERSONAL, [], A + PERSONAL, B.replace(b"9412241805", b"94122x1805")),
     (A + B.replace(b"BOX\r\n2@", b"BOX 2@") + PERSONAL, [], A + PERSONAL, B.replace(b"BOX\r\n2@", b"BOX 2@")),
-], ids=range(26))
+], ids=range(27))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 

@@ -79,9 +79,9 @@ private:
 
     // The current message's length, landing at `end` (if it has one), met no sound header that
     // begins where it lands. The stretch behind ends where the first header whose length lands
-    // exactly on a sound header (or the end of the file) lands; the chain of messages through it is
-    // the one that explains its bytes best. Where no length fits, the first header that passes
-    // every check is taken.
+    // exactly on a sound header (or the end of the file, or the line ends and Ctrl-Z behind the
+    // last message) lands; the chain of messages through it is the one that explains its bytes
+    // best. Where no length fits, the first header that passes every check is taken.
     bool Resynchronise(std::optional<std::int64_t> end) {
         const std::int64_t from = end ? current_.bodyStart() : 0;
         if (from >= noFitFrom_) return Fallback(end);
@@ -101,7 +101,7 @@ private:
             if (whole) wholeHeaders.push_back({header.start(), header.bodyStart()});
             const std::int64_t landing = Landing(header);
             CallHeader there;
-            if (landing != input_.size() && (landing < 0 || !LandsOnSoundHeader(header, landing, there))) {
+            if (landing < 0 || (!IsPadding(landing) && !LandsOnSoundHeader(header, landing, there))) {
                 if (whole && landing >= 0 && BeginsLikeHeader(input_, landing)) passed.push_back(header);
                 return false;
             }
@@ -222,7 +222,8 @@ private:
                 Drop({place.start, until}, until == input_.size() ? "Datei-Ende" : "Neu aufsetzen...");
             }
         }
-        if (stretchEnd == input_.size() || !ReadCallHeader(input_, stretchEnd, next_)) return false;
+        if (IsPadding(stretchEnd)) return CopyPadding(stretchEnd);
+        if (!ReadCallHeader(input_, stretchEnd, next_)) return false;
         ++counts_.messages;
         return Take();
     }
