@@ -1,9 +1,11 @@
 """Measures the buffer repairs on generated buffers: `bfx -r` (then `bfx` on what it wrote) on ZConnect buffers,
-and `tolvarn` (options off) on call buffers. Three sets of generators: the first (default) is harness/zcmail.py and
+and `tolvarn` (options off) on call buffers. Four sets of generators: the first (default) is harness/zcmail.py and
 ncmail.py; the second, harness/zcpost.py and ncpost.py with their damage in harness/postdamage.py, was written
 apart from the first and from the repairs, from the formats alone, to measure on buffers nobody tuned on; the
 third, harness/zcthird.py and ncthird.py (texts in thirdtext.py, damage in thirddamage.py), was written the same
-way, apart from both, for the final figures.
+way, apart from both; the fourth, harness/zcfourth.py and ncfourth.py (texts in fourthtext.py, damage in
+fourthdamage.py), was written apart from the other three and from the repairs, from the formats alone, and is held
+out for the final figures.
 
     /usr/bin/python3 -m tests.harness.repairmeasure --tool bfx --kind delete --count 2000
     /usr/bin/python3 -m tests.harness.repairmeasure --tool tolvarn --kind all --count 2000 --sound 2000
@@ -11,6 +13,8 @@ way, apart from both, for the final figures.
     /usr/bin/python3 -m tests.harness.repairmeasure --set second --tool tolvarn --kind all --count 2000 --sound 2000
     /usr/bin/python3 -m tests.harness.repairmeasure --set third --tool bfx --kind all --count 2000 --sound 10000 -j 4
     /usr/bin/python3 -m tests.harness.repairmeasure --set third --tool tolvarn --kind all --count 2000 --sound 2000 -j 4
+    /usr/bin/python3 -m tests.harness.repairmeasure --set fourth --tool bfx --kind all --count 2000 --sound 10000
+    /usr/bin/python3 -m tests.harness.repairmeasure --set fourth --tool tolvarn --kind all --count 2000 --sound 4000
 
 The programs are taken from the build folder (VLM_BUILD, default build); REPAIRMEASURE_SEEDS=1 lists the seeds
 behind each figure, and --show SEED writes one buffer and prints its damage and judgement.
@@ -39,7 +43,7 @@ from collections import Counter
 from multiprocessing import Pool
 from pathlib import Path
 
-from . import ncmail, ncpost, ncthird, zcmail, zcpost, zcthird
+from . import ncfourth, ncmail, ncpost, ncthird, zcfourth, zcmail, zcpost, zcthird
 from .mailtext import BASE_KINDS
 from .programs import BIN, environment
 
@@ -48,7 +52,9 @@ ENOUGH = 8  # runs of one message that make its text: fewer come about where the
 FIGURES = ("changed", "cut", "recipient", "mixed", "merged", "faulty_again", "silent", "failed")
 SETS = {"first": {"bfx": (zcmail, BASE_KINDS + ("mixed",)), "tolvarn": (ncmail, ncmail.KINDS + ("mixed",))},
         "second": {"bfx": (zcpost, zcpost.KINDS + ("mixed",)), "tolvarn": (ncpost, ncpost.KINDS + ("mixed",))},
-        "third": {"bfx": (zcthird, zcthird.KINDS + ("mixed",)), "tolvarn": (ncthird, ncthird.KINDS + ("mixed",))}}
+        "third": {"bfx": (zcthird, zcthird.KINDS + ("mixed",)), "tolvarn": (ncthird, ncthird.KINDS + ("mixed",))},
+        "fourth": {"bfx": (zcfourth, zcfourth.KINDS + ("mixed",)),
+                   "tolvarn": (ncfourth, ncfourth.KINDS + ("mixed",))}}
 TOOLS = SETS["first"]
 
 

@@ -1,11 +1,12 @@
-"""The third set of buffer generators, which the repairs' final figures are measured on: their sound buffers are
-sound by the formats and read back as their messages, and their damage touches what it says it touches."""
+"""The held-out sets of buffer generators (the third, and the fourth that the repairs' final figures are measured
+on): their sound buffers are sound by the formats and read back as their messages, and their damage touches what
+it says it touches."""
 
 import re
 
 import pytest
 
-from tests.harness import ncthird, zcthird
+from tests.harness import ncfourth, ncthird, zcfourth, zcthird
 
 SEEDS = range(150)
 MANDATORY = (b"LEN", b"ABS", b"BET", b"EDA", b"EMP", b"MID", b"ROT")
@@ -31,14 +32,18 @@ def _call_sound(header):
     assert re.fullmatch(rb"\d{10}", date) and kind in (b"T", b"B") and int(length) > 0
 
 
-@pytest.mark.parametrize("generator, sound", [(zcthird, _zconnect_sound), (ncthird, _call_sound)])
+ZCONNECT = (zcthird, zcfourth)
+
+
+@pytest.mark.parametrize("generator, sound", [(zcthird, _zconnect_sound), (ncthird, _call_sound),
+                                              (zcfourth, _zconnect_sound), (ncfourth, _call_sound)])
 def test_sound_buffers_follow_the_format_and_read_back(generator, sound):
     for seed in SEEDS:
         made = generator.sample(seed, "sound")
         assert made.data == made.sound
         assert made.sound.endswith(made.trailer) and made.messages[-1].end + len(made.trailer) == len(made.sound)
         for item in made.messages:
-            sound(made.sound[item.start:item.body].removesuffix(b"\r\n" * (generator is zcthird) + b"\r\n"))
+            sound(made.sound[item.start:item.body].removesuffix(b"\r\n" * (generator in ZCONNECT) + b"\r\n"))
             assert re.fullmatch(rb"\d+", made.sound[slice(*item.length)])
             assert int(made.sound[slice(*item.length)]) == item.end - item.body
         found = generator.read(made.sound)
@@ -48,7 +53,7 @@ def test_sound_buffers_follow_the_format_and_read_back(generator, sound):
         assert len({item.mid for item in made.messages}) == len(made.messages)
 
 
-@pytest.mark.parametrize("generator", [zcthird, ncthird])
+@pytest.mark.parametrize("generator", [zcthird, ncthird, zcfourth, ncfourth])
 def test_damage_leaves_untouched_messages_whole(generator):
     for kind in generator.KINDS + ("mixed",):
         for seed in SEEDS:
@@ -58,3 +63,25 @@ def test_damage_leaves_untouched_messages_whole(generator):
             for index, touched in enumerate(made.touched):
                 if not touched:
                     assert made.message(index) in made.data, (kind, seed, index)
+
+
+SHAPES = {  # what the fourth set's sound bodies must hold somewhere, by the buffer's format
+    zcfourth: (rb"\A\Z", rb"\A(PK|MZ|GIF|Rar!|\x1f\x8b|!\x11-lh5-|\x60\xea)", rb"\x1a\Z", rb"\r\n\x1a\Z",
+               rb"\n(LEN|EMP|MID|ABS): [^\r\n]+\r\n(LEN|EMP|MID|ABS|ROT|EDA|BET|BEZ|ORG): ",
+               rb"\n(LEN|EMP): [^\r\n]+\Z",
+               rb"\n(EMP|LEN|ABS|Fon):\Z", rb"\nABS: quoted@box Gru\xe1", rb"\nFon: 030-123456",
+               rb"[^\r]\n", rb"\r[^\n]", rb"\xc9\xcd+\xbb", rb"\A.{20000}"),
+    ncfourth: (rb"\A(PK|MZ|GIF|Rar!|\x1f\x8b|!\x11-lh5-|\x60\xea)", rb"\x1a\Z", rb"\r\n\x1a\Z", rb"\n[TB]\r\n",
+               rb"\n/[A-Z/-]+\r\n", rb"\n\d{10}\r\n", rb"\n(EMP|LEN|ABS|Fon):\Z", rb"[^\r]\n", rb"\r[^\n]",
+               rb"\xda\xc4+\xbf|\xc9\xcd+\xbb", rb"\A.{20000}")}
+
+
+@pytest.mark.parametrize("generator", SHAPES)
+def test_fourth_set_bodies_hold_what_real_mail_holds(generator):
+    made = [generator.sample(seed, "sound") for seed in range(60)]
+    bodies = [one.sound[item.body:item.end] for one in made for item in one.messages]
+    missing = [shape for shape in SHAPES[generator] if not any(re.search(shape, body, re.S) for body in bodies)]
+    assert not missing
+    heads = [one.sound[item.start:item.body] for one in made for item in one.messages]
+    assert any(re.match(rb"(Organisation|ORG|Mailer|X-[^:]*): ", head) for head in heads) == (generator is zcfourth)
+    assert {one.trailer for one in made} == ({b""} if generator is zcfourth else {b"", b"\x1a", b"\r\n", b"\r\n\x1a"})
