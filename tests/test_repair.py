@@ -127,6 +127,18 @@ def test_tolvarn_writes_a_buffer_that_reads_as_sound(tmp_path, maker):
         assert (again, errors) == (repaired, b"") and "davon 0 fehlerhafte" in report, (kind, number)
 
 
+@pytest.mark.parametrize("spoilt", [call_message(5, length=5), call_message(5, length=360),
+                                    call_message(5).replace(b"Text of 5", b"Text of 5 and more", 1)],
+                         ids=["short", "long", "gained"])
+@pytest.mark.parametrize("trailer", [b"\r\n", b"\x1a", b"\r\n\x1a"], ids=["crlf", "ctrl-z", "crlf-ctrl-z"])
+def test_tolvarn_keeps_the_last_message_behind_damage_where_line_ends_or_a_ctrl_z_end_the_buffer(
+        tmp_path, spoilt, trailer):
+    # The buffer ends where only the line ends and Ctrl-Z that DOS tools leave behind the last message follow: a length
+    # that lands there fits, as one that lands on the end of the file does, and the trailer stays behind. Behind damage,
+    # that keeps the last message also where its sender carries a real name.
+    assert tolvarn(tmp_path, A + spoilt + NAMED + trailer) == (A + NAMED + trailer, spoilt)
+
+
 @pytest.mark.parametrize("to, back", [("MAX@Y.DE", "X@Y.DE"), ("/T-NETZ/PROGRAMMIEREN", "/PROGRAMMIEREN")])
 @pytest.mark.parametrize("end", [b"\x01", b"Gruss\r\n\x1a", b"#1#"])
 def test_tolvarn_keeps_a_recipient_whose_back_part_is_another_address(tmp_path, to, back, end):

@@ -385,13 +385,13 @@ bool BeginsLikeHeader(Source& source, std::int64_t offset) {
            IsWellFormedAddress(sender.substr(0, sender.find(' ')));
 }
 
-std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset) {
+std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset, std::int64_t trailer) {
     CallLine line;
     for (std::size_t read = 0; read < kMostDamagedLines; ++read, offset = line.next) {
         if (!ReadLine(source, offset, line)) return std::nullopt;
         if (read + 1 < kFewestDamagedLines || !IsDigits(line.text)) continue;
         const std::int64_t end = line.next + ValueOf(line.text);
-        if (end > line.next && (end == source.size() || (end < source.size() && IsSoundHeaderAt(source, end)))) {
+        if (end > line.next && end <= source.size() && (end >= trailer || IsSoundHeaderAt(source, end))) {
             return Stretch{line.next, end};
         }
     }

@@ -98,8 +98,9 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
                                      const std::function<bool(const CallHeader&)>& fits, CallHeader& header);
 
 // Where the body of a damaged message that begins at `offset` begins and ends: its header is one of
-// two to ten lines whose last is a length that lands exactly on a sound header or the end of the file.
-[[nodiscard]] std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset);
+// two to ten lines whose last is a length that lands exactly on a sound header or on the end of the
+// buffer, anywhere in the line ends and Ctrl-Z from `trailer` on that end the file.
+[[nodiscard]] std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset, std::int64_t trailer);
 
 // Whether the fourth line from `offset` on is a date, as that of a header, or a recipient begins
 // right at `offset`, where a line begins or with a sender two lines on.
