@@ -113,6 +113,7 @@ private:
             noFitFrom_ = from;
             return Fallback(end);
         }
+        if (end) FitRecipientToLength(input_, current_, found);
         places.Add(found, stretchEnd, found.HasWellFormedRecipient());
         for (const CallHeader& header : passed) {
             const std::int64_t landing = Landing(header);
