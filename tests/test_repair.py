@@ -71,8 +71,6 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
     (call_message(5, length=900) + A + B, [], A + B, call_message(5, length=900)),
     # A body that lost a byte or a line feed: the length runs into the recipient behind, whose rest is no address.
     (call_message(5, length=34) + AREA, [], AREA, call_message(5, length=34)),
-    # ... also where the message behind is the last, with line ends and a Ctrl-Z behind it.
-    (call_message(5, length=34) + AREA + b"\r\n\x1a", [], AREA + b"\r\n\x1a", call_message(5, length=34)),
     (LOST_LF + HANS, [], HANS, LOST_LF),
     # ... also a text that holds lone CRs of its own, in a row. A text whose last line is "+1" or "B", or whose lines
     # end in lone CRs, or that holds a lone CR and ends in a word glued to the recipient, is sound as it stands.
@@ -91,7 +89,7 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
     # A header that damage hit: the message in front, whose length lands on it, stands.
     (A + B.replace(b"9412241805", b"94122x1805") + PERSONAL, [], A + PERSONAL, B.replace(b"9412241805", b"94122x1805")),
     (A + B.replace(b"BOX\r\n2@", b"BOX 2@") + PERSONAL, [], A + PERSONAL, B.replace(b"BOX\r\n2@", b"BOX 2@")),
-], ids=range(27))
+], ids=range(26))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 
@@ -129,6 +127,31 @@ def test_tolvarn_writes_a_buffer_that_reads_as_sound(tmp_path, maker):
         repaired = callbuffer.repair(tmp_path, damaged)[0]
         again, errors, report = callbuffer.repair(tmp_path, repaired)
         assert (again, errors) == (repaired, b"") and "davon 0 fehlerhafte" in report, (kind, number)
+
+
+@pytest.mark.parametrize("spoilt", [call_message(5, length=5), call_message(5, length=360),
+                                    call_message(5).replace(b"Text of 5", b"Text of 5 and more", 1)],
+                         ids=["short", "long", "gained"])
+@pytest.mark.parametrize("trailer", [b"\r\n", b"\x1a", b"\r\n\x1a"], ids=["crlf", "ctrl-z", "crlf-ctrl-z"])
+def test_tolvarn_keeps_the_last_message_behind_damage_where_line_ends_or_a_ctrl_z_end_the_buffer(
+        tmp_path, spoilt, trailer):
+    # The buffer ends where only the line ends and Ctrl-Z that DOS tools leave behind the last message follow: a length
+    # that lands there fits, as one that lands on the end of the file does, and the trailer stays behind. Behind damage,
+    # that keeps the last message also where its sender carries a real name.
+    assert tolvarn(tmp_path, A + spoilt + NAMED + trailer) == (A + NAMED + trailer, spoilt)
+
+
+@pytest.mark.parametrize("end, to", [(b"EMP: /CL/ALT/TEST", "/Z-NETZ/ALT/TEST"), (b"Versand P", "GUEN22@BOX.ZER"),
+                                     (b"Fon: V+49-30-123456", "ANNA@BOX.ZER")])
+@pytest.mark.parametrize("spoil", [lambda n: n[:1] + n[2:], lambda n: n[:1] + "0" + n[1:]], ids=["digit-lost", "digit-added"])
+def test_tolvarn_begins_the_recipient_where_a_length_that_lost_or_gained_a_digit_points(tmp_path, end, to, spoil):
+    # Where a length lost or gained a digit, the search finds the next header in a line that the text in front clings
+    # to, address bytes of the text and all: its recipient begins at the one place where the length with that digit
+    # back, or without it, lands (of a body of 3xx bytes, the only such place in that line).
+    body = b"Hallo Leute,\r\n" * 23 + end
+    spoilt = call_message(5, body=body, length=spoil(str(len(body))))
+    behind = call_message(7, to=to)
+    assert tolvarn(tmp_path, A + spoilt + behind) == (A + behind, spoilt)
 
 
 @pytest.mark.parametrize("to, back", [("MAX@Y.DE", "X@Y.DE"), ("/T-NETZ/PROGRAMMIEREN", "/PROGRAMMIEREN")])

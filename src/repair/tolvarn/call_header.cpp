@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <string>
 
 namespace vlm::repair {
 namespace {
@@ -19,6 +20,8 @@ constexpr std::size_t kMostKnown = std::size_t{1} << 16;
 // A damaged header may have lost all its lines but its recipient and its length, or gained two.
 constexpr std::size_t kFewestDamagedLines = 2;
 constexpr std::size_t kMostDamagedLines = CallHeader::kLineCount + 2;
+// Of a shorter length, the lengths one digit apart lie too close together to tell where a damaged one landed.
+constexpr std::size_t kFewestLengthDigits = 2;
 
 bool ReadLine(Source& source, std::int64_t offset, CallLine& line) {
     const std::int64_t end = source.Find(offset, [](char c) { return c == '\r'; });
@@ -152,6 +155,13 @@ bool ReadEarly(std::string_view recipient) {
     return front != kNowhere && IsWellFormedAddress(recipient.substr(front));
 }
 
+// Whether the one string of digits is the other with one digit more.
+bool OneDigitMore(std::string_view longer, std::string_view shorter) {
+    if (longer.size() != shorter.size() + 1) return false;
+    const std::size_t at = static_cast<std::size_t>(std::ranges::mismatch(shorter, longer).in2 - longer.begin());
+    return longer.substr(at + 1) == shorter.substr(at);
+}
+
 }  // namespace
 
 bool CallHeader::IsSound() const {
@@ -282,6 +292,50 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
     first.place.begin = first.place.end - std::ssize(first.text);
 }
 
+void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader& header) {
+    // Only a length line of digits alone that stands whole, ended by CR LF: one that a stray CR split is off by its
+    // bytes as well.
+    const CallLine& lengthLine = damaged.lines[CallHeader::kLength];
+    const std::string& length = lengthLine.text;
+    if (!IsDigits(length) || length.size() < kFewestLengthDigits || lengthLine.next != lengthLine.place.end + 2) return;
+    CallLine& first = header.lines[CallHeader::kRecipient];
+    const std::int64_t floor = std::max(damaged.bodyStart(), first.place.end - kKeptOfLine);
+    std::int64_t lineBegin = first.place.begin;
+    while (lineBegin > floor && !IsLineEnd(source.At(lineBegin - 1))) --lineBegin;
+    // A recipient that begins its line, behind the Ctrl-Z that may end a text, is where the message begins.
+    if (BeginsLineAt(source, lineBegin - 1, first.place.begin)) return;
+    // Where the length lands in that line or at its edge, the body in front gained or lost bytes rather than its
+    // length a digit; where it lands on what begins as a header does, damage hit that header.
+    const std::int64_t landing = damaged.bodyStart() + ValueOf(length);
+    if ((landing >= lineBegin && landing <= first.next) || BeginsLikeHeader(source, landing)) return;
+    // A text that lost line feeds is off by as many bytes.
+    if (damaged.lines[CallHeader::kType].text == "T" && StrayCrs(source, {damaged.bodyStart(), lineBegin}) > 0) return;
+    // A recipient begins in the run of address bytes that ends the line.
+    std::int64_t runBegin = first.place.begin;
+    while (runBegin > lineBegin && !IsOutsideAddress(source.At(runBegin - 1))) --runBegin;
+    std::string line;
+    source.AppendTo(line, {runBegin, first.place.end});
+    std::optional<std::int64_t> fitting;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        const std::int64_t begin = runBegin + static_cast<std::int64_t>(at);
+        if (kRecipientFronts.find(line[at]) == kNowhere ||
+            !(OneDigitMore(std::to_string(begin - damaged.bodyStart()), length) ||
+              OneDigitMore(length, std::to_string(begin - damaged.bodyStart()))) ||
+            !IsWellFormedAddress(std::string_view(line).substr(at))) {
+            continue;
+        }
+        if (fitting) return;
+        fitting = begin;
+    }
+    // A word of a text begins behind a blank or a line end: address bytes glued to the text in front begin the
+    // recipient.
+    const char before = source.At(runBegin - 1);
+    const bool glued = runBegin > damaged.bodyStart() && before != ' ' && before != '\t' && !IsLineEnd(before);
+    if (!fitting || (glued && *fitting > first.place.begin)) return;
+    first.text = line.substr(static_cast<std::size_t>(*fitting - runBegin));
+    first.place.begin = *fitting;
+}
+
 bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& previous, const CallHeader& header) {
     const std::int64_t floor = previous.bodyStart();
     const std::int64_t start = header.start();
@@ -386,13 +440,13 @@ bool BeginsLikeHeader(Source& source, std::int64_t offset) {
            IsWellFormedAddress(sender.substr(0, sender.find(' ')));
 }
 
-std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset) {
+std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset, std::int64_t trailer) {
     CallLine line;
     for (std::size_t read = 0; read < kMostDamagedLines; ++read, offset = line.next) {
         if (!ReadLine(source, offset, line)) return std::nullopt;
         if (read + 1 < kFewestDamagedLines || !IsDigits(line.text)) continue;
         const std::int64_t end = line.next + ValueOf(line.text);
-        if (end > line.next && (end == source.size() || (end < source.size() && IsSoundHeaderAt(source, end)))) {
+        if (end > line.next && end <= source.size() && (end >= trailer || IsSoundHeaderAt(source, end))) {
             return Stretch{line.next, end};
         }
     }

@@ -80,6 +80,14 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName);
 // The same for a first line whose text begins a line of the buffer or not.
 void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool lineStart);
 
+// Where the length of `damaged` met no header and the search found `header` in a line that the text in front
+// clings to: moves the start of its recipient to the one place in the address bytes that end that line where a
+// recipient can begin and where the damaged length would land had it one digit more or one less. Nothing moves where
+// no place or more than one fits so, where the length lands in that line or on what begins as a header, where its
+// line is not digits ended by CR LF, where the text in front lost line feeds, or later where the address bytes are
+// glued to the text in front (a word of a text begins behind a blank or a line end).
+void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader& header);
+
 // Whether a header begins where the length of the message in front lands. One whose recipient
 // begins its line with an address byte, behind an LF and any Ctrl-Z, does; one whose recipient has
 // digits, signs or a Ctrl-Z in front of a user's name or an area's slash does not. Where a body lost or
@@ -99,8 +107,9 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
                                      const std::function<bool(const CallHeader&)>& fits, CallHeader& header);
 
 // Where the body of a damaged message that begins at `offset` begins and ends: its header is one of
-// two to ten lines whose last is a length that lands exactly on a sound header or the end of the file.
-[[nodiscard]] std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset);
+// two to ten lines whose last is a length that lands exactly on a sound header or on the end of the
+// buffer, anywhere in the line ends and Ctrl-Z from `trailer` on that end the file.
+[[nodiscard]] std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset, std::int64_t trailer);
 
 // Whether the fourth line from `offset` on is a date, as that of a header, or a recipient begins
 // right at `offset`, where a line begins or with a sender two lines on.

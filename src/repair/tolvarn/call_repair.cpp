@@ -15,12 +15,13 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool IsOutsideRecipient(char c) { return c == ' ' || c == '\n' || (c >= 'a' && c <= 'z'); }
 
 // A message's length is trusted only once a sound header that begins where it lands, or the end of
-// the file, is seen behind it. Where it is not, the damaged stretch is read again as the chain of
-// messages whose lengths explain its bytes best.
+// the buffer (the end of the file, or the line ends and Ctrl-Z in front of it), is seen behind it.
+// Where it is not, the damaged stretch is read again as the chain of messages whose lengths explain
+// its bytes best.
 class CallRepair {
 public:
     CallRepair(Source& input, Sink& output, const CallRepairOptions& options, CallRepairUser& user)
-        : input_(input), output_(output), options_(options), user_(user) {}
+        : input_(input), output_(output), options_(options), user_(user), trailer_(TrailerStart(input)) {}
 
     CallRepairCounts Run() {
         bool more = ReadFirst();
@@ -30,7 +31,7 @@ public:
 
 private:
     bool ReadFirst() {
-        if (IsPadding(0)) return CopyPadding(0);
+        if (AtEnd(0)) return CopyTrailer(0);
         counts_.messages = 1;
         if (ReadCallHeader(input_, 0, next_) && next_.IsSound()) return Take();
         return Resynchronise(std::nullopt);
@@ -40,9 +41,9 @@ private:
     bool Advance() {
         const auto length = current_.BodyLength();
         const std::int64_t end = length ? current_.bodyStart() + *length : input_.size() + 1;
-        if (end <= input_.size() && IsPadding(end)) {
+        if (AtEnd(end)) {
             Deliver(end);
-            return CopyPadding(end);
+            return CopyTrailer(end);
         }
         if (end < input_.size() && LandsOnSoundHeader(current_, end, next_)) {
             Deliver(end);
@@ -79,9 +80,9 @@ private:
 
     // The current message's length, landing at `end` (if it has one), met no sound header that
     // begins where it lands. The stretch behind ends where the first header whose length lands
-    // exactly on a sound header (or the end of the file, or the line ends and Ctrl-Z behind the
-    // last message) lands; the chain of messages through it is the one that explains its bytes
-    // best. Where no length fits, the first header that passes every check is taken.
+    // exactly on a sound header (or the end of the buffer) lands; the chain of messages through it is
+    // the one that explains its bytes best. Where no length fits, the first header that passes
+    // every check is taken.
     bool Resynchronise(std::optional<std::int64_t> end) {
         const std::int64_t from = end ? current_.bodyStart() : 0;
         if (from >= noFitFrom_) return Fallback(end);
@@ -101,7 +102,7 @@ private:
             if (whole) wholeHeaders.push_back({header.start(), header.bodyStart()});
             const std::int64_t landing = Landing(header);
             CallHeader there;
-            if (landing < 0 || (!IsPadding(landing) && !LandsOnSoundHeader(header, landing, there))) {
+            if (!AtEnd(landing) && (landing < 0 || !LandsOnSoundHeader(header, landing, there))) {
                 if (whole && landing >= 0 && BeginsLikeHeader(input_, landing)) passed.push_back(header);
                 return false;
             }
@@ -112,6 +113,7 @@ private:
             noFitFrom_ = from;
             return Fallback(end);
         }
+        if (end) FitRecipientToLength(input_, current_, found);
         places.Add(found, stretchEnd, found.HasWellFormedRecipient());
         for (const CallHeader& header : passed) {
             const std::int64_t landing = Landing(header);
@@ -162,8 +164,9 @@ private:
     };
 
     LandingPlace LookAt(std::int64_t offset) {
-        return {
-            .offset = offset, .lineEnd = input_.Find(offset, IsLineEnd), .body = DamagedMessageBody(input_, offset)};
+        return {.offset = offset,
+                .lineEnd = input_.Find(offset, IsLineEnd),
+                .body = DamagedMessageBody(input_, offset, trailer_)};
     }
 
     // Where the current message's length lands, a damaged message may begin: one whose header
@@ -181,7 +184,7 @@ private:
         if (!body && !BeginsLikeHeader(input_, landed.offset)) return;
         places.Add(damaged, body ? body->end : -1, false);
         CallHeader behind;
-        if (body && body->end < input_.size() && ReadCallHeader(input_, body->end, behind)) {
+        if (body && !AtEnd(body->end) && ReadCallHeader(input_, body->end, behind)) {
             places.Add(behind, Landing(behind), behind.HasWellFormedRecipient());
         }
     }
@@ -219,10 +222,10 @@ private:
             if (place.whole && place.next == until) {
                 Deliver(until);
             } else if (until > place.start) {
-                Drop({place.start, until}, until == input_.size() ? "Datei-Ende" : "Neu aufsetzen...");
+                Drop({place.start, until}, AtEnd(until) ? "Datei-Ende" : "Neu aufsetzen...");
             }
         }
-        if (IsPadding(stretchEnd)) return CopyPadding(stretchEnd);
+        if (AtEnd(stretchEnd)) return CopyTrailer(stretchEnd);
         if (!ReadCallHeader(input_, stretchEnd, next_)) return false;
         ++counts_.messages;
         return Take();
@@ -234,7 +237,7 @@ private:
     bool Fallback(std::optional<std::int64_t> end) {
         const std::int64_t damageStart = end ? current_.start() : 0;
         if (end && *end < input_.size()) {
-            const auto body = DamagedMessageBody(input_, *end);
+            const auto body = DamagedMessageBody(input_, *end, trailer_);
             const auto damagedEnd = body ? std::optional(body->end) : std::nullopt;
             const bool cutOff = !ReadCallHeader(input_, *end, next_) && BeginsWithRecipient(*end);
             if (damagedEnd || cutOff || BeginsLikeHeader(input_, *end)) {
@@ -246,8 +249,9 @@ private:
                 const std::int64_t until = damagedEnd                                                 ? *damagedEnd
                                            : !cutOff && FindCallHeader(input_, known_, behind, next_) ? next_.start()
                                                                                                       : input_.size();
-                Drop({*end, until}, until == input_.size() ? "Datei-Ende" : "Neu aufsetzen...");
-                if (until == input_.size() || !ReadCallHeader(input_, until, next_)) return false;
+                Drop({*end, until}, AtEnd(until) ? "Datei-Ende" : "Neu aufsetzen...");
+                if (AtEnd(until)) return CopyTrailer(until);
+                if (!ReadCallHeader(input_, until, next_)) return false;
                 ++counts_.messages;
                 return Take();
             }
@@ -282,12 +286,16 @@ private:
         user_.ErrorFile().Copy(input_, damage);
     }
 
-    // Line ends and Ctrl-Z that DOS tools leave behind the last message are no message.
-    bool IsPadding(std::int64_t offset) {
-        return input_.Find(offset, [](char c) { return c != '\r' && c != '\n' && c != '\x1A'; }) == input_.size();
+    // Line ends and Ctrl-Z that DOS tools leave behind the last message are no message: the buffer ends where
+    // nothing else follows, and a length that lands anywhere in them lands on its end.
+    static std::int64_t TrailerStart(Source& input) {
+        std::int64_t start = input.size();
+        while (start > 0 && (IsLineEnd(input.At(start - 1)) || input.At(start - 1) == '\x1A')) --start;
+        return start;
     }
+    bool AtEnd(std::int64_t offset) const { return offset >= trailer_ && offset <= input_.size(); }
 
-    bool CopyPadding(std::int64_t offset) {
+    bool CopyTrailer(std::int64_t offset) {
         output_.Copy(input_, {offset, input_.size()});
         return false;
     }
@@ -296,6 +304,7 @@ private:
     Sink& output_;
     const CallRepairOptions& options_;
     CallRepairUser& user_;
+    std::int64_t trailer_;
     KnownAddresses known_{input_};
     CallHeader current_;
     CallHeader next_;
