@@ -361,6 +361,20 @@ def test_bfx_finds_a_header_that_a_body_clings_to(tmp_path):
     assert run("bfx", "out", cwd=tmp_path).returncode == 0
 
 
+@pytest.mark.parametrize("end", [b"Gruss\r\n\x1a", b"see:", b"\xc4\xd9"])
+@pytest.mark.parametrize("first", [b"LEN:33", b"MID:2@box.zer", b"PRIO:0"])
+def test_bfx_finds_a_header_whose_first_value_follows_its_colon_directly(tmp_path, end, first):
+    # A's length is damaged and its body ends without a line end; B's first line has no blank behind its colon.
+    name = first.split(b":")[0].decode()
+    b = first + b"\r\n" + M(2, **{name: None})
+    for wrong in (b"LEN: 99", b"LEN: 1x"):
+        a = M(1, body=b"Hallo\r\n" + end)
+        (tmp_path / "in").write_bytes(a.replace(b"LEN: %d" % (len(end) + 7), wrong) + b + M(3))
+        done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+        assert "2@box.zer" not in done.text and "ergänzt" not in done.text, done.text
+        assert (tmp_path / "out").read_bytes() == a + b + M(3)
+
+
 @pytest.mark.parametrize("name, cut", [("ORG", 2), ("TYP", 1), ("O-EDA", 3)])
 def test_bfx_finds_the_front_of_a_name_that_a_length_cut(tmp_path, name, cut):
     # A body that lost bytes and ends in binary: its LEN lands inside the next header's first name.

@@ -38,12 +38,18 @@ bool IsWriterColon(std::string_view text, std::size_t colon) {
     return colon + 1 == text.size() || text[colon + 1] == ' ' || text[colon + 1] == '\t';
 }
 
+// A value may follow a name of the format right behind its colon ("LEN:715"), unless it begins with a letter: then the
+// name and colon may be a body's end, glued to a line of its own ("EMP:X-Charset: IBM437").
+bool IsHeaderColon(std::string_view text, std::size_t colon, bool formatName) {
+    return IsWriterColon(text, colon) || (formatName && !IsLetter(text[colon + 1]));
+}
+
 // A line as a header's first or later line.
 struct Named {
     Kind kind = Kind::Unknown;
     bool named = false;                  // it holds a colon
     bool wellNamed = false;              // a name as the writers make them: a letter, then letters, digits and -_./
-    bool writerForm = false;             // its first colon stands in front of a blank, a TAB or the line's end
+    bool writerForm = false;             // its first colon stands as a header line's (IsHeaderColon)
     bool damaged = false;                // a control character, or a stray separator ends it
     bool cut = false;                    // a stray separator ends it
     bool text = false;                   // no name and no damage: a body's line, as no header holds one
@@ -69,13 +75,14 @@ void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, N
     line.named = true;
     line.kind = KindOfName(name);
     line.wellNamed = !name.empty() && IsLetter(name.front()) && std::ranges::all_of(name, IsNameCharacter);
-    line.writerForm = IsWriterColon(text, colon);
+    line.writerForm = IsHeaderColon(text, colon, IsFormatName(name));
     if (line.kind == Kind::Length) line.length = LenientNumber(text.substr(colon + 1));
 }
 
-// Where a name may begin inside the line, to which the end of a body clings ("see:ABS: ...", "EMP: /A/BEDA: ..."):
-// in front of a colon that a blank, a TAB or the line's end follows, the longest name of the format that ends there, or
-// else the last capital behind a small letter among the name characters in front ("BoxX-Q.V"), or their first.
+// Where a name may begin inside the line, to which the end of a body clings ("see:ABS: ...", "EMP: /A/BEDA: ...",
+// "Gruss^ZLEN:715"): in front of a colon as a header line's, the longest name of the format that ends there, or else,
+// where a blank, a TAB or the line's end follows the colon, the last capital behind a small letter among the name
+// characters in front ("BoxX-Q.V"), or their first.
 // Not at the line's start.
 struct Inside {
     std::size_t at;
@@ -85,11 +92,11 @@ struct Inside {
 std::vector<Inside> NamesInside(std::string_view text) {
     std::vector<Inside> found;
     for (std::size_t colon = ColonFrom(text, 0); colon != std::string_view::npos; colon = ColonFrom(text, colon + 1)) {
-        if (!IsWriterColon(text, colon)) continue;
         std::size_t run = colon;
         while (run > 0 && IsNameCharacter(text[run - 1])) --run;
         const std::string_view name = text.substr(run, colon - run);
         std::size_t known = FormatNameAtEnd(name);
+        if (!IsHeaderColon(text, colon, known > 0)) continue;
         // A dash joins a writer's own name to one of the format's ("X-Mailer").
         if (known > 0 && known < name.size() && name[name.size() - known - 1] == '-') known = 0;
         const auto capital = [&](std::size_t at) { return text[at] >= 'A' && text[at] <= 'Z'; };
