@@ -138,13 +138,14 @@ std::size_t NameFront(std::string_view text, std::size_t from) {
     return IsWellFormedAddress(text.substr(name)) ? name : from;
 }
 
-// Whether a user's name or an area name begins at `at`, glued to the text in front, which begins at `floor`: not at
-// its start, nor behind a blank or a line end, where a word of the text may begin.
+// Whether a user's name or an area name begins at `at`, glued to the text in front, which begins at `floor`: to a byte
+// that no address holds (a small letter, a colon, a Ctrl-Z), not at its start, nor behind a blank or a line end, where
+// a word of the text may begin. Behind the digits or signs of a text ("Tel.: 0221/4711-0"), a slash is the text's.
 bool BeginsGluedToText(Source& source, std::int64_t floor, std::int64_t at) {
     const char c = source.At(at);
     if (at <= floor || !(BeginsName(c) || c == '/')) return false;
     const char before = source.At(at - 1);
-    return before != ' ' && before != '\t' && !IsLineEnd(before);
+    return IsOutsideAddress(before) && before != ' ' && before != '\t' && !IsLineEnd(before);
 }
 
 // Whether the recipient, read where a length landed, is an address with bytes in front that no recipient begins
@@ -187,7 +188,7 @@ bool CallHeader::HasWellFormedRecipient() const { return IsWellFormedAddress(lin
 
 bool IsWellFormedAddress(std::string_view to) {
     if (std::ranges::any_of(to, IsOutsideAddress)) return false;
-    if (to.starts_with('/')) return to.size() > 1;
+    if (to.starts_with('/')) return to.size() > 1 && to.find('@') == kNowhere;
     const auto at = to.find('@');
     return at != 0 && at != kNowhere && to.find('@', at + 1) == kNowhere && to.find('.', at) != kNowhere &&
            to.find('/') == kNowhere;

@@ -37,7 +37,7 @@ struct CallHeader {
     std::optional<std::int64_t> BodyLength() const;
 };
 
-// An area name, or a name, an "@" and a system with its domain.
+// An area name (which holds no "@"), or a name, an "@" and a system with its domain.
 bool IsWellFormedAddress(std::string_view text);
 
 // The addresses with which lines of the buffer begin (recipients, senders, quotes), and how often, and their users'
