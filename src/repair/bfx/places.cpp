@@ -40,8 +40,10 @@ bool IsWriterColon(std::string_view text, std::size_t colon) {
 
 // A value may follow a name of the format right behind its colon ("LEN:715"), unless it begins with a letter: then the
 // name and colon may be a body's end, glued to a line of its own ("EMP:X-Charset: IBM437").
-bool IsHeaderColon(std::string_view text, std::size_t colon, bool formatName) {
-    return IsWriterColon(text, colon) || (formatName && !IsLetter(text[colon + 1]));
+// `formatName` tells whether the name in front is one of the format's, asked only where that decides.
+template <typename FormatName>
+bool IsHeaderColon(std::string_view text, std::size_t colon, FormatName formatName) {
+    return IsWriterColon(text, colon) || (!IsLetter(text[colon + 1]) && formatName());
 }
 
 // A line as a header's first or later line.
@@ -75,7 +77,7 @@ void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, N
     line.named = true;
     line.kind = KindOfName(name);
     line.wellNamed = !name.empty() && IsLetter(name.front()) && std::ranges::all_of(name, IsNameCharacter);
-    line.writerForm = IsHeaderColon(text, colon, IsFormatName(name));
+    line.writerForm = IsHeaderColon(text, colon, [&] { return IsFormatName(name); });
     if (line.kind == Kind::Length) line.length = LenientNumber(text.substr(colon + 1));
 }
 
@@ -95,8 +97,9 @@ std::vector<Inside> NamesInside(std::string_view text) {
         std::size_t run = colon;
         while (run > 0 && IsNameCharacter(text[run - 1])) --run;
         const std::string_view name = text.substr(run, colon - run);
-        std::size_t known = FormatNameAtEnd(name);
-        if (!IsHeaderColon(text, colon, known > 0)) continue;
+        std::size_t known = 0;
+        if (!IsHeaderColon(text, colon, [&] { return (known = FormatNameAtEnd(name)) > 0; })) continue;
+        if (known == 0) known = FormatNameAtEnd(name);
         // A dash joins a writer's own name to one of the format's ("X-Mailer").
         if (known > 0 && known < name.size() && name[name.size() - known - 1] == '-') known = 0;
         const auto capital = [&](std::size_t at) { return text[at] >= 'A' && text[at] <= 'Z'; };
