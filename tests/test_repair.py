@@ -185,6 +185,26 @@ def test_tolvarn_keeps_a_message_whose_length_lands_on_a_damaged_header_that_beg
     assert tolvarn(tmp_path, A + hit + B) == (A + B, hit)
 
 
+# A header that damage hit right behind its recipient's first bytes: bytes overwritten from there into the body, or
+# lines of a log inserted there.
+HIT = call_message(2, to="HANS@BIONIC.ZER")
+OVERWRITTEN, INSERTED = HIT[:4] + b"\xff" * 80 + HIT[84:], HIT[:2] + b"12.08.93 06:44:06 CONNECT\r\n" * 3 + HIT[2:]
+
+
+@pytest.mark.parametrize("front", [A, call_message(1, body=b"Hallo\r\nsiehe:")])
+def test_tolvarn_keeps_a_message_whose_length_lands_on_a_recipient_that_damage_hit_behind_its_first_bytes(
+        tmp_path, front):
+    # The length of the message in front, digits alone, lands where the recipient's first bytes begin their line or
+    # stand behind a byte that no address holds: that message stands, with the one behind the damage or without.
+    assert tolvarn(tmp_path, front + OVERWRITTEN + B) == (front + B, OVERWRITTEN)
+    assert tolvarn(tmp_path, front + OVERWRITTEN) == (front, OVERWRITTEN)
+    output, errors = tolvarn(tmp_path, front + INSERTED + B)
+    assert output.startswith(front) and output.endswith(B) and errors.startswith(INSERTED[:2])
+    # A length line that damage reached tells nothing of where a header begins.
+    spoilt = call_message(5, length="3 x", body=b"Hallo\r\nPC-Karte\r\n")
+    assert tolvarn(tmp_path, spoilt + B) == (B, spoilt)
+
+
 @pytest.mark.parametrize("hit", [B.replace(b"9412241805", b"94122x1805"), B.replace(b"\r\nT\r\n", b"\r\nX\r\n")])
 def test_tolvarn_keeps_a_message_between_two_damaged_ones(tmp_path, hit):
     # Behind a length that lands in its own text, a whole message whose length lands on a header that damage hit

@@ -441,6 +441,12 @@ bool BeginsLikeHeader(Source& source, std::int64_t offset) {
            IsWellFormedAddress(sender.substr(0, sender.find(' ')));
 }
 
+bool BeginsAsRecipient(Source& source, std::int64_t offset) {
+    if (offset >= source.size() || kRecipientFronts.find(source.At(offset)) == kNowhere) return false;
+    if (offset + 1 >= source.size() || IsOutsideAddress(source.At(offset + 1))) return false;
+    return offset == 0 || IsOutsideAddress(source.At(offset - 1));
+}
+
 std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset, std::int64_t trailer) {
     CallLine line;
     for (std::size_t read = 0; read < kMostDamagedLines; ++read, offset = line.next) {

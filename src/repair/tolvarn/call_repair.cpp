@@ -124,7 +124,9 @@ private:
             places.Add(header, landing, true);
             places.Add(DamagedPlace(landing), -1, false);
         }
-        if (landed && *end < stretchEnd && !landed->inWholeHeader) AddDamagedMessage(*landed, stretchEnd, places);
+        if (landed && *end < stretchEnd && !landed->inWholeHeader) {
+            AddDamagedMessage(*landed, stretchEnd, found.start(), places);
+        }
         return Follow(Resync_ChooseChain(places.starts, stretchEnd), places, stretchEnd);
     }
 
@@ -170,10 +172,11 @@ private:
     }
 
     // Where the current message's length lands, a damaged message may begin: one whose header
-    // begins as a header does, or whose length lands exactly on a sound header, which then begins
-    // right there, even where the text in front of it clings to its recipient. Bytes in front of a
-    // whole header's recipient in its line are what damage left there.
-    void AddDamagedMessage(const LandingPlace& landed, std::int64_t stretchEnd, Places& places) {
+    // begins as a header does in front of the header found behind (`found`), or whose length lands
+    // exactly on a sound header, which then begins right there, even where the text in front of it
+    // clings to its recipient. Bytes in front of a whole header's recipient in its line are what
+    // damage left there.
+    void AddDamagedMessage(const LandingPlace& landed, std::int64_t stretchEnd, std::int64_t found, Places& places) {
         const CallHeader damaged = DamagedPlace(landed.offset);
         if (landed.recipientBehind) return places.Add(damaged, *landed.recipientBehind, false);
         // A length line of a whole header is that header's, unless a stray CR split its recipient; and
@@ -181,7 +184,7 @@ private:
         auto body = landed.body;
         if (landed.lengthLineOwner && !SplitsRecipient(landed.offset, *landed.lengthLineOwner)) body.reset();
         if (body && body->end > stretchEnd) body.reset();
-        if (!body && !BeginsLikeHeader(input_, landed.offset)) return;
+        if (!body && !(landed.offset < found && DamagedHeaderAt(landed.offset))) return;
         places.Add(damaged, body ? body->end : -1, false);
         CallHeader behind;
         if (body && !AtEnd(body->end) && ReadCallHeader(input_, body->end, behind)) {
@@ -240,7 +243,7 @@ private:
             const auto body = DamagedMessageBody(input_, *end, trailer_);
             const auto damagedEnd = body ? std::optional(body->end) : std::nullopt;
             const bool cutOff = !ReadCallHeader(input_, *end, next_) && BeginsWithRecipient(*end);
-            if (damagedEnd || cutOff || BeginsLikeHeader(input_, *end)) {
+            if (damagedEnd || cutOff || DamagedHeaderAt(*end)) {
                 Deliver(*end);
                 ++counts_.messages;
                 const std::int64_t lineEnd = input_.Find(*end, IsLineEnd);
@@ -260,6 +263,17 @@ private:
         Drop({damageStart, next_.start()}, "Neu aufsetzen...");
         ++counts_.messages;
         return Take();
+    }
+
+    // Whether the current message's length lands where a header begins that damage hit: one that begins as a
+    // header does, or, where that length stands as digits alone, whose recipient's first bytes stand there. A
+    // length line that damage reached holds other bytes, and then its length tells nothing of where a header begins.
+    bool DamagedHeaderAt(std::int64_t offset) {
+        const CallLine& length = current_.lines[CallHeader::kLength];
+        const bool digitsAlone = !length.text.empty() &&
+                                 length.text.find_first_not_of("0123456789") == std::string::npos &&
+                                 length.next == length.place.end + 2;
+        return BeginsLikeHeader(input_, offset) || (digitsAlone && BeginsAsRecipient(input_, offset));
     }
 
     // Whether the line at `offset` passes as a recipient as far as the file goes.
