@@ -478,9 +478,11 @@ private:
 };
 
 // Where a length leads to a header that runs on into a line that is no header's in front of its first empty line, as
-// one does that damage took its empty line from, the header ends in front of that line; its body is as long as its LEN
-// line says, counted back from where a whole header or the end of the file follows, or else runs to whichever message
-// follows.
+// one does that damage took its empty line from, or whose lines from the first few on damage overwrote, the header ends
+// in front of that line: one without a name and a colon as a header line's, or one that damage hit, the rest of a line
+// that a stray separator cut as well, other than the one the length leads to. The length vouches for it however few of
+// the mandatory kinds damage left. Its body is as long as its LEN line says, counted back from where a whole header or
+// the end of the file follows, or else runs to whichever message follows.
 void AddRunOn(Source& source, std::int64_t pointed, Places& places) {
     const auto following = [&](std::int64_t end) {
         return std::min(source.size(), end + (source.At(end) == '\r' && source.At(end + 1) == '\n' ? 2 : 1));
@@ -504,7 +506,7 @@ void AddRunOn(Source& source, std::int64_t pointed, Places& places) {
                                   std::ranges::any_of(NamesInside(text), [](const Inside& at) { return at.known; }) ||
                                   CutsName(source, pointed, text)))
             return;
-        if ((!line.named || line.damaged) && !cut) {
+        if (offset != pointed && (line.damaged || (!cut && (!line.named || !line.writerForm)))) {
             foreign = offset;
             break;
         }
@@ -514,7 +516,7 @@ void AddRunOn(Source& source, std::int64_t pointed, Places& places) {
         cut = !(source.At(end) == '\r' && source.At(end + 1) == '\n');
         offset = following(end);
     }
-    if (!foreign || *foreign == pointed || lines.Mandatory() < kPointedMandatory) return;
+    if (!foreign) return;
     places.starts.push_back({pointed, *foreign, -1, false});
     if (!length) return;
     // Where the header would end as read: the first empty line behind.
