@@ -298,7 +298,7 @@ void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader&
     // bytes as well.
     const CallLine& lengthLine = damaged.lines[CallHeader::kLength];
     const std::string& length = lengthLine.text;
-    if (!IsDigits(length) || length.size() < kFewestLengthDigits || lengthLine.next != lengthLine.place.end + 2) return;
+    if (!IsPlainLength(lengthLine) || length.size() < kFewestLengthDigits) return;
     CallLine& first = header.lines[CallHeader::kRecipient];
     const std::int64_t floor = std::max(damaged.bodyStart(), first.place.end - kKeptOfLine);
     std::int64_t lineBegin = first.place.begin;
@@ -440,6 +440,8 @@ bool BeginsLikeHeader(Source& source, std::int64_t offset) {
     return IsOutsideAddress(source.At(offset - 1)) && !sender.starts_with('/') &&
            IsWellFormedAddress(sender.substr(0, sender.find(' ')));
 }
+
+bool IsPlainLength(const CallLine& line) { return IsDigits(line.text) && line.next == line.place.end + 2; }
 
 bool BeginsAsRecipient(Source& source, std::int64_t offset) {
     if (offset >= source.size() || kRecipientFronts.find(source.At(offset)) == kNowhere) return false;

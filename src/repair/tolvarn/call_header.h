@@ -115,6 +115,9 @@ void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader&
 // right at `offset`, where a line begins or with a sender two lines on.
 [[nodiscard]] bool BeginsLikeHeader(Source& source, std::int64_t offset);
 
+// Whether a length line is digits alone, ended by CR LF: one that damage reached holds other bytes, or lost its LF.
+[[nodiscard]] bool IsPlainLength(const CallLine& line);
+
 // Whether a recipient's first bytes stand at `offset`: a user's name or an area's slash and another address byte,
 // where a line begins or behind a byte that no address holds. What damage leaves of a header that it hit behind them.
 [[nodiscard]] bool BeginsAsRecipient(Source& source, std::int64_t offset);

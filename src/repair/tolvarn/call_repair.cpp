@@ -269,11 +269,8 @@ private:
     // header does, or, where that length stands as digits alone, whose recipient's first bytes stand there. A
     // length line that damage reached holds other bytes, and then its length tells nothing of where a header begins.
     bool DamagedHeaderAt(std::int64_t offset) {
-        const CallLine& length = current_.lines[CallHeader::kLength];
-        const bool digitsAlone = !length.text.empty() &&
-                                 length.text.find_first_not_of("0123456789") == std::string::npos &&
-                                 length.next == length.place.end + 2;
-        return BeginsLikeHeader(input_, offset) || (digitsAlone && BeginsAsRecipient(input_, offset));
+        return BeginsLikeHeader(input_, offset) ||
+               (IsPlainLength(current_.lines[CallHeader::kLength]) && BeginsAsRecipient(input_, offset));
     }
 
     // Whether the line at `offset` passes as a recipient as far as the file goes.
