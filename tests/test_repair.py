@@ -352,7 +352,7 @@ def test_bfx_leaves_a_sound_buffer_as_it_is(tmp_path):
                                    b"X-Q.V: 1", b"A/B: 1"])
 def test_bfx_leaves_a_header_alone_that_begins_with_a_writers_own_line(tmp_path, first):
     # Where the buffer begins, or where a sound length leads: behind a text, one without a last line end, a binary body.
-    for before in [b"", M(1), M(1, body=b"Gruss"), M(1, body=b"\x00\x01bin\xff", TYP="BIN")]:
+    for before in [b"", M(1), M(1, body=b"Gruss"), M(1, body=b"Gruss\r\nV"), M(1, body=b"\x00\x01bin\xff", TYP="BIN")]:
         buffer = before + first + b"\r\n" + M(2) + M(3)
         (tmp_path / "in").write_bytes(buffer)
         done = run("bfx", "-r", "in", "out", cwd=tmp_path)
@@ -397,10 +397,12 @@ def test_bfx_finds_a_header_whose_first_value_follows_its_colon_directly(tmp_pat
         assert (tmp_path / "out").read_bytes() == a + b + M(3)
 
 
-@pytest.mark.parametrize("name, cut", [("ORG", 2), ("TYP", 1), ("O-EDA", 3)])
-def test_bfx_finds_the_front_of_a_name_that_a_length_cut(tmp_path, name, cut):
-    # A body that lost bytes and ends in binary: its LEN lands inside the next header's first name.
-    body = b"\x01\xfe" * 20
+@pytest.mark.parametrize("name, cut, body", [("ORG", 2, b"\x01\xfe" * 20), ("TYP", 1, b"\x01\xfe" * 20),
+                                             ("O-EDA", 3, b"\x01\xfe" * 20), ("X-Charset", 2, b"Hallo\r\n"),
+                                             ("X-Gate", 2, b"Gruss\r\n\x1a"), ("U-X-Newsreader", 4, b"Hi\r\n")])
+def test_bfx_finds_the_front_of_a_name_that_a_length_cut(tmp_path, name, cut, body):
+    # A body that lost bytes and ends in binary or a line end: its LEN lands inside the next header's first name, on
+    # what reads as a name too.
     following = f"{name}: 19941224170000W+1\r\n".encode() + M(2)
     (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + cut) + following)
     done = run("bfx", "-r", "in", "out", cwd=tmp_path)

@@ -446,6 +446,10 @@ bool HasControl(std::string_view text) {
     return std::ranges::any_of(text.substr(at), IsControl);
 }
 
+// The characters of a header line's name, as the writers make them.
+constexpr std::string_view kNameCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_./";
+
 bool Bfx_CutsName(std::string_view front, std::string_view name) {
     if (name.empty() || name.front() < 'A' || name.front() > 'Z') return !IsFormatName(name);
     if (IsFormatName(name)) return false;
@@ -454,7 +458,14 @@ bool Bfx_CutsName(std::string_view front, std::string_view name) {
         known > 0 && name.size() - known <= 2 && name.substr(0, name.size() - known).find('-') == std::string::npos) {
         return true;
     }
-    return FormatNameAtEnd(std::string(front).append(name)) > name.size();
+    if (FormatNameAtEnd(std::string(front).append(name)) > name.size()) return true;
+    // A dash joins a name to what follows ("X-Mailer"): where the name characters that begin a text's line, behind its
+    // CR LF (and the Ctrl-Z that may end the text), end in one, the length landed inside that line's name. A word of
+    // name characters alone may end a text. A binary body's bytes may hold a CR LF anywhere: one ends its line only by
+    // chance.
+    const std::size_t run = front.find_last_not_of(kNameCharacters);
+    if (run == std::string_view::npos || run + 1 == front.size() || !front.ends_with('-')) return false;
+    return front.substr(0, run + 1 - (front[run] == '\x1A' ? 1 : 0)).ends_with("\r\n");
 }
 
 std::optional<std::int32_t> ReadNumber(std::string_view text) {
