@@ -51,6 +51,7 @@ LONE_CRS = call_message(5, body=b"a\rb\rc\rd\re\rf\r\nGruss 27591")
 # A text with a line end of a lone CR of its own, whose last word, without a line end, is a capital.
 ONE_CR_LAST_A = call_message(5, body=b"Hallo\rWelt\r\nGruss A")
 TEL = call_message(5, body=b"Hallo\r\nTel.: 0221/4711-0")  # a number's slash, not an area's
+EMP_END = call_message(5, body=b"Hallo\r\nEMP:")  # a text that ends in a name and its colon, without a line end
 LONG_ID = call_message(10**16)
 SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
 
@@ -77,7 +78,10 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
     # end in lone CRs, or that holds a lone CR and ends in a word glued to the recipient, is sound as it stands.
     (LOST_LF_TOO + HANS, [], HANS, LOST_LF_TOO),
     *[(ending + HANS, [], ending + HANS, b"") for ending in (PLUS_ONE, LAST_B, LONE_CRS, ONE_CR_LAST_A)],
-    *[(TEL + to, [], TEL + to, b"") for to in (HANS, AREA)],
+    *[(end + to, [], end + to, b"") for end in (TEL, EMP_END) for to in (HANS, AREA)],
+    # A text that gained such an end, whose length lands on it at the start of its line: the recipient read there holds
+    # a colon, and the message behind is found.
+    (EMP_END.replace(b"\r\n11\r\n", b"\r\n7\r\n") + AREA, [], call_message(5, body=b"Hallo\r\n") + AREA, b"EMP:"),
     # The search begins the recipient at an area's slash, not at the capitals of the text in front.
     (PIN + AREA, [], AREA, PIN),
     # So does the forward search where no length fits, behind a byte that no address holds.
@@ -91,7 +95,7 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
     # A header that damage hit: the message in front, whose length lands on it, stands.
     (A + B.replace(b"9412241805", b"94122x1805") + PERSONAL, [], A + PERSONAL, B.replace(b"9412241805", b"94122x1805")),
     (A + B.replace(b"BOX\r\n2@", b"BOX 2@") + PERSONAL, [], A + PERSONAL, B.replace(b"BOX\r\n2@", b"BOX 2@")),
-], ids=range(28))
+], ids=range(31))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 

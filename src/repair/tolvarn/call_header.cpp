@@ -156,6 +156,14 @@ bool ReadEarly(std::string_view recipient) {
     return front != kNowhere && IsWellFormedAddress(recipient.substr(front));
 }
 
+// Whether the recipient, read where a length landed, is an area name behind bytes that no address holds
+// ("EMP:/Z-NETZ/ALT"): an area's recipient begins with its slash, so the length landed early, in the text in front.
+// (A user's name may hold such bytes, as "O'BRIEN@BOX.ZER" does.)
+bool ReadBehindText(std::string_view recipient) {
+    const std::size_t run = RunStart(recipient);
+    return run > 0 && run < recipient.size() && recipient[run] == '/' && IsWellFormedAddress(recipient.substr(run));
+}
+
 // Whether the one string of digits is the other with one digit more.
 bool OneDigitMore(std::string_view longer, std::string_view shorter) {
     if (longer.size() != shorter.size() + 1) return false;
@@ -344,7 +352,10 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     // begins, whatever else it holds.
     std::int64_t lineFront = start;
     while (lineFront > floor && source.At(lineFront - 1) == '\x1A') --lineFront;
-    if (start <= floor || (source.At(lineFront - 1) == '\n' && !IsOutsideAddress(source.At(start)))) return true;
+    if (start <= floor || (source.At(lineFront - 1) == '\n' && !IsOutsideAddress(source.At(start)) &&
+                           !ReadBehindText(header.lines[CallHeader::kRecipient].text))) {
+        return true;
+    }
     // A recipient begins with a user's name or an area's slash: one read with digits, signs or a Ctrl-Z of the text
     // in front was read where the length landed early.
     if (ReadEarly(header.lines[CallHeader::kRecipient].text)) return false;
