@@ -100,6 +100,16 @@ def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, ke
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 
 
+@pytest.mark.parametrize("end", [b"Gruss:", b"bis bald", b"Ende\x1a"])
+def test_tolvarn_finds_a_name_glued_to_the_text_whole(tmp_path, end):
+    # Behind damage, the text in front ends in a colon, a small letter or a Ctrl-Z, glued to the next recipient: that is
+    # where the recipient begins, though the buffer holds a shorter reading of it, another user's address.
+    others, behind = call_message(1, to="MUELLER@LINK-K.ZER"), call_message(7, to="JMUELLER@LINK-K.ZER") + B
+    for wrong in (3, 40, 700):
+        spoilt = call_message(5, body=b"Hallo\r\n" + end, length=wrong)
+        assert tolvarn(tmp_path, others + spoilt + behind) == (others + behind, spoilt), (end, wrong)
+
+
 def test_tolvarn_loses_nothing(tmp_path):
     dice = random.Random(1)
     for _ in range(30):
