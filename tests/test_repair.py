@@ -44,6 +44,9 @@ A, B, PERSONAL = call_message(1), call_message(2), call_message(3, to="YOU@BOX.Z
 NO_AT = call_message(4, sender="NOBODY")
 AREA, HANS = call_message(6, to="/Z-NETZ/ALT/TEST"), call_message(7, to="HANS@BIONIC.ZER")
 NAMED, LOST_LF = call_message(8, sender="ME@BOX.ZER (Me)"), call_message(9).replace(b"9\r\nText", b"9\rText", 1)
+# Behind NAMED, no length fits: a damaged date, and a length beyond the end of the file, both with real names too.
+NO_FIT = call_message(6, sender="ME@BOX.ZER (Me)").replace(b"9412241805", b"94122x1805") + \
+    call_message(9, sender="ME@BOX.ZER (Me)", length=900)
 PIN = call_message(5, length=3)[:-2] + b"MEIN PIN 4711"  # a text that ends without a line end
 LOST_LF_TOO = call_message(5, body=b"a\rb\rc\r\nHallo\rWelt\r\n", length=20)
 PLUS_ONE, LAST_B = call_message(5, body=b"Hallo\r\n+1"), call_message(5, body=b"Hallo\r\nB")
@@ -89,13 +92,15 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
      call_message(5, length=3) + b"xx AN\x07"),
     # The message behind damage is found with a real name behind its sender too.
     (call_message(5, length=3) + NAMED + B, [], NAMED + B, call_message(5, length=3)),
+    # ... also where no length behind fits, and the first header that passes every check is taken.
+    (call_message(5, length=3) + NAMED + NO_FIT, [], NAMED, call_message(5, length=3) + NO_FIT),
     # A recipient that a body which lost a byte reads late is damage where the buffer holds the whole address
     # elsewhere, as a sender here.
     (SENT_BY_HANS + call_message(5, length=34) + HANS, [], SENT_BY_HANS + HANS, call_message(5, length=34)),
     # A header that damage hit: the message in front, whose length lands on it, stands.
     (A + B.replace(b"9412241805", b"94122x1805") + PERSONAL, [], A + PERSONAL, B.replace(b"9412241805", b"94122x1805")),
     (A + B.replace(b"BOX\r\n2@", b"BOX 2@") + PERSONAL, [], A + PERSONAL, B.replace(b"BOX\r\n2@", b"BOX 2@")),
-], ids=range(31))
+], ids=range(32))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 

@@ -479,8 +479,16 @@ std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset, s
 
 namespace {
 
+// Whether the sender is an address, with a "." behind its "@", that a real name may follow behind a blank.
+bool HasSenderAddress(const CallHeader& header) {
+    const std::string_view sender = header.lines[CallHeader::kSender].text;
+    const std::string_view address = sender.substr(0, sender.find(' '));
+    const std::size_t at = address.find('@');
+    return at != kNowhere && address.find('.', at) != kNowhere;
+}
+
 // Whether the eight lines are a header that passes every check, once the first is cut behind its last blank or small
-// letter and its recipient fitted as behind any other damage.
+// letter and its recipient fitted as behind any other damage; a sender may carry a real name, as everywhere else.
 bool TakeCandidate(CallHeader& header, KnownAddresses& known) {
     CallLine& first = header.lines[CallHeader::kRecipient];
     const std::size_t cut = first.text.find_last_of(kNotInRecipient);
@@ -490,7 +498,7 @@ bool TakeCandidate(CallHeader& header, KnownAddresses& known) {
     first.text.erase(0, cut + 1);
     first.place.begin = first.place.end - std::ssize(first.text);
     FitRecipient(header, known, true, lineStart);
-    return !first.text.empty() && header.IsSound() && header.HasSoundSender() && header.BodyLength() &&
+    return !first.text.empty() && header.IsSound() && HasSenderAddress(header) && header.BodyLength() &&
            header.lines[CallHeader::kMessageId].text.find('@') != kNowhere;
 }
 
