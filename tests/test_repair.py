@@ -45,6 +45,7 @@ NO_AT = call_message(4, sender="NOBODY")
 AREA, HANS = call_message(6, to="/Z-NETZ/ALT/TEST"), call_message(7, to="HANS@BIONIC.ZER")
 NAMED, LOST_LF = call_message(8, sender="ME@BOX.ZER (Me)"), call_message(9).replace(b"9\r\nText", b"9\rText", 1)
 # Behind NAMED, no length fits: a damaged date, and a length beyond the end of the file, both with real names too.
+LOST_LF_HIT = call_message(5, body=b"Hallo\r\nWelt\r\n", length=14).replace(b"9412241805", b"94122x1805")
 NO_FIT = call_message(6, sender="ME@BOX.ZER (Me)").replace(b"9412241805", b"94122x1805") + \
     call_message(9, sender="ME@BOX.ZER (Me)", length=900)
 PIN = call_message(5, length=3)[:-2] + b"MEIN PIN 4711"  # a text that ends without a line end
@@ -97,10 +98,13 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
     # A recipient that a body which lost a byte reads late is damage where the buffer holds the whole address
     # elsewhere, as a sender here.
     (SENT_BY_HANS + call_message(5, length=34) + HANS, [], SENT_BY_HANS + HANS, call_message(5, length=34)),
+    # A header that damage hit, in front of a body that lost a line feed: its length lands on the next recipient's
+    # second byte, which reads as no address, and that recipient begins where its line does.
+    (A + LOST_LF_HIT + AREA + B, [], A + AREA + B, LOST_LF_HIT),
     # A header that damage hit: the message in front, whose length lands on it, stands.
     (A + B.replace(b"9412241805", b"94122x1805") + PERSONAL, [], A + PERSONAL, B.replace(b"9412241805", b"94122x1805")),
     (A + B.replace(b"BOX\r\n2@", b"BOX 2@") + PERSONAL, [], A + PERSONAL, B.replace(b"BOX\r\n2@", b"BOX 2@")),
-], ids=range(32))
+], ids=range(33))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 
