@@ -289,8 +289,9 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
     // elsewhere: that is another user's address, or another area. In the search, so is a user's name glued to the text
     // in front (to a small letter, a colon, the Ctrl-Z that ends it), as a word of a text begins behind a blank or a
     // line end.
-    const bool glued = byName && run > 0 && run < text.size() && BeginsName(text[run]) &&
-                       ((text[run - 1] >= 'a' && text[run - 1] <= 'z') || text[run - 1] == ':' || text[run - 1] == '\x1A');
+    const char before = run > 0 ? text[run - 1] : '\n';
+    const bool glued = byName && run < text.size() && BeginsName(text[run]) &&
+                       ((before >= 'a' && before <= 'z') || before == ':' || before == '\x1A');
     const bool begunLine = from == run && (glued || BeginsLineBehindCtrlZ(text, run, lineStart));
     if (!begunLine && !behindSigns && from < text.size() &&
         elsewhere(text.substr(from), BeginsLine(text, from, lineStart)) == 0) {

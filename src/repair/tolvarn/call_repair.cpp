@@ -125,7 +125,7 @@ private:
             places.Add(DamagedPlace(landing), -1, false);
         }
         if (landed && *end < stretchEnd && !landed->inWholeHeader) {
-            AddDamagedMessage(*landed, stretchEnd, found.start(), wholeHeaders, places);
+            AddDamagedMessage(*landed, stretchEnd, found, places);
         }
         return Follow(Resync_ChooseChain(places.starts, stretchEnd), places, stretchEnd);
     }
@@ -176,8 +176,8 @@ private:
     // exactly on a sound header, which then begins right there, even where the text in front of it
     // clings to its recipient. Bytes in front of a whole header's recipient in its line are what
     // damage left there.
-    void AddDamagedMessage(const LandingPlace& landed, std::int64_t stretchEnd, std::int64_t found,
-                           const std::vector<Stretch>& wholeHeaders, Places& places) {
+    void AddDamagedMessage(const LandingPlace& landed, std::int64_t stretchEnd, const CallHeader& found,
+                           Places& places) {
         const CallHeader damaged = DamagedPlace(landed.offset);
         if (landed.recipientBehind) return places.Add(damaged, *landed.recipientBehind, false);
         // A length line of a whole header is that header's, unless a stray CR split its recipient; and
@@ -188,14 +188,12 @@ private:
         // A length that lands inside the recipient of the whole header found behind, on what is no address, ran late
         // over bytes that its body lost: the message ends where that header begins.
         CallHeader behind;
-        if (body && !AtEnd(body->end) && ReadCallHeader(input_, body->end, behind) && !behind.HasWellFormedRecipient()) {
-            const auto inside = [&body, found](Stretch whole) {
-                return whole.begin == found && whole.begin > body->begin && body->end > whole.begin &&
-                       body->end < whole.end;
-            };
-            if (std::ranges::any_of(wholeHeaders, inside)) return places.Add(damaged, found, false);
+        if (body && found.HasWellFormedRecipient() && body->end > found.start() &&
+            body->end < found.lines[CallHeader::kRecipient].place.end && ReadCallHeader(input_, body->end, behind) &&
+            !behind.HasWellFormedRecipient()) {
+            return places.Add(damaged, found.start(), false);
         }
-        if (!body && !(landed.offset < found && DamagedHeaderAt(landed.offset))) return;
+        if (!body && !(landed.offset < found.start() && DamagedHeaderAt(landed.offset))) return;
         places.Add(damaged, body ? body->end : -1, false);
         if (body && !AtEnd(body->end) && ReadCallHeader(input_, body->end, behind)) {
             places.Add(behind, Landing(behind), behind.HasWellFormedRecipient());
