@@ -446,9 +446,6 @@ bool HasControl(std::string_view text) {
     return std::ranges::any_of(text.substr(at), IsControl);
 }
 
-// The characters of a header line's name, as the writers make them.
-constexpr std::string_view kNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_./";
-
 bool Bfx_CutsName(std::string_view front, std::string_view name) {
     if (name.empty() || name.front() < 'A' || name.front() > 'Z') return !IsFormatName(name);
     if (IsFormatName(name)) return false;
@@ -462,9 +459,11 @@ bool Bfx_CutsName(std::string_view front, std::string_view name) {
     // CR LF (and the Ctrl-Z that may end the text), end in one, the length landed inside that line's name. A word of
     // name characters alone may end a text. A binary body's bytes may hold a CR LF anywhere: one ends its line only by
     // chance.
-    const std::size_t run = front.find_last_not_of(kNameCharacters);
-    if (run == std::string_view::npos || run + 1 == front.size() || !front.ends_with('-')) return false;
-    return front.substr(0, run + 1 - (front[run] == '\x1A' ? 1 : 0)).ends_with("\r\n");
+    if (!front.ends_with('-')) return false;
+    const auto outside = std::ranges::find_if_not(front.rbegin(), front.rend(), IsNameCharacter);
+    if (outside == front.rend()) return false;
+    const auto before = static_cast<std::size_t>(front.rend() - outside);  // up to the name characters
+    return front.substr(0, before - (*outside == '\x1A' ? 1 : 0)).ends_with("\r\n");
 }
 
 std::optional<std::int32_t> ReadNumber(std::string_view text) {

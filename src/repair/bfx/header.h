@@ -77,6 +77,11 @@ inline constexpr std::array kMandatoryKinds{Kind::Length,    Kind::Sender,    Ki
 inline constexpr std::array<std::string_view, 14> kOtherNames{"TYP",       "LDA",   "F-TO", "ORG",    "POST",
                                                               "OEM",       "O-ROT", "KOP",  "MAILER", "ZUSAMMENFASSUNG",
                                                               "STICHWORT", "ERR",   "STAT", "KOM"};
+// A character of a header line's name, as the writers make them: letters, digits and -_./
+inline bool IsNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           c == '.' || c == '/';
+}
 // Whether the name is one of the format's, of either table, in any case.
 bool IsFormatName(std::string_view name);
 // The length of the longest name of the format that the text ends with, or 0.

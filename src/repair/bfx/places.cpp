@@ -22,10 +22,6 @@ constexpr int kRepeatedRunFaults = 3;
 // Where a stretch ends, a header with more lines than this is not confirmed.
 constexpr std::size_t kMostConfirmedLines = 200;
 
-bool IsNameCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-           c == '.' || c == '/';
-}
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Names are short: a search of its own finds the colon sooner than the library's.
