@@ -572,6 +572,17 @@ def test_bfx_keeps_the_neighbours_of_a_header_that_ran_on(tmp_path):
         assert (code, again) == (1, 0) and repaired.startswith(M(1)) and repaired.endswith(M(3) + M(4)), repaired
 
 
+def test_bfx_gives_no_whole_message_to_the_body_of_a_header_that_ran_on(tmp_path):
+    # Damage took B's empty line and the front of its body, whose lines read like a header's. Counted back from D,
+    # B's length would begin its body inside those lines and take C whole, though C's own length leads to D.
+    rest = b"Fon: 0711\r\nHallo Welt, wie geht es.\r\n\r\nNoch mehr Text.\r\n"
+    header = M(2, LEN=len(rest) + len(M(3)), body=b"")[: -len(b"\r\n")]
+    buffer = M(1) + header + b"Preis: 381,- DM\r\n" + rest + M(3) + M(4)
+    code, repaired, again = mailbuffers.run_bfx(tmp_path, buffer, "-r")
+    parts = mailbuffers.split(repaired)
+    assert (code, again, len(parts)) == (1, 0, 4) and parts[0] == M(1) and parts[2:] == [M(3), M(4)], parts
+
+
 # A run of B's bytes sent twice, as a retransmission does: its header repeats kinds that may not repeat, and reads
 # whole only from the second copy on. A's length lands on B's first line: A ends there, and C stands.
 REPEATED_B = (b"BEZ: 4711.0815@dorfbox.zer\r\nBEZ: 4712.0902@dorfbox.zer\r\nMID: 2.1224@zerberus.box.zer\r\n"

@@ -49,6 +49,9 @@ public:
             if (starts[i].start >= starts[0].bodyStart && starts[i].start < end) order_.push_back(i);
         }
         std::ranges::sort(order_, {}, [&](std::size_t i) { return starts_[i].start; });
+        for (const std::size_t i : order_) {
+            if (starts_[i].whole && starts_[i].next >= 0) lastWholeTo_[starts_[i].next] = starts_[i].start;
+        }
     }
 
     std::vector<std::size_t> Choose() {
@@ -98,7 +101,9 @@ private:
         Node& node = nodes_[i];
         const std::int64_t body = here.next - bodyStart;
         const std::int64_t wholeBody = here.whole ? body : 0;
-        if (here.next == end_) {
+        if (LeadsAcrossWhole(here, bodyStart)) {
+            // Its length tells nothing.
+        } else if (here.next == end_) {
             node.exact = {Score{}.With(body, wholeBody, 0), kEnd, true};
         } else if (const auto found = bestAt_.find(here.next); found != bestAt_.end() && here.next >= bodyStart) {
             const MessageStart& there = starts_[found->second];
@@ -133,12 +138,21 @@ private:
         }
     }
 
+    // A damaged header's length that leads across a whole one whose own length leads to the same place: the whole one
+    // is the message that ends there.
+    bool LeadsAcrossWhole(const MessageStart& here, std::int64_t bodyStart) const {
+        const auto whole = lastWholeTo_.find(here.next);
+        return !here.whole && whole != lastWholeTo_.end() && whole->second >= bodyStart;
+    }
+
     std::span<const MessageStart> starts_;
     std::int64_t end_;
     std::vector<Node> nodes_;
     std::vector<std::size_t> order_;
     std::vector<std::size_t> bestFitted_;
     std::unordered_map<std::int64_t, std::size_t> bestAt_;
+    // The latest start of a whole header whose length leads to that place.
+    std::unordered_map<std::int64_t, std::int64_t> lastWholeTo_;
 };
 
 }  // namespace

@@ -41,6 +41,13 @@ TEST(Resync, OfTwoReadingsAtOnePlaceTakesTheOneThatExplainsMore) {
     EXPECT_THAT(Resync_ChooseChain(starts, 200), ElementsAre(0, 2));
 }
 
+TEST(Resync, ADamagedLengthThatLeadsAcrossAWholeMessageFitsNothing) {
+    // The damaged reading of 100 counts its body from 130 to 400 over the whole header at 250, which leads there too.
+    const std::vector<MessageStart> starts{
+        {0, 20, 100, true}, {100, 130, 400, false}, {100, 200, -1, false}, {250, 270, 400, true}};
+    EXPECT_THAT(Resync_ChooseChain(starts, 400), ElementsAre(0, 2, 3));
+}
+
 TEST(Resync, ADamagedHeaderThatNoLengthFitsIsNoMessage) {
     const std::vector<MessageStart> starts{{0, 20, 77, true}, {100, 130, 222, false}, {250, 270, 400, true}};
     EXPECT_THAT(Resync_ChooseChain(starts, 400), ElementsAre(0, 2));
