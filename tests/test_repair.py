@@ -478,15 +478,17 @@ def test_bfx_trusts_a_right_length_on_a_header_whose_first_line_is_unreadable(tm
     b"ORG: eine kleine box\r\nROT: heide\r\nTELEFON: V+49-8260\r 21:43:14 Upload 29031\r\n26.04.98 13:41:02 OK\r\n",
     b"ABS: moni76@ruh" + b"\x1a" * 40 + b"\r\n10.02.97 04:02:58 Sende Port CRC 52832\r\n",
 ], ids=["len-line", "damaged-line", "stray-cr", "damaged-first-line"])
-def test_bfx_keeps_a_message_whose_length_lands_where_damage_took_the_next_header(tmp_path, left):
+@pytest.mark.parametrize("front", [b"", M(0, LEN=7)], ids=["first", "behind-damage"])
+def test_bfx_keeps_a_message_whose_length_lands_where_damage_took_the_next_header(tmp_path, left, front):
     # Damage overwrote B's header from its first lines on with the lines of a log: A's length still lands on B, which
-    # is repaired from what is left of its header, its body the rest up to C.
+    # is repaired from what is left of its header, its body the rest up to C. So too where A stands in a stretch that
+    # damage in front of it began.
     b = left + b"Uhr Liste Platte Zeit.\r\n > Patch morgen\r\n"
-    (tmp_path / "in").write_bytes(M(1) + b + M(3))
+    (tmp_path / "in").write_bytes(front + M(1) + b + M(3))
     done = run("bfx", "-r", "in", "out", cwd=tmp_path)
-    assert "\n1@box.zer" not in done.text and "Nachrichten gesamt:      3" in done.text, done.text
-    out = (tmp_path / "out").read_bytes()
-    assert out.startswith(M(1)) and out.endswith(M(3)) and b"Uhr Liste Platte Zeit." in out[len(M(1)):-len(M(3))]
+    assert "\n1@box.zer" not in done.text and f"Nachrichten gesamt:      {3 + len(front[:1])}" in done.text, done.text
+    parts = mailbuffers.split((tmp_path / "out").read_bytes())
+    assert parts[-3] == M(1) and parts[-1] == M(3) and b"Uhr Liste Platte Zeit." in parts[-2], parts
 
 
 @pytest.mark.parametrize("end, gained", [

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "repair/bfx/header.h"
 
@@ -540,7 +541,16 @@ void AddRunOn(Source& source, std::int64_t pointed, Places& places) {
 
 Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed) {
     Places places = Collector(source, from, pointed).Collect();
-    if (pointed >= from && pointed < places.end) AddRunOn(source, pointed, places);
+    // Where a length points, and where a whole header's own length lands on none of the places: a header there ran on.
+    std::unordered_set<std::int64_t> begun;
+    for (const MessageStart& start : places.starts) begun.insert(start.start);
+    std::vector<std::int64_t> landings{pointed};
+    for (const MessageStart& start : places.starts) {
+        if (start.whole && !begun.contains(start.next)) landings.push_back(start.next);
+    }
+    for (const std::int64_t at : landings) {
+        if (at >= from && at < places.end) AddRunOn(source, at, places);
+    }
     return places;
 }
 
