@@ -422,7 +422,8 @@ def test_bfx_finds_a_header_whose_first_value_follows_its_colon_directly(tmp_pat
 
 @pytest.mark.parametrize("name, cut, body", [("ORG", 2, b"\x01\xfe" * 20), ("TYP", 1, b"\x01\xfe" * 20),
                                              ("O-EDA", 3, b"\x01\xfe" * 20), ("X-Charset", 2, b"Hallo\r\n"),
-                                             ("X-Gate", 2, b"Gruss\r\n\x1a"), ("U-X-Newsreader", 4, b"Hi\r\n")])
+                                             ("X-Gate", 2, b"Gruss\r\n\x1a"), ("U-X-Newsreader", 4, b"Hi\r\n"),
+                                             ("X-Telefon", 2, b"Gruss\r\n"), ("X-Gate", 2, b"Hallo\nsee:")])
 def test_bfx_finds_the_front_of_a_name_that_a_length_cut(tmp_path, name, cut, body):
     # A body that lost bytes and ends in binary or a line end: its LEN lands inside the next header's first name, on
     # what reads as a name too.

@@ -292,6 +292,27 @@ bool ReadLines(Source& source, std::int64_t offset, BfxHeader& header, std::size
     return true;
 }
 
+// Where the name characters at the end of the text begin.
+std::size_t NameFrom(std::string_view text) {
+    const auto outside = std::ranges::find_if_not(text.rbegin(), text.rend(), IsNameCharacter);
+    return static_cast<std::size_t>(text.rend() - outside);
+}
+
+// A dash joins a name to what follows ("X-Mailer"): where name characters that begin with a capital and end in a dash
+// begin a text's line, behind its CR LF (and the Ctrl-Z that may end the text), or follow the name and colon that end a
+// text ("see:X-"), a length landed inside a header's first name. A word of name characters alone may end a text. A
+// binary body's bytes may hold a CR LF anywhere: one ends its line only by chance.
+bool DashJoins(std::string_view front) {
+    if (!front.ends_with('-')) return false;
+    const std::size_t name = NameFrom(front);
+    if (name == 0 || front[name] < 'A' || front[name] > 'Z') return false;
+    if (front[name - 1] == ':') {
+        const std::size_t word = NameFrom(front.substr(0, name - 1));
+        return word > 0 && word + 1 < name && front[word - 1] == '\n';
+    }
+    return front.substr(0, name - (front[name - 1] == '\x1A' ? 1 : 0)).ends_with("\r\n");
+}
+
 }  // namespace
 
 void HeaderLine::Classify() { Classify(text.find(':')); }
@@ -448,22 +469,14 @@ bool HasControl(std::string_view text) {
 
 bool Bfx_CutsName(std::string_view front, std::string_view name) {
     if (name.empty() || name.front() < 'A' || name.front() > 'Z') return !IsFormatName(name);
+    if (DashJoins(front)) return true;
     if (IsFormatName(name)) return false;
     // A byte or two of a body in front of one of the format's names, where a length lands a little early ("HEMP").
     if (const std::size_t known = FormatNameAtEnd(name);
         known > 0 && name.size() - known <= 2 && name.substr(0, name.size() - known).find('-') == std::string::npos) {
         return true;
     }
-    if (FormatNameAtEnd(std::string(front).append(name)) > name.size()) return true;
-    // A dash joins a name to what follows ("X-Mailer"): where the name characters that begin a text's line, behind its
-    // CR LF (and the Ctrl-Z that may end the text), end in one, the length landed inside that line's name. A word of
-    // name characters alone may end a text. A binary body's bytes may hold a CR LF anywhere: one ends its line only by
-    // chance.
-    if (!front.ends_with('-')) return false;
-    const auto outside = std::ranges::find_if_not(front.rbegin(), front.rend(), IsNameCharacter);
-    if (outside == front.rend()) return false;
-    const auto before = static_cast<std::size_t>(front.rend() - outside);  // up to the name characters
-    return front.substr(0, before - (*outside == '\x1A' ? 1 : 0)).ends_with("\r\n");
+    return FormatNameAtEnd(std::string(front).append(name)) > name.size();
 }
 
 std::optional<std::int32_t> ReadNumber(std::string_view text) {

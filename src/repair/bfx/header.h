@@ -89,8 +89,8 @@ std::size_t FormatNameAtEnd(std::string_view text);
 
 // Whether a header whose first line has that name begins inside it, where `front` stands right in front, as a length
 // that damage made short lands: the name does not begin with a capital, as the writers' names do, or it is the end
-// of one of the format that begins in front of it, or of one that begins a text's line and a dash joins; or a byte
-// or two too early, in front of one of the format's names.
+// of one of the format that begins in front of it, or of one that a dash joins, which begins a text's line or follows
+// the name and colon that end a text; or a byte or two too early, in front of one of the format's names.
 bool Bfx_CutsName(std::string_view front, std::string_view name);
 // Of the format's names, the longest one is this long.
 inline constexpr std::int64_t kLongestName = 15;
