@@ -494,7 +494,8 @@ def test_bfx_keeps_a_message_whose_length_lands_where_damage_took_the_next_heade
 
 @pytest.mark.parametrize("end, gained", [
     (b"Bis dann. Mehr Text\n", b"Mehr Text\n"), (b"Gruss\nHans M.\n", b"Hans M.\n"),
-    (b"und noch mehr Text von Hans Meier\r", b"und noch mehr Text von Hans Meier\r")])
+    (b"und noch mehr Text von Hans Meier\r", b"und noch mehr Text von Hans Meier\r"),
+    (b"Gruss\r\nModem\n", b"Modem\n")])  # a word that makes no longer name of the format's "EMP" behind it
 def test_bfx_leaves_a_line_of_a_text_that_a_lone_separator_ends_to_the_body_that_gained_it(tmp_path, end, gained):
     # A's body gained bytes: its length lands on its last line, which a lone separator ends as a body's lines may.
     body = b"Text of 1\r\n" + end

@@ -417,6 +417,20 @@ private:
 
     bool Cuts(std::int64_t start) { return CutsName(source_, start, text_); }
 
+    // Whether the word that a stray separator ends at `start` may be the front of the name that begins the line behind:
+    // where that is one of the format's names, only if the word makes a longer one of it ("O-" and "EDA", not "Modem"
+    // and "EMP").
+    bool PartsName(std::int64_t start) {
+        const std::int64_t end = source_.Find(start, IsLineEnd);
+        std::string joined;
+        source_.AppendTo(joined, {start, end});
+        const std::size_t word = joined.size();
+        source_.AppendTo(joined, {end + 1, std::min(source_.size(), end + 1 + kLongestName)});
+        const std::string_view name = std::string_view(joined).substr(0, joined.find(':'));
+        return name.size() == joined.size() || !IsFormatName(name.substr(word)) ||
+               FormatNameAtEnd(name) > name.size() - word;
+    }
+
     static bool IsWhole(const Named& first, const Tally& tally, std::optional<std::int32_t> length) {
         return tally.repeats == 0 && tally.faults == 0 && first.writerForm && tally.hasLength && length &&
                tally.Mandatory() >= kWholeMandatory;
@@ -437,8 +451,8 @@ private:
         // A line of a text that a lone separator ends, as a body's lines may end, in front of a whole header that
         // holds every kind the reading does, is the end of the body in front, which gained bytes; unless it may be
         // the front of a name that a stray separator parted.
-        const bool bodyEnd =
-            pointed && !first.named && first.cut && !first.word && wholeBehind_ && wholeMandatory_ >= tally.Mandatory();
+        const bool bodyEnd = pointed && !first.named && first.cut && (!first.word || !PartsName(start)) &&
+                             wholeBehind_ && wholeMandatory_ >= tally.Mandatory();
         if ((tally.repeats > 0 && !cameTwice) || text > (pointed ? 1 : 0) ||
             tally.Mandatory() < (pointed ? kPointedMandatory : kDamagedMandatory) || bodyEnd || Cuts(start)) {
             return false;
