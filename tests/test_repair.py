@@ -104,7 +104,13 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
     # A header that damage hit: the message in front, whose length lands on it, stands.
     (A + B.replace(b"9412241805", b"94122x1805") + PERSONAL, [], A + PERSONAL, B.replace(b"9412241805", b"94122x1805")),
     (A + B.replace(b"BOX\r\n2@", b"BOX 2@") + PERSONAL, [], A + PERSONAL, B.replace(b"BOX\r\n2@", b"BOX 2@")),
-], ids=range(33))
+    # ... also where bytes behind the digits of its length line are all the damage: the number is right, the header is
+    # not sound. A length with blanks around it is.
+    *[(A + B.replace(b"\r\n33\r\n", b"\r\n33%s\r\n" % junk) + PERSONAL, [], A + PERSONAL,
+       B.replace(b"\r\n33\r\n", b"\r\n33%s\r\n" % junk)) for junk in (b" Pa", b"\x1a\x1a", b"^4\xfd")],
+    *[(A + call_message(5, length=length) + B, [], A + call_message(5, length=length) + B, b"")
+      for length in (" 33", "33 ")],
+], ids=range(38))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 

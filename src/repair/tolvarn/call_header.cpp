@@ -57,6 +57,15 @@ std::int32_t ValueOf(std::string_view text) {
     return result.ec == std::errc::result_out_of_range ? -1 : value;
 }
 
+// Whether a length line holds a number alone, blanks around it allowed: bytes behind its digits are damage.
+bool IsNumber(const CallLine& line) {
+    std::string_view text = line.text;
+    if (std::ssize(text) != line.place.end - line.place.begin) return false;
+    text.remove_prefix(std::min(text.find_first_not_of(" \t+"), text.size()));
+    const std::size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
+    return digits > 0 && text.find_first_not_of(" \t", digits) == kNowhere;
+}
+
 bool IsDigits(std::string_view text) {
     return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == kNowhere;
 }
@@ -178,7 +187,7 @@ bool CallHeader::IsSound() const {
     const std::string& date = lines[kDate].text;
     return recipient.place.end - recipient.place.begin <= kKeptOfLine &&
            recipient.text.find_first_of(kNotInRecipient) == kNowhere && date.size() == kDateLength &&
-           date.find_first_not_of("0123456789") == kNowhere && IsType(lines[kType]) &&
+           date.find_first_not_of("0123456789") == kNowhere && IsType(lines[kType]) && IsNumber(lines[kLength]) &&
            ValueOf(lines[kLength].text) != 0;
 }
 

@@ -27,7 +27,7 @@ struct CallHeader {
     std::int64_t bodyStart() const { return lines.back().next; }
     bool IsPersonal() const { return !lines[kRecipient].text.starts_with('/'); }
 
-    // Recipient, date and type are well formed, and the length is not 0.
+    // Recipient, date and type are well formed, and the length is a number alone (blanks around it allowed), not 0.
     bool IsSound() const;
     bool HasSoundSender() const;
     bool HasSoundMessageId() const;
