@@ -242,6 +242,15 @@ def test_tolvarn_keeps_a_message_between_two_damaged_ones(tmp_path, hit):
     assert tolvarn(tmp_path, spoilt + A + hit + PERSONAL) == (A + PERSONAL, spoilt + hit)
 
 
+def test_tolvarn_keeps_a_message_behind_damage_whose_length_lands_on_the_first_bytes_of_a_damaged_recipient(tmp_path):
+    # Behind a header without a length, a whole message whose text ends without a line end has a length of digits
+    # alone that lands on the first bytes of the next recipient, which a stray CR split: it stands.
+    spoilt = call_message(5).replace(b"\r\n33\r\n", b"\r\n\r\n")
+    glued = call_message(6, body=b"Hallo\r\nzmodem")
+    hit = call_message(7, to="HANS@BIONIC.ZER").replace(b"HANS@BIO", b"HANS@BIO\r")
+    assert tolvarn(tmp_path, A + spoilt + glued + hit + B) == (A + glued + B, spoilt + hit)
+
+
 @pytest.mark.parametrize("end, to, lost", [
     (b"bis bald", "HANS@BIONIC.ZER", 1), (b"siehe:", "HANS@BIONIC.ZER", 2), (b"Gruss\r\n\x1a", "HANS@BIONIC.ZER", 1),
     (b"bis bald", "/Z-NETZ/ALT/TEST", 7)])

@@ -103,7 +103,7 @@ private:
             const std::int64_t landing = Landing(header);
             CallHeader there;
             if (!AtEnd(landing) && (landing < 0 || !LandsOnSoundHeader(header, landing, there))) {
-                if (whole && landing >= 0 && BeginsLikeHeader(input_, landing)) passed.push_back(header);
+                if (whole && landing >= 0 && DamagedHeaderAt(header, landing)) passed.push_back(header);
                 return false;
             }
             stretchEnd = landing;
@@ -193,7 +193,7 @@ private:
             !behind.HasWellFormedRecipient()) {
             return places.Add(damaged, found.start(), false);
         }
-        if (!body && !(landed.offset < found.start() && DamagedHeaderAt(landed.offset))) return;
+        if (!body && !(landed.offset < found.start() && DamagedHeaderAt(current_, landed.offset))) return;
         places.Add(damaged, body ? body->end : -1, false);
         if (body && !AtEnd(body->end) && ReadCallHeader(input_, body->end, behind)) {
             places.Add(behind, Landing(behind), behind.HasWellFormedRecipient());
@@ -251,7 +251,7 @@ private:
             const auto body = DamagedMessageBody(input_, *end, trailer_);
             const auto damagedEnd = body ? std::optional(body->end) : std::nullopt;
             const bool cutOff = !ReadCallHeader(input_, *end, next_) && BeginsWithRecipient(*end);
-            if (damagedEnd || cutOff || DamagedHeaderAt(*end)) {
+            if (damagedEnd || cutOff || DamagedHeaderAt(current_, *end)) {
                 Deliver(*end);
                 ++counts_.messages;
                 const std::int64_t lineEnd = input_.Find(*end, IsLineEnd);
@@ -273,12 +273,12 @@ private:
         return Take();
     }
 
-    // Whether the current message's length lands where a header begins that damage hit: one that begins as a
+    // Whether the length of `header` lands where a header begins that damage hit: one that begins as a
     // header does, or, where that length stands as digits alone, whose recipient's first bytes stand there. A
     // length line that damage reached holds other bytes, and then its length tells nothing of where a header begins.
-    bool DamagedHeaderAt(std::int64_t offset) {
+    bool DamagedHeaderAt(const CallHeader& header, std::int64_t offset) {
         return BeginsLikeHeader(input_, offset) ||
-               (IsPlainLength(current_.lines[CallHeader::kLength]) && BeginsAsRecipient(input_, offset));
+               (IsPlainLength(header.lines[CallHeader::kLength]) && BeginsAsRecipient(input_, offset));
     }
 
     // Whether the line at `offset` passes as a recipient as far as the file goes.
