@@ -56,6 +56,7 @@ LONE_CRS = call_message(5, body=b"a\rb\rc\rd\re\rf\r\nGruss 27591")
 ONE_CR_LAST_A = call_message(5, body=b"Hallo\rWelt\r\nGruss A")
 TEL = call_message(5, body=b"Hallo\r\nTel.: 0221/4711-0")  # a number's slash, not an area's
 EMP_END = call_message(5, body=b"Hallo\r\nEMP:")  # a text that ends in a name and its colon, without a line end
+ZONE = call_message(5, body=b"Hallo\r\nEDA: 19971009172335W+2")  # ... or in digits and signs behind a capital
 LONG_ID = call_message(10**16)
 SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
 
@@ -82,7 +83,7 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
     # end in lone CRs, or that holds a lone CR and ends in a word glued to the recipient, is sound as it stands.
     (LOST_LF_TOO + HANS, [], HANS, LOST_LF_TOO),
     *[(ending + HANS, [], ending + HANS, b"") for ending in (PLUS_ONE, LAST_B, LONE_CRS, ONE_CR_LAST_A)],
-    *[(end + to, [], end + to, b"") for end in (TEL, EMP_END) for to in (HANS, AREA)],
+    *[(end + to, [], end + to, b"") for end in (TEL, EMP_END, ZONE) for to in (HANS, AREA)],
     # A text that gained such an end, whose length lands on it at the start of its line: the recipient read there holds
     # a colon, and the message behind is found.
     (EMP_END.replace(b"\r\n11\r\n", b"\r\n7\r\n") + AREA, [], call_message(5, body=b"Hallo\r\n") + AREA, b"EMP:"),
@@ -110,7 +111,7 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
        B.replace(b"\r\n33\r\n", b"\r\n33%s\r\n" % junk)) for junk in (b" Pa", b"\x1a\x1a", b"^4\xfd")],
     *[(A + call_message(5, length=length) + B, [], A + call_message(5, length=length) + B, b"")
       for length in (" 33", "33 ")],
-], ids=range(38))
+], ids=range(40))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 
@@ -253,12 +254,12 @@ def test_tolvarn_keeps_a_message_behind_damage_whose_length_lands_on_the_first_b
 
 @pytest.mark.parametrize("end, to, lost", [
     (b"bis bald", "HANS@BIONIC.ZER", 1), (b"siehe:", "HANS@BIONIC.ZER", 2), (b"Gruss\r\n\x1a", "HANS@BIONIC.ZER", 1),
-    (b"bis bald", "/Z-NETZ/ALT/TEST", 7)])
+    (b"bis bald", "/Z-NETZ/ALT/TEST", 7), (b"Gruss 4711", "HANS@BIONIC.ZER", 1), (b"EMP: 60", "MATT3@BOX.ZER", 2)])
 def test_tolvarn_reads_no_recipient_late_where_its_front_is_glued_to_the_text(tmp_path, end, to, lost):
     # A text's last word begins behind a blank or a line end. Where a body that lost bytes lets its length run into
-    # the recipient behind, the front of that recipient is glued to the text (to a small letter, a colon, the Ctrl-Z
-    # that ends it): the message behind keeps its whole recipient, and the one in front is damage. Where the length
-    # lands right behind the text, both are sound.
+    # the recipient behind, the front of that recipient is glued to the text (to a small letter, a colon, a digit, the
+    # Ctrl-Z that ends it): the message behind keeps its whole recipient, and the one in front is damage. Where the
+    # length lands right behind the text, both are sound.
     body = b"Hallo\r\n" + end
     behind = call_message(7, to=to)
     assert tolvarn(tmp_path, call_message(5, body=body) + behind) == (call_message(5, body=body) + behind, b"")
