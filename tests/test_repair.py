@@ -86,7 +86,8 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
     *[(end + to, [], end + to, b"") for end in (TEL, EMP_END, ZONE) for to in (HANS, AREA)],
     # A text that gained such an end, whose length lands on it at the start of its line: the recipient read there holds
     # a colon, and the message behind is found.
-    (EMP_END.replace(b"\r\n11\r\n", b"\r\n7\r\n") + AREA, [], call_message(5, body=b"Hallo\r\n") + AREA, b"EMP:"),
+    *[(EMP_END.replace(b"\r\n11\r\n", b"\r\n7\r\n") + to, [], call_message(5, body=b"Hallo\r\n") + to, b"EMP:")
+      for to in (AREA, HANS)],
     # The search begins the recipient at an area's slash, not at the capitals of the text in front.
     (PIN + AREA, [], AREA, PIN),
     # So does the forward search where no length fits, behind a byte that no address holds.
@@ -111,7 +112,7 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
        B.replace(b"\r\n33\r\n", b"\r\n33%s\r\n" % junk)) for junk in (b" Pa", b"\x1a\x1a", b"^4\xfd")],
     *[(A + call_message(5, length=length) + B, [], A + call_message(5, length=length) + B, b"")
       for length in (" 33", "33 ")],
-], ids=range(40))
+], ids=range(41))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 

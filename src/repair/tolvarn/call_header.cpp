@@ -166,11 +166,13 @@ bool ReadEarly(std::string_view recipient) {
 }
 
 // Whether the recipient, read where a length landed, is an area name behind bytes that no address holds
-// ("EMP:/Z-NETZ/ALT"): an area's recipient begins with its slash, so the length landed early, in the text in front.
-// (A user's name may hold such bytes, as "O'BRIEN@BOX.ZER" does.)
+// ("EMP:/Z-NETZ/ALT"), or a user's address behind a name's colon ("EMP:HANS@BOX.ZER"): a recipient begins with its
+// slash or its user's name, so the length landed early, in the text in front. (A user's name may hold other such
+// bytes, as "O'BRIEN@BOX.ZER" does.)
 bool ReadBehindText(std::string_view recipient) {
     const std::size_t run = RunStart(recipient);
-    return run > 0 && run < recipient.size() && recipient[run] == '/' && IsWellFormedAddress(recipient.substr(run));
+    return run > 0 && run < recipient.size() && (recipient[run] == '/' || recipient[run - 1] == ':') &&
+           IsWellFormedAddress(recipient.substr(run));
 }
 
 // Whether the one string of digits is the other with one digit more.
