@@ -512,9 +512,12 @@ def test_bfx_keeps_a_message_whose_length_lands_where_damage_took_the_next_heade
 @pytest.mark.parametrize("end, gained", [
     (b"Bis dann. Mehr Text\n", b"Mehr Text\n"), (b"Gruss\nHans M.\n", b"Hans M.\n"),
     (b"und noch mehr Text von Hans Meier\r", b"und noch mehr Text von Hans Meier\r"),
-    (b"Gruss\r\nModem\n", b"Modem\n")])  # a word that makes no longer name of the format's "EMP" behind it
-def test_bfx_leaves_a_line_of_a_text_that_a_lone_separator_ends_to_the_body_that_gained_it(tmp_path, end, gained):
-    # A's body gained bytes: its length lands on its last line, which a lone separator ends as a body's lines may.
+    (b"Gruss\r\nModem\n", b"Modem\n"),  # a word that makes no longer name of the format's "EMP" behind it
+    (b"Gruss\r\nund noch mehr Text von Hans Meier\r\n", b"ch mehr Text von Hans Meier\r\n"),
+    (b"Gruss\r\nund noch mehr Text von Hans Meier\r\n", b" mehr Text von Hans Meier\r\n")])
+def test_bfx_leaves_the_end_of_a_text_to_the_body_that_gained_it(tmp_path, end, gained):
+    # A's body gained bytes: its length lands on its last line, which a lone separator ends as a body's lines may, or
+    # inside a word of it.
     body = b"Text of 1\r\n" + end
     (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) - len(gained)) + M(2) + M(3))
     done = run("bfx", "-r", "in", "out", cwd=tmp_path)
@@ -524,6 +527,10 @@ def test_bfx_leaves_a_line_of_a_text_that_a_lone_separator_ends_to_the_body_that
     (tmp_path / "in").write_bytes(M(1) + b"Organis\ration: Dorfbox\r\n" + M(2) + M(3))
     run("bfx", "-r", "in", "out", cwd=tmp_path)
     assert (tmp_path / "out").read_bytes().startswith(M(1) + b"Organisation: Dorfbox\r\n" + M(2)[:20])
+    # Where it lands exactly behind a text that ends in a word, on a capital, damage took the colon of B's first line.
+    (tmp_path / "in").write_bytes(M(1, body=b"Gruss Hans") + b"ORGeine kleine box\r\n" + M(2) + M(3))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes() == M(1, body=b"Gruss Hans") + M(2) + M(3)
 
 
 @pytest.mark.parametrize("name", [b"EMP", b"ABS", b"MID", b"LEN", b"ROT"])

@@ -23,7 +23,8 @@ constexpr int kRepeatedRunFaults = 3;
 // Where a stretch ends, a header with more lines than this is not confirmed.
 constexpr std::size_t kMostConfirmedLines = 200;
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLetter(char c) { return IsCapital(c) || (c >= 'a' && c <= 'z'); }
 
 // Names are short: a search of its own finds the colon sooner than the library's.
 std::size_t ColonFrom(std::string_view text, std::size_t from) {
@@ -273,7 +274,7 @@ private:
         }
         if (line.whole.kind == Kind::Length) line.value = text_.substr(text_.find(':') + 1);
         if (pointed_ > begin && pointed_ - begin < std::ssize(text_)) {
-            line.pointedInside = true;
+            line.pointedInside = pointedInLine_ = true;
             Judge(std::string_view(text_).substr(static_cast<std::size_t>(pointed_ - begin)), stray,
                   controls == false ? controls : std::nullopt, line.fromPointed);
         }
@@ -417,6 +418,14 @@ private:
 
     bool Cuts(std::int64_t start) { return CutsName(source_, start, text_); }
 
+    // Whether a place lies inside a word of a text or at its end: behind a letter or a digit, and not at a capital,
+    // where a header's first line that damage took the colon of may begin behind a text without a line end.
+    bool InsideWord(std::int64_t start) {
+        const char front = source_.At(start - 1);
+        const char here = source_.At(start);
+        return (IsLetter(front) || (front >= '0' && front <= '9')) && !IsCapital(here);
+    }
+
     // Whether the word that a stray separator ends at `start` may be the front of the name that begins the line behind:
     // where that is one of the format's names, only if the word makes a longer one of it ("O-" and "EDA", not "Modem"
     // and "EMP").
@@ -448,10 +457,11 @@ private:
         const bool pointed = start == pointed_;
         const bool cameTwice =
             pointed && first.wellNamed && first.writerForm && !first.damaged && tally.faults <= kRepeatedRunFaults;
-        // A line of a text that a lone separator ends, as a body's lines may end, in front of a whole header that
-        // holds every kind the reading does, is the end of the body in front, which gained bytes; unless it may be
-        // the front of a name that a stray separator parted.
-        const bool bodyEnd = pointed && !first.named && first.cut && (!first.word || !PartsName(start)) &&
+        // A line of a text that a lone separator ends, as a body's lines may end, or the rest of a line from inside
+        // one of its words, in front of a whole header that holds every kind the reading does, is the end of the body
+        // in front, which gained bytes; unless it may be the front of a name that a stray separator parted.
+        const bool bodyEnd = pointed && !first.named &&
+                             (first.cut ? !first.word || !PartsName(start) : pointedInLine_ && InsideWord(start)) &&
                              wholeBehind_ && wholeMandatory_ >= tally.Mandatory();
         if ((tally.repeats > 0 && !cameTwice) || text > (pointed ? 1 : 0) ||
             tally.Mandatory() < (pointed ? kPointedMandatory : kDamagedMandatory) || bodyEnd || Cuts(start)) {
@@ -480,6 +490,7 @@ private:
     std::int64_t from_;
     std::int64_t pointed_;
     bool countBack_ = false;
+    bool pointedInLine_ = false;               // the length in front points inside a line, not at its start
     std::vector<std::size_t> mandatory_;       // of each place
     std::optional<std::int64_t> wholeBehind_;  // the earliest whole reading offered for the block being settled
     std::size_t wholeMandatory_ = 0;           // and the mandatory kinds it holds
