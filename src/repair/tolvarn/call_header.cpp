@@ -49,19 +49,23 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 bool IsType(const CallLine& line) { return line.text == "T" || line.text == "B"; }
 
+// What a writer may put in front of a length's digits.
+constexpr std::string_view kNumberFront = " \t+";
+
 // The number that the text begins with; -1 when it is too large.
 std::int32_t ValueOf(std::string_view text) {
-    text.remove_prefix(std::min(text.find_first_not_of(" \t+"), text.size()));
+    text.remove_prefix(std::min(text.find_first_not_of(kNumberFront), text.size()));
     std::int32_t value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc::result_out_of_range ? -1 : value;
 }
 
-// Whether a length line holds a number alone, blanks around it allowed: bytes behind its digits are damage.
-bool IsNumber(const CallLine& line) {
+// Whether a length line holds a number alone, blanks and a plus in front and blanks behind allowed: other bytes behind
+// its digits are damage. A line longer than the bytes kept of it is no number.
+bool HoldsNumberAlone(const CallLine& line) {
     std::string_view text = line.text;
     if (std::ssize(text) != line.place.end - line.place.begin) return false;
-    text.remove_prefix(std::min(text.find_first_not_of(" \t+"), text.size()));
+    text.remove_prefix(std::min(text.find_first_not_of(kNumberFront), text.size()));
     const std::size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
     return digits > 0 && text.find_first_not_of(" \t", digits) == kNowhere;
 }
@@ -189,8 +193,8 @@ bool CallHeader::IsSound() const {
     const std::string& date = lines[kDate].text;
     return recipient.place.end - recipient.place.begin <= kKeptOfLine &&
            recipient.text.find_first_of(kNotInRecipient) == kNowhere && date.size() == kDateLength &&
-           date.find_first_not_of("0123456789") == kNowhere && IsType(lines[kType]) && IsNumber(lines[kLength]) &&
-           ValueOf(lines[kLength].text) != 0;
+           date.find_first_not_of("0123456789") == kNowhere && IsType(lines[kType]) &&
+           HoldsNumberAlone(lines[kLength]) && ValueOf(lines[kLength].text) != 0;
 }
 
 bool CallHeader::HasSoundSender() const {
