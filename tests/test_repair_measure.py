@@ -9,7 +9,7 @@ import pytest
 
 from harness import ncmail, zcmail
 from harness.mailtext import BASE_KINDS
-from harness.repairmeasure import judge, measure
+from harness.repairmeasure import judge, measure, plain_messages
 
 SAMPLE = 100
 # The promise is at most one buffer in 100 changed or unsound, and none with a gained recipient, another message's
@@ -42,10 +42,14 @@ def test_repair_keeps_what_damage_did_not_touch(tool, kind):
 def test_the_judge_sees_what_a_repair_does_wrong(generator):
     """The generated buffers read as sound by the format, and the judge flags a lost message, a recipient
     taken from another message and text of one message in another."""
+    tool = "bfx" if generator is zcmail else "tolvarn"
     for seed in range(20):
         made = generator.sample(seed, "sound")
-        assert [data for data, _, _ in generator.read(made.data)] == \
-            [made.message(index) for index in range(len(made.messages))]
+        sources = [made.message(index) for index in range(len(made.messages))]
+        assert [data for data, _, _ in generator.read(made.data)] == sources
+        assert plain_messages(tool, made.data) == sources
+        last = sources[-1]
+        assert plain_messages(tool, made.sound[:len(made.sound) - len(last)] + last[:-1]) is None
     made = generator.sample(3, "mixed")
     clean = judge(made, generator.read, made.sound, True, False)
     assert not any(clean.values())

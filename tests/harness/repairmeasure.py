@@ -30,6 +30,12 @@ body by its length; where that fails, the next line that begins a header). Per b
 - merged: the same of two messages that damage touched both (where damage hid the border between them);
 - faulty again: the tool finds faults in its own output (`bfx` exits non-zero, `tolvarn` counts faulty ones);
 - silent: the tool said that all was well while an untouched message was changed or lost, or lost a recipient;
+- forced: the damaged buffer is itself a sound buffer of the format (read strictly: every header whole, every length
+  leading exactly to the next one or to the end, where only line ends and Ctrl-Z may follow), and an untouched
+  message is not among its messages byte for byte. A repair that copies sound buffers unchanged must copy this one
+  unchanged too, unless it reads more than the format (what the buffer's other messages tell); a property of the
+  buffers, not of the tool;
+- unforced: changed where the buffer is not sound by the format, so that the format alone tells the damage;
 - sound buffers: the output differs from the source (a call buffer's trailer may go) or the tool reports a fault.
 """
 
@@ -49,7 +55,7 @@ from .programs import BIN, environment
 
 RUN = 12  # bytes of a run of text that identifies the message it comes from
 ENOUGH = 8  # runs of one message that make its text: fewer come about where the repair rewrote a line
-FIGURES = ("changed", "cut", "recipient", "mixed", "merged", "faulty_again", "silent", "failed")
+FIGURES = ("changed", "forced", "unforced", "cut", "recipient", "mixed", "merged", "faulty_again", "silent", "failed")
 SETS = {"first": {"bfx": (zcmail, BASE_KINDS + ("mixed",)), "tolvarn": (ncmail, ncmail.KINDS + ("mixed",))},
         "second": {"bfx": (zcpost, zcpost.KINDS + ("mixed",)), "tolvarn": (ncpost, ncpost.KINDS + ("mixed",))},
         "third": {"bfx": (zcthird, zcthird.KINDS + ("mixed",)), "tolvarn": (ncthird, ncthird.KINDS + ("mixed",))},
@@ -99,7 +105,67 @@ def _runs(data):
         yield data[at:at + RUN]
 
 
-def judge(sample, read, output, faulty, again):
+MANDATORY = {b"LEN", b"ABS", b"BET", b"EDA", b"EMP", b"MID", b"ROT"}
+TRAILER = b"\r\n\x1a"
+
+
+def _whole_zconnect(data, start):
+    """Where the body of a whole ZConnect header at `start` ends, or None."""
+    names, pos = set(), start
+    while True:
+        end = data.find(b"\r\n", pos)
+        if end < 0:
+            return None
+        line, pos = data[pos:end], end + 2
+        if not line:
+            break
+        name, colon, value = line.partition(b":")
+        if not colon or not name or b"\r" in line or b"\n" in line:
+            return None
+        names.add(name.upper())
+        if name.upper() == b"LEN":
+            length = value.strip(b" \t")
+            if not length.isdigit():
+                return None
+    if not MANDATORY <= names:
+        return None
+    for line in data[start:pos].split(b"\r\n"):
+        if line.upper().startswith(b"LEN:"):
+            return pos + int(line[4:].strip(b" \t"))
+    return None
+
+
+def _whole_call(data, start):
+    """Where the body of a sound call-buffer header at `start` ends, or None (options off)."""
+    lines, pos = [], start
+    for _ in range(8):
+        end = data.find(b"\r", pos)
+        if end < 0:
+            return None
+        lines.append(data[pos:end])
+        pos = end + 1 + (data[end + 1:end + 2] == b"\n")
+    first, date, kind, length = lines[0], lines[3], lines[6], lines[7].strip(b" ")
+    if not first or re.search(rb"[ a-z\n]", first) or len(date) != 10 or not date.isdigit():
+        return None
+    if kind not in (b"T", b"B") or not length.isdigit() or int(length) == 0:
+        return None
+    return pos + int(length)
+
+
+def plain_messages(tool, data):
+    """The messages of a buffer that is sound by its format, read strictly, or None when it is not."""
+    whole = _whole_zconnect if tool == "bfx" else _whole_call
+    found, pos = [], 0
+    while pos < len(data) and (tool == "bfx" or data[pos:].strip(TRAILER)):
+        end = whole(data, pos)
+        if end is None or end > len(data):
+            return None
+        found.append(data[pos:end])
+        pos = end
+    return found
+
+
+def judge(sample, read, output, faulty, again, tool="bfx"):
     """The figures of one damaged buffer (see the module's text)."""
     sources = [sample.message(index) for index in range(len(sample.messages))]
     untouched = [not touched for touched in sample.touched]
@@ -130,7 +196,9 @@ def judge(sample, read, output, faulty, again):
         if len(parts) > 1:
             mixed |= any(untouched[index] for index in parts)
             merged |= not any(untouched[index] for index in parts)
-    return {"changed": changed, "cut": cut, "recipient": recipient, "mixed": mixed, "merged": merged,
+    plain = plain_messages(tool, sample.data)
+    forced = plain is not None and any(keep and data not in plain for keep, data in zip(untouched, sources))
+    return {"changed": changed, "forced": forced, "unforced": changed and not forced, "cut": cut, "recipient": recipient, "mixed": mixed, "merged": merged,
             "faulty_again": again, "silent": not faulty and (changed or lost_recipient), "failed": False}
 
 
@@ -153,7 +221,7 @@ def measure_one(job):
             return seed, {"failed": True, "why": str(error)[:200]}
     if kind == "sound":
         return seed, judge_sound(sample, output, faulty)
-    return seed, judge(sample, generator.read, output, faulty, again)
+    return seed, judge(sample, generator.read, output, faulty, again, tool)
 
 
 def measure(tool, kind, count, first=0, processes=4, which="first"):
