@@ -197,6 +197,14 @@ def test_tolvarn_keeps_a_recipient_whose_back_part_is_another_address(tmp_path, 
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
 
+@pytest.mark.parametrize("end", [b"Hallo\r\nGruss", b"\x01\xfe", b"Tel. 4711"])
+def test_tolvarn_reads_a_name_with_an_apostrophe_whole(tmp_path, end):
+    # A user's name may hold an apostrophe: behind a body that does not end its line too, such a recipient is where
+    # the length lands.
+    buffer = call_message(1, body=end) + call_message(2, to="O'BRIEN@BOX.ZER") + call_message(3, body=end)
+    assert tolvarn(tmp_path, buffer) == (buffer, b"")
+
+
 @pytest.mark.parametrize("to, shorter", [("TBECKER@BOX.ZER", "BECKER@BOX.ZER"), ("/Z-NETZ/ALT/TEST", "/ALT/TEST")])
 @pytest.mark.parametrize("end", [b"\r\n", b"\r\n\x1a"])
 def test_tolvarn_finds_a_recipient_that_begins_its_line_whole(tmp_path, to, shorter, end):

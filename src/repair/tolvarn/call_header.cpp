@@ -33,13 +33,13 @@ bool ReadLine(Source& source, std::int64_t offset, CallLine& line) {
     return true;
 }
 
-// A byte that no area name or address holds.
+// A byte that no area name or address holds. A user's name may hold an apostrophe ("O'BRIEN@BOX.ZER").
 constexpr auto kOutsideAddress = [] {
     std::array<bool, 256> outside{};
     for (int c = 0; c < 256; ++c) {
         outside[static_cast<std::size_t>(c)] =
             !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '@' ||
-              c == '/' || c == '!' || c == '%' || c == '+');
+              c == '/' || c == '!' || c == '%' || c == '+' || c == '\'');
     }
     return outside;
 }();
@@ -171,8 +171,7 @@ bool ReadEarly(std::string_view recipient) {
 
 // Whether the recipient, read where a length landed, is an area name behind bytes that no address holds
 // ("EMP:/Z-NETZ/ALT"), or a user's address behind a name's colon ("EMP:HANS@BOX.ZER"): a recipient begins with its
-// slash or its user's name, so the length landed early, in the text in front. (A user's name may hold other such
-// bytes, as "O'BRIEN@BOX.ZER" does.)
+// slash or its user's name, so the length landed early, in the text in front.
 bool ReadBehindText(std::string_view recipient) {
     const std::size_t run = RunStart(recipient);
     return run > 0 && run < recipient.size() && (recipient[run] == '/' || recipient[run - 1] == ':') &&
