@@ -262,18 +262,25 @@ def test_tolvarn_keeps_a_message_behind_damage_whose_length_lands_on_the_first_b
 
 
 @pytest.mark.parametrize("end, to, lost", [
-    (b"bis bald", "HANS@BIONIC.ZER", 1), (b"siehe:", "HANS@BIONIC.ZER", 2), (b"Gruss\r\n\x1a", "HANS@BIONIC.ZER", 1),
-    (b"bis bald", "/Z-NETZ/ALT/TEST", 7)])
+    (b"siehe:", "HANS@BIONIC.ZER", 2), (b"Gruss\r\n\x1a", "HANS@BIONIC.ZER", 1), (b"EMP:", "/Z-NETZ/ALT/TEST", 7)])
 def test_tolvarn_reads_no_recipient_late_where_its_front_is_glued_to_the_text(tmp_path, end, to, lost):
-    # A text's last word begins behind a blank or a line end. Where a body that lost bytes lets its length run into
-    # the recipient behind, the front of that recipient is glued to the text (to a small letter, a colon, the Ctrl-Z
-    # that ends it): the message behind keeps its whole recipient, and the one in front is damage. Where the length
-    # lands right behind the text, both are sound.
+    # Where a body that lost bytes lets its length run into the recipient behind, and the front of that recipient is
+    # glued to a colon or the Ctrl-Z that ends the text, the message behind keeps its whole recipient, and the one in
+    # front is damage. Where the length lands right behind the text, both are sound.
     body = b"Hallo\r\n" + end
     behind = call_message(7, to=to)
     assert tolvarn(tmp_path, call_message(5, body=body) + behind) == (call_message(5, body=body) + behind, b"")
     spoilt = call_message(5, body=body, length=len(body) + lost)
     assert tolvarn(tmp_path, spoilt + behind) == (behind, spoilt)
+
+
+@pytest.mark.parametrize("end, to", [(b"MfG", "HANS@BIONIC.ZER"), (b"AT&T", "HANS@BOX.ZER"), (b"iX", "JM@BOX.ZER"),
+                                     (b"bis baldH", "ANS@BIONIC.ZER")])
+def test_tolvarn_reads_a_recipient_glued_to_a_word_of_the_text_where_the_length_lands(tmp_path, end, to):
+    # A word of a text may end in capitals behind a small letter or a sign: a recipient glued to it is sound, as the
+    # buffer holds it nowhere else.
+    buffer = call_message(5, body=b"Hallo\r\n" + end) + call_message(7, to=to)
+    assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
 
 @pytest.mark.parametrize("end, to, gained", [

@@ -20,7 +20,7 @@ REACHED = {
     ("bfx", "insert"): (2, 1, 1, 1, 0), ("bfx", "delete"): (8, 2, 2, 1, 3), ("bfx", "cr"): (1, 0, 0, 1, 1),
     ("bfx", "lf"): (1, 0, 0, 1, 1), ("bfx", "mixed"): (6, 4, 2, 1, 0),
     ("tolvarn", "overwrite"): (3, 1, 0, 1, 0), ("tolvarn", "insert"): (1, 1, 0, 1, 1),
-    ("tolvarn", "delete"): (5, 5, 0, 1, 4), ("tolvarn", "cr"): (1, 1, 0, 1, 1), ("tolvarn", "lf"): (2, 2, 0, 1, 2),
+    ("tolvarn", "delete"): (6, 6, 0, 1, 6), ("tolvarn", "cr"): (1, 1, 0, 1, 1), ("tolvarn", "lf"): (2, 2, 0, 1, 2),
     ("tolvarn", "digit+"): (1, 0, 1, 1, 0), ("tolvarn", "digit-"): (1, 1, 0, 1, 0), ("tolvarn", "mixed"): (5, 4, 0, 1, 0),
 }
 

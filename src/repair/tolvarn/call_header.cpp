@@ -151,14 +151,14 @@ std::size_t NameFront(std::string_view text, std::size_t from) {
     return IsWellFormedAddress(text.substr(name)) ? name : from;
 }
 
-// Whether a user's name or an area name begins at `at`, glued to the text in front, which begins at `floor`: to a byte
-// that no address holds (a small letter, a colon, a Ctrl-Z), not at its start, nor behind a blank or a line end, where
-// a word of the text may begin. Behind the digits or signs of a text ("Tel.: 0221/4711-0"), a slash is the text's.
+// Whether a user's name or an area name begins at `at`, glued to the text in front, which begins at `floor`: to a colon
+// or the Ctrl-Z that ends it, not at its start. A word of a text may end in capitals behind a small letter or a sign
+// ("MfG", "AT&T"), and behind digits or signs a slash is the text's ("Tel.: 0221/4711-0").
 bool BeginsGluedToText(Source& source, std::int64_t floor, std::int64_t at) {
     const char c = source.At(at);
     if (at <= floor || !(BeginsName(c) || c == '/')) return false;
     const char before = source.At(at - 1);
-    return IsOutsideAddress(before) && before != ' ' && before != '\t' && !IsLineEnd(before);
+    return before == ':' || before == '\x1A';
 }
 
 // Whether the recipient, read where a length landed, is an address with bytes in front that no recipient begins
@@ -427,9 +427,8 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     if (!whole.HasWellFormedRecipient()) return true;
     if (!wellFormed) return whole.start() == start;
     if (whole.start() >= start) return true;
-    // A word of a text begins behind a blank or a line end: a name glued to the text in front (to a small letter, a
-    // sign, the Ctrl-Z that ends it) is the recipient that the length ran into. A text that lost line feeds has as
-    // many stray CRs as its length runs late, into a recipient that began its line.
+    // A name glued to a colon or the Ctrl-Z that ends the text in front is the recipient that the length ran into. A
+    // text that lost line feeds has as many stray CRs as its length runs late, into a recipient that began its line.
     return !BeginsGluedToText(source, floor, whole.start()) &&
            !(BeginsLineAt(source, floor, whole.start()) &&
              StrayCrs(source, {floor, whole.start()}) == start - whole.start());

@@ -97,7 +97,7 @@ void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader&
 // line feeds has as many stray CRs (lone ones that stand alone) as there are bytes of the address in
 // front of it, which begin a line of the text (or at least as many, where they begin with a user's name and
 // neither they nor the reading are known elsewhere), or, in a text, the whole address is a
-// name glued to the text in front, where a word of a text begins behind a blank or a line end.
+// name glued to a colon or the Ctrl-Z that ends the text in front.
 [[nodiscard]] bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& previous,
                                  const CallHeader& header);
 
