@@ -275,10 +275,11 @@ def test_tolvarn_reads_no_recipient_late_where_its_front_is_glued_to_the_text(tm
 
 
 @pytest.mark.parametrize("end, to", [(b"MfG", "HANS@BIONIC.ZER"), (b"AT&T", "HANS@BOX.ZER"), (b"iX", "JM@BOX.ZER"),
-                                     (b"bis baldH", "ANS@BIONIC.ZER")])
+                                     (b"bis baldH", "ANS@BIONIC.ZER"), (b"Tel. 0221", "4711_X@BOX.ZER"),
+                                     (b"+", "1ANNA@BOX.ZER")])
 def test_tolvarn_reads_a_recipient_glued_to_a_word_of_the_text_where_the_length_lands(tmp_path, end, to):
-    # A word of a text may end in capitals behind a small letter or a sign: a recipient glued to it is sound, as the
-    # buffer holds it nowhere else.
+    # A word of a text may end in capitals behind a small letter or a sign, and a user's name may begin with digits:
+    # a recipient glued to the text is sound, where the buffer holds no other reading of it.
     buffer = call_message(5, body=b"Hallo\r\n" + end) + call_message(7, to=to)
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 

@@ -70,6 +70,8 @@ bool HoldsNumberAlone(const CallLine& line) {
     return digits > 0 && text.find_first_not_of(" \t", digits) == kNowhere;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 bool IsDigits(std::string_view text) {
     return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == kNowhere;
 }
@@ -167,6 +169,14 @@ bool ReadEarly(std::string_view recipient) {
     if (recipient.empty() || BeginsName(recipient.front()) || recipient.front() == '/') return false;
     const std::size_t front = recipient.find_first_of(kRecipientFronts);
     return front != kNowhere && IsWellFormedAddress(recipient.substr(front));
+}
+
+// What follows the digits or signs in front of a user's name.
+std::string_view NameOf(std::string_view address) { return address.substr(address.find_first_of(kRecipientFronts)); }
+
+// Whether the buffer holds `other` elsewhere and not `reading`, which does not begin a line.
+bool HeldInstead(KnownAddresses& known, std::string_view reading, std::string_view other) {
+    return known.Complete() && known.Elsewhere(reading, false) == 0 && known.Elsewhere(other, false) > 0;
 }
 
 // Whether the recipient, read where a length landed, is an area name behind bytes that no address holds
@@ -375,9 +385,13 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
                            !ReadBehindText(header.lines[CallHeader::kRecipient].text))) {
         return true;
     }
-    // A recipient begins with a user's name or an area's slash: one read with digits, signs or a Ctrl-Z of the text
-    // in front was read where the length landed early.
-    if (ReadEarly(header.lines[CallHeader::kRecipient].text)) return false;
+    // A recipient begins with a user's name or an area's slash: one read with signs or a Ctrl-Z of the text in front
+    // was read where the length landed early. A user's name may begin with digits ("4711_X@BOX.ZER"): one read so
+    // was, where the buffer holds the address behind them elsewhere and not the reading.
+    const std::string_view recipient = header.lines[CallHeader::kRecipient].text;
+    if (ReadEarly(recipient) && (!IsDigit(recipient.front()) || HeldInstead(known, recipient, NameOf(recipient)))) {
+        return false;
+    }
     // The address bytes in front of it in its line.
     const std::int64_t bound = std::max(floor, start - kKeptOfLine);
     std::int64_t runBegin = start;
