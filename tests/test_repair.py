@@ -10,10 +10,10 @@ from harness.programs import run
 from harness.screen import Console
 
 
-def call_message(number, to="/AREA", sender="ME@BOX.ZER", length=None, body=None):
+def call_message(number, to="/AREA", sender="ME@BOX.ZER", length=None, body=None, kind="T"):
     body = b"Text of %d\r\n" % number * 3 if body is None else body
-    lines = [to, f"Subject {number}", sender, "9412241805", "BOX", f"{number}@BOX", "T", length or len(body)]
-    return "".join(f"{line}\r\n" for line in lines).encode() + body
+    lines = [to, f"Subject {number}", sender, "9412241805", "BOX", f"{number}@BOX", kind, length or len(body)]
+    return "".join(f"{line}\r\n" for line in lines).encode("cp437") + body
 
 
 def zconnect_message(number=1, extra=(), body=None, **changes):
@@ -197,11 +197,12 @@ def test_tolvarn_keeps_a_recipient_whose_back_part_is_another_address(tmp_path, 
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
 
-@pytest.mark.parametrize("end", [b"Hallo\r\nGruss", b"\x01\xfe", b"Tel. 4711"])
-def test_tolvarn_reads_a_name_with_an_apostrophe_whole(tmp_path, end):
-    # A user's name may hold an apostrophe: behind a body that does not end its line too, such a recipient is where
-    # the length lands.
-    buffer = call_message(1, body=end) + call_message(2, to="O'BRIEN@BOX.ZER") + call_message(3, body=end)
+@pytest.mark.parametrize("to", ["O'BRIEN@BOX.ZER", "MÜLLER@BOX.ZER", "ÄRGER@BOX.ZER", "/Z-NETZ/ÖKO/ALLGEMEIN"])
+@pytest.mark.parametrize("end, kind", [(b"Hallo\r\nGruss", "T"), (b"Tel. 4711", "T"), (b"\x01\xfe", "B")])
+def test_tolvarn_reads_a_recipient_with_an_apostrophe_or_umlaut_whole(tmp_path, to, end, kind):
+    # A user's name may hold an apostrophe, and an address the capital umlauts of the code page: behind a body that
+    # does not end its line too, such a recipient is where the length lands.
+    buffer = call_message(1, body=end, kind=kind) + call_message(2, to=to) + call_message(3, body=end, kind=kind)
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
 

@@ -33,13 +33,17 @@ bool ReadLine(Source& source, std::int64_t offset, CallLine& line) {
     return true;
 }
 
+// The bytes that a recipient may begin with: an area's slash, or a capital that a user's name begins with, A to Z or
+// a capital umlaut of code page 437 (0x8E, 0x99, 0x9A), which an address may hold as well.
+constexpr std::string_view kRecipientFronts = "/ABCDEFGHIJKLMNOPQRSTUVWXYZ\x8E\x99\x9A";
+constexpr std::string_view kCapitals = kRecipientFronts.substr(1);
+
 // A byte that no area name or address holds. A user's name may hold an apostrophe ("O'BRIEN@BOX.ZER").
 constexpr auto kOutsideAddress = [] {
     std::array<bool, 256> outside{};
-    for (int c = 0; c < 256; ++c) {
-        outside[static_cast<std::size_t>(c)] =
-            !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '@' ||
-              c == '/' || c == '!' || c == '%' || c == '+' || c == '\'');
+    outside.fill(true);
+    for (const std::string_view bytes : {kCapitals, std::string_view("0123456789-_.@/!%+'")}) {
+        for (const char c : bytes) outside[static_cast<unsigned char>(c)] = false;
     }
     return outside;
 }();
@@ -141,9 +145,7 @@ bool BeginsLineAt(Source& source, std::int64_t floor, std::int64_t at) {
 }
 
 // The first byte of a user's name.
-bool BeginsName(char c) { return c >= 'A' && c <= 'Z'; }
-// The bytes that a recipient may begin with: a user's name, or an area's slash.
-constexpr std::string_view kRecipientFronts = "ABCDEFGHIJKLMNOPQRSTUVWXYZ/";
+bool BeginsName(char c) { return kCapitals.find(c) != kNowhere; }
 
 // A recipient begins with a user's name or an area's slash. Where the text from `from` on is digits or signs in front
 // of a user's address, where that address begins; else `from`.
