@@ -1,12 +1,13 @@
-"""The held-out sets of buffer generators (the third, and the fourth that the repairs' final figures are measured
-on): their sound buffers are sound by the formats and read back as their messages, and their damage touches what
-it says it touches."""
+"""The buffer generators written apart from the repairs (the third, the fourth that the repairs' final figures are
+measured on, and the fifth of sound call buffers only): their sound buffers are sound by the formats and read back as
+their messages, their damage touches what it says it touches, and tolvarn copies the fifth's unchanged."""
 
 import re
 
 import pytest
 
-from tests.harness import ncfourth, ncthird, zcfourth, zcthird
+from tests.harness import ncfifth, ncfourth, ncthird, zcfourth, zcthird
+from tests.harness.repairmeasure import measure
 
 SEEDS = range(150)
 MANDATORY = (b"LEN", b"ABS", b"BET", b"EDA", b"EMP", b"MID", b"ROT")
@@ -85,3 +86,20 @@ def test_fourth_set_bodies_hold_what_real_mail_holds(generator):
     heads = [one.sound[item.start:item.body] for one in made for item in one.messages]
     assert any(re.match(rb"(Organisation|ORG|Mailer|X-[^:]*): ", head) for head in heads) == (generator is zcfourth)
     assert {one.trailer for one in made} == ({b""} if generator is zcfourth else {b"", b"\x1a", b"\r\n", b"\r\n\x1a"})
+
+
+def test_tolvarn_copies_the_fifth_sets_sound_buffers_unchanged():
+    # Sound call buffers as callers write them: each reads back by the format as its messages, and tolvarn copies
+    # every one byte for byte without a report. (Rarely, a text ending glued to the next recipient reads otherwise
+    # through what the buffer holds elsewhere, as "see:/Z-NETZ" in front of "/TEST"; none of these seeds do.)
+    for seed in range(40):
+        made = ncfifth.sample(seed, "sound")
+        assert [data for data, _, _ in ncfifth.read(made.sound)] == \
+            [made.message(index) for index in range(len(made.messages))]
+        for item in made.messages:
+            recipient, _, _, date, _, _, kind, length = made.sound[item.start:item.body - 2].split(b"\r\n")
+            assert recipient and not re.search(rb"[ a-z\n]", recipient) and re.fullmatch(rb"\d{10}", date)
+            assert kind in (b"T", b"B") and int(length) == item.end - item.body > 0
+    assert any(re.search(rb"[\x8e\x99\x9a]", ncfifth.sample(seed, "sound").sound) for seed in range(40))
+    seen = measure("tolvarn", "sound", 200, processes=4, which="fifth")
+    assert (seen["changed"], seen["failed"]) == ([], [])

@@ -5,7 +5,8 @@ apart from the first and from the repairs, from the formats alone, to measure on
 third, harness/zcthird.py and ncthird.py (texts in thirdtext.py, damage in thirddamage.py), was written the same
 way, apart from both; the fourth, harness/zcfourth.py and ncfourth.py (texts in fourthtext.py, damage in
 fourthdamage.py), was written apart from the other three and from the repairs, from the formats alone, and is held
-out for the final figures.
+out for the final figures. The fifth, harness/ncfifth.py, makes sound call buffers only, written from the format
+alone to hold what real callers write.
 
     /usr/bin/python3 -m tests.harness.repairmeasure --tool bfx --kind delete --count 2000
     /usr/bin/python3 -m tests.harness.repairmeasure --tool tolvarn --kind all --count 2000 --sound 2000
@@ -15,6 +16,7 @@ out for the final figures.
     /usr/bin/python3 -m tests.harness.repairmeasure --set third --tool tolvarn --kind all --count 2000 --sound 2000 -j 4
     /usr/bin/python3 -m tests.harness.repairmeasure --set fourth --tool bfx --kind all --count 2000 --sound 10000
     /usr/bin/python3 -m tests.harness.repairmeasure --set fourth --tool tolvarn --kind all --count 2000 --sound 4000
+    /usr/bin/python3 -m tests.harness.repairmeasure --set fifth --tool tolvarn --kind sound --count 3000
 
 The programs are taken from the build folder (VLM_BUILD, default build); REPAIRMEASURE_SEEDS=1 lists the seeds
 behind each figure, and --show SEED writes one buffer and prints its damage and judgement.
@@ -49,7 +51,7 @@ from collections import Counter
 from multiprocessing import Pool
 from pathlib import Path
 
-from . import ncfourth, ncmail, ncpost, ncthird, zcfourth, zcmail, zcpost, zcthird
+from . import ncfifth, ncfourth, ncmail, ncpost, ncthird, zcfourth, zcmail, zcpost, zcthird
 from .mailtext import BASE_KINDS
 from .programs import BIN, environment
 
@@ -60,7 +62,8 @@ SETS = {"first": {"bfx": (zcmail, BASE_KINDS + ("mixed",)), "tolvarn": (ncmail, 
         "second": {"bfx": (zcpost, zcpost.KINDS + ("mixed",)), "tolvarn": (ncpost, ncpost.KINDS + ("mixed",))},
         "third": {"bfx": (zcthird, zcthird.KINDS + ("mixed",)), "tolvarn": (ncthird, ncthird.KINDS + ("mixed",))},
         "fourth": {"bfx": (zcfourth, zcfourth.KINDS + ("mixed",)),
-                   "tolvarn": (ncfourth, ncfourth.KINDS + ("mixed",))}}
+                   "tolvarn": (ncfourth, ncfourth.KINDS + ("mixed",))},
+        "fifth": {"tolvarn": (ncfifth, ncfifth.KINDS)}}
 TOOLS = SETS["first"]
 
 
@@ -267,6 +270,8 @@ def main():
     parser.add_argument("--show", type=int, metavar="SEED", help="write buffer SEED of --kind to SEED.in, run, "
                                                                     "and print its judgement")
     options = parser.parse_args()
+    if options.tool not in SETS[options.set]:
+        parser.error(f"the {options.set} set has no buffers for {options.tool}")
     generator, kinds = SETS[options.set][options.tool]
     if options.show is not None:
         made = generator.sample(options.show, options.kind)
