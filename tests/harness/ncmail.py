@@ -86,7 +86,7 @@ def sample(seed, kind):
 # How the judge reads a call buffer: eight lines and a body by their length, and where that fails, the next line
 # from which eight lines read as a sound header.
 
-def _lines(data, pos, count=8):
+def read_lines(data, pos, count=8):
     lines = []
     for _ in range(count):
         end = data.find(b"\r", pos)
@@ -107,7 +107,7 @@ def read(data):
     """The messages of a call buffer: (bytes, message id, recipients) each."""
     found, pos = [], 0
     while pos < len(data):
-        lines, body = _lines(data, pos)
+        lines, body = read_lines(data, pos)
         if lines and _sound(lines) and body + int(lines[7]) <= len(data):
             found.append((data[pos:body + int(lines[7])], lines[5], [lines[0]]))
             pos = body + int(lines[7])

@@ -140,13 +140,9 @@ def _whole_zconnect(data, start):
 
 def _whole_call(data, start):
     """Where the body of a sound call-buffer header at `start` ends, or None (options off)."""
-    lines, pos = [], start
-    for _ in range(8):
-        end = data.find(b"\r", pos)
-        if end < 0:
-            return None
-        lines.append(data[pos:end])
-        pos = end + 1 + (data[end + 1:end + 2] == b"\n")
+    lines, pos = ncmail.read_lines(data, start)
+    if lines is None:
+        return None
     first, date, kind, length = lines[0], lines[3], lines[6], lines[7].strip(b" ")
     if not first or re.search(rb"[ a-z\n]", first) or len(date) != 10 or not date.isdigit():
         return None
