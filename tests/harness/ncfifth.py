@@ -1,5 +1,6 @@
-"""Sound Netcall 3.8 call buffers of a fifth generator, written from the format alone, apart from the repair, to hold
-what real callers write; there is no damage here, only buffers that a repair must copy unchanged.
+"""Sound Netcall 3.8 call buffers of a fifth generator, written from the format alone, apart from the other four, to
+hold what real callers write; there is no damage here, only buffers that a repair must copy unchanged. The repair's
+readings of text endings were mended on it, so it guards them rather than measuring them afresh.
 
 A message: eight lines ended by CR LF (recipient, subject, sender, date of ten digits, route, message id, "T" or
 "B", the body's length) and a body of exactly that many bytes. Recipients are areas or users, whose names may begin
