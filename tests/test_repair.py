@@ -455,12 +455,10 @@ def test_bfx_finds_a_header_whose_first_value_follows_its_colon_directly(tmp_pat
 
 
 @pytest.mark.parametrize("name, cut, body", [("ORG", 2, b"\x01\xfe" * 20), ("TYP", 1, b"\x01\xfe" * 20),
-                                             ("O-EDA", 3, b"\x01\xfe" * 20), ("X-Charset", 2, b"Hallo\r\n"),
-                                             ("X-Gate", 2, b"Gruss\r\n\x1a"), ("U-X-Newsreader", 4, b"Hi\r\n"),
-                                             ("X-Telefon", 2, b"Gruss\r\n"), ("X-Gate", 2, b"Hallo\nsee:")])
+                                             ("O-EDA", 3, b"\x01\xfe" * 20), ("ZUSAMMENFASSUNG", 1, b"Hallo\r\n")])
 def test_bfx_finds_the_front_of_a_name_that_a_length_cut(tmp_path, name, cut, body):
-    # A body that lost bytes and ends in binary or a line end: its LEN lands inside the next header's first name, on
-    # what reads as a name too.
+    # A body that lost bytes: its LEN lands inside the next header's first name, on what reads as a name too, but not
+    # as a writer names a line (not behind a capital), or as the end of one of the format's names.
     following = f"{name}: 19941224170000W+1\r\n".encode() + M(2)
     (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + cut) + following)
     done = run("bfx", "-r", "in", "out", cwd=tmp_path)
@@ -587,8 +585,10 @@ SOUND_SHAPES = {
     "dos endings": [b"Hallo\r\n", b"Hallo\r\n\x1a", b"Hallo\x1a", b""],
     "box drawings": [b"\xc9\xcd\xcd\xbb", b"\xc4\xc4 Anna\r\n\xc8\xcd\xbc", b"Hal\nlo\r\xb3\xb3"],
     "binary": [bytes(range(256)), b"\r\n\r\n\x00\x1a"],
+    "a word with a dash, no line end": [b"Gruss-", b"Hallo\r\nX-", b"Hallo\nsee:X-"],
 }
-WRITERS_FIRST = ["Organisation: Dorfbox", "ORG: eine kleine box", "Mailer: Foo 1.2", "X-Q.V: 1", "EMP: anna@one.zer"]
+WRITERS_FIRST = ["Organisation: Dorfbox", "ORG: eine kleine box", "Mailer: Foo 1.2", "X-Q.V: 1", "EMP: anna@one.zer",
+                 "WEB: www.b.de", "TEMP: 20", "Charset: IBM437"]
 
 
 @pytest.mark.parametrize("shape", SOUND_SHAPES)

@@ -467,6 +467,11 @@ bool HasControl(std::string_view text) {
     return std::ranges::any_of(text.substr(at), IsControl);
 }
 
+bool Bfx_LandsInsideName(std::string_view front, std::string_view name) {
+    if (name.empty() || name.front() < 'A' || name.front() > 'Z') return !IsFormatName(name);
+    return !IsFormatName(name) && FormatNameAtEnd(std::string(front).append(name)) > name.size();
+}
+
 bool Bfx_CutsName(std::string_view front, std::string_view name) {
     if (name.empty() || name.front() < 'A' || name.front() > 'Z') return !IsFormatName(name);
     if (DashJoins(front)) return true;

@@ -73,7 +73,7 @@ private:
         const std::string& first = header.lines.front().text;
         std::string front;
         source_.AppendTo(front, {std::max<std::int64_t>(header.place.begin - kLongestName, 0), header.place.begin});
-        return Bfx_CutsName(front, std::string_view(first).substr(0, first.find(':')));
+        return Bfx_LandsInsideName(front, std::string_view(first).substr(0, first.find(':')));
     }
 
     void Resynchronise(const BfxHeader* current) {
