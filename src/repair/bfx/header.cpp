@@ -473,15 +473,13 @@ bool Bfx_LandsInsideName(std::string_view front, std::string_view name) {
 }
 
 bool Bfx_CutsName(std::string_view front, std::string_view name) {
-    if (name.empty() || name.front() < 'A' || name.front() > 'Z') return !IsFormatName(name);
+    if (Bfx_LandsInsideName(front, name)) return true;
+    if (name.empty() || name.front() < 'A' || name.front() > 'Z') return false;
     if (DashJoins(front)) return true;
     if (IsFormatName(name)) return false;
     // A byte or two of a body in front of one of the format's names, where a length lands a little early ("HEMP").
-    if (const std::size_t known = FormatNameAtEnd(name);
-        known > 0 && name.size() - known <= 2 && name.substr(0, name.size() - known).find('-') == std::string::npos) {
-        return true;
-    }
-    return FormatNameAtEnd(std::string(front).append(name)) > name.size();
+    const std::size_t known = FormatNameAtEnd(name);
+    return known > 0 && name.size() - known <= 2 && name.substr(0, name.size() - known).find('-') == std::string::npos;
 }
 
 std::optional<std::int32_t> ReadNumber(std::string_view text) {

@@ -39,7 +39,8 @@ private:
             return true;
         }
         if (expected >= 0 && expected < source_.size() &&
-            Bfx_ReadHeader(source_, expected, kMandatoryKinds.size(), next) && !CutsName(next) && !RunsTogether(next)) {
+            Bfx_ReadHeader(source_, expected, kMandatoryKinds.size(), next) && !LandsInsideName(next) &&
+            !RunsTogether(next)) {
             next.whole = true;
             return true;
         }
@@ -69,7 +70,7 @@ private:
         return false;
     }
 
-    bool CutsName(const BfxHeader& header) {
+    bool LandsInsideName(const BfxHeader& header) {
         const std::string& first = header.lines.front().text;
         std::string front;
         source_.AppendTo(front, {std::max<std::int64_t>(header.place.begin - kLongestName, 0), header.place.begin});
