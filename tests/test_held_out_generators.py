@@ -1,12 +1,12 @@
 """The buffer generators written apart from the repairs (the third, the fourth that the repairs' final figures are
-measured on, and the fifth of sound call buffers only): their sound buffers are sound by the formats and read back as
-their messages, their damage touches what it says it touches, and tolvarn copies the fifth's unchanged."""
+measured on, and the fifth of sound buffers only): their sound buffers are sound by the formats and read back as
+their messages, their damage touches what it says it touches, and bfx and tolvarn copy the fifth's unchanged."""
 
 import re
 
 import pytest
 
-from tests.harness import ncfifth, ncfourth, ncthird, zcfourth, zcthird
+from tests.harness import ncfifth, ncfourth, ncthird, zcfifth, zcfourth, zcthird
 from tests.harness.repairmeasure import measure
 
 SEEDS = range(150)
@@ -21,9 +21,11 @@ def _zconnect_sound(header):
     assert all(b":" in line and not re.search(rb"[\x00-\x08\x0a-\x1f]", line) for line in lines)
     assert all(name in names for name in MANDATORY)
     assert all(names.count(name) == 1 for name in SINGLE if name in names)
-    emp = [line.partition(b":")[2].strip() for line, name in zip(lines, names) if name == b"EMP"]
+    values = [(name, line.partition(b":")[2].strip()) for line, name in zip(lines, names)]
+    emp = [value for name, value in values if name == b"EMP"]
     private, area = any(b"@" in value for value in emp), any(b"@" not in value for value in emp)
-    assert private or not {b"EB", b"CRYPT", b"TRACE", b"PRIO"} & set(names)
+    assert private or not {b"EB", b"CRYPT", b"TRACE"} & set(names)
+    assert private or all(value == b"0" for name, value in values if name == b"PRIO")  # area mail keeps PRIO 0
     assert area or b"DISKUSSION-IN" not in names
 
 
@@ -102,4 +104,28 @@ def test_tolvarn_copies_the_fifth_sets_sound_buffers_unchanged():
             assert kind in (b"T", b"B") and int(length) == item.end - item.body > 0
     assert any(re.search(rb"[\x8e\x99\x9a]", ncfifth.sample(seed, "sound").sound) for seed in range(40))
     seen = measure("tolvarn", "sound", 200, processes=4, which="fifth")
+    assert (seen["changed"], seen["failed"]) == ([], [])
+
+
+def test_bfx_copies_the_fifth_sets_sound_buffers_unchanged():
+    # Sound ZConnect buffers as writers make them: each reads back by the format as its messages; some end a body
+    # in a quoted EMP line or begin the next header with a writer's own line behind a body ending in CR LF, so that
+    # a length lands exactly on a header behind text that reads like one. bfx copies every one byte for byte
+    # without a report.
+    quoted_emp = own_first = False
+    for seed in range(400):
+        made = zcfifth.sample(seed, "sound")
+        assert made.data == made.sound
+        assert [data for data, _, _ in zcfifth.read(made.sound)] == \
+            [made.message(index) for index in range(len(made.messages))]
+        for index, item in enumerate(made.messages):
+            header = made.sound[item.start:item.body].removesuffix(b"\r\n\r\n")
+            _zconnect_sound(header)
+            assert int(made.sound[slice(*item.length)]) == item.end - item.body
+            body = made.sound[item.body:item.end]
+            quoted_emp |= re.search(rb"\r\n(> ?| )(EMP|emp): [^\r\n]+(\r\n)?\Z", body) is not None
+            own_first |= index > 0 and made.sound[item.start - 2:item.start] == b"\r\n" and \
+                header.partition(b":")[0].decode() in zcfifth.OWN
+    assert quoted_emp and own_first
+    seen = measure("bfx", "sound", 200, processes=4, which="fifth")
     assert (seen["changed"], seen["failed"]) == ([], [])

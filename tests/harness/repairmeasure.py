@@ -5,8 +5,8 @@ apart from the first and from the repairs, from the formats alone, to measure on
 third, harness/zcthird.py and ncthird.py (texts in thirdtext.py, damage in thirddamage.py), was written the same
 way, apart from both; the fourth, harness/zcfourth.py and ncfourth.py (texts in fourthtext.py, damage in
 fourthdamage.py), was written apart from the other three and from the repairs, from the formats alone, and is held
-out for the final figures. The fifth, harness/ncfifth.py, makes sound call buffers only, written from the format
-alone to hold what real callers write.
+out for the final figures. The fifth, harness/zcfifth.py and ncfifth.py, makes sound buffers only, written from the
+formats alone to hold what real writers and callers write; the repairs were mended on it, so it guards them.
 
     /usr/bin/python3 -m tests.harness.repairmeasure --tool bfx --kind delete --count 2000
     /usr/bin/python3 -m tests.harness.repairmeasure --tool tolvarn --kind all --count 2000 --sound 2000
@@ -16,6 +16,7 @@ alone to hold what real callers write.
     /usr/bin/python3 -m tests.harness.repairmeasure --set third --tool tolvarn --kind all --count 2000 --sound 2000 -j 4
     /usr/bin/python3 -m tests.harness.repairmeasure --set fourth --tool bfx --kind all --count 2000 --sound 10000
     /usr/bin/python3 -m tests.harness.repairmeasure --set fourth --tool tolvarn --kind all --count 2000 --sound 4000
+    /usr/bin/python3 -m tests.harness.repairmeasure --set fifth --tool bfx --kind sound --count 16000 -j 4
     /usr/bin/python3 -m tests.harness.repairmeasure --set fifth --tool tolvarn --kind sound --count 3000
 
 The programs are taken from the build folder (VLM_BUILD, default build); REPAIRMEASURE_SEEDS=1 lists the seeds
@@ -51,7 +52,7 @@ from collections import Counter
 from multiprocessing import Pool
 from pathlib import Path
 
-from . import ncfifth, ncfourth, ncmail, ncpost, ncthird, zcfourth, zcmail, zcpost, zcthird
+from . import ncfifth, ncfourth, ncmail, ncpost, ncthird, zcfifth, zcfourth, zcmail, zcpost, zcthird
 from .mailtext import BASE_KINDS
 from .programs import BIN, environment
 
@@ -63,7 +64,7 @@ SETS = {"first": {"bfx": (zcmail, BASE_KINDS + ("mixed",)), "tolvarn": (ncmail, 
         "third": {"bfx": (zcthird, zcthird.KINDS + ("mixed",)), "tolvarn": (ncthird, ncthird.KINDS + ("mixed",))},
         "fourth": {"bfx": (zcfourth, zcfourth.KINDS + ("mixed",)),
                    "tolvarn": (ncfourth, ncfourth.KINDS + ("mixed",))},
-        "fifth": {"tolvarn": (ncfifth, ncfifth.KINDS)}}
+        "fifth": {"bfx": (zcfifth, zcfifth.KINDS), "tolvarn": (ncfifth, ncfifth.KINDS)}}
 TOOLS = SETS["first"]
 
 
