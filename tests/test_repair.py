@@ -84,6 +84,10 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
     (LOST_LF_TOO + HANS, [], HANS, LOST_LF_TOO),
     *[(ending + HANS, [], ending + HANS, b"") for ending in (PLUS_ONE, LAST_B, LONE_CRS, ONE_CR_LAST_A)],
     *[(end + to, [], end + to, b"") for end in (TEL, EMP_END, ZONE) for to in (HANS, AREA)],
+    # A text that gained a stray CR in front of its last line "+1": its length lands on the "1", which with the area
+    # name behind passes the check but is no address. Digits in front of an area's slash are the text's.
+    (call_message(5, body=b"Hallo\r\n\r+1", length=9) + AREA, [],
+     call_message(5, body=b"Hallo\r\n\r+", length=9) + AREA, b"1"),
     # A text that gained such an end, whose length lands on it at the start of its line: the recipient read there holds
     # a colon, and the message behind is found.
     *[(EMP_END.replace(b"\r\n11\r\n", b"\r\n7\r\n") + to, [], call_message(5, body=b"Hallo\r\n") + to, b"EMP:")
@@ -112,7 +116,7 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
        B.replace(b"\r\n33\r\n", b"\r\n33%s\r\n" % junk)) for junk in (b" Pa", b"\x1a\x1a", b"^4\xfd")],
     *[(A + call_message(5, length=length) + B, [], A + call_message(5, length=length) + B, b"")
       for length in (" 33", "33 ")],
-], ids=range(41))
+], ids=range(42))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 
@@ -277,10 +281,12 @@ def test_tolvarn_reads_no_recipient_late_where_its_front_is_glued_to_the_text(tm
 
 @pytest.mark.parametrize("end, to", [(b"MfG", "HANS@BIONIC.ZER"), (b"AT&T", "HANS@BOX.ZER"), (b"iX", "JM@BOX.ZER"),
                                      (b"bis baldH", "ANS@BIONIC.ZER"), (b"Tel. 0221", "4711_X@BOX.ZER"),
-                                     (b"+", "1ANNA@BOX.ZER")])
+                                     (b"+", "1ANNA@BOX.ZER"), (b"Gruss", "HANS#MEIER@BOX.ZER"),
+                                     (b"Ende\x1a", "HANS#MEIER@BOX.ZER")])
 def test_tolvarn_reads_a_recipient_glued_to_a_word_of_the_text_where_the_length_lands(tmp_path, end, to):
     # A word of a text may end in capitals behind a small letter or a sign, and a user's name may begin with digits:
-    # a recipient glued to the text is sound, where the buffer holds no other reading of it.
+    # a recipient glued to the text is sound, where the buffer holds no other reading of it, also one that passes the
+    # check but is no address.
     buffer = call_message(5, body=b"Hallo\r\n" + end) + call_message(7, to=to)
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
@@ -304,10 +310,10 @@ def test_tolvarn_reads_no_recipient_early_where_digits_of_the_text_cling_to_it(t
 
 
 @pytest.mark.parametrize("to", ["O'BRIEN@BOX.ZER", "/Z-NETZ/ALT/TEST", "HANS\tMEIER@BOX.ZER"])
-@pytest.mark.parametrize("end", [b"\r\n", b"\r\n\x1a"])
+@pytest.mark.parametrize("end", [b"\r\n", b"\r\n\x1a", b"Welt\r"], ids=["crlf", "crlf-ctrl-z", "cr"])
 def test_tolvarn_reads_a_recipient_that_begins_its_line_where_the_length_lands(tmp_path, to, end):
-    # Behind a body that ends its line, the header where the length lands is the next message, also one whose recipient
-    # passes the check but is no address.
+    # Behind a body that ends its line, with a lone CR too, the header where the length lands is the next message, also
+    # one whose recipient passes the check but is no address.
     messages = [call_message(1, body=b"Hallo\r\n" + end), call_message(2, to=to), call_message(3, to="YOU@BOX.ZER")]
     (tmp_path / "in").write_bytes(b"".join(messages))
     for switches in ([], ["-Aj"], ["-Mj"], ["-P"]):

@@ -441,7 +441,17 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     first.place.begin = runBegin;
     FitRecipient(whole, known, false, lineStart);
     if (!whole.HasWellFormedRecipient()) return true;
-    if (!wellFormed) return whole.start() == start;
+    // A reading that is no address ran late where the address bytes in front make one with it. Behind a text, one that
+    // begins as a word does, behind a byte that no address holds, and that a cut of its own front behind another such
+    // byte makes an address of, holds such bytes, as the check lets a recipient hold; but the bytes cut are the
+    // text's, and the length landed early, where they hold the Ctrl-Z that ends a text, or where the reading is an
+    // area name or an address behind text, as above. A binary body ends in any bytes, and address bytes in front of an
+    // area's slash are a text's digits or a number's.
+    if (!wellFormed) {
+        return whole.start() == start ||
+               (text && runBegin == start && whole.start() > start && IsOutsideAddress(source.At(whole.start() - 1)) &&
+                recipient.find('\x1A') == kNowhere && !ReadBehindText(recipient));
+    }
     if (whole.start() >= start) return true;
     // A name glued to a colon or the Ctrl-Z that ends the text in front is the recipient that the length ran into. A
     // text that lost line feeds has as many stray CRs as its length runs late, into a recipient that began its line.
