@@ -59,6 +59,7 @@ EMP_END = call_message(5, body=b"Hallo\r\nEMP:")  # a text that ends in a name a
 ZONE = call_message(5, body=b"Hallo\r\nEDA: 19971009172335W+2")  # ... or in digits and signs behind a capital
 LONG_ID = call_message(10**16)
 SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
+WAGNER = call_message(13, to="K_WAGNER@BOX.ZER")
 
 
 @pytest.mark.parametrize("buffer, switches, kept, dropped", [
@@ -88,6 +89,10 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
     # name behind passes the check but is no address. Digits in front of an area's slash are the text's.
     (call_message(5, body=b"Hallo\r\n\r+1", length=9) + AREA, [],
      call_message(5, body=b"Hallo\r\n\r+", length=9) + AREA, b"1"),
+    # A text that lost a byte: its length lands on the sign inside the name behind, where the name's first bytes run on
+    # in front of it. A recipient glued to a text begins as a word does.
+    (call_message(5, body=b"Hallo\r\nGruss", length=13) + WAGNER, [], WAGNER,
+     call_message(5, body=b"Hallo\r\nGruss", length=13)),
     # A text that gained such an end, whose length lands on it at the start of its line: the recipient read there holds
     # a colon, and the message behind is found.
     *[(EMP_END.replace(b"\r\n11\r\n", b"\r\n7\r\n") + to, [], call_message(5, body=b"Hallo\r\n") + to, b"EMP:")
@@ -116,7 +121,7 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
        B.replace(b"\r\n33\r\n", b"\r\n33%s\r\n" % junk)) for junk in (b" Pa", b"\x1a\x1a", b"^4\xfd")],
     *[(A + call_message(5, length=length) + B, [], A + call_message(5, length=length) + B, b"")
       for length in (" 33", "33 ")],
-], ids=range(42))
+], ids=range(43))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 
@@ -282,22 +287,23 @@ def test_tolvarn_reads_no_recipient_late_where_its_front_is_glued_to_the_text(tm
 @pytest.mark.parametrize("end, to", [(b"MfG", "HANS@BIONIC.ZER"), (b"AT&T", "HANS@BOX.ZER"), (b"iX", "JM@BOX.ZER"),
                                      (b"bis baldH", "ANS@BIONIC.ZER"), (b"Tel. 0221", "4711_X@BOX.ZER"),
                                      (b"+", "1ANNA@BOX.ZER"), (b"Gruss", "HANS#MEIER@BOX.ZER"),
-                                     (b"Ende\x1a", "HANS#MEIER@BOX.ZER")])
+                                     (b"Ende\x1a", "HANS#MEIER@BOX.ZER"), (b"Gruss", "_Q@BOX.ZER"),
+                                     (b"bis bald", "-4711.X@BOX.ZER")])
 def test_tolvarn_reads_a_recipient_glued_to_a_word_of_the_text_where_the_length_lands(tmp_path, end, to):
-    # A word of a text may end in capitals behind a small letter or a sign, and a user's name may begin with digits:
-    # a recipient glued to the text is sound, where the buffer holds no other reading of it, also one that passes the
-    # check but is no address.
+    # A word of a text may end in capitals behind a small letter or a sign, and a user's name may begin with digits or
+    # signs of an address: a recipient glued to the text is sound, where the buffer holds no other reading of it, also
+    # one that passes the check but is no address.
     buffer = call_message(5, body=b"Hallo\r\n" + end) + call_message(7, to=to)
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
 
 @pytest.mark.parametrize("end, to, gained", [
     (b"Gruss 4711", "HANS@BIONIC.ZER", 1), (b"Gruss 4711", "HANS@BIONIC.ZER", 3), (b"+1", "ANNA@BOX.ZER", 1),
-    (b"Gruss 4711", "/Z-NETZ/ALT/TEST", 2)])
-def test_tolvarn_reads_no_recipient_early_where_digits_of_the_text_cling_to_it(tmp_path, end, to, gained):
+    (b"Gruss 4711", "/Z-NETZ/ALT/TEST", 2), (b"Gruss --", "HANS@BIONIC.ZER", 2), (b"Gruss ._.", "ANNA@BOX.ZER", 3)])
+def test_tolvarn_reads_no_recipient_early_where_digits_or_signs_of_the_text_cling_to_it(tmp_path, end, to, gained):
     # A recipient begins with a user's name or an area's slash. Where a body that gained bytes lets its length land in
-    # the digits that end the text, what is read there is damage, reported, and the message behind keeps its
-    # recipient; where the length lands right behind the digits, both are sound.
+    # the digits or signs that end the text, in front of an address that the buffer holds, what is read there is damage,
+    # reported, and the message behind keeps its recipient; where the length lands right behind them, both are sound.
     others = call_message(1, to=to) + call_message(2, to=to)
     body = b"Hallo\r\n" + end
     behind = call_message(7, to=to)

@@ -387,11 +387,15 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
                            !ReadBehindText(header.lines[CallHeader::kRecipient].text))) {
         return true;
     }
-    // A recipient begins with a user's name or an area's slash: one read with signs or a Ctrl-Z of the text in front
-    // was read where the length landed early. A user's name may begin with digits ("4711_X@BOX.ZER"): one read so
-    // was, where the buffer holds the address behind them elsewhere and not the reading.
+    // A recipient begins with a user's name or an area's slash: one read with a byte that no address holds in front,
+    // as the Ctrl-Z that ends a text, was read where the length landed early. A user's name may begin with digits or
+    // signs of an address ("4711_X@BOX.ZER", "_Q@BOX.ZER"): one read so was, where the buffer holds the address behind
+    // them elsewhere and not the reading, and one read with signs, where address bytes run on in front of them: glued
+    // to a text, a recipient begins as a word does, and a length that ran late lands on a sign inside a name.
     const std::string_view recipient = header.lines[CallHeader::kRecipient].text;
-    if (ReadEarly(recipient) && (!IsDigit(recipient.front()) || HeldInstead(known, recipient, NameOf(recipient)))) {
+    const bool runsOn = !IsOutsideAddress(source.At(start - 1));
+    if (ReadEarly(recipient) && (IsOutsideAddress(recipient.front()) || (!IsDigit(recipient.front()) && runsOn) ||
+                                 HeldInstead(known, recipient, NameOf(recipient)))) {
         return false;
     }
     // The address bytes in front of it in its line.
