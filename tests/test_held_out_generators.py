@@ -1,13 +1,14 @@
 """The buffer generators written apart from the repairs (the third, the fourth that the repairs' final figures are
-measured on, and the fifth of sound buffers only): their sound buffers are sound by the formats and read back as
-their messages, their damage touches what it says it touches, and bfx and tolvarn copy the fifth's unchanged."""
+measured on, and the fifth and sixth of sound buffers only): their sound buffers are sound by the formats and read
+back as their messages, their damage touches what it says it touches, bfx and tolvarn copy the fifth's unchanged, and
+tolvarn nearly all of the sixth's."""
 
 import re
 
 import pytest
 
-from tests.harness import ncfifth, ncfourth, ncthird, zcfifth, zcfourth, zcthird
-from tests.harness.repairmeasure import measure
+from tests.harness import ncfifth, ncfourth, ncsixth, ncthird, zcfifth, zcfourth, zcthird
+from tests.harness.repairmeasure import measure, plain_messages
 
 SEEDS = range(150)
 MANDATORY = (b"LEN", b"ABS", b"BET", b"EDA", b"EMP", b"MID", b"ROT")
@@ -129,3 +130,19 @@ def test_bfx_copies_the_fifth_sets_sound_buffers_unchanged():
     assert quoted_emp and own_first
     seen = measure("bfx", "sound", 200, processes=4, which="fifth")
     assert (seen["changed"], seen["failed"]) == ([], [])
+
+
+def test_tolvarn_copies_the_sixth_sets_sound_buffers_unchanged():
+    # Sound call buffers of every shape that the format allows read back strictly, by the format, as their messages,
+    # among them recipients that are no address glued to a text in front or behind one that ends in a lone CR. tolvarn
+    # copies all but about 1 in 20 byte for byte without a report: not a text or binary whose last address bytes run
+    # on into the next recipient, as the bytes read where damage made a length run late or land early do, nor a
+    # recipient that is no address glued to a binary (README).
+    made = [ncsixth.sample(seed, "sound") for seed in range(60)]
+    for one in made:
+        assert plain_messages("tolvarn", one.sound) == [one.message(index) for index in range(len(one.messages))]
+    glued = [one.sound[item.start - 1:item.start + 24] for one in made for item in one.messages[1:]]
+    assert any(re.match(rb"[^\r\n\x1a][A-Z0-9\x8e\x99\x9a]*[^-A-Z0-9_.@/!%+'\x8e\x99\x9a\r\n]", end) for end in glued)
+    assert any(re.match(rb"\r[^\n]", end) for end in glued)
+    seen = measure("tolvarn", "sound", 400, processes=4, which="sixth")
+    assert not seen["failed"] and len(seen["changed"]) <= 20, seen["changed"]

@@ -6,7 +6,8 @@ third, harness/zcthird.py and ncthird.py (texts in thirdtext.py, damage in third
 way, apart from both; the fourth, harness/zcfourth.py and ncfourth.py (texts in fourthtext.py, damage in
 fourthdamage.py), was written apart from the other three and from the repairs, from the formats alone, and is held
 out for the final figures. The fifth, harness/zcfifth.py and ncfifth.py, makes sound buffers only, written from the
-formats alone to hold what real writers and callers write; the repairs were mended on it, so it guards them.
+formats alone to hold what real writers and callers write; the repairs were mended on it, so it guards them. The
+sixth, harness/ncsixth.py, written apart from it, makes sound call buffers of every shape that the format allows.
 
     /usr/bin/python3 -m tests.harness.repairmeasure --tool bfx --kind delete --count 2000
     /usr/bin/python3 -m tests.harness.repairmeasure --tool tolvarn --kind all --count 2000 --sound 2000
@@ -18,6 +19,7 @@ formats alone to hold what real writers and callers write; the repairs were mend
     /usr/bin/python3 -m tests.harness.repairmeasure --set fourth --tool tolvarn --kind all --count 2000 --sound 4000
     /usr/bin/python3 -m tests.harness.repairmeasure --set fifth --tool bfx --kind sound --count 16000 -j 4
     /usr/bin/python3 -m tests.harness.repairmeasure --set fifth --tool tolvarn --kind sound --count 3000
+    /usr/bin/python3 -m tests.harness.repairmeasure --set sixth --tool tolvarn --kind sound --count 10000
 
 The programs are taken from the build folder (VLM_BUILD, default build); REPAIRMEASURE_SEEDS=1 lists the seeds
 behind each figure, and --show SEED writes one buffer and prints its damage and judgement.
@@ -52,7 +54,7 @@ from collections import Counter
 from multiprocessing import Pool
 from pathlib import Path
 
-from . import ncfifth, ncfourth, ncmail, ncpost, ncthird, zcfifth, zcfourth, zcmail, zcpost, zcthird
+from . import ncfifth, ncfourth, ncmail, ncpost, ncsixth, ncthird, zcfifth, zcfourth, zcmail, zcpost, zcthird
 from .mailtext import BASE_KINDS
 from .programs import BIN, environment
 
@@ -64,7 +66,8 @@ SETS = {"first": {"bfx": (zcmail, BASE_KINDS + ("mixed",)), "tolvarn": (ncmail, 
         "third": {"bfx": (zcthird, zcthird.KINDS + ("mixed",)), "tolvarn": (ncthird, ncthird.KINDS + ("mixed",))},
         "fourth": {"bfx": (zcfourth, zcfourth.KINDS + ("mixed",)),
                    "tolvarn": (ncfourth, ncfourth.KINDS + ("mixed",))},
-        "fifth": {"bfx": (zcfifth, zcfifth.KINDS), "tolvarn": (ncfifth, ncfifth.KINDS)}}
+        "fifth": {"bfx": (zcfifth, zcfifth.KINDS), "tolvarn": (ncfifth, ncfifth.KINDS)},
+        "sixth": {"tolvarn": (ncsixth, ncsixth.KINDS)}}
 TOOLS = SETS["first"]
 
 
