@@ -496,6 +496,16 @@ def test_bfx_leaves_a_quoted_recipient_to_the_text(tmp_path, wrong):
     assert (tmp_path / "out").read_bytes() == M(1, body=body) + M(2) + M(3)
 
 
+@pytest.mark.parametrize("wrong", [5, -3])
+def test_bfx_gives_no_header_a_quoted_line_that_its_type_does_not_allow(tmp_path, wrong):
+    # A's length is a few bytes off, and its text ends in a quoted area line; B is personal mail, which holds none.
+    body = b"Hallo\r\nDISKUSSION-IN: /X\r\n"
+    b = M(2, EMP="hans@box.zer")
+    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + wrong) + b + M(3))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes() == M(1, body=body) + b + M(3)
+
+
 def test_bfx_trusts_a_right_length_on_a_header_whose_first_line_is_unreadable(tmp_path):
     # B's first line, one of two recipients', was overwritten; A's length lands on it, and A's text quotes a sender.
     a = M(1, body=b"Hallo\r\nABS: quoted@box.zer\r\n")

@@ -55,6 +55,7 @@ struct Named {
     bool text = false;                   // no name and no damage: a body's line, as no header holds one
     bool word = false;                   // no name, and name characters only: it may be the front of one
     bool glued = false;                  // one of the format's names and its colon stand inside: two lines in one
+    int mailType = 0;                    // of a recipient line: personal or area mail
     std::optional<std::int32_t> length;  // of a LEN line
 };
 
@@ -77,6 +78,8 @@ void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, N
     line.wellNamed = !name.empty() && IsLetter(name.front()) && std::ranges::all_of(name, IsNameCharacter);
     line.writerForm = IsHeaderColon(text, colon, [&] { return IsFormatName(name); });
     if (line.kind == Kind::Length) line.length = LenientNumber(text.substr(colon + 1));
+    if (line.kind == Kind::Recipient)
+        line.mailType = text.find('@', colon) == std::string_view::npos ? kAreaMail : kPersonalMail;
 }
 
 // Where a name may begin inside the line, to which the end of a body clings ("see:ABS: ...", "EMP: /A/BEDA: ...",
@@ -187,9 +190,11 @@ struct Tally {
     int text = 0;    // lines of a body
     std::optional<std::int32_t> length;
     bool hasLength = false;
+    std::array<int, kAnyMail + 1> recipients{};  // by the type of mail they make
 
     void Add(const Named& line, int step) {
         const auto kind = static_cast<std::size_t>(line.kind);
+        recipients[static_cast<std::size_t>(line.mailType)] += step;
         if (line.named) {
             const bool single = !Describe(line.kind).mayRepeat;
             repeats -= single && counts[kind] > 1;
@@ -198,6 +203,15 @@ struct Tally {
         }
         faults += step * (!line.named || !line.wellNamed || line.damaged || line.glued);
         text += step * line.text;
+    }
+    // Whether the message's type, as its recipients make it, allows every kind of line it holds.
+    bool Allowed() const {
+        const int type =
+            (recipients[kPersonalMail] > 0 ? kPersonalMail : 0) | (recipients[kAreaMail] > 0 ? kAreaMail : 0);
+        for (std::size_t kind = 0; kind < counts.size(); ++kind) {
+            if (counts[kind] > 0 && (kHeaderKinds[kind].allowedIn & (type == 0 ? kAreaMail : type)) == 0) return false;
+        }
+        return true;
     }
     std::size_t Mandatory() const {
         return std::ranges::count_if(kMandatoryKinds,
@@ -442,7 +456,7 @@ private:
 
     static bool IsWhole(const Named& first, const Tally& tally, std::optional<std::int32_t> length) {
         return tally.repeats == 0 && tally.faults == 0 && first.writerForm && tally.hasLength && length &&
-               tally.Mandatory() >= kWholeMandatory;
+               tally.Mandatory() >= kWholeMandatory && tally.Allowed();
     }
 
     // True for a whole one.
