@@ -226,6 +226,15 @@ def test_tolvarn_finds_a_recipient_that_begins_its_line_whole(tmp_path, to, shor
     assert tolvarn(tmp_path, others + spoilt + behind) == (others + behind, spoilt)
 
 
+@pytest.mark.parametrize("body, kind", [(b"B+1", "T"), (b"MfG", "T"), (b"\x01\xfeA", "B")])
+def test_tolvarn_reads_a_length_line_that_lost_its_cr_to_its_lf(tmp_path, body, kind):
+    # The length line then runs on into the body, and, where the body holds no CR, into the recipient behind: the
+    # number in front of the LF, counted from behind it, says where that recipient begins.
+    spoilt = call_message(5, body=body, kind=kind).replace(b"\r\n3\r\n", b"\r\n3\n")
+    behind = call_message(7, to="UWE@BOX.ZER")
+    assert tolvarn(tmp_path, A + spoilt + behind + B) == (A + behind + B, spoilt)
+
+
 @pytest.mark.parametrize("to", ["HANS@BIONIC.ZER", "/Z-NETZ/ALT/TEST"])
 def test_tolvarn_keeps_a_message_whose_length_lands_on_a_damaged_header_that_begins_its_line(tmp_path, to):
     # The header behind lost all but its recipient and the front of its subject: the message in front, whose length

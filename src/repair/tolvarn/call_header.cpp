@@ -512,10 +512,16 @@ std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset, s
     CallLine line;
     for (std::size_t read = 0; read < kMostDamagedLines; ++read, offset = line.next) {
         if (!ReadLine(source, offset, line)) return std::nullopt;
-        if (read + 1 < kFewestDamagedLines || !IsDigits(line.text)) continue;
-        const std::int64_t end = line.next + ValueOf(line.text);
-        if (end > line.next && end <= source.size() && (end >= trailer || IsSoundHeaderAt(source, end))) {
-            return Stretch{line.next, end};
+        if (read + 1 < kFewestDamagedLines) continue;
+        // A length line that lost its CR ends at its LF, and the body begins behind that.
+        const std::size_t digits = std::min(line.text.find_first_not_of("0123456789"), line.text.size());
+        const bool lostCr = digits > 0 && digits < line.text.size() && line.text[digits] == '\n' &&
+                            std::ssize(line.text) == line.place.end - line.place.begin;
+        if (!lostCr && !IsDigits(line.text)) continue;
+        const std::int64_t body = lostCr ? line.place.begin + static_cast<std::int64_t>(digits) + 1 : line.next;
+        const std::int64_t end = body + ValueOf(std::string_view(line.text).substr(0, digits));
+        if (end > body && end <= source.size() && (end >= trailer || IsSoundHeaderAt(source, end))) {
+            return Stretch{body, end};
         }
     }
     return std::nullopt;

@@ -108,7 +108,8 @@ void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader&
 
 // Where the body of a damaged message that begins at `offset` begins and ends: its header is one of
 // two to ten lines whose last is a length that lands exactly on a sound header or on the end of the
-// buffer, anywhere in the line ends and Ctrl-Z from `trailer` on that end the file.
+// buffer, anywhere in the line ends and Ctrl-Z from `trailer` on that end the file. A length line
+// that lost its CR ends at its LF.
 [[nodiscard]] std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset, std::int64_t trailer);
 
 // Whether the fourth line from `offset` on is a date, as that of a header, or a recipient begins
