@@ -18,8 +18,9 @@ struct Places {
 
 // A header ends at its empty line; it may begin at any line of the named lines in front of that, or inside the first
 // of them at a name to which the end of a body clings ("see:ABS: ..."), or where the length in front points or a whole
-// header's own length lands, where it ends in front of the first line that is no header's if it runs on into one. Each such reading with most of the
-// mandatory kinds is a place, whole or damaged, from `from` on up to the end of the stretch.
+// header's own length lands, where it ends in front of the first line that is no header's if it runs on into one.
+// Each such reading with most of the mandatory kinds is a place, whole or damaged, from `from` on up to the end of the
+// stretch.
 Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed);
 
 }  // namespace vlm::repair
