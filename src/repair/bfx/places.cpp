@@ -204,12 +204,13 @@ struct Tally {
         faults += step * (!line.named || !line.wellNamed || line.damaged || line.glued);
         text += step * line.text;
     }
-    // Whether the message's type, as its recipients make it, allows every kind of line it holds.
+    // Whether the type of mail that its recipients make, as the checks take it (a header without any is area mail),
+    // allows every kind of line it holds.
     bool Allowed() const {
-        const int type =
-            (recipients[kPersonalMail] > 0 ? kPersonalMail : 0) | (recipients[kAreaMail] > 0 ? kAreaMail : 0);
+        int type = (recipients[kPersonalMail] > 0 ? kPersonalMail : 0) | (recipients[kAreaMail] > 0 ? kAreaMail : 0);
+        if (type == 0) type = kAreaMail;
         for (std::size_t kind = 0; kind < counts.size(); ++kind) {
-            if (counts[kind] > 0 && (kHeaderKinds[kind].allowedIn & (type == 0 ? kAreaMail : type)) == 0) return false;
+            if (counts[kind] > 0 && (kHeaderKinds[kind].allowedIn & type) == 0) return false;
         }
         return true;
     }

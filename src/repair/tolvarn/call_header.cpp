@@ -445,16 +445,16 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     first.place.begin = runBegin;
     FitRecipient(whole, known, false, lineStart);
     if (!whole.HasWellFormedRecipient()) return true;
-    // A reading that is no address ran late where the address bytes in front make one with it. Behind a text, one that
-    // begins as a word does, behind a byte that no address holds, and that a cut of its own front behind another such
-    // byte makes an address of, holds such bytes, as the check lets a recipient hold; but the bytes cut are the
-    // text's, and the length landed early, where they hold the Ctrl-Z that ends a text, or where the reading is an
-    // area name or an address behind text, as above. A binary body ends in any bytes, and address bytes in front of an
-    // area's slash are a text's digits or a number's.
+    // A reading that is no address ran late where the address bytes in front make one with it. But the check lets a
+    // recipient hold bytes that no address holds ("HANS#MEIER@BOX.ZER"): behind a text, one with no address bytes in
+    // front, as a word begins, whose own front cut off behind such a byte leaves an address, stands as it is; unless a
+    // Ctrl-Z that ends a text lies in it, or it reads as bytes of a text, as above. A binary ends in any bytes: there
+    // what a length lands on must be an address.
     if (!wellFormed) {
-        return whole.start() == start ||
-               (text && runBegin == start && whole.start() > start && IsOutsideAddress(source.At(whole.start() - 1)) &&
-                recipient.find('\x1A') == kNowhere && !ReadBehindText(recipient));
+        const bool beginsAsWord = runBegin == start;
+        const bool cutsOwnFront = whole.start() > start && IsOutsideAddress(source.At(whole.start() - 1));
+        return whole.start() == start || (text && beginsAsWord && cutsOwnFront && recipient.find('\x1A') == kNowhere &&
+                                          !ReadBehindText(recipient));
     }
     if (whole.start() >= start) return true;
     // A name glued to a colon or the Ctrl-Z that ends the text in front is the recipient that the length ran into. A
@@ -515,8 +515,8 @@ std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset, s
         if (read + 1 < kFewestDamagedLines) continue;
         // A length line that lost its CR ends at its LF, and the body begins behind that.
         const std::size_t digits = std::min(line.text.find_first_not_of("0123456789"), line.text.size());
-        const bool lostCr = digits > 0 && digits < line.text.size() && line.text[digits] == '\n' &&
-                            std::ssize(line.text) == line.place.end - line.place.begin;
+        const bool heldWhole = std::ssize(line.text) == line.place.end - line.place.begin;
+        const bool lostCr = heldWhole && digits > 0 && digits < line.text.size() && line.text[digits] == '\n';
         if (!lostCr && !IsDigits(line.text)) continue;
         const std::int64_t body = lostCr ? line.place.begin + static_cast<std::int64_t>(digits) + 1 : line.next;
         const std::int64_t end = body + ValueOf(std::string_view(line.text).substr(0, digits));
