@@ -1,13 +1,13 @@
 """The buffer generators written apart from the repairs (the third, the fourth that the repairs' final figures are
-measured on, and the fifth and sixth of sound buffers only): their sound buffers are sound by the formats and read
-back as their messages, their damage touches what it says it touches, bfx and tolvarn copy the fifth's unchanged, and
-tolvarn nearly all of the sixth's."""
+measured on, the fifth and sixth of sound buffers only, and the seventh of damaged length lines): their sound buffers
+are sound by the formats and read back as their messages, their damage touches what it says it touches, bfx and
+tolvarn copy the fifth's unchanged, tolvarn nearly all of the sixth's, and it mends the seventh's."""
 
 import re
 
 import pytest
 
-from tests.harness import ncfifth, ncfourth, ncsixth, ncthird, zcfifth, zcfourth, zcthird
+from tests.harness import ncfifth, ncfourth, ncseventh, ncsixth, ncthird, zcfifth, zcfourth, zcthird
 from tests.harness.repairmeasure import measure, plain_messages
 
 SEEDS = range(150)
@@ -146,3 +146,59 @@ def test_tolvarn_copies_the_sixth_sets_sound_buffers_unchanged():
     assert any(re.match(rb"\r[^\n]", end) for end in glued)
     seen = measure("tolvarn", "sound", 400, processes=4, which="sixth")
     assert not seen["failed"] and len(seen["changed"]) <= 20, seen["changed"]
+
+
+def _less_one_digit(longer, shorter):
+    return any(longer[at:at + 1].isdigit() and longer[:at] + longer[at + 1:] == shorter for at in range(len(longer)))
+
+
+def _one_digit_changed(old, new):
+    changed = [(was, now) for was, now in zip(old, new) if was != now]
+    return len(old) == len(new) and len(changed) == 1 and all(chr(byte).isdigit() for byte in changed[0])
+
+
+LENGTH_DAMAGE = {  # whether damage of each kind of the seventh set made length line `new` (and its end) of `old`
+    "digit+": lambda old, new: _less_one_digit(new, old),
+    "digit-": lambda old, new: _less_one_digit(old, new),
+    "digit": _one_digit_changed,
+    "cr": lambda old, new: new == old[:-2] + b"\n",
+    "lf": lambda old, new: new == old[:-2] + b"\r",
+}
+
+
+def test_seventh_set_damages_one_length_line_and_tolvarn_mends_it():
+    # Sound buffers read back strictly, by the format, as their messages; damage changes the length line of the one
+    # message that it names, by its kind, and nothing else.
+    for seed in range(60):
+        made = ncseventh.sample(seed, "sound")
+        assert made.data == made.sound and made.sound.endswith(made.trailer)
+        assert plain_messages("tolvarn", made.sound) == [made.message(index) for index in range(len(made.messages))]
+        assert [(mid, names) for _, mid, names in ncseventh.read(made.sound)] == \
+            [(item.mid, item.recipients) for item in made.messages]
+        for item in made.messages:
+            _call_sound(made.sound[item.start:item.body - 2])
+            assert re.fullmatch(rb"\d+", made.sound[slice(*item.length)])
+            assert int(made.sound[slice(*item.length)]) == item.end - item.body
+    for kind, damaged in LENGTH_DAMAGE.items():
+        for seed in range(60):
+            made = ncseventh.sample(seed, kind)
+            (hit,) = [index for index, touched in enumerate(made.touched) if touched]
+            item = made.messages[hit]
+            line = made.sound.rindex(b"\r\n", item.start, item.body - 2) + 2
+            (_, at, removed, put), = made.damages
+            assert line <= at and at + removed <= item.body
+            assert made.sound[:at] + put + made.sound[at + removed:] == made.data
+            grown = len(made.data) - len(made.sound)
+            assert damaged(made.sound[line:item.body], made.data[line:item.body + grown]), (kind, seed)
+    # tolvarn copies these sound buffers unchanged. Of 200 damaged buffers a kind, it keeps every untouched message
+    # in all but 26 of the 1000 (a changed digit that still leads to a header, or a length line without its CR, can
+    # leave the format more than one reading) and mixes an untouched message's text into another in 2: the bounds
+    # leave room for noise, not for a length line that sends the reading astray again and again.
+    seen = measure("tolvarn", "sound", 200, processes=4, which="seventh")
+    assert (seen["changed"], seen["failed"]) == ([], [])
+    changed = mixed = 0
+    for kind in ncseventh.KINDS:
+        seen = measure("tolvarn", kind, 200, processes=4, which="seventh")
+        assert not seen["failed"]
+        changed, mixed = changed + len(seen["changed"]), mixed + len(seen["mixed"])
+    assert changed <= 45 and mixed <= 5, (changed, mixed)

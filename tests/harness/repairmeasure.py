@@ -8,6 +8,8 @@ fourthdamage.py), was written apart from the other three and from the repairs, f
 out for the final figures. The fifth, harness/zcfifth.py and ncfifth.py, makes sound buffers only, written from the
 formats alone to hold what real writers and callers write; the repairs were mended on it, so it guards them. The
 sixth, harness/ncsixth.py, written apart from it, makes sound call buffers of every shape that the format allows.
+The seventh, harness/ncseventh.py, written apart from the others, from the format alone, damages one length line of
+a call buffer: a digit more, a digit less, a digit changed, its CR lost or its LF lost.
 
     /usr/bin/python3 -m tests.harness.repairmeasure --tool bfx --kind delete --count 2000
     /usr/bin/python3 -m tests.harness.repairmeasure --tool tolvarn --kind all --count 2000 --sound 2000
@@ -20,6 +22,7 @@ sixth, harness/ncsixth.py, written apart from it, makes sound call buffers of ev
     /usr/bin/python3 -m tests.harness.repairmeasure --set fifth --tool bfx --kind sound --count 16000 -j 4
     /usr/bin/python3 -m tests.harness.repairmeasure --set fifth --tool tolvarn --kind sound --count 3000
     /usr/bin/python3 -m tests.harness.repairmeasure --set sixth --tool tolvarn --kind sound --count 10000
+    /usr/bin/python3 -m tests.harness.repairmeasure --set seventh --tool tolvarn --kind all --count 2000 -j 4
 
 The programs are taken from the build folder (VLM_BUILD, default build); REPAIRMEASURE_SEEDS=1 lists the seeds
 behind each figure, and --show SEED writes one buffer and prints its damage and judgement.
@@ -54,7 +57,7 @@ from collections import Counter
 from multiprocessing import Pool
 from pathlib import Path
 
-from . import ncfifth, ncfourth, ncmail, ncpost, ncsixth, ncthird, zcfifth, zcfourth, zcmail, zcpost, zcthird
+from . import ncfifth, ncfourth, ncmail, ncpost, ncseventh, ncsixth, ncthird, zcfifth, zcfourth, zcmail, zcpost, zcthird
 from .mailtext import BASE_KINDS
 from .programs import BIN, environment
 
@@ -67,7 +70,8 @@ SETS = {"first": {"bfx": (zcmail, BASE_KINDS + ("mixed",)), "tolvarn": (ncmail, 
         "fourth": {"bfx": (zcfourth, zcfourth.KINDS + ("mixed",)),
                    "tolvarn": (ncfourth, ncfourth.KINDS + ("mixed",))},
         "fifth": {"bfx": (zcfifth, zcfifth.KINDS), "tolvarn": (ncfifth, ncfifth.KINDS)},
-        "sixth": {"tolvarn": (ncsixth, ncsixth.KINDS)}}
+        "sixth": {"tolvarn": (ncsixth, ncsixth.KINDS)},
+        "seventh": {"tolvarn": (ncseventh, ncseventh.KINDS)}}
 TOOLS = SETS["first"]
 
 
