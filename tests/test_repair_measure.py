@@ -9,7 +9,7 @@ import pytest
 
 from harness import ncmail, zcmail
 from harness.mailtext import BASE_KINDS
-from harness.repairmeasure import judge, measure, plain_messages
+from harness.repairmeasure import judge, judge_sound, measure, plain_messages
 
 SAMPLE = 100
 # The promise is at most one buffer in 100 changed or unsound, and none with a gained recipient, another message's
@@ -40,8 +40,9 @@ def test_repair_keeps_what_damage_did_not_touch(tool, kind):
 
 @pytest.mark.parametrize("generator", [zcmail, ncmail], ids=["zconnect", "call"])
 def test_the_judge_sees_what_a_repair_does_wrong(generator):
-    """The generated buffers read as sound by the format, and the judge flags a lost message, a recipient
-    taken from another message and text of one message in another."""
+    """The generated buffers read as sound by the format, and the judge flags a sound buffer that the tool changed
+    or reported, in it or in its output, a lost message, a recipient taken from another message and text of one
+    message in another."""
     tool = "bfx" if generator is zcmail else "tolvarn"
     for seed in range(20):
         made = generator.sample(seed, "sound")
@@ -50,6 +51,11 @@ def test_the_judge_sees_what_a_repair_does_wrong(generator):
         assert plain_messages(tool, made.data) == sources
         last = sources[-1]
         assert plain_messages(tool, made.sound[:len(made.sound) - len(last)] + last[:-1]) is None
+    sound = generator.sample(0, "sound")
+    wrong = sound.data[:40] + b"X" + sound.data[41:]
+    for output, faulty, again, changed in ((sound.data, False, False, False), (sound.data, True, False, True),
+                                           (sound.data, False, True, True), (wrong, False, False, True)):
+        assert judge_sound(sound, output, faulty, again)["changed"] == changed, (faulty, again)
     made = generator.sample(3, "mixed")
     clean = judge(made, generator.read, made.sound, True, False)
     assert not any(clean.values())

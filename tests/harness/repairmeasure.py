@@ -44,7 +44,8 @@ body by its length; where that fails, the next line that begins a header). Per b
   unchanged too, unless it reads more than the format (what the buffer's other messages tell); a property of the
   buffers, not of the tool;
 - unforced: changed where the buffer is not sound by the format, so that the format alone tells the damage;
-- sound buffers: the output differs from the source (a call buffer's trailer may go) or the tool reports a fault.
+- sound buffers: changed where the output differs from the source (a call buffer's trailer may go), or the tool
+  reports a fault in the source or in its output (faulty again, shown on its own too).
 """
 
 import argparse
@@ -209,10 +210,12 @@ def judge(sample, read, output, faulty, again, tool="bfx"):
             "faulty_again": again, "silent": not faulty and (changed or lost_recipient), "failed": False}
 
 
-def judge_sound(sample, output, faulty):
+def judge_sound(sample, output, faulty, again):
+    """The figures of one sound buffer: changed where the output differs from it or the tool reports a fault in
+    it or in its output; faulty again, the last of these."""
     trailer = len(getattr(sample, "trailer", b""))
-    return {"changed": (output not in (sample.data, sample.sound, sample.sound[:len(sample.sound) - trailer]))
-            or faulty, "failed": False}
+    differs = output not in (sample.data, sample.sound, sample.sound[:len(sample.sound) - trailer])
+    return {"changed": differs or faulty or again, "faulty_again": again, "failed": False}
 
 
 def measure_one(job):
@@ -227,7 +230,7 @@ def measure_one(job):
         except (RuntimeError, subprocess.TimeoutExpired, OSError) as error:
             return seed, {"failed": True, "why": str(error)[:200]}
     if kind == "sound":
-        return seed, judge_sound(sample, output, faulty)
+        return seed, judge_sound(sample, output, faulty, again)
     return seed, judge(sample, generator.read, output, faulty, again, tool)
 
 
@@ -253,7 +256,7 @@ def table(tool, kinds, count, sound, first, processes, which="first"):
         if not number:
             continue
         seen = measure(tool, kind, number, first, processes, which)
-        shown = ("changed", "failed") if kind == "sound" else FIGURES
+        shown = ("changed", "faulty_again", "failed") if kind == "sound" else FIGURES
         print(f"{kind:10}" + "".join(f"{100 * len(seen[figure]) / number:13.2f}" if figure in shown else " " * 13
                                      for figure in FIGURES))
         for figure, seeds in seen.items():
