@@ -560,7 +560,9 @@ def test_bfx_keeps_a_message_whose_length_lands_where_damage_took_the_next_heade
     (b"und noch mehr Text von Hans Meier\r", b"und noch mehr Text von Hans Meier\r"),
     (b"Gruss\r\nModem\n", b"Modem\n"),  # a word that makes no longer name of the format's "EMP" behind it
     (b"Gruss\r\nund noch mehr Text von Hans Meier\r\n", b"ch mehr Text von Hans Meier\r\n"),
-    (b"Gruss\r\nund noch mehr Text von Hans Meier\r\n", b" mehr Text von Hans Meier\r\n")])
+    (b"Gruss\r\nund noch mehr Text von Hans Meier\r\n", b" mehr Text von Hans Meier\r\n"),
+    # a word and a colon behind a blank, in a line that a name and colon begin, as a quoted subject
+    (b"BET: Re: Treffen\r\n", b"e: Treffen\r\n"), (b"> BET: Re: Treffen\r\n", b"e: Treffen\r\n")])
 def test_bfx_leaves_the_end_of_a_text_to_the_body_that_gained_it(tmp_path, end, gained):
     # A's body gained bytes: its length lands on its last line, which a lone separator ends as a body's lines may, or
     # inside a word of it.
