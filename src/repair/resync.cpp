@@ -125,16 +125,20 @@ private:
         node.fitted = {behind, best, false};
         // Of places that explain as much, one within a byte or two of where the length points, as where a stray
         // separator came or went; else the first one near it, as where damage took bytes or the body gained some.
+        // A doubtful one only where every such one near it is.
         if (here.next < 0) return;
         const auto first = std::ranges::lower_bound(from, order_.end(), here.next - kLost, {}, startOf);
         const auto last = std::ranges::upper_bound(first, order_.end(), here.next + kNear, {}, startOf);
-        bool found = false;
-        for (auto j = first; j != last; ++j) {
-            if (!(ViaFitted(*j) == behind)) continue;
-            const std::int64_t off = here.next - starts_[*j].start;
-            if (!found || std::abs(off) <= kSlip) node.fitted.next = *j;
-            found = true;
-            if (std::abs(off) <= kSlip) break;
+        for (const bool doubtfulToo : {false, true}) {
+            bool found = false;
+            for (auto j = first; j != last; ++j) {
+                if ((starts_[*j].doubtful && !doubtfulToo) || !(ViaFitted(*j) == behind)) continue;
+                const std::int64_t off = here.next - starts_[*j].start;
+                if (!found || std::abs(off) <= kSlip) node.fitted.next = *j;
+                found = true;
+                if (std::abs(off) <= kSlip) break;
+            }
+            if (found) return;
         }
     }
 

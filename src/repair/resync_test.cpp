@@ -79,6 +79,23 @@ TEST(Resync, ALengthThatMissesLeadsNearWhereItPoints) {
     EXPECT_THAT(chosen(140), ElementsAre(0, 2));
 }
 
+TEST(Resync, ALengthThatMissesPassesOverADoubtfulReading) {
+    // The same readings, the first one doubtful: near where the length points, even a byte off, the others stand before
+    // it; it stands where all of them are doubtful, and far off, where the first one behind is taken.
+    const auto chosen = [](std::int64_t pointing, bool allDoubtful = false) {
+        const std::vector<MessageStart> starts{{0, 20, pointing, true},
+                                               {100, 200, 300, true, true},
+                                               {120, 200, 300, true, allDoubtful},
+                                               {150, 200, 300, true, allDoubtful}};
+        return Resync_ChooseChain(starts, 300);
+    };
+    EXPECT_THAT(chosen(125), ElementsAre(0, 2));
+    EXPECT_THAT(chosen(101), ElementsAre(0, 2));
+    EXPECT_THAT(chosen(151), ElementsAre(0, 3));
+    EXPECT_THAT(chosen(125, true), ElementsAre(0, 1));
+    EXPECT_THAT(chosen(-1), ElementsAre(0, 1));
+}
+
 TEST(Resync, IgnoresPlacesOutsideTheStretch) {
     const std::vector<MessageStart> starts{
         {50, 80, 90, true}, {60, 70, 500, true}, {500, 520, 600, true}, {600, 620, 700, true}};

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "repair/bfx/header.h"
 
@@ -581,6 +583,44 @@ void AddRunOn(Source& source, std::int64_t pointed, Places& places) {
     }
 }
 
+// Whether the lines hold a recipient that is neither a user's address nor an area's name ("EMP: 60"), `text` being room
+// to read them into.
+bool HoldsStrayRecipient(Source& source, Stretch lines, std::string& text) {
+    constexpr std::int64_t kMostRead = 32 * 1024;
+    text.clear();
+    source.AppendTo(text, {lines.begin, std::min(lines.end, lines.begin + kMostRead)});
+    for (std::size_t begin = 0; begin < text.size();) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", begin), text.size());
+        const std::string_view line = std::string_view(text).substr(begin, end - begin);
+        begin = end + 1;
+        const std::size_t colon = ColonFrom(line, 0);
+        if (colon == std::string_view::npos || KindOfName(line.substr(0, colon)) != Kind::Recipient) continue;
+        const std::string_view value = Trimmed(line.substr(colon + 1));
+        if (value.find('@') == std::string_view::npos && !value.starts_with('/')) return true;
+    }
+    return false;
+}
+
+// Of two readings that end at the same empty line, the earlier one's lines in front of the later one are the end of the
+// body in front, as quoted lines are, or the header's own first lines. They are doubtful where they hold a recipient
+// that no header holds.
+void MarkDoubtful(Source& source, Places& places) {
+    std::vector<std::size_t> order(places.starts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const auto key = [&](std::size_t i) { return std::pair(places.starts[i].bodyStart, places.starts[i].start); };
+    std::ranges::sort(order, {}, key);
+    std::string text;
+    for (std::size_t k = 0, behind = 0; k < order.size(); ++k) {
+        MessageStart& earlier = places.starts[order[k]];
+        behind = std::max(behind, k + 1);
+        while (behind < order.size() && key(order[behind]) == key(order[k])) ++behind;
+        if (behind == order.size()) break;
+        const MessageStart& later = places.starts[order[behind]];
+        if (later.bodyStart == earlier.bodyStart)
+            earlier.doubtful = HoldsStrayRecipient(source, {earlier.start, later.start}, text);
+    }
+}
+
 }  // namespace
 
 Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed) {
@@ -595,6 +635,7 @@ Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed) {
     for (const std::int64_t at : landings) {
         if (at >= from && at < places.end) AddRunOn(source, at, places);
     }
+    MarkDoubtful(source, places);
     return places;
 }
 
