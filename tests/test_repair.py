@@ -60,6 +60,10 @@ ZONE = call_message(5, body=b"Hallo\r\nEDA: 19971009172335W+2")  # ... or in dig
 LONG_ID = call_message(10**16)
 SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
 WAGNER = call_message(13, to="K_WAGNER@BOX.ZER")
+# A body that forwards a whole message, whose length lands on a header quoted behind it.
+FORWARDS = call_message(14, body=b"weitergeleitet:\r\n" + call_message(15, body=b"Hallo\r\n") +
+                        call_message(16, to="HANS@BIONIC.ZER", body=b"", length=999) + b"Gruss\r\n")
+NO_CR = B.replace(b"\r\n33\r\n", b"\r\n33\n")  # a length line that lost its CR
 
 
 @pytest.mark.parametrize("buffer, switches, kept, dropped", [
@@ -121,7 +125,10 @@ WAGNER = call_message(13, to="K_WAGNER@BOX.ZER")
        B.replace(b"\r\n33\r\n", b"\r\n33%s\r\n" % junk)) for junk in (b" Pa", b"\x1a\x1a", b"^4\xfd")],
     *[(A + call_message(5, length=length) + B, [], A + call_message(5, length=length) + B, b"")
       for length in (" 33", "33 ")],
-], ids=range(43))
+    # A length that lands on a header whole but for a length line that lost its CR, whose number leads on to a sound
+    # one: no message inside the body in front ends the damage in front of it.
+    (FORWARDS + NO_CR + PERSONAL, [], FORWARDS + PERSONAL, NO_CR),
+], ids=range(44))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 

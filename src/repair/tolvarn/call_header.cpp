@@ -220,6 +220,12 @@ bool CallHeader::HasSoundMessageId() const {
 
 bool CallHeader::HasWellFormedRecipient() const { return IsWellFormedAddress(lines[kRecipient].text); }
 
+bool CallHeader::IsWholeButItsLength() const {
+    const std::string& date = lines[kDate].text;
+    return HasWellFormedRecipient() && date.size() == kDateLength && date.find_first_not_of("0123456789") == kNowhere &&
+           IsType(lines[kType]) && !IsSound();
+}
+
 bool IsWellFormedAddress(std::string_view to) {
     if (std::ranges::any_of(to, IsOutsideAddress)) return false;
     if (to.starts_with('/')) return to.size() > 1 && to.find('@') == kNowhere;

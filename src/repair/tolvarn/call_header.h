@@ -33,6 +33,8 @@ struct CallHeader {
     bool HasSoundMessageId() const;
     // An area name, or a name, an "@" and a system with its domain.
     bool HasWellFormedRecipient() const;
+    // A well-formed recipient, date and type, and a length line that is not sound: whole but for that line.
+    bool IsWholeButItsLength() const;
     // Nothing for a length that is negative or beyond 31 bits.
     std::optional<std::int64_t> BodyLength() const;
 };

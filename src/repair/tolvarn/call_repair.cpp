@@ -106,6 +106,10 @@ private:
                 if (whole && landing >= 0 && DamagedHeaderAt(header, landing)) passed.push_back(header);
                 return false;
             }
+            // Where the current length lands on a header whole but for its length line, whose own length fits, a header
+            // inside the current body (a forwarded one, a binary's bytes) whose length fits in front of that ends
+            // nothing: the stretch goes on past it.
+            if (landed && landed->wholeButItsLength && header.start() < *end && landing < *end) return false;
             stretchEnd = landing;
             return true;
         };
@@ -152,6 +156,8 @@ private:
         bool inWholeHeader = false;
         // A whole header whose recipient ends the line that the length lands in, behind it.
         std::optional<std::int64_t> recipientBehind;
+        // A damaged message begins there whose header is whole but for its length line, and its own length fits.
+        bool wholeButItsLength = false;
         // The whole header whose length line the damaged message's is.
         std::optional<CallHeader> lengthLineOwner;
 
@@ -166,9 +172,12 @@ private:
     };
 
     LandingPlace LookAt(std::int64_t offset) {
-        return {.offset = offset,
-                .lineEnd = input_.Find(offset, IsLineEnd),
-                .body = DamagedMessageBody(input_, offset, trailer_)};
+        LandingPlace place{.offset = offset,
+                           .lineEnd = input_.Find(offset, IsLineEnd),
+                           .body = DamagedMessageBody(input_, offset, trailer_)};
+        CallHeader there;
+        place.wholeButItsLength = place.body && ReadCallHeader(input_, offset, there) && there.IsWholeButItsLength();
+        return place;
     }
 
     // Where the current message's length lands, a damaged message may begin: one whose header
