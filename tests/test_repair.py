@@ -242,6 +242,25 @@ def test_tolvarn_reads_a_length_line_that_lost_its_cr_to_its_lf(tmp_path, body, 
     assert tolvarn(tmp_path, A + spoilt + behind + B) == (A + behind + B, spoilt)
 
 
+@pytest.mark.parametrize("spoil", [lambda m: m.replace(b"9412241805", b"94122x1805"),
+                                   lambda m: m.replace(b"\r\nT\r\n", b"\r\nX\r\n"),
+                                   lambda m: m.replace(b"\r\n3\r\n", b"\r\n3\n")], ids=["date", "type", "no-cr"])
+def test_tolvarn_follows_the_length_of_a_damaged_first_header(tmp_path, spoil):
+    # Where the buffer's first header is damaged, its own length still says where the message behind begins, also
+    # where the text in front clings to that message's recipient.
+    spoilt = spoil(call_message(5, body=b"MfG"))
+    behind = call_message(7, to="UWE@BOX.ZER")
+    assert tolvarn(tmp_path, spoilt + behind + B) == (behind + B, spoilt)
+
+
+def test_tolvarn_reads_no_length_of_a_damaged_first_header_onto_a_recipient_read_early(tmp_path):
+    # Its body gained a CR: its length lands on the Ctrl-Z that ends its text, glued to the recipient behind, which
+    # reads as no address there. That message stands whole behind the damage.
+    spoilt = call_message(5, body=b"Hal\rlo\r\n\x1a", length=8).replace(b"9412241805", b"94122x1805")
+    behind = call_message(7, to="UWE@BOX.ZER")
+    assert tolvarn(tmp_path, spoilt + behind) == (behind, spoilt)
+
+
 @pytest.mark.parametrize("to", ["HANS@BIONIC.ZER", "/Z-NETZ/ALT/TEST"])
 def test_tolvarn_keeps_a_message_whose_length_lands_on_a_damaged_header_that_begins_its_line(tmp_path, to):
     # The header behind lost all but its recipient and the front of its subject: the message in front, whose length

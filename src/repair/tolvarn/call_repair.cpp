@@ -88,7 +88,21 @@ private:
         if (from >= noFitFrom_) return Fallback(end);
         Places places;
         places.Add(current_, end ? Landing(current_) : -1, end.has_value());
-        if (!end) places.starts.front() = {.start = 0, .bodyStart = 0};
+        if (!end) {
+            // The buffer's first header is damaged: where its own length lands on a whole header, or on the end, it
+            // leads to the message behind.
+            places.starts.front() = {.start = 0, .bodyStart = 0};
+            if (const auto body = DamagedMessageBody(input_, 0, trailer_)) {
+                CallHeader behind;
+                if (AtEnd(body->end)) {
+                    places.starts.front().next = body->end;
+                } else if (ReadCallHeader(input_, body->end, behind) && behind.IsSound() &&
+                           behind.HasWellFormedRecipient()) {
+                    places.starts.front().next = body->end;
+                    places.Add(behind, Landing(behind), true);
+                }
+            }
+        }
         auto landed = end && *end < input_.size() ? std::optional(LookAt(*end)) : std::nullopt;
         std::int64_t stretchEnd = input_.size();
         CallHeader found;
