@@ -191,8 +191,8 @@ def test_seventh_set_damages_one_length_line_and_tolvarn_mends_it():
             grown = len(made.data) - len(made.sound)
             assert damaged(made.sound[line:item.body], made.data[line:item.body + grown]), (kind, seed)
     # tolvarn copies these sound buffers unchanged. Of 200 damaged buffers a kind, it keeps every untouched message
-    # in all but 26 of the 1000 (a changed digit that still leads to a header, or a length line without its CR, can
-    # leave the format more than one reading) and mixes an untouched message's text into another in 2: the bounds
+    # in all but 23 of the 1000 (a digit changed, added or lost that still leads to a header can leave the format
+    # more than one reading) and mixes an untouched message's text into another in 2: the bounds
     # leave room for noise, not for a length line that sends the reading astray again and again.
     seen = measure("tolvarn", "sound", 200, processes=4, which="seventh")
     assert (seen["changed"], seen["failed"]) == ([], [])
@@ -201,4 +201,4 @@ def test_seventh_set_damages_one_length_line_and_tolvarn_mends_it():
         seen = measure("tolvarn", kind, 200, processes=4, which="seventh")
         assert not seen["failed"]
         changed, mixed = changed + len(seen["changed"]), mixed + len(seen["mixed"])
-    assert changed <= 45 and mixed <= 5, (changed, mixed)
+    assert changed <= 35 and mixed <= 5, (changed, mixed)
