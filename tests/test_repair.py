@@ -570,6 +570,14 @@ def test_bfx_trusts_a_right_length_on_a_header_whose_first_line_is_unreadable(tm
     (tmp_path / "in").write_bytes(a + b + M(3))
     run("bfx", "-r", "in", "out", cwd=tmp_path)
     assert (tmp_path / "out").read_bytes().startswith(a + b"EMP: /AREA\r\n")
+    # The lines of a log overwrote B's first ones: what is left of them goes, the line with a colon too, so that the
+    # check of what was written finds A's length on a header's first line, not inside a name.
+    b = M(2, LEN=None).replace(b"EMP: /AREA\r\nABS: me", b"RC 3520\r\n24.04.95 03ABS: me")
+    (tmp_path / "in").write_bytes(a + b + M(3))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    repaired = (tmp_path / "out").read_bytes()
+    assert repaired.startswith(a + b"BET: Hi\r\n") and repaired.endswith(M(3)), repaired
+    assert run("bfx", "out", cwd=tmp_path).returncode == 0
 
 
 @pytest.mark.parametrize("left", [

@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 
 namespace vlm::repair {
 namespace {
@@ -357,6 +358,20 @@ void Bfx_ReadBetween(Source& source, Stretch place, BfxHeader& header) {
     header = {.place = place, .lines = std::move(header.lines), .ended = true};
     bool cut = false;    // the line before ended at a stray separator
     bool empty = false;  // and was the empty line
+    // Lines in front of the first named one that a length may land on as a header's are damage ("21.10.94 04:26:29
+    // Gast"): written first, a length that leads to them would land inside a name. The name is judged as the checks
+    // write it, without its control characters.
+    std::string front;
+    source.AppendTo(front, {std::max<std::int64_t>(place.begin - kLongestName, 0), place.begin});
+    std::string name;
+    bool begun = false;  // a named line stands already
+    const auto begins = [&](const HeaderLine& line) {
+        if (begun) return true;
+        name.clear();
+        std::ranges::copy_if(std::string_view(line.text).substr(0, line.text.find(':')), std::back_inserter(name),
+                             [](char c) { return !IsControl(c); });
+        return !Bfx_LandsInsideName(front, name);
+    };
     for (std::int64_t offset = place.begin; offset < place.end;) {
         RawLine raw = LineAt(source, offset);
         // A header whose empty line damage took ends where its body begins, inside a line perhaps.
@@ -379,10 +394,11 @@ void Bfx_ReadBetween(Source& source, Stretch place, BfxHeader& header) {
             HeaderLine& last = header.lines.back();
             last.text += line.text;
             last.rest = line.rest;
-            last.nameless = last.text.find(':') == kNowhere;
-            if (!last.nameless) last.Classify(), Learn(last, header);
-        } else if (named) {
+            last.nameless = last.text.find(':') == kNowhere || !begins(last);
+            if (!last.nameless) last.Classify(), Learn(last, header), begun = true;
+        } else if (named && begins(line)) {
             Store(std::move(line), header);
+            begun = true;
         } else {
             line.nameless = true;
             header.lines.push_back(std::move(line));
