@@ -523,6 +523,16 @@ def test_bfx_takes_no_word_of_a_text_for_a_name(tmp_path, last):
 
 
 @pytest.mark.parametrize("wrong", [5, -3])
+@pytest.mark.parametrize("end", [b"Gruss aus der Box ", b"Netcall?      ", b"HM> BET: Re: Karte ", b"Gruss\t"])
+def test_bfx_finds_a_header_behind_the_blank_that_ends_a_text(tmp_path, wrong, end):
+    # A's length is a few bytes off, and its text ends in a blank without a line end, to which B's first line clings.
+    body = b"Hallo\r\n" + end
+    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + wrong) + M(2) + M(3))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes() == M(1, body=body) + M(2) + M(3)
+
+
+@pytest.mark.parametrize("wrong", [5, -3])
 def test_bfx_leaves_a_quoted_recipient_to_the_text(tmp_path, wrong):
     # A's length is a few bytes off, and its text ends in a quote of a recipient line: B gains no recipient.
     body = b"Hallo\r\n> EMP: /DORF/PLAUDER\r\n"

@@ -107,8 +107,14 @@ std::vector<Inside> NamesInside(std::string_view text) {
         if (known > 0 && known < name.size() && name[name.size() - known - 1] == '-') known = 0;
         const auto capital = [&](std::size_t at) { return text[at] >= 'A' && text[at] <= 'Z'; };
         const auto small = [&](std::size_t at) { return text[at] >= 'a' && text[at] <= 'z'; };
-        // A blank in front parts the words of a text, as a quote's ("> EMP: ..."); a body's end clings.
+        // A blank in front parts the words of a text; a body's end clings.
         const auto clings = [&](std::size_t at) { return at > 0 && text[at - 1] != ' ' && text[at - 1] != '\t'; };
+        // A text may end in blanks behind its words, without a line end ("Gruss aus der Box "), but a quote's mark
+        // stands in front of the blank of a quoted line ("> EMP: ...", "HM> ABS: ...").
+        const auto behindWords = [&](std::size_t at) {
+            const std::size_t word = text.substr(0, at).find_last_not_of(" \t");
+            return word != std::string_view::npos && text[word] != '>';
+        };
         if (known == 0) {
             // A word in capitals or one that begins with a capital, behind a word of small letters ("BoxX-Q.V")
             // or else at the front of the name characters. Behind a blank, only where no colon stands in front: the
@@ -120,7 +126,7 @@ std::vector<Inside> NamesInside(std::string_view text) {
             }
             const bool behindText = at > 0 && text.substr(0, at).find(':') == std::string_view::npos;
             if (at < colon && capital(at) && (clings(at) || behindText)) found.push_back({at, false});
-        } else if (colon > known && clings(colon - known)) {
+        } else if (colon > known && (clings(colon - known) || behindWords(colon - known))) {
             found.push_back({colon - known, true});
         }
     }
