@@ -51,7 +51,9 @@ def measure(folder):
     (folder / "in").write_bytes(BODY * MESSAGES)
     yield Row("tessarc adds 100 MB", timed("tessarc a out in"), "cat", timed("(cat in >out)"), most=1.5)
 
-    links = [f"h{n % 40_000} h{random.randrange(40_000)}({random.randrange(5000)})\n" for n in range(200_000)]
-    random.shuffle(links)
+    # The same links in every run, so that runs compare.
+    dice = random.Random(2)
+    links = [f"h{n % 40_000} h{dice.randrange(40_000)}({dice.randrange(5000)})\n" for n in range(200_000)]
+    dice.shuffle(links)
     (folder / "in").write_text("".join(links))
     yield Row("routemap, 200,000 links", timed("routemap -l h0 in"), "sort", timed("LC_ALL=C sort --parallel=1 in"), most=3)
