@@ -53,6 +53,11 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 bool IsType(const CallLine& line) { return line.text == "T" || line.text == "B"; }
 
+// Ten digits, as a header's date line holds them.
+bool IsDate(std::string_view text) {
+    return text.size() == kDateLength && text.find_first_not_of("0123456789") == kNowhere;
+}
+
 // What a writer may put in front of a length's digits.
 constexpr std::string_view kNumberFront = " \t+";
 
@@ -201,11 +206,9 @@ bool OneDigitMore(std::string_view longer, std::string_view shorter) {
 
 bool CallHeader::IsSound() const {
     const CallLine& recipient = lines[kRecipient];
-    const std::string& date = lines[kDate].text;
     return recipient.place.end - recipient.place.begin <= kKeptOfLine &&
-           recipient.text.find_first_of(kNotInRecipient) == kNowhere && date.size() == kDateLength &&
-           date.find_first_not_of("0123456789") == kNowhere && IsType(lines[kType]) &&
-           HoldsNumberAlone(lines[kLength]) && ValueOf(lines[kLength].text) != 0;
+           recipient.text.find_first_of(kNotInRecipient) == kNowhere && IsDate(lines[kDate].text) &&
+           IsType(lines[kType]) && HoldsNumberAlone(lines[kLength]) && ValueOf(lines[kLength].text) != 0;
 }
 
 bool CallHeader::HasSoundSender() const {
@@ -221,9 +224,7 @@ bool CallHeader::HasSoundMessageId() const {
 bool CallHeader::HasWellFormedRecipient() const { return IsWellFormedAddress(lines[kRecipient].text); }
 
 bool CallHeader::IsWholeButItsLength() const {
-    const std::string& date = lines[kDate].text;
-    return HasWellFormedRecipient() && date.size() == kDateLength && date.find_first_not_of("0123456789") == kNowhere &&
-           IsType(lines[kType]) && !IsSound();
+    return HasWellFormedRecipient() && IsDate(lines[kDate].text) && IsType(lines[kType]) && !IsSound();
 }
 
 bool IsWellFormedAddress(std::string_view to) {
@@ -496,8 +497,7 @@ bool BeginsLikeHeader(Source& source, std::int64_t offset) {
     for (std::size_t read = 0; read <= CallHeader::kDate; ++read) {
         if (!ReadLine(source, read == 0 ? offset : header.lines[read - 1].next, header.lines[read])) return false;
     }
-    const std::string& date = header.lines[CallHeader::kDate].text;
-    if (date.size() == kDateLength && date.find_first_not_of("0123456789") == kNowhere) return true;
+    if (IsDate(header.lines[CallHeader::kDate].text)) return true;
     // Or a recipient that begins right there, and its line or a sender two lines on.
     if (!header.HasWellFormedRecipient()) return false;
     if (offset == 0 || BeginsLineAt(source, 0, offset)) return true;
