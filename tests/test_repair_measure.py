@@ -5,6 +5,8 @@ Sound buffers come out as they went in; where damage hit, the messages it did no
 in 99 of 100 buffers, none gains a recipient, no text of one message ends in another, and the repaired buffer
 is sound."""
 
+import dataclasses
+
 import pytest
 
 from harness import ncmail, zcmail
@@ -70,6 +72,22 @@ def test_the_judge_sees_what_a_repair_does_wrong(generator):
     if generator is zcmail:
         moved = made.sound[:other.start] + b"EMP: /Z-NETZ/ALT/FLAME-MOVED\r\n" + made.sound[other.start:]
         assert judge(made, generator.read, moved, True, False)["recipient"]
+    # One length that swallows the message behind it leaves a buffer sound by the format up to a second damage
+    # further on: losing that message is forced, losing one behind the second damage is not.
+    sound = next(one for one in (generator.sample(seed, "sound") for seed in range(50)) if len(one.messages) >= 6)
+    swallow, behind = sound.messages[1], sound.messages[2]
+    begin, end = swallow.length
+    data = sound.sound[:begin] + b"%d" % (behind.end - swallow.body) + sound.sound[end:]
+    broken = sound.messages[4].start + len(data) - len(sound.sound)
+    data = data[:broken] + b"\r\n" + data[broken:]
+    touched = [{"length"} if index == 1 else {"header"} if index == 4 else set()
+               for index in range(len(sound.messages))]
+    damaged = dataclasses.replace(sound, data=data, touched=touched)
+    for lost, forced, unforced in (([2], True, False), ([2, 5], True, True), ([5], False, True)):
+        output = b"".join(sound.message(index) for index in range(len(sound.messages)) if index not in lost)
+        figures = judge(damaged, generator.read, output, True, False, tool)
+        assert (figures["forced"], figures["unforced"]) == (forced, unforced), lost
+
     at = made.sound.index(first.mid, first.start)
     piece = made.sound[at - 12:at + len(first.mid) + 12]
     glued = made.sound[:other.end - len(piece)] + piece + made.sound[other.end:]

@@ -38,12 +38,14 @@ body by its length; where that fails, the next line that begins a header). Per b
 - merged: the same of two messages that damage touched both (where damage hid the border between them);
 - faulty again: the tool finds faults in its own output (`bfx` exits non-zero, `tolvarn` counts faulty ones);
 - silent: the tool said that all was well while an untouched message was changed or lost, or lost a recipient;
-- forced: the damaged buffer is itself a sound buffer of the format (read strictly: every header whole, every length
-  leading exactly to the next one or to the end, where only line ends and Ctrl-Z may follow), and an untouched
-  message is not among its messages byte for byte. A repair that copies sound buffers unchanged must copy this one
-  unchanged too, unless it reads more than the format (what the buffer's other messages tell); a property of the
-  buffers, not of the tool;
-- unforced: changed where the buffer is not sound by the format, so that the format alone tells the damage;
+- forced: an untouched message that the tool lost or changed is not among the messages of the damaged buffer read
+  strictly (every header whole, every length leading exactly to the next one or to the end, where only line ends
+  and Ctrl-Z may follow; where a length fails, on from the next line where a whole header begins), and lies where
+  that reading went from length to length. There the damaged buffer is sound by the format: a repair that copies
+  sound buffers unchanged must read it so too, unless it reads more than the format (what the buffer's other
+  messages tell); a property of the buffers, not of the tool;
+- unforced: an untouched message lost or changed where the format alone tells the damage (both can happen in one
+  buffer of mixed damage);
 - sound buffers: changed where the output differs from the source (a call buffer's trailer may go), or the tool
   reports a fault in the source or in its output (faulty again, shown on its own too).
 """
@@ -160,17 +162,46 @@ def _whole_call(data, start):
     return pos + int(length)
 
 
-def plain_messages(tool, data):
-    """The messages of a buffer that is sound by its format, read strictly, or None when it is not."""
-    whole = _whole_zconnect if tool == "bfx" else _whole_call
-    found, pos = [], 0
+def plain_reading(tool, data):
+    """The messages that the format reads strictly, as (start, end, followed) each, and whether it read them all
+    so: from the start, length by length; where a length does not lead to a whole header, on from the next line on
+    which one begins, and `followed` is false for the message found there."""
+    whole = _whole_call if tool == "tolvarn" else _whole_zconnect
+    found, pos, followed = [], 0, True
     while pos < len(data) and (tool == "bfx" or data[pos:].strip(TRAILER)):
         end = whole(data, pos)
-        if end is None or end > len(data):
-            return None
-        found.append(data[pos:end])
-        pos = end
-    return found
+        if end is not None and end <= len(data):
+            found.append((pos, end, followed))
+            pos, followed = end, True
+            continue
+        pos, followed = pos + 1, False
+        while pos < len(data) and (data[pos - 1] not in b"\r\n" or data[pos - 1:pos + 1] == b"\r\n"):
+            pos += 1
+    return found, followed and all(followed for _, _, followed in found)
+
+
+def plain_messages(tool, data):
+    """The messages of a buffer that is sound by its format, read strictly, or None when it is not."""
+    found, sound = plain_reading(tool, data)
+    return [data[start:end] for start, end, _ in found] if sound else None
+
+
+def _forced(tool, data, lost, sources):
+    """For each source message, whether it is lost where the damaged buffer is sound by its format: it is not
+    among the messages read strictly, and lies where that reading went from length to length, each leading to the
+    next header or to the end."""
+    found, _ = plain_reading(tool, data)
+    messages = {data[start:end] for start, end, _ in found}
+    starts = {start for start, _, followed in found if followed}
+    forced = []
+    for gone, source in zip(lost, sources):
+        at = data.find(source) if gone and source not in messages else -1
+        covered = at
+        for start, end, followed in found:
+            if start <= covered < end and followed and (end in starts or not data[end:].strip(TRAILER)):
+                covered = end
+        forced.append(at >= 0 and covered >= at + len(source))
+    return forced
 
 
 def judge(sample, read, output, faulty, again, tool="bfx"):
@@ -204,9 +235,11 @@ def judge(sample, read, output, faulty, again, tool="bfx"):
         if len(parts) > 1:
             mixed |= any(untouched[index] for index in parts)
             merged |= not any(untouched[index] for index in parts)
-    plain = plain_messages(tool, sample.data)
-    forced = plain is not None and any(keep and data not in plain for keep, data in zip(untouched, sources))
-    return {"changed": changed, "forced": forced, "unforced": changed and not forced, "cut": cut, "recipient": recipient, "mixed": mixed, "merged": merged,
+    lost = [keep and kept[data] == 0 for keep, data in zip(untouched, sources)]
+    by_format = _forced(tool, sample.data, lost, sources)
+    forced = any(by_format)
+    unforced = any(gone and not shown for gone, shown in zip(lost, by_format))
+    return {"changed": changed, "forced": forced, "unforced": unforced, "cut": cut, "recipient": recipient, "mixed": mixed, "merged": merged,
             "faulty_again": again, "silent": not faulty and (changed or lost_recipient), "failed": False}
 
 
