@@ -715,6 +715,18 @@ def test_bfx_gives_no_whole_message_to_the_body_of_a_header_that_ran_on(tmp_path
     assert (code, again, len(parts)) == (1, 0, 4) and parts[0] == M(1) and parts[2:] == [M(3), M(4)], parts
 
 
+@pytest.mark.parametrize("behind", [b"", M(3)], ids=["last", "in-front-of-another"])
+def test_bfx_reads_no_line_of_a_binary_body_into_a_header_that_ran_on(tmp_path, behind):
+    # A line of a log overwrote B's LEN line and its empty line: its header runs on into its binary body, whose lines
+    # hold control characters and colons, up to an empty line that the body holds. Those lines stay the body's, byte
+    # for byte, and what bfx wrote reads as sound.
+    body = (bytes(range(1, 256)) + b"\r\n") * 4 + b"\r\n" + bytes(range(100, 200))
+    b = M(2, LEN=None, body=b"")[: -len(b"\r\n")] + b"LE34: Fehlversuch RING Upload\r\n" + body
+    code, repaired, again = mailbuffers.run_bfx(tmp_path, M(1) + b + behind, "-r")
+    parts = mailbuffers.split(repaired)
+    assert (code, again) == (1, 0) and parts[0] == M(1) and parts[1].endswith(body) and repaired.endswith(behind), parts
+
+
 # A run of B's bytes sent twice, as a retransmission does: its header repeats kinds that may not repeat, and reads
 # whole only from the second copy on. A's length lands on B's first line: A ends there, and C stands.
 REPEATED_B = (b"BEZ: 4711.0815@dorfbox.zer\r\nBEZ: 4712.0902@dorfbox.zer\r\nMID: 2.1224@zerberus.box.zer\r\n"

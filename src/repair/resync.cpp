@@ -20,11 +20,25 @@ struct Score {
     std::int64_t explainedWhole = 0;  // of those, in whole headers and their bodies
     std::int64_t messages = 0;
     std::int64_t wholeHeaders = 0;  // of those, whole ones
+    std::int64_t leftToBodies = 0;  // minus the bytes of lines that headers hold and that are no header's
     bool reachable = false;
 
     auto operator<=>(const Score& other) const = default;  // NOLINT(modernize-use-nullptr)
     Score With(std::int64_t bytes, std::int64_t wholeBytes, std::int64_t more, bool whole = false) const {
-        return {explained + bytes, explainedWhole + wholeBytes, messages + more, wholeHeaders + (whole ? 1 : 0), true};
+        Score score = *this;
+        score.explained += bytes;
+        score.explainedWhole += wholeBytes;
+        score.messages += more;
+        score.wholeHeaders += whole ? 1 : 0;
+        score.reachable = true;
+        return score;
+    }
+    // With the header of a message that a length leads to exactly.
+    Score WithHeader(const MessageStart& header, std::int64_t body, std::int64_t wholeBody, std::int64_t more) const {
+        const std::int64_t bytes = header.bodyStart - header.start - header.unexplained;
+        Score score = With(body + bytes, wholeBody + (header.whole ? bytes : 0), more, more > 0 && header.whole);
+        score.leftToBodies -= header.unexplained;
+        return score;
     }
 };
 
@@ -80,10 +94,7 @@ public:
 
 private:
     // What a length that leads exactly to that place explains from there on: its header, and the best way on.
-    Score Entered(std::size_t i) const {
-        const std::int64_t header = starts_[i].bodyStart - starts_[i].start;
-        return nodes_[i].Best().score.With(header, starts_[i].whole ? header : 0, 0);
-    }
+    Score Entered(std::size_t i) const { return nodes_[i].Best().score.WithHeader(starts_[i], 0, 0, 0); }
 
     // What a fitted length that leads to that place explains: nothing of its own, but a whole header counts.
     Score ViaFitted(std::size_t i) const {
@@ -106,12 +117,9 @@ private:
         } else if (here.next == end_) {
             node.exact = {Score{}.With(body, wholeBody, 0), kEnd, true};
         } else if (const auto found = bestAt_.find(here.next); found != bestAt_.end() && here.next >= bodyStart) {
-            const MessageStart& there = starts_[found->second];
-            const std::int64_t header = there.bodyStart - there.start;
             const Score behind = nodes_[found->second].Best().score;
             if (behind.reachable) {
-                node.exact = {behind.With(body + header, wholeBody + (there.whole ? header : 0), 1, there.whole),
-                              found->second, true};
+                node.exact = {behind.WithHeader(starts_[found->second], body, wholeBody, 1), found->second, true};
             }
         }
 

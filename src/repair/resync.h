@@ -10,7 +10,8 @@
 // its own; a whole one may stand without. A damaged header's length that leads across a whole header whose own length
 // leads to the same place fits nothing: the whole one is the message that ends there. Of places that explain as much,
 // a length that misses leads to the one within a byte or two of where it points, else to the first one near that
-// place, else to the first one behind; of those near it, a doubtful one only where all are.
+// place, else to the first one behind; of those near it, a doubtful one only where all are. A header's lines that are
+// no header's explain nothing, and of chains that explain as much, the one that leaves fewer of them in headers stands.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,8 @@ struct MessageStart {
     std::int64_t next = -1;      // where its own length says that the next message begins; -1 when it says nothing
     bool whole = false;          // its header reads as the format wants it, without any fault
     bool doubtful = false;       // its first lines may be the end of the body in front: others stand before it
+    // Bytes of its header in lines that are no header's, as a body's are.
+    std::int64_t unexplained = 0;
 };
 
 // `starts[0]` is the message in front of the stretch, which the chain always begins with; the others are the places

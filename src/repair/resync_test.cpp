@@ -41,6 +41,14 @@ TEST(Resync, OfTwoReadingsAtOnePlaceTakesTheOneThatExplainsMore) {
     EXPECT_THAT(Resync_ChooseChain(starts, 200), ElementsAre(0, 2));
 }
 
+TEST(Resync, LinesOfAHeaderThatAreNoHeadersExplainNothingAndStayTheBodys) {
+    // 0 leads to 100, whose header ends at 130 in front of a binary body's lines, or at 400 with them, at the empty
+    // line that the body holds; nothing fits its body either way.
+    const std::vector<MessageStart> starts{
+        {0, 20, 100, true}, {100, 400, -1, false, false, 270}, {100, 130, -1, false}, {500, 520, 600, true}};
+    EXPECT_THAT(Resync_ChooseChain(starts, 600), ElementsAre(0, 2, 3));
+}
+
 TEST(Resync, ADamagedLengthThatLeadsAcrossAWholeMessageFitsNothing) {
     // The damaged reading of 100 counts its body from 130 to 400 over the whole header at 250, which leads there too.
     const std::vector<MessageStart> starts{

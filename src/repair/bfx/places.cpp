@@ -57,6 +57,8 @@ struct Named {
     bool text = false;                   // no name and no damage: a body's line, as no header holds one
     bool word = false;                   // no name, and name characters only: it may be the front of one
     bool glued = false;                  // one of the format's names and its colon stand inside: two lines in one
+    bool foreign = false;                // no header's: without a name as the writers make them, or with a control
+                                         // character; of a line that a stray separator cut, joined to its rest
     int mailType = 0;                    // of a recipient line: personal or area mail
     std::optional<std::int32_t> length;  // of a LEN line
 };
@@ -69,6 +71,7 @@ void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, N
     const bool control = controls.value_or(false) || (!controls && HasControl(text));
     line.damaged = strayEnd || control;
     const std::size_t colon = ColonFrom(text, 0);
+    line.foreign = true;
     if (colon == std::string_view::npos) {
         line.text = !strayEnd && !control;
         line.word = !text.empty() && std::ranges::all_of(text, IsNameCharacter);
@@ -78,6 +81,7 @@ void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, N
     line.named = true;
     line.kind = KindOfName(name);
     line.wellNamed = !name.empty() && IsLetter(name.front()) && std::ranges::all_of(name, IsNameCharacter);
+    line.foreign = !line.wellNamed || control;
     line.writerForm = IsHeaderColon(text, colon, [&] { return IsFormatName(name); });
     if (line.kind == Kind::Length) line.length = LenientNumber(text.substr(colon + 1));
     if (line.kind == Kind::Recipient)
@@ -159,6 +163,7 @@ struct Line {
     bool pointed = false;        // a length leads to its start
     bool pointedInside = false;  // or inside it, and the line from there
     bool unknownName = false;    // its own name, in front of any that stands inside, is none of the format's
+    bool joinedForeign = false;  // as the rest of a line that a stray separator cut, joined to that: no header's
     Named fromPointed;
     std::string value;  // of a LEN line
 };
@@ -184,7 +189,7 @@ public:
         }
         line.inside.clear();
         line.value.clear();
-        line.pointed = line.pointedInside = line.unknownName = false;
+        line.pointed = line.pointedInside = line.unknownName = line.joinedForeign = false;
         return line;
     }
 
@@ -198,13 +203,15 @@ private:
 struct Tally {
     std::array<int, kHeaderKinds.size()> counts{};
     int repeats = 0;
-    int faults = 0;  // lines without a name, or with one that no writer makes, or that damage hit
-    int text = 0;    // lines of a body
+    int faults = 0;                // lines without a name, or with one that no writer makes, or that damage hit
+    int text = 0;                  // lines of a body
+    std::int64_t unexplained = 0;  // bytes of lines that are no header's, as a body's are
     std::optional<std::int32_t> length;
     bool hasLength = false;
     std::array<int, kAnyMail + 1> recipients{};  // by the type of mail they make
 
-    void Add(const Named& line, int step) {
+    // `bytes`: the line's, with what ends it.
+    void Add(const Named& line, int step, std::int64_t bytes) {
         const auto kind = static_cast<std::size_t>(line.kind);
         recipients[static_cast<std::size_t>(line.mailType)] += step;
         if (line.named) {
@@ -214,6 +221,7 @@ struct Tally {
             repeats += single && counts[kind] > 1;
         }
         faults += step * (!line.named || !line.wellNamed || line.damaged || line.glued);
+        unexplained += line.foreign || line.glued ? step * bytes : 0;
         text += step * line.text;
     }
     // Whether the type of mail that its recipients make, as the checks take it (a header without any is area mail),
@@ -294,11 +302,17 @@ private:
         Judge(text_, stray, controls, line.whole);
         line.pointed = begin == pointed_;
         // The rest of a line that a stray separator cut is no body's line, and a LEN line's value goes on in it.
+        // Joined to it, the line is a header's or none.
         if (rest) {
             line.whole.text = false;
-            if (Line& cut = block_[block_.size() - 2]; cut.whole.kind == Kind::Length && !line.whole.named)
+            Line& cut = block_[block_.size() - 2];
+            if (cut.whole.kind == Kind::Length && !line.whole.named)
                 cut.whole.length = LenientNumber(cut.value + text_);
+            Named joined;
+            Judge(cutText_.append(text_), false, std::nullopt, joined);
+            cut.whole.foreign = line.joinedForeign = joined.foreign;
         }
+        cutText_ = text_;
         if (line.whole.kind == Kind::Length) line.value = text_.substr(text_.find(':') + 1);
         if (pointed_ > begin && pointed_ - begin < std::ssize(text_)) {
             line.pointedInside = pointedInLine_ = true;
@@ -331,6 +345,7 @@ private:
     // whole header or the end of the file: the stretch ends there.
     bool Settle(std::int64_t bodyStart) {
         const Block& block = block_;
+        blockEnd_ = bodyStart;
         const std::size_t settled = places_.starts.size();
         wholeBehind_.reset();
         Tally tally;
@@ -346,14 +361,15 @@ private:
             if (bodyAhead && (pointed_ < block[0].begin || (line->begin < pointed_ && !pointedHere))) break;
             if (line->whole.kind == Kind::Length && !tally.hasLength)
                 tally.hasLength = true, length = line->whole.length;
-            tally.Add(line->whole, 1);
+            tally.Add(line->whole, 1, Bytes(k, line->begin));
+            tally.unexplained += Rejoined(k, block.size() - 1);
             if (bodyAhead && !(pointedHere && tally.repeats > 0)) continue;
             bool wholeInside = false;
             bool wholeKnownInside = false;
             for (const auto& [start, first, known] : line->inside) {
                 Tally inside = tally;
-                inside.Add(line->whole, -1);
-                inside.Add(first, 1);
+                inside.Add(line->whole, -1, Bytes(k, line->begin));
+                inside.Add(first, 1, Bytes(k, start));
                 std::optional<std::int32_t> own = length;
                 if (first.kind == Kind::Length && !inside.hasLength) inside.hasLength = true, own = first.length;
                 const bool whole = Offer(start, first, inside, own, bodyStart);
@@ -363,8 +379,8 @@ private:
             // Where the length in front points inside a line that begins no whole header, damage hit its first bytes.
             if (line->pointedInside && !wholeInside && !IsWhole(line->whole, tally, length)) {
                 Tally inside = tally;
-                inside.Add(line->whole, -1);
-                inside.Add(line->fromPointed, 1);
+                inside.Add(line->whole, -1, Bytes(k, line->begin));
+                inside.Add(line->fromPointed, 1, Bytes(k, pointed_));
                 Offer(pointed_, line->fromPointed, inside, length, bodyStart);
             }
             // A line that a stray separator cut may be the front of the first one. Bytes in front of the name that
@@ -424,19 +440,20 @@ private:
             for (std::ptrdiff_t i = last; i >= 0; --i) {
                 const Line& line = block_[static_cast<std::size_t>(i)];
                 later |= i > k && line.whole.kind == Kind::Length;
-                tally.Add(line.whole, 1);
+                tally.Add(line.whole, 1, Bytes(static_cast<std::size_t>(i), line.begin));
+                tally.unexplained += Rejoined(static_cast<std::size_t>(i), static_cast<std::size_t>(last));
                 if (i > k || later) continue;
                 const auto offer = [&](std::int64_t start, const Tally& lines) {
                     if (lines.repeats > 0 || lines.text > 0 || lines.Mandatory() < kDamagedMandatory || Cuts(start))
                         return;
-                    places_.starts.push_back({start, bodyStart, to, false});
+                    places_.starts.push_back(Reading(start, bodyStart, to, false, lines));
                     mandatory_.push_back(lines.Mandatory());
                 };
                 if (line.whole.named) offer(line.begin, tally);
                 for (const auto& [start, first, known] : line.inside) {
                     Tally inside = tally;
-                    inside.Add(line.whole, -1);
-                    inside.Add(first, 1);
+                    inside.Add(line.whole, -1, Bytes(static_cast<std::size_t>(i), line.begin));
+                    inside.Add(first, 1, Bytes(static_cast<std::size_t>(i), start));
                     if (known) offer(start, inside);
                 }
             }
@@ -444,6 +461,25 @@ private:
     }
 
     bool Cuts(std::int64_t start) { return CutsName(source_, start, text_); }
+
+    // The bytes of the block's line `k` from `from` on, and of any empty line behind it.
+    std::int64_t Bytes(std::size_t k, std::int64_t from) const {
+        return (k + 1 < block_.size() ? block_[k + 1].begin : blockEnd_) - from;
+    }
+
+    // Where the line `k` of the block is read with the rest that a stray separator cut off, up to line `last`, that
+    // rest is a header's or none as the line joined: what that changes of the bytes that are no header's.
+    std::int64_t Rejoined(std::size_t k, std::size_t last) const {
+        if (!block_[k].whole.cut || k + 1 > last) return 0;
+        const Line& rest = block_[k + 1];
+        return (static_cast<int>(rest.joinedForeign) - static_cast<int>(rest.whole.foreign)) * Bytes(k + 1, rest.begin);
+    }
+
+    // A header's lines that are no header's, a binary body's read into it say, explain nothing.
+    static MessageStart Reading(std::int64_t start, std::int64_t bodyStart, std::int64_t next, bool whole,
+                                const Tally& lines) {
+        return {start, bodyStart, next, whole, false, std::min(lines.unexplained, bodyStart - start)};
+    }
 
     // Whether a place lies inside a word of a text or at its end: behind a letter or a digit, and not at a capital,
     // where a header's first line that damage took the colon of may begin behind a text without a line end.
@@ -495,10 +531,11 @@ private:
             return false;
         }
         const bool whole = IsWhole(first, tally, length);
-        places_.starts.push_back({start, bodyStart, length && *length >= 0 ? bodyStart + *length : -1, whole});
+        places_.starts.push_back(
+            Reading(start, bodyStart, length && *length >= 0 ? bodyStart + *length : -1, whole, tally));
         mandatory_.push_back(tally.Mandatory());
         if (tally.repeats > 0 && wholeBehind_) {
-            places_.starts.push_back({start, *wholeBehind_, *wholeBehind_, false});
+            places_.starts.push_back(Reading(start, *wholeBehind_, *wholeBehind_, false, tally));
             mandatory_.push_back(tally.Mandatory());
         }
         if (whole) {
@@ -507,7 +544,7 @@ private:
         }
         // Where the file ends, a header that lost its empty line has a body as long as its length, counted back.
         if (countBack_ && length && *length > 0 && source_.size() - *length > start) {
-            places_.starts.push_back({start, source_.size() - *length, source_.size(), false});
+            places_.starts.push_back(Reading(start, source_.size() - *length, source_.size(), false, tally));
             mandatory_.push_back(tally.Mandatory());
         }
         return whole;
@@ -517,11 +554,13 @@ private:
     std::int64_t from_;
     std::int64_t pointed_;
     bool countBack_ = false;
+    std::int64_t blockEnd_ = 0;                // where the empty line of the block being settled ends
     bool pointedInLine_ = false;               // the length in front points inside a line, not at its start
     std::vector<std::size_t> mandatory_;       // of each place
     std::optional<std::int64_t> wholeBehind_;  // the earliest whole reading offered for the block being settled
     std::size_t wholeMandatory_ = 0;           // and the mandatory kinds it holds
     std::string text_;
+    std::string cutText_;  // of the line in front
     Block block_;
     Places places_;
 };
@@ -539,7 +578,6 @@ void AddRunOn(Source& source, std::int64_t pointed, Places& places) {
     std::optional<std::int32_t> length;
     std::int64_t lengthEnd = 0;
     std::optional<std::int64_t> foreign;  // the first line that is no header's
-    Tally lines;                          // of those in front of it
     std::string text;
     bool cut = false;  // a stray separator ended the line in front: this is its rest
     std::int64_t offset = pointed;
@@ -559,7 +597,6 @@ void AddRunOn(Source& source, std::int64_t pointed, Places& places) {
             foreign = offset;
             break;
         }
-        lines.Add(line, 1);
         if (line.kind == Kind::Length && !length && line.length && *line.length >= 0)
             length = line.length, lengthEnd = following(end);
         cut = !(source.At(end) == '\r' && source.At(end + 1) == '\n');
@@ -585,7 +622,10 @@ void AddRunOn(Source& source, std::int64_t pointed, Places& places) {
     if (std::ranges::find(ends, ownBody + *length) != ends.end()) return;
     for (const std::int64_t to : ends) {
         const std::int64_t bodyStart = to - *length;
-        if (bodyStart >= lengthEnd && bodyStart <= ownBody) places.starts.push_back({pointed, bodyStart, to, false});
+        // The lines behind the first one that is no header's are none either.
+        if (bodyStart >= lengthEnd && bodyStart <= ownBody)
+            places.starts.push_back(
+                {pointed, bodyStart, to, false, false, std::max<std::int64_t>(bodyStart - *foreign, 0)});
     }
 }
 
