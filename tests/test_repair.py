@@ -420,6 +420,8 @@ MANY = [f"X-{n}: " + "x" * 3 * n for n in range(120)]
     (M(PRIO=1, extra=MANY), "PRIO würde aus AM entfernt", M(extra=MANY)),
     (M(extra=["BET: again", "BET: and again", "X: kept"] * 70), "62 mehrfache BET würde(n) entfernt", M(extra=["X: kept"] * 70)),
     (M().replace(b"\r\n", b"\n", 2), "Zeilentrennungen würden korrigiert", M()),
+    # Joined, a line that a stray CR parted is examined as far as a line read whole: its colon lies beyond.
+    (M(extra=["Notiz\r" + "x" * 250 + ": y"]), "unlesbare Headerzeile würde entfernt", M()),
     (M(BET="H\x1bi"), "Warnung: Steuerzeichen in BET", M()),
     (M(EDA="19941324180500"), "Datum würde korrigiert", M(EDA="19941224180500W+0")),
     (M(EDA="202401011200W+1"), "Datum würde korrigiert", M(EDA="20240101120000W+0")),
@@ -427,7 +429,7 @@ MANY = [f"X-{n}: " + "x" * 3 * n for n in range(120)]
     (M(ABS="me@box.zer  (Me)"), "Leerzeichen würde aus ABS entfernt", M(ABS="me@box.zer (Me)")),
     (M(TELEFON="V+49-1Q 030"), "Warnung: TELEFON: falsches Format", M(TELEFON="V+49-1Q 030")),
     (b"noise\r\n\r\nmore" + M(BET=None, extra=["BET: x"]), "headerloser Text würde entfernt", M(BET=None, extra=["BET: x"])),
-], ids=range(23))
+], ids=range(24))
 def test_bfx_reports_and_repairs(tmp_path, message, report, repaired):
     source = tmp_path / "Puffer"
     source.write_bytes(message + NEXT)

@@ -391,9 +391,12 @@ void Bfx_ReadBetween(Source& source, Stretch place, BfxHeader& header) {
         const bool named = Load(source, raw.place, line);
         const std::size_t colon = line.text.find(':');
         if (cut && !header.lines.empty() && (!named || colon == 0 || header.lines.back().nameless)) {
+            // Joined, it is examined as far as a line read whole, as it reads once written: the rest is its rest.
             HeaderLine& last = header.lines.back();
-            last.text += line.text;
-            last.rest = line.rest;
+            const std::int64_t over = std::clamp<std::int64_t>(
+                std::ssize(last.text) + std::ssize(line.text) - kExaminedCharacters, 0, std::ssize(line.text));
+            last.text.append(line.text, 0, line.text.size() - static_cast<std::size_t>(over));
+            last.rest = {line.rest.begin - over, line.rest.end};
             last.nameless = last.text.find(':') == kNowhere || !begins(last);
             if (!last.nameless) last.Classify(), Learn(last, header), begun = true;
         } else if (named && begins(line)) {
