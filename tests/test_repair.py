@@ -729,6 +729,19 @@ def test_bfx_reads_no_line_of_a_binary_body_into_a_header_that_ran_on(tmp_path, 
     assert (code, again) == (1, 0) and parts[0] == M(1) and parts[1].endswith(body) and repaired.endswith(behind), parts
 
 
+@pytest.mark.parametrize("end, left, lost", [
+    (b"Gruss\r\n", b" 0", {}), (b"Gruss\r\n", b"291", {}), (b"Gruss Hans", b"\xb4)\xd0: 975", {}),
+    (b"Gruss\r\n\x1a", b"l\x9dN:168", {}), (b"", b"\x1a\x1a\x1a69", {}), (b"Gruss\r\n", b"@box.zer", {"ABS": None})])
+def test_bfx_ends_a_message_where_its_length_lands_on_a_header_that_lost_its_len_line(tmp_path, end, left, lost):
+    # Damage overwrote B's first line, its LEN line, or the next one too: A's length lands on what is left, in front of
+    # lines that are a whole header but for their LEN line. A ends there, and B's body runs up to C.
+    a = M(1, body=end)
+    b = left + b"\r\n" + M(2, LEN=None, **lost)
+    code, repaired, again = mailbuffers.run_bfx(tmp_path, a + b + M(3), "-r")
+    parts = mailbuffers.split(repaired)
+    assert (code, again) == (1, 0) and parts[0] == a and parts[-1] == M(3) and b"2@box.zer" in parts[1], parts
+
+
 # A run of B's bytes sent twice, as a retransmission does: its header repeats kinds that may not repeat, and reads
 # whole only from the second copy on. A's length lands on B's first line: A ends there, and C stands.
 REPEATED_B = (b"BEZ: 4711.0815@dorfbox.zer\r\nBEZ: 4712.0902@dorfbox.zer\r\nMID: 2.1224@zerberus.box.zer\r\n"

@@ -316,6 +316,7 @@ private:
         if (line.whole.kind == Kind::Length) line.value = text_.substr(text_.find(':') + 1);
         if (pointed_ > begin && pointed_ - begin < std::ssize(text_)) {
             line.pointedInside = pointedInLine_ = true;
+            pointedInHeaderLine_ = line.whole.wellNamed && line.whole.writerForm;
             Judge(std::string_view(text_).substr(static_cast<std::size_t>(pointed_ - begin)), stray,
                   controls == false ? controls : std::nullopt, line.fromPointed);
         }
@@ -526,8 +527,14 @@ private:
         const bool bodyEnd = pointed && !first.named &&
                              (first.cut ? !first.word || !PartsName(start) : pointedInLine_ && InsideWord(start)) &&
                              wholeBehind_ && wholeMandatory_ >= tally.Mandatory();
+        // A length that lands on the first line of a header that is whole but for its LEN line lands on what damage
+        // left of that line, not inside a name: unless inside a line as a header's, as it does a few bytes late.
+        const int firstFault = !first.named || !first.wellNamed || first.damaged || first.glued;
+        const bool lostLength = pointed && !tally.hasLength && tally.Mandatory() + 1 >= kWholeMandatory &&
+                                tally.faults == firstFault && !(pointedInLine_ && pointedInHeaderLine_);
         if ((tally.repeats > 0 && !cameTwice) || text > (pointed ? 1 : 0) ||
-            tally.Mandatory() < (pointed ? kPointedMandatory : kDamagedMandatory) || bodyEnd || Cuts(start)) {
+            tally.Mandatory() < (pointed ? kPointedMandatory : kDamagedMandatory) || bodyEnd ||
+            (Cuts(start) && !lostLength)) {
             return false;
         }
         const bool whole = IsWhole(first, tally, length);
@@ -556,6 +563,7 @@ private:
     bool countBack_ = false;
     std::int64_t blockEnd_ = 0;                // where the empty line of the block being settled ends
     bool pointedInLine_ = false;               // the length in front points inside a line, not at its start
+    bool pointedInHeaderLine_ = false;         // and that line reads as a header's
     std::vector<std::size_t> mandatory_;       // of each place
     std::optional<std::int64_t> wholeBehind_;  // the earliest whole reading offered for the block being settled
     std::size_t wholeMandatory_ = 0;           // and the mandatory kinds it holds
