@@ -76,7 +76,7 @@ public:
             const std::size_t i = order_[k];
             Settle(i);
             const std::size_t behind = bestFitted_[k + 1];
-            bestFitted_[k] = behind != kNone && ViaFitted(behind) > ViaFitted(i) ? behind : i;
+            bestFitted_[k] = behind != kNone && FitsBetter(behind, i) ? behind : i;
             if (const auto known = bestAt_.find(starts_[i].start);
                 known == bestAt_.end() || Entered(i) > Entered(known->second)) {
                 bestAt_[starts_[i].start] = i;
@@ -100,6 +100,14 @@ private:
     Score ViaFitted(std::size_t i) const {
         const Score behind = EnteredFitted(i).score;
         return behind.reachable ? behind.With(0, 0, 1, starts_[i].whole) : behind;
+    }
+
+    // Whether a fitted length does better to lead to `a` than to `b`: it explains more, or as much without being
+    // doubtful where `b` is.
+    bool FitsBetter(std::size_t a, std::size_t b) const {
+        const Score scoreA = ViaFitted(a);
+        const Score scoreB = ViaFitted(b);
+        return scoreA > scoreB || (scoreA == scoreB && !starts_[a].doubtful && starts_[b].doubtful);
     }
 
     // A damaged header that no length leads to exactly must lead on exactly by its own.

@@ -89,7 +89,8 @@ TEST(Resync, ALengthThatMissesLeadsNearWhereItPoints) {
 
 TEST(Resync, ALengthThatMissesPassesOverADoubtfulReading) {
     // The same readings, the first one doubtful: near where the length points, even a byte off, the others stand before
-    // it; it stands where all of them are doubtful, and far off, where the first one behind is taken.
+    // it, and so they do where the length says nothing and the first one behind is taken; it stands where all of them
+    // are doubtful.
     const auto chosen = [](std::int64_t pointing, bool allDoubtful = false) {
         const std::vector<MessageStart> starts{{0, 20, pointing, true},
                                                {100, 200, 300, true, true},
@@ -101,7 +102,8 @@ TEST(Resync, ALengthThatMissesPassesOverADoubtfulReading) {
     EXPECT_THAT(chosen(101), ElementsAre(0, 2));
     EXPECT_THAT(chosen(151), ElementsAre(0, 3));
     EXPECT_THAT(chosen(125, true), ElementsAre(0, 1));
-    EXPECT_THAT(chosen(-1), ElementsAre(0, 1));
+    EXPECT_THAT(chosen(-1), ElementsAre(0, 2));
+    EXPECT_THAT(chosen(-1, true), ElementsAre(0, 1));
 }
 
 TEST(Resync, IgnoresPlacesOutsideTheStretch) {
