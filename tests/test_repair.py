@@ -544,11 +544,11 @@ def test_bfx_leaves_a_quoted_recipient_to_the_text(tmp_path, wrong):
 
 
 @pytest.mark.parametrize("wrong", [5, -3, "unreadable"])
-@pytest.mark.parametrize("body", [b"Gruss\r\nEMP: 60\r\n", b"Hallo\r\nEMP: \r\n"])
+@pytest.mark.parametrize("body", [b"Gruss\r\nEMP: 60\r\n", b"Hallo\r\nEMP: \r\n", b"Gruss\r\nORG: Dorfbox\r\nEMP: 60\r\n"])
 def test_bfx_leaves_a_quoted_recipient_that_no_header_holds_to_the_text(tmp_path, wrong, body):
     # A's length is a few bytes off or says nothing, and its text ends in a recipient line that is neither an address
-    # nor an area's name: the readings of B from there and from its own first line explain as much, and the later one
-    # stands.
+    # nor an area's name, also behind a writer's line: the readings of B from each of these lines and from its own
+    # first line explain as much, and its own stands.
     length = f"{len(body)}x" if wrong == "unreadable" else len(body) + wrong
     (tmp_path / "in").write_bytes(M(1, body=body, LEN=length) + M(2) + M(3))
     run("bfx", "-r", "in", "out", cwd=tmp_path)

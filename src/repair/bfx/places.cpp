@@ -655,7 +655,7 @@ bool HoldsStrayRecipient(Source& source, Stretch lines, std::string& text) {
     return false;
 }
 
-// Of two readings that end at the same empty line, the earlier one's lines in front of the later one are the end of the
+// Of readings that end at the same empty line, an earlier one's lines in front of the latest one are the end of the
 // body in front, as quoted lines are, or the header's own first lines. They are doubtful where they hold a recipient
 // that no header holds.
 void MarkDoubtful(Source& source, Places& places) {
@@ -664,14 +664,17 @@ void MarkDoubtful(Source& source, Places& places) {
     const auto key = [&](std::size_t i) { return std::pair(places.starts[i].bodyStart, places.starts[i].start); };
     std::ranges::sort(order, {}, key);
     std::string text;
-    for (std::size_t k = 0, behind = 0; k < order.size(); ++k) {
-        MessageStart& earlier = places.starts[order[k]];
-        behind = std::max(behind, k + 1);
-        while (behind < order.size() && key(order[behind]) == key(order[k])) ++behind;
-        if (behind == order.size()) break;
-        const MessageStart& later = places.starts[order[behind]];
-        if (later.bodyStart == earlier.bodyStart)
-            earlier.doubtful = HoldsStrayRecipient(source, {earlier.start, later.start}, text);
+    for (std::size_t group = 0, behind = 0; group < order.size(); group = behind) {
+        const std::int64_t bodyStart = places.starts[order[group]].bodyStart;
+        while (behind < order.size() && places.starts[order[behind]].bodyStart == bodyStart) ++behind;
+        // From the latest back, each one's lines in front of it are those in front of the one behind, and its own.
+        bool doubtful = false;
+        for (std::size_t k = behind - 1; k-- > group;) {
+            MessageStart& earlier = places.starts[order[k]];
+            doubtful =
+                doubtful || HoldsStrayRecipient(source, {earlier.start, places.starts[order[k + 1]].start}, text);
+            earlier.doubtful = doubtful;
+        }
     }
 }
 
