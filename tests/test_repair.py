@@ -535,6 +535,19 @@ def test_bfx_finds_a_header_behind_the_blank_that_ends_a_text(tmp_path, wrong, e
 
 
 @pytest.mark.parametrize("wrong", [5, -3])
+@pytest.mark.parametrize("end, b", [(b">BEZ: 7@box.zer", M(2)), (b"HM> EMP: 60", M(2)),
+                                    (b">ABS: quoted@box Gru\xe1", M(2, EMP=None, extra=["EMP: /AREA"]))],
+                         ids=["bez", "stray-emp", "abs-first"])
+def test_bfx_begins_a_header_at_its_own_name_behind_a_quoted_line_without_a_line_end(tmp_path, wrong, end, b):
+    # A's length is a few bytes off, and its text ends in a quoted header line without a line end, to which B's first
+    # line clings: B begins at its own name, not at the quoted one's.
+    body = b"Hallo\r\n" + end
+    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + wrong) + b + M(3))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes() == M(1, body=body) + b + M(3)
+
+
+@pytest.mark.parametrize("wrong", [5, -3])
 def test_bfx_leaves_a_quoted_recipient_to_the_text(tmp_path, wrong):
     # A's length is a few bytes off, and its text ends in a quote of a recipient line: B gains no recipient.
     body = b"Hallo\r\n> EMP: /DORF/PLAUDER\r\n"

@@ -340,6 +340,17 @@ private:
             }
             line.whole.glued |= known;
         }
+        // Read from a place inside it, the line is two lines in one too where one of the format's names stands behind
+        // that place.
+        bool knownBehind = false;
+        for (auto begins = line.inside.rbegin(); begins != line.inside.rend(); ++begins) {
+            begins->first.glued |= knownBehind;
+            knownBehind |= begins->known;
+        }
+        if (line.pointedInside) {
+            line.fromPointed.glued |= std::ranges::any_of(
+                line.inside, [&](const Line::Begin& begins) { return begins.known && begins.start > pointed_; });
+        }
     }
 
     // The readings of a block of lines whose empty line ends at `bodyStart`. True when a whole one leads on to a
