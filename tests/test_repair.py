@@ -535,6 +535,18 @@ def test_bfx_finds_a_header_behind_the_blank_that_ends_a_text(tmp_path, wrong, e
 
 
 @pytest.mark.parametrize("wrong", [5, -3])
+@pytest.mark.parametrize("end", [b"neue Soundkarte.", b"am Stammtisch."])
+def test_bfx_begins_a_writers_line_behind_the_dot_that_ends_a_text(tmp_path, wrong, end):
+    # A's length is a few bytes off, and its text ends in a sentence's dot without a line end, to which B's first line,
+    # a writer's own, clings: the dot ends the text.
+    body = b"Hallo\r\n" + end
+    b = b"U-X-Newsreader: tin 1.2\r\n" + M(2)
+    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + wrong) + b + M(3))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes() == M(1, body=body) + b + M(3)
+
+
+@pytest.mark.parametrize("wrong", [5, -3])
 @pytest.mark.parametrize("end, b", [(b">BEZ: 7@box.zer", M(2)), (b"HM> EMP: 60", M(2)),
                                     (b">ABS: quoted@box Gru\xe1", M(2, EMP=None, extra=["EMP: /AREA"]))],
                          ids=["bez", "stray-emp", "abs-first"])

@@ -90,9 +90,10 @@ void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, N
 
 // Where a name may begin inside the line, to which the end of a body clings ("see:ABS: ...", "EMP: /A/BEDA: ...",
 // "Gruss^ZLEN:715"): in front of a colon as a header line's, the longest name of the format that ends there, or else,
-// where a blank, a TAB or the line's end follows the colon, the last capital behind a small letter among the name
-// characters in front ("BoxX-Q.V"), or their first. Not at the line's start, nor behind a blank or a TAB, unless a
-// writer's name follows one in a line that holds no colon in front of it.
+// where a blank, a TAB or the line's end follows the colon, the last capital behind a small letter, or behind the dot
+// of a sentence's end, among the name characters in front ("BoxX-Q.V", "Soundkarte.X-QV-NTP"), or their first. Not at
+// the line's start, nor behind a blank or a TAB, unless a writer's name follows one in a line that holds no colon in
+// front of it.
 struct Inside {
     std::size_t at;
     bool known;  // a name of the format
@@ -120,13 +121,14 @@ std::vector<Inside> NamesInside(std::string_view text) {
             return word != std::string_view::npos && text[word] != '>';
         };
         if (known == 0) {
-            // A word in capitals or one that begins with a capital, behind a word of small letters ("BoxX-Q.V")
-            // or else at the front of the name characters. Behind a blank, only where no colon stands in front: the
-            // last words of a text may be glued to a writer's line ("Gruss X-Mailer: ..."), but behind a colon, it is
-            // a word of a value ("BET: Re: Treffen").
+            // A word in capitals or one that begins with a capital, behind a word of small letters ("BoxX-Q.V"),
+            // also behind the dot that ends it ("Soundkarte.X-QV-NTP"), or else at the front of the name characters.
+            // Behind a blank, only where no colon stands in front: the last words of a text may be glued to a writer's
+            // line ("Gruss X-Mailer: ..."), but behind a colon, it is a word of a value ("BET: Re: Treffen").
             std::size_t at = run;
             for (std::size_t i = run + 1; i < colon; ++i) {
-                if (capital(i) && small(i - 1)) at = i;
+                const bool sentenceEnd = i >= run + 2 && text[i - 1] == '.' && small(i - 2);
+                if (capital(i) && (small(i - 1) || sentenceEnd)) at = i;
             }
             const bool behindText = at > 0 && text.substr(0, at).find(':') == std::string_view::npos;
             if (at < colon && capital(at) && (clings(at) || behindText)) found.push_back({at, false});
