@@ -332,6 +332,17 @@ def test_tolvarn_reads_a_recipient_glued_to_a_word_of_the_text_where_the_length_
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
 
+@pytest.mark.parametrize("end, to", [(b"DR_WHO@A.ZER.DE", ".UWKJF8S10V@KOELN.DE"), (b"Z@BOX.ZER", "-9CJM.M.KYW@BOX.ZER"),
+                                     (b"MUELLER@BOX.ZER", ".NL.'G@BLN.ZER")])
+def test_tolvarn_keeps_a_doubted_recipient_that_both_lengths_lead_to(tmp_path, end, to):
+    # A text that ends in an address, glued to a recipient that begins with a sign: the length in front may have run
+    # into that recipient, but no other reading of the bytes fits, and the header's own length leads exactly to the
+    # next one. It is the message there, so that the buffer holds no join that a run would write and then doubt
+    # again ("HANS#MEIER@X.DE" glued to the address).
+    buffer = call_message(5, body=b"Hallo\r\n" + end) + call_message(6, to=to) + call_message(7, to="HANS#MEIER@X.DE")
+    assert tolvarn(tmp_path, buffer) == (buffer, b"")
+
+
 @pytest.mark.parametrize("end, to, gained", [
     (b"Gruss 4711", "HANS@BIONIC.ZER", 1), (b"Gruss 4711", "HANS@BIONIC.ZER", 3), (b"+1", "ANNA@BOX.ZER", 1),
     (b"Gruss 4711", "/Z-NETZ/ALT/TEST", 2), (b"Gruss --", "HANS@BIONIC.ZER", 2), (b"Gruss ._.", "ANNA@BOX.ZER", 3)])

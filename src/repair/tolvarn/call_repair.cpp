@@ -249,11 +249,15 @@ private:
             const MessageStart& place = places.starts[chain[k]];
             const std::int64_t until = k + 1 < chain.size() ? places.starts[chain[k + 1]].start : stretchEnd;
             if (k > 0) ++counts_.messages;
-            if (k > 0 && place.whole) {
+            const bool confirmed = k > 0 && !place.whole && place.next == until &&
+                                   IsConfirmed(places.starts[chain[k - 1]], place.start, until);
+            if (confirmed) {
+                Take();
+            } else if (k > 0 && place.whole) {
                 next_ = places.headers[chain[k]];
                 Take();
             }
-            if (place.whole && place.next == until) {
+            if (confirmed || (place.whole && place.next == until)) {
                 Deliver(until);
             } else if (until > place.start) {
                 Drop({place.start, until}, AtEnd(until) ? "Datei-Ende" : "Neu aufsetzen...");
@@ -263,6 +267,19 @@ private:
         if (!ReadCallHeader(input_, stretchEnd, next_)) return false;
         ++counts_.messages;
         return Take();
+    }
+
+    // Whether the chain goes by the length of a whole message in front to `start`, where the reading doubted that a
+    // message begins, and on from there exactly by the length of a sound header that begins there, to `until`: then
+    // nothing reads those bytes otherwise, and that header, read into `next_`, is the message that the length in front
+    // leads to. Dropped, it would leave the message in front glued in the output to the one behind, a join that the
+    // same reading would judge anew.
+    bool IsConfirmed(const MessageStart& front, std::int64_t start, std::int64_t until) {
+        if (!front.whole || front.next != start || !ReadCallHeader(input_, start, next_) || !next_.IsSound()) {
+            return false;
+        }
+        const auto length = next_.BodyLength();
+        return length && next_.bodyStart() + *length == until;
     }
 
     // Nothing behind has a length that fits. The current message stands where its length lands on
