@@ -135,7 +135,7 @@ def test_bfx_copies_the_fifth_sets_sound_buffers_unchanged():
 def test_tolvarn_copies_the_sixth_sets_sound_buffers_unchanged():
     # Sound call buffers of every shape that the format allows read back strictly, by the format, as their messages,
     # among them recipients that are no address glued to a text in front or behind one that ends in a lone CR. tolvarn
-    # copies all but about 1 in 20 byte for byte without a report: not a text or binary whose last address bytes run
+    # copies all but about 1 in 40 byte for byte without a report: not a text or binary whose last address bytes run
     # on into the next recipient, as the bytes read where damage made a length run late or land early do, nor a
     # recipient that is no address glued to a binary (README).
     made = [ncsixth.sample(seed, "sound") for seed in range(60)]

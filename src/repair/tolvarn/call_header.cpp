@@ -454,11 +454,12 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     if (!whole.HasWellFormedRecipient()) return true;
     // A reading that is no address ran late where the address bytes in front make one with it. But the check lets a
     // recipient hold bytes that no address holds ("HANS#MEIER@BOX.ZER"): behind a text, one with no address bytes in
-    // front, as a word begins, whose own front cut off behind such a byte leaves an address, stands as it is; unless a
-    // Ctrl-Z that ends a text lies in it, or it reads as bytes of a text, as above. A binary ends in any bytes: there
-    // what a length lands on must be an address.
+    // front, as a word begins, or behind address bytes that hold an "@" (an address that ends the text: a recipient
+    // holds one), whose own front cut off behind such a byte leaves an address, stands as it is; unless a Ctrl-Z that
+    // ends a text lies in it, or it reads as bytes of a text, as above. A binary ends in any bytes: there what a length
+    // lands on must be an address.
     if (!wellFormed) {
-        const bool beginsAsWord = runBegin == start;
+        const bool beginsAsWord = runBegin == start || front.find('@') != kNowhere;
         const bool cutsOwnFront = whole.start() > start && IsOutsideAddress(source.At(whole.start() - 1));
         return whole.start() == start || (text && beginsAsWord && cutsOwnFront && recipient.find('\x1A') == kNowhere &&
                                           !ReadBehindText(recipient));
