@@ -64,6 +64,9 @@ WAGNER = call_message(13, to="K_WAGNER@BOX.ZER")
 FORWARDS = call_message(14, body=b"weitergeleitet:\r\n" + call_message(15, body=b"Hallo\r\n") +
                         call_message(16, to="HANS@BIONIC.ZER", body=b"", length=999) + b"Gruss\r\n")
 NO_CR = B.replace(b"\r\n33\r\n", b"\r\n33\n")  # a length line that lost its CR
+# A binary whose bytes hold whole messages.
+INNER = b"\x91\x82" + call_message(17, body=b"\x00\x13") + call_message(18, to="HANS@BIONIC.ZER") + b"\xfd\x0c"
+LAST = call_message(19, kind="B", body=INNER)
 
 
 @pytest.mark.parametrize("buffer, switches, kept, dropped", [
@@ -128,7 +131,12 @@ NO_CR = B.replace(b"\r\n33\r\n", b"\r\n33\n")  # a length line that lost its CR
     # A length that lands on a header whole but for a length line that lost its CR, whose number leads on to a sound
     # one: no message inside the body in front ends the damage in front of it.
     (FORWARDS + NO_CR + PERSONAL, [], FORWARDS + PERSONAL, NO_CR),
-], ids=range(44))
+    # A last message whose length gained a digit and runs past the end of the file, where with one digit fewer it
+    # leads exactly to the end (or into the trailer): what its body holds that reads as messages is its own.
+    *[(A + LAST.replace(b"\r\n%d\r\n" % len(INNER), b"\r\n%s\r\n" % longer) + trailer, [], A + trailer,
+       LAST.replace(b"\r\n%d\r\n" % len(INNER), b"\r\n%s\r\n" % longer))
+      for longer in (b"%d0" % len(INNER), b"9%d" % len(INNER)) for trailer in (b"", b"\r\n\x1a")],
+], ids=range(48))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 

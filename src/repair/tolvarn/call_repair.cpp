@@ -1,8 +1,10 @@
 #include "repair/tolvarn/call_repair.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -50,7 +52,31 @@ private:
             ++counts_.messages;
             return Take();
         }
+        // A length that runs past the end of the file, and with one digit fewer leads exactly to its end, gained that
+        // digit: the message is the last one, and what its body holds that reads as headers is its own.
+        if (const auto last = end > input_.size() ? EndWithoutADigit(current_) : std::nullopt) {
+            Drop({current_.start(), *last}, "Datei-Ende");
+            return CopyTrailer(*last);
+        }
         return Resynchronise(end);
+    }
+
+    // Where the length of `header` without one of its digits leads to the end of the buffer, the earliest such place,
+    // unless without another it leads to a sound header: then the message behind may be that one.
+    std::optional<std::int64_t> EndWithoutADigit(const CallHeader& header) {
+        const CallLine& line = header.lines[CallHeader::kLength];
+        if (!IsPlainLength(line) || line.text.size() < 2) return std::nullopt;
+        std::optional<std::int64_t> end;
+        for (std::size_t at = 0; at < line.text.size(); ++at) {
+            const std::string fewer = std::string(line.text).erase(at, 1);
+            std::int64_t length = 0;
+            if (std::from_chars(fewer.data(), fewer.data() + fewer.size(), length).ec != std::errc{}) continue;
+            const std::int64_t landing = header.bodyStart() + length;
+            CallHeader there;
+            if (landing < trailer_ && LandsOnSoundHeader(header, landing, there)) return std::nullopt;
+            if (AtEnd(landing) && (!end || landing < *end)) end = landing;
+        }
+        return end;
     }
 
     // Whether a sound header that begins where the length of `header` lands is read at `end`, into `there`.
