@@ -9,7 +9,6 @@
 namespace vlm::repair {
 namespace {
 
-constexpr std::int64_t kExaminedCharacters = 253;
 constexpr int kLargestNetType = 255;
 constexpr int kZConnectNetType = 40;
 constexpr std::string_view kLineEnd = "\r\n";

@@ -98,6 +98,8 @@ bool Bfx_CutsName(std::string_view front, std::string_view name);
 bool Bfx_LandsInsideName(std::string_view front, std::string_view name);
 // Of the format's names, the longest one is this long.
 inline constexpr std::int64_t kLongestName = 15;
+// Of a header line, only this many characters are examined; the rest is kept as it is.
+inline constexpr std::int64_t kExaminedCharacters = 253;
 
 // Lines behind these are kept, but not examined.
 inline constexpr std::size_t kExaminedLines = 100;

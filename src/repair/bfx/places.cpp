@@ -9,11 +9,11 @@
 #include <utility>
 
 #include "repair/bfx/header.h"
+#include "repair/bfx/line_names.h"
 
 namespace vlm::repair {
 namespace {
 
-constexpr std::size_t kExaminedCharacters = 253;
 // A damaged header still has this many of the mandatory kinds, a whole one all of them but one.
 constexpr std::size_t kDamagedMandatory = 4;
 constexpr std::size_t kWholeMandatory = kMandatoryKinds.size() - 1;
@@ -24,134 +24,6 @@ constexpr std::size_t kPointedMandatory = 2;
 constexpr int kRepeatedRunFaults = 3;
 // Where a stretch ends, a header with more lines than this is not confirmed.
 constexpr std::size_t kMostConfirmedLines = 200;
-
-bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsLetter(char c) { return IsCapital(c) || (c >= 'a' && c <= 'z'); }
-
-// Names are short: a search of its own finds the colon sooner than the library's.
-std::size_t ColonFrom(std::string_view text, std::size_t from) {
-    const auto colon = std::ranges::find(text.substr(std::min(from, text.size())), ':');
-    return colon == text.end() ? std::string_view::npos : static_cast<std::size_t>(colon - text.begin());
-}
-
-bool IsWriterColon(std::string_view text, std::size_t colon) {
-    return colon + 1 == text.size() || text[colon + 1] == ' ' || text[colon + 1] == '\t';
-}
-
-// A value may follow a name of the format right behind its colon ("LEN:715"), unless it begins with a letter: then the
-// name and colon may be a body's end, glued to a line of its own ("EMP:X-Charset: IBM437").
-// `formatName` tells whether the name in front is one of the format's, asked only where that decides.
-template <typename FormatName>
-bool IsHeaderColon(std::string_view text, std::size_t colon, FormatName formatName) {
-    return IsWriterColon(text, colon) || (!IsLetter(text[colon + 1]) && formatName());
-}
-
-// A line as a header's first or later line.
-struct Named {
-    Kind kind = Kind::Unknown;
-    bool named = false;                  // it holds a colon
-    bool wellNamed = false;              // a name as the writers make them: a letter, then letters, digits and -_./
-    bool writerForm = false;             // its first colon stands as a header line's (IsHeaderColon)
-    bool damaged = false;                // a control character, or a stray separator ends it
-    bool cut = false;                    // a stray separator ends it
-    bool text = false;                   // no name and no damage: a body's line, as no header holds one
-    bool word = false;                   // no name, and name characters only: it may be the front of one
-    bool glued = false;                  // one of the format's names and its colon stand inside: two lines in one
-    bool foreign = false;                // no header's: without a name as the writers make them, or with a control
-                                         // character; of a line that a stray separator cut, joined to its rest
-    int mailType = 0;                    // of a recipient line: personal or area mail
-    std::optional<std::int32_t> length;  // of a LEN line
-};
-
-// `controls`: whether the text holds a control character, where that is known already. Into `line`, which the
-// caller reads from its own place.
-void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, Named& line) {
-    line = {};
-    line.cut = strayEnd;
-    const bool control = controls.value_or(false) || (!controls && HasControl(text));
-    line.damaged = strayEnd || control;
-    const std::size_t colon = ColonFrom(text, 0);
-    line.foreign = true;
-    if (colon == std::string_view::npos) {
-        line.text = !strayEnd && !control;
-        line.word = !text.empty() && std::ranges::all_of(text, IsNameCharacter);
-        return;
-    }
-    const std::string_view name = text.substr(0, colon);
-    line.named = true;
-    line.kind = KindOfName(name);
-    line.wellNamed = !name.empty() && IsLetter(name.front()) && std::ranges::all_of(name, IsNameCharacter);
-    line.foreign = !line.wellNamed || control;
-    line.writerForm = IsHeaderColon(text, colon, [&] { return IsFormatName(name); });
-    if (line.kind == Kind::Length) line.length = LenientNumber(text.substr(colon + 1));
-    if (line.kind == Kind::Recipient)
-        line.mailType = text.find('@', colon) == std::string_view::npos ? kAreaMail : kPersonalMail;
-}
-
-// Where a name may begin inside the line, to which the end of a body clings ("see:ABS: ...", "EMP: /A/BEDA: ...",
-// "Gruss^ZLEN:715"): in front of a colon as a header line's, the longest name of the format that ends there, or else,
-// where a blank, a TAB or the line's end follows the colon, the last capital behind a small letter, or behind the dot
-// of a sentence's end, among the name characters in front ("BoxX-Q.V", "Soundkarte.X-QV-NTP"), or their first. Not at
-// the line's start, nor behind a blank or a TAB, unless a writer's name follows one in a line that holds no colon in
-// front of it.
-struct Inside {
-    std::size_t at;
-    bool known;  // a name of the format
-};
-
-std::vector<Inside> NamesInside(std::string_view text) {
-    std::vector<Inside> found;
-    for (std::size_t colon = ColonFrom(text, 0); colon != std::string_view::npos; colon = ColonFrom(text, colon + 1)) {
-        std::size_t run = colon;
-        while (run > 0 && IsNameCharacter(text[run - 1])) --run;
-        const std::string_view name = text.substr(run, colon - run);
-        std::size_t known = 0;
-        if (!IsHeaderColon(text, colon, [&] { return (known = FormatNameAtEnd(name)) > 0; })) continue;
-        if (known == 0) known = FormatNameAtEnd(name);
-        // A dash joins a writer's own name to one of the format's ("X-Mailer").
-        if (known > 0 && known < name.size() && name[name.size() - known - 1] == '-') known = 0;
-        const auto capital = [&](std::size_t at) { return text[at] >= 'A' && text[at] <= 'Z'; };
-        const auto small = [&](std::size_t at) { return text[at] >= 'a' && text[at] <= 'z'; };
-        // A blank in front parts the words of a text; a body's end clings.
-        const auto clings = [&](std::size_t at) { return at > 0 && text[at - 1] != ' ' && text[at - 1] != '\t'; };
-        // A text may end in blanks behind its words, without a line end ("Gruss aus der Box "), but a quote's mark
-        // stands in front of the blank of a quoted line ("> EMP: ...", "HM> ABS: ...").
-        const auto behindWords = [&](std::size_t at) {
-            const std::size_t word = text.substr(0, at).find_last_not_of(" \t");
-            return word != std::string_view::npos && text[word] != '>';
-        };
-        if (known == 0) {
-            // A word in capitals or one that begins with a capital, behind a word of small letters ("BoxX-Q.V"),
-            // also behind the dot that ends it ("Soundkarte.X-QV-NTP"), or else at the front of the name characters.
-            // Behind a blank, only where no colon stands in front: the last words of a text may be glued to a writer's
-            // line ("Gruss X-Mailer: ..."), but behind a colon, it is a word of a value ("BET: Re: Treffen").
-            std::size_t at = run;
-            for (std::size_t i = run + 1; i < colon; ++i) {
-                const bool sentenceEnd = i >= run + 2 && text[i - 1] == '.' && small(i - 2);
-                if (capital(i) && (small(i - 1) || sentenceEnd)) at = i;
-            }
-            const bool behindText = at > 0 && text.substr(0, at).find(':') == std::string_view::npos;
-            if (at < colon && capital(at) && (clings(at) || behindText)) found.push_back({at, false});
-        } else if (colon > known && (clings(colon - known) || behindWords(colon - known))) {
-            found.push_back({colon - known, true});
-        }
-    }
-    return found;
-}
-
-// Whether a header there would begin inside a name, `text` being room to read it into.
-// The name is read as the repair writes it, its pieces that a stray separator parted joined again.
-bool CutsName(Source& source, std::int64_t start, std::string& text) {
-    text.clear();
-    source.AppendTo(text, {std::max<std::int64_t>(start - kLongestName, 0), start});
-    const auto front = text.size();
-    source.AppendTo(text, {start, std::min(source.size(), start + 2 * kLongestName)});
-    std::erase_if(text, [&, at = std::size_t{0}](char c) mutable { return at++ >= front && IsLineEnd(c); });
-    const std::string_view after = std::string_view(text).substr(front);
-    const std::size_t colon = after.find(':');
-    return colon != std::string_view::npos &&
-           Bfx_CutsName(std::string_view(text).substr(0, front), after.substr(0, colon));
-}
 
 struct Line {
     std::int64_t begin = 0;
@@ -265,8 +137,7 @@ public:
             if (end == source_.size()) {
                 // A header that damage left without its empty line may run to the end of the file.
                 text_.clear();
-                source_.AppendTo(text_,
-                                 {offset, std::min(end, offset + static_cast<std::int64_t>(kExaminedCharacters))});
+                source_.AppendTo(text_, {offset, std::min(end, offset + kExaminedCharacters)});
                 Take(offset, end, true);
                 break;
             }
@@ -275,8 +146,7 @@ public:
             const std::int64_t next = end + (pair ? 2 : 1);
             if (end > offset) {
                 text_.clear();
-                source_.AppendTo(text_,
-                                 {offset, std::min(end, offset + static_cast<std::int64_t>(kExaminedCharacters))});
+                source_.AppendTo(text_, {offset, std::min(end, offset + kExaminedCharacters)});
                 Take(offset, end, stray);
             } else {
                 // An empty line that a stray separator made, or that stands behind a line that one ended, may end
@@ -323,7 +193,7 @@ private:
                   controls == false ? controls : std::nullopt, line.fromPointed);
         }
         // A header's first line that clings to a long body's end is that line's end.
-        const std::int64_t tail = std::max(begin, end - static_cast<std::int64_t>(kExaminedCharacters));
+        const std::int64_t tail = std::max(begin, end - kExaminedCharacters);
         if (tail > begin) {
             text_.clear();
             source_.AppendTo(text_, {tail, end});
@@ -606,7 +476,7 @@ void AddRunOn(Source& source, std::int64_t pointed, Places& places) {
         const std::int64_t end = source.Find(offset, IsLineEnd);
         if (end == offset) break;
         text.clear();
-        source.AppendTo(text, {offset, std::min(end, offset + static_cast<std::int64_t>(kExaminedCharacters))});
+        source.AppendTo(text, {offset, std::min(end, offset + kExaminedCharacters)});
         Named line;
         Judge(text, false, std::nullopt, line);
         // The header begins with a line as the writers make them, not inside a text's, nor inside a name.

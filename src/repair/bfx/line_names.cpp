@@ -1,0 +1,104 @@
+#include "repair/bfx/line_names.h"
+
+#include <algorithm>
+
+namespace vlm::repair {
+
+// Names are short: a search of its own finds the colon sooner than the library's.
+std::size_t ColonFrom(std::string_view text, std::size_t from) {
+    const auto colon = std::ranges::find(text.substr(std::min(from, text.size())), ':');
+    return colon == text.end() ? std::string_view::npos : static_cast<std::size_t>(colon - text.begin());
+}
+
+namespace {
+
+bool IsWriterColon(std::string_view text, std::size_t colon) {
+    return colon + 1 == text.size() || text[colon + 1] == ' ' || text[colon + 1] == '\t';
+}
+
+// A value may follow a name of the format right behind its colon ("LEN:715"), unless it begins with a letter: then the
+// name and colon may be a body's end, glued to a line of its own ("EMP:X-Charset: IBM437").
+// `formatName` tells whether the name in front is one of the format's, asked only where that decides.
+template <typename FormatName>
+bool IsHeaderColon(std::string_view text, std::size_t colon, FormatName formatName) {
+    return IsWriterColon(text, colon) || (!IsLetter(text[colon + 1]) && formatName());
+}
+
+}  // namespace
+
+void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, Named& line) {
+    line = {};
+    line.cut = strayEnd;
+    const bool control = controls.value_or(false) || (!controls && HasControl(text));
+    line.damaged = strayEnd || control;
+    const std::size_t colon = ColonFrom(text, 0);
+    line.foreign = true;
+    if (colon == std::string_view::npos) {
+        line.text = !strayEnd && !control;
+        line.word = !text.empty() && std::ranges::all_of(text, IsNameCharacter);
+        return;
+    }
+    const std::string_view name = text.substr(0, colon);
+    line.named = true;
+    line.kind = KindOfName(name);
+    line.wellNamed = !name.empty() && IsLetter(name.front()) && std::ranges::all_of(name, IsNameCharacter);
+    line.foreign = !line.wellNamed || control;
+    line.writerForm = IsHeaderColon(text, colon, [&] { return IsFormatName(name); });
+    if (line.kind == Kind::Length) line.length = LenientNumber(text.substr(colon + 1));
+    if (line.kind == Kind::Recipient)
+        line.mailType = text.find('@', colon) == std::string_view::npos ? kAreaMail : kPersonalMail;
+}
+
+std::vector<Inside> NamesInside(std::string_view text) {
+    std::vector<Inside> found;
+    for (std::size_t colon = ColonFrom(text, 0); colon != std::string_view::npos; colon = ColonFrom(text, colon + 1)) {
+        std::size_t run = colon;
+        while (run > 0 && IsNameCharacter(text[run - 1])) --run;
+        const std::string_view name = text.substr(run, colon - run);
+        std::size_t known = 0;
+        if (!IsHeaderColon(text, colon, [&] { return (known = FormatNameAtEnd(name)) > 0; })) continue;
+        if (known == 0) known = FormatNameAtEnd(name);
+        // A dash joins a writer's own name to one of the format's ("X-Mailer").
+        if (known > 0 && known < name.size() && name[name.size() - known - 1] == '-') known = 0;
+        const auto capital = [&](std::size_t at) { return text[at] >= 'A' && text[at] <= 'Z'; };
+        const auto small = [&](std::size_t at) { return text[at] >= 'a' && text[at] <= 'z'; };
+        // A blank in front parts the words of a text; a body's end clings.
+        const auto clings = [&](std::size_t at) { return at > 0 && text[at - 1] != ' ' && text[at - 1] != '\t'; };
+        // A text may end in blanks behind its words, without a line end ("Gruss aus der Box "), but a quote's mark
+        // stands in front of the blank of a quoted line ("> EMP: ...", "HM> ABS: ...").
+        const auto behindWords = [&](std::size_t at) {
+            const std::size_t word = text.substr(0, at).find_last_not_of(" \t");
+            return word != std::string_view::npos && text[word] != '>';
+        };
+        if (known == 0) {
+            // A word in capitals or one that begins with a capital, behind a word of small letters ("BoxX-Q.V"),
+            // also behind the dot that ends it ("Soundkarte.X-QV-NTP"), or else at the front of the name characters.
+            // Behind a blank, only where no colon stands in front: the last words of a text may be glued to a writer's
+            // line ("Gruss X-Mailer: ..."), but behind a colon, it is a word of a value ("BET: Re: Treffen").
+            std::size_t at = run;
+            for (std::size_t i = run + 1; i < colon; ++i) {
+                const bool sentenceEnd = i >= run + 2 && text[i - 1] == '.' && small(i - 2);
+                if (capital(i) && (small(i - 1) || sentenceEnd)) at = i;
+            }
+            const bool behindText = at > 0 && text.substr(0, at).find(':') == std::string_view::npos;
+            if (at < colon && capital(at) && (clings(at) || behindText)) found.push_back({at, false});
+        } else if (colon > known && (clings(colon - known) || behindWords(colon - known))) {
+            found.push_back({colon - known, true});
+        }
+    }
+    return found;
+}
+
+bool CutsName(Source& source, std::int64_t start, std::string& text) {
+    text.clear();
+    source.AppendTo(text, {std::max<std::int64_t>(start - kLongestName, 0), start});
+    const auto front = text.size();
+    source.AppendTo(text, {start, std::min(source.size(), start + 2 * kLongestName)});
+    std::erase_if(text, [&, at = std::size_t{0}](char c) mutable { return at++ >= front && IsLineEnd(c); });
+    const std::string_view after = std::string_view(text).substr(front);
+    const std::size_t colon = after.find(':');
+    return colon != std::string_view::npos &&
+           Bfx_CutsName(std::string_view(text).substr(0, front), after.substr(0, colon));
+}
+
+}  // namespace vlm::repair

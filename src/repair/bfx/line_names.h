@@ -1,0 +1,59 @@
+// How one line reads as a line of a header: its name and colon, and the names inside it to which the end of a body
+// may cling.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "repair/bfx/header.h"
+
+namespace vlm::repair {
+
+inline bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+inline bool IsLetter(char c) { return IsCapital(c) || (c >= 'a' && c <= 'z'); }
+
+// The first colon from `from` on, or npos.
+std::size_t ColonFrom(std::string_view text, std::size_t from);
+
+// A line as a header's first or later line.
+struct Named {
+    Kind kind = Kind::Unknown;
+    bool named = false;                  // it holds a colon
+    bool wellNamed = false;              // a name as the writers make them: a letter, then letters, digits and -_./
+    bool writerForm = false;             // its first colon stands as a header line's (IsHeaderColon)
+    bool damaged = false;                // a control character, or a stray separator ends it
+    bool cut = false;                    // a stray separator ends it
+    bool text = false;                   // no name and no damage: a body's line, as no header holds one
+    bool word = false;                   // no name, and name characters only: it may be the front of one
+    bool glued = false;                  // one of the format's names and its colon stand inside: two lines in one
+    bool foreign = false;                // no header's: without a name as the writers make them, or with a control
+                                         // character; of a line that a stray separator cut, joined to its rest
+    int mailType = 0;                    // of a recipient line: personal or area mail
+    std::optional<std::int32_t> length;  // of a LEN line
+};
+
+// How `text` reads as a header's line, into `line`, which the caller reads from its own place. `controls`: whether
+// the text holds a control character, where that is known already.
+void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, Named& line);
+
+// Where a name may begin inside the line, to which the end of a body clings ("see:ABS: ...", "EMP: /A/BEDA: ...",
+// "Gruss^ZLEN:715"): in front of a colon as a header line's, the longest name of the format that ends there, or else,
+// where a blank, a TAB or the line's end follows the colon, the last capital behind a small letter, or behind the dot
+// of a sentence's end, among the name characters in front ("BoxX-Q.V", "Soundkarte.X-QV-NTP"), or their first. Not at
+// the line's start, nor behind a blank or a TAB, unless a writer's name follows one in a line that holds no colon in
+// front of it.
+struct Inside {
+    std::size_t at;
+    bool known;  // a name of the format
+};
+
+std::vector<Inside> NamesInside(std::string_view text);
+
+// Whether a header there would begin inside a name, `text` being room to read it into.
+// The name is read as the repair writes it, its pieces that a stray separator parted joined again.
+bool CutsName(Source& source, std::int64_t start, std::string& text);
+
+}  // namespace vlm::repair
