@@ -17,8 +17,6 @@ namespace {
 // A damaged header still has this many of the mandatory kinds, a whole one all of them but one.
 constexpr std::size_t kDamagedMandatory = 4;
 constexpr std::size_t kWholeMandatory = kMandatoryKinds.size() - 1;
-// Where a length points, it vouches for a header that damage hit harder.
-constexpr std::size_t kPointedMandatory = 2;
 // Where a run of header lines came twice, damage made this many lines at most: where the second run begins, one glued
 // to the line in front or parted by a stray separator.
 constexpr int kRepeatedRunFaults = 3;
@@ -396,10 +394,11 @@ private:
     bool Offer(std::int64_t start, const Named& first, const Tally& tally, std::optional<std::int32_t> length,
                std::int64_t bodyStart) {
         // A header holds no line of a text; where a length points, damage may have left one, as it took a colon.
-        // A length that lands on a header's first line vouches for it even where its lines repeat a kind that may
-        // not repeat, as where a run of them came twice: it explains the body in front. Such lines are a header's
-        // but for a few where the second run begins. Up to a whole reading behind, if there is one, they are also
-        // a damaged header of their own without a body, in front of the whole one.
+        // A length that lands on a header's first line vouches for it however few of the mandatory kinds are left,
+        // as where damage took its first lines and its LEN line: it explains the body in front. So it does where
+        // those lines repeat a kind that may not repeat, as where a run of them came twice. Such lines are a
+        // header's but for a few where the second run begins. Up to a whole reading behind, if there is one, they are
+        // also a damaged header of their own without a body, in front of the whole one.
         const int text = tally.text - first.text;
         const bool pointed = start == pointed_;
         const bool cameTwice =
@@ -416,8 +415,7 @@ private:
         const bool lostLength = pointed && !tally.hasLength && tally.Mandatory() + 1 >= kWholeMandatory &&
                                 tally.faults == firstFault && !(pointedInLine_ && pointedInHeaderLine_);
         if ((tally.repeats > 0 && !cameTwice) || text > (pointed ? 1 : 0) ||
-            tally.Mandatory() < (pointed ? kPointedMandatory : kDamagedMandatory) || bodyEnd ||
-            (Cuts(start) && !lostLength)) {
+            (!pointed && tally.Mandatory() < kDamagedMandatory) || bodyEnd || (Cuts(start) && !lostLength)) {
             return false;
         }
         const bool whole = IsWhole(first, tally, length);
