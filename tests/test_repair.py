@@ -554,10 +554,10 @@ def test_bfx_finds_a_header_behind_the_blank_that_ends_a_text(tmp_path, wrong, e
 
 
 @pytest.mark.parametrize("wrong", [5, -3])
-@pytest.mark.parametrize("end", [b"neue Soundkarte.", b"am Stammtisch."])
-def test_bfx_begins_a_writers_line_behind_the_dot_that_ends_a_text(tmp_path, wrong, end):
-    # A's length is a few bytes off, and its text ends in a sentence's dot without a line end, to which B's first line,
-    # a writer's own, clings: the dot ends the text.
+@pytest.mark.parametrize("end", [b"neue Soundkarte.", b"am Stammtisch.", b"Fehler 24082", b"\xfe\xd7;7", b"\xd2\xd5-"])
+def test_bfx_begins_a_writers_line_behind_the_dot_or_the_digits_that_end_a_text(tmp_path, wrong, end):
+    # A's length is a few bytes off, and its text ends in a sentence's dot, in digits or in a dash without a line end,
+    # to which B's first line, a writer's own, clings: the dot ends the text, and a name begins with a letter.
     body = b"Hallo\r\n" + end
     b = b"U-X-Newsreader: tin 1.2\r\n" + M(2)
     (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + wrong) + b + M(3))

@@ -72,10 +72,12 @@ std::vector<Inside> NamesInside(std::string_view text) {
         };
         if (known == 0) {
             // A word in capitals or one that begins with a capital, behind a word of small letters ("BoxX-Q.V"),
-            // also behind the dot that ends it ("Soundkarte.X-QV-NTP"), or else at the front of the name characters.
+            // also behind the dot that ends it ("Soundkarte.X-QV-NTP"), or else at the first letter of the name
+            // characters: a name begins with one, and digits or a dash in front are a text's ("4711X-Gate").
             // Behind a blank, only where no colon stands in front: the last words of a text may be glued to a writer's
             // line ("Gruss X-Mailer: ..."), but behind a colon, it is a word of a value ("BET: Re: Treffen").
             std::size_t at = run;
+            while (at < colon && !IsLetter(text[at])) ++at;
             for (std::size_t i = run + 1; i < colon; ++i) {
                 const bool sentenceEnd = i >= run + 2 && text[i - 1] == '.' && small(i - 2);
                 if (capital(i) && (small(i - 1) || sentenceEnd)) at = i;

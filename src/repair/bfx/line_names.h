@@ -42,9 +42,9 @@ void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, N
 // Where a name may begin inside the line, to which the end of a body clings ("see:ABS: ...", "EMP: /A/BEDA: ...",
 // "Gruss^ZLEN:715"): in front of a colon as a header line's, the longest name of the format that ends there, or else,
 // where a blank, a TAB or the line's end follows the colon, the last capital behind a small letter, or behind the dot
-// of a sentence's end, among the name characters in front ("BoxX-Q.V", "Soundkarte.X-QV-NTP"), or their first. Not at
-// the line's start, nor behind a blank or a TAB, unless a writer's name follows one in a line that holds no colon in
-// front of it.
+// of a sentence's end, among the name characters in front ("BoxX-Q.V", "Soundkarte.X-QV-NTP"), or their first letter
+// ("4711X-Gate"). Not at the line's start, nor behind a blank or a TAB, unless a writer's name follows one in a line
+// that holds no colon in front of it.
 struct Inside {
     std::size_t at;
     bool known;  // a name of the format
