@@ -64,7 +64,10 @@ public:
         }
         std::ranges::sort(order_, {}, [&](std::size_t i) { return starts_[i].start; });
         for (const std::size_t i : order_) {
-            if (starts_[i].whole && starts_[i].next >= 0) lastWholeTo_[starts_[i].next] = starts_[i].start;
+            if (starts_[i].whole && starts_[i].next >= 0) {
+                std::int64_t& latest = lastWholeTo_[starts_[i].next];
+                latest = std::max(latest, starts_[i].bodyStart);
+            }
         }
     }
 
@@ -158,11 +161,11 @@ private:
         }
     }
 
-    // A damaged header's length that leads across a whole one whose own length leads to the same place: the whole one
-    // is the message that ends there.
+    // A damaged header's length that leads across a whole one whose own length leads to the same place, or whose body
+    // begins inside that one's header: the whole one is the message that ends there.
     bool LeadsAcrossWhole(const MessageStart& here, std::int64_t bodyStart) const {
         const auto whole = lastWholeTo_.find(here.next);
-        return !here.whole && whole != lastWholeTo_.end() && whole->second >= bodyStart;
+        return !here.whole && whole != lastWholeTo_.end() && whole->second > bodyStart;
     }
 
     std::span<const MessageStart> starts_;
@@ -171,7 +174,7 @@ private:
     std::vector<std::size_t> order_;
     std::vector<std::size_t> bestFitted_;
     std::unordered_map<std::int64_t, std::size_t> bestAt_;
-    // The latest start of a whole header whose length leads to that place.
+    // The latest end of a whole header whose length leads to that place.
     std::unordered_map<std::int64_t, std::int64_t> lastWholeTo_;
 };
 

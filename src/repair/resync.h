@@ -8,10 +8,11 @@
 // then the number of whole headers among them; of readings that begin at one place, the one that explains more stands
 // for it. A damaged header takes part only where a length fits exactly on one side of it, the one that leads to it or
 // its own; a whole one may stand without. A damaged header's length that leads across a whole header whose own length
-// leads to the same place fits nothing: the whole one is the message that ends there. Of places that explain as much,
-// a length that misses leads to the one within a byte or two of where it points, else to the first one near that
-// place, else to the first one behind; a doubtful one only where all of those are. A header's lines that are no
-// header's explain nothing, and of chains that explain as much, the one that leaves fewer of them in headers stands.
+// leads to the same place, or whose body begins inside that header, fits nothing: the whole one is the message that
+// ends there. Of places that explain as much, a length that misses leads to the one within a byte or two of where it
+// points, else to the first one near that place, else to the first one behind; a doubtful one only where all of those
+// are. A header's lines that are no header's explain nothing, and of chains that explain as much, the one that leaves
+// fewer of them in headers stands.
 #pragma once
 
 #include <cstdint>

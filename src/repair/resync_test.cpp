@@ -50,10 +50,15 @@ TEST(Resync, LinesOfAHeaderThatAreNoHeadersExplainNothingAndStayTheBodys) {
 }
 
 TEST(Resync, ADamagedLengthThatLeadsAcrossAWholeMessageFitsNothing) {
-    // The damaged reading of 100 counts its body from 130 to 400 over the whole header at 250, which leads there too.
-    const std::vector<MessageStart> starts{
-        {0, 20, 100, true}, {100, 130, 400, false}, {100, 200, -1, false}, {250, 270, 400, true}};
-    EXPECT_THAT(Resync_ChooseChain(starts, 400), ElementsAre(0, 2, 3));
+    // The damaged reading of 100 counts its body to 400 over the whole header at 250, which leads there too: from 130,
+    // or from 260, inside that header, as where one that ran on is counted back from where both lengths lead.
+    for (const std::int64_t body : {130, 260}) {
+        const std::vector<MessageStart> starts{{0, 20, 100, true},
+                                               {100, body, 400, false, false, body == 260 ? 50 : 0},
+                                               {100, 200, -1, false},
+                                               {250, 270, 400, true}};
+        EXPECT_THAT(Resync_ChooseChain(starts, 400), ElementsAre(0, 2, 3)) << body;
+    }
 }
 
 TEST(Resync, ADamagedHeaderThatNoLengthFitsIsNoMessage) {
