@@ -567,8 +567,9 @@ def test_bfx_begins_a_writers_line_behind_the_dot_or_the_digits_that_end_a_text(
 
 @pytest.mark.parametrize("wrong", [5, -3])
 @pytest.mark.parametrize("end, b", [(b">BEZ: 7@box.zer", M(2)), (b"HM> EMP: 60", M(2)),
-                                    (b">ABS: quoted@box Gru\xe1", M(2, EMP=None, extra=["EMP: /AREA"]))],
-                         ids=["bez", "stray-emp", "abs-first"])
+                                    (b">ABS: quoted@box Gru\xe1", M(2, EMP=None, extra=["EMP: /AREA"])),
+                                    (b">LEN: 1003", b"LEN: 33\r\n" + M(2, LEN=None))],
+                         ids=["bez", "stray-emp", "abs-first", "len-first"])
 def test_bfx_begins_a_header_at_its_own_name_behind_a_quoted_line_without_a_line_end(tmp_path, wrong, end, b):
     # A's length is a few bytes off, and its text ends in a quoted header line without a line end, to which B's first
     # line clings: B begins at its own name, not at the quoted one's.

@@ -241,19 +241,26 @@ private:
             // the header begins whose lines came twice.
             const bool pointedHere = line->pointed || line->pointedInside;
             if (bodyAhead && (pointed_ < block[0].begin || (line->begin < pointed_ && !pointedHere))) break;
-            if (line->whole.kind == Kind::Length && !tally.hasLength)
-                tally.hasLength = true, length = line->whole.length;
+            const bool lengthHere = line->whole.kind == Kind::Length && !tally.hasLength;
+            if (lengthHere) tally.hasLength = true, length = line->whole.length;
             tally.Add(line->whole, 1, Bytes(k, line->begin));
             tally.unexplained += Rejoined(k, block.size() - 1);
             if (bodyAhead && !(pointedHere && tally.repeats > 0)) continue;
+            // Read from a place inside it, the line is what stands from there: a LEN line only where that is one,
+            // with the value that it holds from there ("LEN: 969" of ">LEN: 1003LEN: 969").
+            const auto readFrom = [&](std::int64_t at, const Named& first, Tally& inside) {
+                inside.Add(line->whole, -1, Bytes(k, line->begin));
+                inside.Add(first, 1, Bytes(k, at));
+                std::optional<std::int32_t> own = length;
+                if (lengthHere) inside.hasLength = false, own.reset();
+                if (first.kind == Kind::Length && !inside.hasLength) inside.hasLength = true, own = first.length;
+                return own;
+            };
             bool wholeInside = false;
             bool wholeKnownInside = false;
             for (const auto& [start, first, known] : line->inside) {
                 Tally inside = tally;
-                inside.Add(line->whole, -1, Bytes(k, line->begin));
-                inside.Add(first, 1, Bytes(k, start));
-                std::optional<std::int32_t> own = length;
-                if (first.kind == Kind::Length && !inside.hasLength) inside.hasLength = true, own = first.length;
+                const std::optional<std::int32_t> own = readFrom(start, first, inside);
                 const bool whole = Offer(start, first, inside, own, bodyStart);
                 wholeInside |= whole;
                 wholeKnownInside |= whole && known;
@@ -261,9 +268,8 @@ private:
             // Where the length in front points inside a line that begins no whole header, damage hit its first bytes.
             if (line->pointedInside && !wholeInside && !IsWhole(line->whole, tally, length)) {
                 Tally inside = tally;
-                inside.Add(line->whole, -1, Bytes(k, line->begin));
-                inside.Add(line->fromPointed, 1, Bytes(k, pointed_));
-                Offer(pointed_, line->fromPointed, inside, length, bodyStart);
+                const std::optional<std::int32_t> own = readFrom(pointed_, line->fromPointed, inside);
+                Offer(pointed_, line->fromPointed, inside, own, bodyStart);
             }
             // A line that a stray separator cut may be the front of the first one. Bytes in front of the name that
             // begins a whole header are not its own, nor is a line in front of one of the format's names.
