@@ -60,8 +60,6 @@ std::vector<Inside> NamesInside(std::string_view text) {
         if (known == 0) known = FormatNameAtEnd(name);
         // A dash joins a writer's own name to one of the format's ("X-Mailer").
         if (known > 0 && known < name.size() && name[name.size() - known - 1] == '-') known = 0;
-        const auto capital = [&](std::size_t at) { return text[at] >= 'A' && text[at] <= 'Z'; };
-        const auto small = [&](std::size_t at) { return text[at] >= 'a' && text[at] <= 'z'; };
         // A blank in front parts the words of a text; a body's end clings.
         const auto clings = [&](std::size_t at) { return at > 0 && text[at - 1] != ' ' && text[at - 1] != '\t'; };
         // A text may end in blanks behind its words, without a line end ("Gruss aus der Box "), but a quote's mark
@@ -79,11 +77,11 @@ std::vector<Inside> NamesInside(std::string_view text) {
             std::size_t at = run;
             while (at < colon && !IsLetter(text[at])) ++at;
             for (std::size_t i = run + 1; i < colon; ++i) {
-                const bool sentenceEnd = i >= run + 2 && text[i - 1] == '.' && small(i - 2);
-                if (capital(i) && (small(i - 1) || sentenceEnd)) at = i;
+                const bool sentenceEnd = i >= run + 2 && text[i - 1] == '.' && IsSmall(text[i - 2]);
+                if (IsCapital(text[i]) && (IsSmall(text[i - 1]) || sentenceEnd)) at = i;
             }
             const bool behindText = at > 0 && text.substr(0, at).find(':') == std::string_view::npos;
-            if (at < colon && capital(at) && (clings(at) || behindText)) found.push_back({at, false});
+            if (at < colon && IsCapital(text[at]) && (clings(at) || behindText)) found.push_back({at, false});
         } else if (colon > known && (clings(colon - known) || behindWords(colon - known))) {
             found.push_back({colon - known, true});
         }
