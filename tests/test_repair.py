@@ -639,6 +639,21 @@ def test_bfx_trusts_a_right_length_on_a_header_whose_first_line_is_unreadable(tm
     assert run("bfx", "out", cwd=tmp_path).returncode == 0
 
 
+@pytest.mark.parametrize("a, b", [
+    # Behind the Ctrl-Z that ends A's text, damage hit B's first name, inside which a writer's own name begins.
+    (M(1, body=b"Gruss\r\n\x1a"), M(2).replace(b"EMP: /AREA", b"EMPp0)pP: /AREA")),
+    # Damage glued bytes in front of the name of B's second line; from that name on, a header lacks only B's first line.
+    (M(1), b"ROT: box\r\n" + M(2, ROT=None).replace(b"EMP: /AREA", b": EMP: /AREA")),
+], ids=["first-name", "glued-name-behind"])
+def test_bfx_keeps_the_text_in_front_where_a_length_lands_on_a_header_that_damage_hit(tmp_path, a, b):
+    (tmp_path / "in").write_bytes(a + b + M(3))
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "\n1@box.zer" not in done.text and "2@box.zer" in done.text, done.text
+    repaired = (tmp_path / "out").read_bytes()
+    assert repaired.startswith(a) and repaired.endswith(M(3)), repaired
+    assert run("bfx", "out", cwd=tmp_path).returncode == 0
+
+
 @pytest.mark.parametrize("left", [
     b"LEN: 864.09.96 23:25:07 BUSY 28679\r\n10.02.97 04:02:58 Sende Port CRC 52832\r\n",
     b"ORG: eine kleine box\r\nLEN: 559\r\nEDA: 1999E\x01\x93\x8b|\xef\r\nfe\x9c\r\n",

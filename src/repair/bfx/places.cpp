@@ -31,11 +31,12 @@ struct Line {
         Named first;
         bool known;
     };
-    std::vector<Begin> inside;   // where a name begins inside it, and the line from there
-    bool pointed = false;        // a length leads to its start
-    bool pointedInside = false;  // or inside it, and the line from there
-    bool unknownName = false;    // its own name, in front of any that stands inside, is none of the format's
-    bool joinedForeign = false;  // as the rest of a line that a stray separator cut, joined to that: no header's
+    std::vector<Begin> inside;      // where a name begins inside it, and the line from there
+    bool pointed = false;           // a length leads to its start
+    bool pointedInside = false;     // or inside it, and the line from there
+    bool pointedBehindEnd = false;  // right behind the Ctrl-Z that ends a text, in front of the line's own bytes
+    bool unknownName = false;       // its own name, in front of any that stands inside, is none of the format's
+    bool joinedForeign = false;     // as the rest of a line that a stray separator cut, joined to that: no header's
     Named fromPointed;
     std::string value;  // of a LEN line
 };
@@ -61,7 +62,7 @@ public:
         }
         line.inside.clear();
         line.value.clear();
-        line.pointed = line.pointedInside = line.unknownName = line.joinedForeign = false;
+        line.pointed = line.pointedInside = line.pointedBehindEnd = line.unknownName = line.joinedForeign = false;
         return line;
     }
 
@@ -186,6 +187,9 @@ private:
         if (line.whole.kind == Kind::Length) line.value = text_.substr(text_.find(':') + 1);
         if (pointed_ > begin && pointed_ - begin < std::ssize(text_)) {
             line.pointedInside = pointedInLine_ = true;
+            line.pointedBehindEnd =
+                std::ranges::all_of(std::string_view(text_).substr(0, static_cast<std::size_t>(pointed_ - begin)),
+                                    [](char c) { return c == '\x1A'; });
             pointedInHeaderLine_ = line.whole.wellNamed && line.whole.writerForm;
             Judge(std::string_view(text_).substr(static_cast<std::size_t>(pointed_ - begin)), stray,
                   controls == false ? controls : std::nullopt, line.fromPointed);
@@ -237,15 +241,16 @@ private:
         for (std::size_t k = block.size(); k-- > 0;) {
             const Line* const line = &block[k];
             // What stands in front of such a name, where no name of the format begins the line, is a body's end;
-            // unless a length lands in front, where the lines from there repeat kinds that may not repeat: there
-            // the header begins whose lines came twice.
+            // unless a length lands on the start of a line in front, where damage hit the line behind, or in front,
+            // where the lines from there repeat kinds that may not repeat: there the header begins whose lines came
+            // twice.
             const bool pointedHere = line->pointed || line->pointedInside;
             if (bodyAhead && (pointed_ < block[0].begin || (line->begin < pointed_ && !pointedHere))) break;
             const bool lengthHere = line->whole.kind == Kind::Length && !tally.hasLength;
             if (lengthHere) tally.hasLength = true, length = line->whole.length;
             tally.Add(line->whole, 1, Bytes(k, line->begin));
             tally.unexplained += Rejoined(k, block.size() - 1);
-            if (bodyAhead && !(pointedHere && tally.repeats > 0)) continue;
+            if (bodyAhead && !line->pointed && !(pointedHere && tally.repeats > 0)) continue;
             // Read from a place inside it, the line is what stands from there: a LEN line only where that is one,
             // with the value that it holds from there ("LEN: 969" of ">LEN: 1003LEN: 969").
             const auto readFrom = [&](std::int64_t at, const Named& first, Tally& inside) {
@@ -265,8 +270,13 @@ private:
                 wholeInside |= whole;
                 wholeKnownInside |= whole && known;
             }
-            // Where the length in front points inside a line that begins no whole header, damage hit its first bytes.
-            if (line->pointedInside && !wholeInside && !IsWhole(line->whole, tally, length)) {
+            // Where the length in front points inside a line that begins no whole header, damage hit its first bytes;
+            // so too right behind the Ctrl-Z that ends a text, where a whole one begins inside the line behind it:
+            // damage hit the name of the line that the length vouches for.
+            if (line->pointedInside && (!wholeInside || line->pointedBehindEnd) &&
+                std::ranges::none_of(line->inside,
+                                     [&](const Line::Begin& begins) { return begins.start == pointed_; }) &&
+                !IsWhole(line->whole, tally, length)) {
                 Tally inside = tally;
                 const std::optional<std::int32_t> own = readFrom(pointed_, line->fromPointed, inside);
                 Offer(pointed_, line->fromPointed, inside, own, bodyStart);
