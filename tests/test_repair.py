@@ -654,6 +654,15 @@ def test_bfx_keeps_the_text_in_front_where_a_length_lands_on_a_header_that_damag
     assert run("bfx", "out", cwd=tmp_path).returncode == 0
 
 
+@pytest.mark.parametrize("spoiled", [b"LEN: 3553", b"LEN: 35x3", b"LEN: 3#~53"], ids=["digit", "sign", "two"])
+def test_bfx_reads_a_length_line_that_gained_a_character_as_it_leads_to_a_header(tmp_path, spoiled):
+    # A's text ends in a quoted recipient, and its length points nowhere: without what came in, it leads to B alone.
+    a = M(1, body=b"Text of 1\r\n" * 30 + b"EMP: /Z-NETZ/ALT/TEST\r\n")
+    (tmp_path / "in").write_bytes(a.replace(b"LEN: 353", spoiled) + M(2) + M(3))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes() == a + M(2) + M(3)
+
+
 @pytest.mark.parametrize("left", [
     b"LEN: 864.09.96 23:25:07 BUSY 28679\r\n10.02.97 04:02:58 Sende Port CRC 52832\r\n",
     b"ORG: eine kleine box\r\nLEN: 559\r\nEDA: 1999E\x01\x93\x8b|\xef\r\nfe\x9c\r\n",

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <deque>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/process.h"
@@ -84,6 +87,7 @@ private:
                                                                      current->Following(), current->whole};
         Places places = Bfx_PlacesFrom(source_, front.bodyStart, current == nullptr ? -1 : front.next);
         places.starts.insert(places.starts.begin(), front);
+        if (current != nullptr) places.starts.front().next = MendedFollowing(*current, places);
         const auto chain = Resync_ChooseChain(places.starts, places.end);
         for (std::size_t i = 1; i < chain.size(); ++i) {
             const MessageStart& start = places.starts[chain[i]];
@@ -97,6 +101,41 @@ private:
             static_cast<void>(Bfx_ReadHeader(source_, places.end, kMandatoryKinds.size(), end));
             end.whole = true;
         }
+    }
+
+    // Where a length leads to no place of the stretch, nor to its end, its LEN line may have gained a character, as
+    // where damage brought bytes: read without one, it may lead to a whole header that does not stand back for a stray
+    // recipient, or to the end. Where it so leads to exactly one, and no other such header lies within a byte of where
+    // it points (which a body that lost or gained one explains as well), that is where it points; else the same with
+    // two characters side by side, and two bytes.
+    static std::int64_t MendedFollowing(const BfxHeader& header, const Places& places) {
+        const std::int64_t following = header.Following();
+        std::unordered_set<std::int64_t> targets{places.end};
+        for (const MessageStart& start : places.starts) {
+            if (start.start == following) return following;
+            if (start.whole && !start.doubtful && start.start >= header.place.end) targets.insert(start.start);
+        }
+        if (following == places.end) return following;
+        std::string_view value;
+        for (const HeaderLine& line : header.lines) {
+            const std::string_view text = line.asRead.empty() ? line.text : line.asRead;
+            if (line.kind == Kind::Length) value = text.substr(std::min(text.find(':') + 1, text.size()));
+        }
+        std::string mended;
+        for (std::size_t count = 1; count <= 2; ++count) {
+            std::unordered_set<std::int64_t> found;
+            for (std::size_t at = 0; at + count <= value.size(); ++at) {
+                const auto length = LenientNumber(mended.assign(value).erase(at, count));
+                if (length && *length >= 0 && targets.contains(header.place.end + *length))
+                    found.insert(header.place.end + *length);
+            }
+            if (found.empty()) continue;
+            for (const std::int64_t to : targets) {
+                if (following >= 0 && std::abs(to - following) <= static_cast<std::int64_t>(count)) found.insert(to);
+            }
+            return found.size() == 1 ? *found.begin() : following;
+        }
+        return following;
     }
 
     Source& source_;
