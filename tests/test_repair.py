@@ -522,6 +522,18 @@ def test_bfx_finds_a_header_whose_first_value_follows_its_colon_directly(tmp_pat
         assert (tmp_path / "out").read_bytes() == a + b + M(3)
 
 
+@pytest.mark.parametrize("wrong", [-4, 3])
+def test_bfx_ends_the_stretch_at_a_header_whose_len_line_is_glued_to_the_text_in_front(tmp_path, wrong):
+    # A's length is damaged; B's LEN line is glued to A's text, which ends in a name and its colon, and B's own length
+    # lands on C, glued behind a quote's mark: C is the next message, whole.
+    body = b"Text of 1\r\nText of 1\r\nEMP:"
+    b = b"LEN:14\r\n" + M(2, LEN=None, body=b"Text of 2\r\n>> ")
+    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + wrong) + b + M(3))
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "3@box.zer" not in done.text, done.text
+    assert (tmp_path / "out").read_bytes() == M(1, body=body) + b + M(3)
+
+
 @pytest.mark.parametrize("name, cut, body", [("ORG", 2, b"\x01\xfe" * 20), ("TYP", 1, b"\x01\xfe" * 20),
                                              ("O-EDA", 3, b"\x01\xfe" * 20), ("ZUSAMMENFASSUNG", 1, b"Hallo\r\n")])
 def test_bfx_finds_the_front_of_a_name_that_a_length_cut(tmp_path, name, cut, body):

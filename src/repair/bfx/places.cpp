@@ -237,6 +237,7 @@ private:
         Tally tally;
         bool anyWhole = false;
         std::optional<std::int32_t> length;
+        std::optional<std::int32_t> wholeLength;  // of the earliest whole reading
         bool bodyAhead = false;  // a line that ends a body in front of a name of the format lies behind
         for (std::size_t k = block.size(); k-- > 0;) {
             const Line* const line = &block[k];
@@ -267,6 +268,7 @@ private:
                 Tally inside = tally;
                 const std::optional<std::int32_t> own = readFrom(start, first, inside);
                 const bool whole = Offer(start, first, inside, own, bodyStart);
+                if (whole) wholeLength = own;
                 wholeInside |= whole;
                 wholeKnownInside |= whole && known;
             }
@@ -285,7 +287,7 @@ private:
             // begins a whole header are not its own, nor is a line in front of one of the format's names.
             if ((line->whole.named || line->pointed || (line->whole.cut && k + 1 != block.size())) &&
                 !wholeKnownInside && (!wholeInside || line->pointed || IsWhole(line->whole, tally, length))) {
-                wholeInside |= Offer(line->begin, line->whole, tally, length, bodyStart);
+                if (Offer(line->begin, line->whole, tally, length, bodyStart)) wholeInside = true, wholeLength = length;
             }
             anyWhole |= wholeInside;
             bodyAhead |= wholeKnownInside && line->unknownName;
@@ -308,8 +310,10 @@ private:
         places_.starts.resize(kept);
         mandatory_.resize(kept);
         if (earliestWhole < bodyStart) CountBack(earliestWhole);
-        if (!anyWhole || !length || *length < 0) return false;
-        const std::int64_t following = bodyStart + *length;
+        // The stretch ends where a whole reading's own length leads to a whole header, also where its LEN line is glued
+        // to a text's end ("EMP:LEN:715").
+        if (!anyWhole || !wholeLength || *wholeLength < 0) return false;
+        const std::int64_t following = bodyStart + *wholeLength;
         BfxHeader there;
         if (following != source_.size() &&
             (following > source_.size() ||
