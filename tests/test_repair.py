@@ -198,15 +198,20 @@ def test_tolvarn_keeps_the_last_message_behind_damage_where_line_ends_or_a_ctrl_
     assert tolvarn(tmp_path, A + spoilt + NAMED + trailer) == (A + NAMED + trailer, spoilt)
 
 
-@pytest.mark.parametrize("end, to", [(b"EMP: /CL/ALT/TEST", "/Z-NETZ/ALT/TEST"), (b"Versand P", "GUEN22@BOX.ZER"),
-                                     (b"Fon: V+49-30-123456", "ANNA@BOX.ZER")])
+@pytest.mark.parametrize("end, to, kind", [
+    (b"EMP: /CL/ALT/TEST", "/Z-NETZ/ALT/TEST", "T"), (b"Versand P", "GUEN22@BOX.ZER", "T"),
+    (b"Fon: V+49-30-123456", "ANNA@BOX.ZER", "T"),
+    # A user's name may begin with digits: behind a line end, they are no end of the text in front.
+    (b"Gruss\r\n", "4711_X@BOX.ZER", "T"),
+    # A binary has no lines or words: its last bytes are no front of a recipient, glued to it or behind an LF.
+    (b"\x01\xfeZA98B", "HANS@BOX.ZER", "B"), (b"\x01\r\nTB", "ELKE-S@BOX.ZER", "B")])
 @pytest.mark.parametrize("spoil", [lambda n: n[:1] + n[2:], lambda n: n[:1] + "0" + n[1:]], ids=["digit-lost", "digit-added"])
-def test_tolvarn_begins_the_recipient_where_a_length_that_lost_or_gained_a_digit_points(tmp_path, end, to, spoil):
-    # Where a length lost or gained a digit, the search finds the next header in a line that the text in front clings
-    # to, address bytes of the text and all: its recipient begins at the one place where the length with that digit
+def test_tolvarn_begins_the_recipient_where_a_length_that_lost_or_gained_a_digit_points(tmp_path, end, to, kind, spoil):
+    # Where a length lost or gained a digit, the search finds the next header in a line that the body in front clings
+    # to, address bytes of the body and all: its recipient begins at the one place where the length with that digit
     # back, or without it, lands (of a body of 3xx bytes, the only such place in that line).
     body = b"Hallo Leute,\r\n" * 23 + end
-    spoilt = call_message(5, body=body, length=spoil(str(len(body))))
+    spoilt = call_message(5, body=body, length=spoil(str(len(body))), kind=kind)
     behind = call_message(7, to=to)
     assert tolvarn(tmp_path, A + spoilt + behind) == (A + behind, spoilt)
 

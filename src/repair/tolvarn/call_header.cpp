@@ -345,19 +345,23 @@ void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader&
     const CallLine& lengthLine = damaged.lines[CallHeader::kLength];
     const std::string& length = lengthLine.text;
     if (!IsPlainLength(lengthLine) || length.size() < kFewestLengthDigits) return;
+    // A binary has no lines or words: where its bytes end, a recipient begins wherever the mended length lands.
+    const bool text = damaged.lines[CallHeader::kType].text != "B";
     CallLine& first = header.lines[CallHeader::kRecipient];
     const std::int64_t floor = std::max(damaged.bodyStart(), first.place.end - kKeptOfLine);
     std::int64_t lineBegin = first.place.begin;
     while (lineBegin > floor && !IsLineEnd(source.At(lineBegin - 1))) --lineBegin;
-    // A recipient that begins its line, behind the Ctrl-Z that may end a text, is where the message begins.
-    if (BeginsLineAt(source, lineBegin - 1, first.place.begin)) return;
+    // A recipient that begins a line of the text in front, behind the Ctrl-Z that may end it, is where the message
+    // begins.
+    if (text && BeginsLineAt(source, lineBegin - 1, first.place.begin)) return;
     // Where the length lands in that line or at its edge, the body in front gained or lost bytes rather than its
     // length a digit; where it lands on what begins as a header does, damage hit that header.
     const std::int64_t landing = damaged.bodyStart() + ValueOf(length);
     if ((landing >= lineBegin && landing <= first.next) || BeginsLikeHeader(source, landing)) return;
     // A text that lost line feeds is off by as many bytes.
     if (damaged.lines[CallHeader::kType].text == "T" && StrayCrs(source, {damaged.bodyStart(), lineBegin}) > 0) return;
-    // A recipient begins in the run of address bytes that ends the line.
+    // A recipient begins in the run of address bytes that ends the line: with a user's name or an area's slash, or, at
+    // the run's front, with the digits or signs that a user's name may begin with ("4711_X@BOX.ZER").
     std::int64_t runBegin = first.place.begin;
     while (runBegin > lineBegin && !IsOutsideAddress(source.At(runBegin - 1))) --runBegin;
     std::string line;
@@ -365,7 +369,7 @@ void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader&
     std::optional<std::int64_t> fitting;
     for (std::size_t at = 0; at < line.size(); ++at) {
         const std::int64_t begin = runBegin + static_cast<std::int64_t>(at);
-        if (kRecipientFronts.find(line[at]) == kNowhere ||
+        if ((at > 0 && kRecipientFronts.find(line[at]) == kNowhere) ||
             !(OneDigitMore(std::to_string(begin - damaged.bodyStart()), length) ||
               OneDigitMore(length, std::to_string(begin - damaged.bodyStart()))) ||
             !IsWellFormedAddress(std::string_view(line).substr(at))) {
@@ -377,7 +381,7 @@ void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader&
     // A word of a text begins behind a blank or a line end: address bytes glued to the text in front begin the
     // recipient.
     const char before = source.At(runBegin - 1);
-    const bool glued = runBegin > damaged.bodyStart() && before != ' ' && before != '\t' && !IsLineEnd(before);
+    const bool glued = text && runBegin > damaged.bodyStart() && before != ' ' && before != '\t' && !IsLineEnd(before);
     if (!fitting || (glued && *fitting > first.place.begin)) return;
     first.text = line.substr(static_cast<std::size_t>(*fitting - runBegin));
     first.place.begin = *fitting;

@@ -82,12 +82,13 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName);
 // The same for a first line whose text begins a line of the buffer or not.
 void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool lineStart);
 
-// Where the length of `damaged` met no header and the search found `header` in a line that the text in front
+// Where the length of `damaged` met no header and the search found `header` in a line that the body in front
 // clings to: moves the start of its recipient to the one place in the address bytes that end that line where a
 // recipient can begin and where the damaged length would land had it one digit more or one less. Nothing moves where
 // no place or more than one fits so, where the length lands in that line or on what begins as a header, where its
-// line is not digits ended by CR LF, where the text in front lost line feeds, or later where the address bytes are
-// glued to the text in front (a word of a text begins behind a blank or a line end).
+// line is not digits ended by CR LF, where the text in front lost line feeds, and, behind a text, where the recipient
+// begins a line of it, or later where the address bytes are glued to it (a word of a text begins behind a blank or a
+// line end). A binary has no lines or words.
 void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader& header);
 
 // Whether a header begins where the length of the message in front lands. One whose recipient
