@@ -706,7 +706,10 @@ def test_bfx_keeps_a_message_whose_length_lands_where_damage_took_the_next_heade
     (b"Gruss\r\nund noch mehr Text von Hans Meier\r\n", b"ch mehr Text von Hans Meier\r\n"),
     (b"Gruss\r\nund noch mehr Text von Hans Meier\r\n", b" mehr Text von Hans Meier\r\n"),
     # a word and a colon behind a blank, in a line that a name and colon begin, as a quoted subject
-    (b"BET: Re: Treffen\r\n", b"e: Treffen\r\n"), (b"> BET: Re: Treffen\r\n", b"e: Treffen\r\n")])
+    (b"BET: Re: Treffen\r\n", b"e: Treffen\r\n"), (b"> BET: Re: Treffen\r\n", b"e: Treffen\r\n"),
+    # at a capital inside a word, in front of the text's last lines, which lone LFs end: each is a line of its own
+    (b"GEPACK18.ZIP  455736  Minute\r\nMORGEN83.ZIP  397576  Wetter\r\nAllerdings Regen?\n\nSowieso teuer.\nBillig!\n",
+     b"CK18.ZIP  455736  Minute\r\nMORGEN83.ZIP  397576  Wetter\r\nAllerdings Regen?\n\nSowieso teuer.\nBillig!\n")])
 def test_bfx_leaves_the_end_of_a_text_to_the_body_that_gained_it(tmp_path, end, gained):
     # A's body gained bytes: its length lands on its last line, which a lone separator ends as a body's lines may, or
     # inside a word of it.

@@ -34,8 +34,9 @@ void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, N
     const std::size_t colon = ColonFrom(text, 0);
     line.foreign = true;
     if (colon == std::string_view::npos) {
-        line.text = !strayEnd && !control;
+        // A lone separator ends a body's line as well; only a word of name characters may be the front of a name.
         line.word = !text.empty() && std::ranges::all_of(text, IsNameCharacter);
+        line.text = !control && (!strayEnd || !line.word);
         return;
     }
     const std::string_view name = text.substr(0, colon);

@@ -27,7 +27,8 @@ struct Named {
     bool writerForm = false;             // its first colon stands as a header line's (IsHeaderColon)
     bool damaged = false;                // a control character, or a stray separator ends it
     bool cut = false;                    // a stray separator ends it
-    bool text = false;                   // no name and no damage: a body's line, as no header holds one
+    bool text = false;                   // no name, no control character, and more than a word where a stray
+                                         // separator ends it: a body's line, as no header holds one
     bool word = false;                   // no name, and name characters only: it may be the front of one
     bool glued = false;                  // one of the format's names and its colon stand inside: two lines in one
     bool foreign = false;                // no header's: without a name as the writers make them, or with a control

@@ -167,13 +167,13 @@ public:
 private:
     // `controls`: whether the text read holds a control character, where that is known already.
     void Take(std::int64_t begin, std::int64_t end, bool stray, std::optional<bool> controls = std::nullopt) {
-        const bool rest = !block_.empty() && block_.back().whole.cut;
+        const bool rest = !block_.empty() && block_.back().whole.cut && !block_.back().whole.text;
         Line& line = block_.Add();
         line.begin = begin;
         Judge(text_, stray, controls, line.whole);
         line.pointed = begin == pointed_;
         // The rest of a line that a stray separator cut is no body's line, and a LEN line's value goes on in it.
-        // Joined to it, the line is a header's or none.
+        // Joined to it, the line is a header's or none. A text's line ends there, as a body's lines may.
         if (rest) {
             line.whole.text = false;
             Line& cut = block_[block_.size() - 2];
@@ -285,7 +285,8 @@ private:
             }
             // A line that a stray separator cut may be the front of the first one. Bytes in front of the name that
             // begins a whole header are not its own, nor is a line in front of one of the format's names.
-            if ((line->whole.named || line->pointed || (line->whole.cut && k + 1 != block.size())) &&
+            if ((line->whole.named || line->pointed ||
+                 (line->whole.cut && !line->whole.text && k + 1 != block.size())) &&
                 !wholeKnownInside && (!wholeInside || line->pointed || IsWhole(line->whole, tally, length))) {
                 if (Offer(line->begin, line->whole, tally, length, bodyStart)) wholeInside = true, wholeLength = length;
             }
@@ -372,7 +373,7 @@ private:
     // Where the line `k` of the block is read with the rest that a stray separator cut off, up to line `last`, that
     // rest is a header's or none as the line joined: what that changes of the bytes that are no header's.
     std::int64_t Rejoined(std::size_t k, std::size_t last) const {
-        if (!block_[k].whole.cut || k + 1 > last) return 0;
+        if (!block_[k].whole.cut || block_[k].whole.text || k + 1 > last) return 0;
         const Line& rest = block_[k + 1];
         return (static_cast<int>(rest.joinedForeign) - static_cast<int>(rest.whole.foreign)) * Bytes(k + 1, rest.begin);
     }
