@@ -109,6 +109,7 @@ private:
     // it points (which a body that lost or gained one explains as well), that is where it points; else the same with
     // two characters side by side, and two bytes.
     static std::int64_t MendedFollowing(const BfxHeader& header, const Places& places) {
+        constexpr std::size_t kMostGained = 2;  // characters, side by side
         const std::int64_t following = header.Following();
         std::unordered_set<std::int64_t> targets{places.end};
         for (const MessageStart& start : places.starts) {
@@ -122,7 +123,7 @@ private:
             if (line.kind == Kind::Length) value = text.substr(std::min(text.find(':') + 1, text.size()));
         }
         std::string mended;
-        for (std::size_t count = 1; count <= 2; ++count) {
+        for (std::size_t count = 1; count <= kMostGained; ++count) {
             std::unordered_set<std::int64_t> found;
             for (std::size_t at = 0; at + count <= value.size(); ++at) {
                 const auto length = LenientNumber(mended.assign(value).erase(at, count));
