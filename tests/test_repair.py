@@ -596,6 +596,21 @@ def test_bfx_begins_a_header_at_its_own_name_behind_a_quoted_line_without_a_line
     assert (tmp_path / "out").read_bytes() == M(1, body=body) + b + M(3)
 
 
+@pytest.mark.parametrize("wrong", [47, 75, -40])
+@pytest.mark.parametrize("end, first", [(b"Gruss\r\n\x1a", b"Organisation: Dorfbox\r\nX-Gate: FidoNet 2:2400/10"),
+                                         (b"Hallo\r\n\x1a\x1a", b"KOP: anna@flobox.zer"),
+                                         (b"Gruss\n\x1a", b"X-Q.V: 1\r\nPOST: Hauptstrasse 1, 50667 Koeln\r\nMailer: Foo 1.2")],
+                         ids=["writers", "format", "three"])
+def test_bfx_begins_a_header_at_the_first_line_behind_the_ctrl_z_that_ends_a_text(tmp_path, wrong, end, first):
+    # A's body lost or gained bytes, so that its length points far from B, whose first lines, a writer's own, cling to
+    # the Ctrl-Z that ends A's text: they are B's, not A's, however near to a later line of B the length points.
+    body = b"Text of 1\r\n" * 9 + end
+    b = first + b"\r\n" + M(2)
+    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + wrong) + b + M(3))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes() == M(1, body=body) + b + M(3)
+
+
 @pytest.mark.parametrize("wrong", [5, -3])
 def test_bfx_leaves_a_quoted_recipient_to_the_text(tmp_path, wrong):
     # A's length is a few bytes off, and its text ends in a quote of a recipient line: B gains no recipient.
