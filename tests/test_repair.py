@@ -596,14 +596,18 @@ def test_bfx_begins_a_header_at_its_own_name_behind_a_quoted_line_without_a_line
     assert (tmp_path / "out").read_bytes() == M(1, body=body) + b + M(3)
 
 
+BINARY = bytes(c for c in range(256) if c not in b"\r\n")  # a binary body's bytes, no line end among them
+
+
 @pytest.mark.parametrize("wrong", [47, 75, -40])
 @pytest.mark.parametrize("end, first", [(b"Gruss\r\n\x1a", b"Organisation: Dorfbox\r\nX-Gate: FidoNet 2:2400/10"),
                                          (b"Hallo\r\n\x1a\x1a", b"KOP: anna@flobox.zer"),
-                                         (b"Gruss\n\x1a", b"X-Q.V: 1\r\nPOST: Hauptstrasse 1, 50667 Koeln\r\nMailer: Foo 1.2")],
-                         ids=["writers", "format", "three"])
-def test_bfx_begins_a_header_at_the_first_line_behind_the_ctrl_z_that_ends_a_text(tmp_path, wrong, end, first):
-    # A's body lost or gained bytes, so that its length points far from B, whose first lines, a writer's own, cling to
-    # the Ctrl-Z that ends A's text: they are B's, not A's, however near to a later line of B the length points.
+                                         (BINARY, b"X-Q.V: 1\r\nPOST: Hauptstrasse 1, 50667 Koeln\r\nMailer: Foo 1.2")],
+                         ids=["ctrl-z-writers", "ctrl-z-format", "binary"])
+def test_bfx_begins_a_header_at_the_first_line_behind_bytes_that_no_text_ends_with(tmp_path, wrong, end, first):
+    # A's body lost or gained bytes, so that its length points far from B, whose first lines cling to the Ctrl-Z that
+    # ends A's text or to A's binary bytes: they are B's, however near to a later line of B the length points, for no
+    # text's line holds such bytes.
     body = b"Text of 1\r\n" * 9 + end
     b = first + b"\r\n" + M(2)
     (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + wrong) + b + M(3))

@@ -302,17 +302,17 @@ private:
             if (mandatory_[i] > most || (mandatory_[i] == most && places_.starts[i].start < earliestWhole))
                 most = mandatory_[i], earliestWhole = places_.starts[i].start;
         }
-        // A whole one right behind the Ctrl-Z that ends a text begins the header: the lines behind that Ctrl-Z are no
-        // text's, and a later reading of the block is that header read late, unless the length points right at it.
-        std::int64_t behindEnd = bodyStart;
+        // A whole one glued to bytes that no text's line holds begins the header: its lines are no text's end, and a
+        // later reading of the block is that header read late, unless the length points right at it.
+        std::int64_t gluedWhole = bodyStart;
         for (std::size_t i = settled; i < places_.starts.size(); ++i) {
-            if (places_.starts[i].whole && BehindTextEnd(places_.starts[i].start))
-                behindEnd = std::min(behindEnd, places_.starts[i].start);
+            if (places_.starts[i].whole && GluedToNoText(places_.starts[i].start))
+                gluedWhole = std::min(gluedWhole, places_.starts[i].start);
         }
         std::size_t kept = settled;
         for (std::size_t i = settled; i < places_.starts.size(); ++i) {
             if (places_.starts[i].start > earliestWhole && (!places_.starts[i].whole || mandatory_[i] < most)) continue;
-            if (places_.starts[i].start > behindEnd && places_.starts[i].start != pointed_) continue;
+            if (places_.starts[i].start > gluedWhole && places_.starts[i].start != pointed_) continue;
             places_.starts[kept] = places_.starts[i];
             mandatory_[kept++] = mandatory_[i];
         }
@@ -373,11 +373,15 @@ private:
 
     bool Cuts(std::int64_t start) { return CutsName(source_, start, text_); }
 
-    // Whether the place follows the Ctrl-Z that ends a text, which begins its line.
-    bool BehindTextEnd(std::int64_t start) {
-        std::int64_t at = start;
-        while (at > from_ && source_.At(at - 1) == '\x1A') --at;
-        return at < start && (at == from_ || IsLineEnd(source_.At(at - 1)));
+    // Whether bytes that no text's line holds stand in front of the place in its line: a control character, as the
+    // Ctrl-Z that ends a text, or a binary body's bytes.
+    bool GluedToNoText(std::int64_t start) {
+        for (std::int64_t at = start - 1; at >= std::max(from_, start - kExaminedCharacters); --at) {
+            const char c = source_.At(at);
+            if (IsLineEnd(c)) return false;
+            if (IsControl(c)) return true;
+        }
+        return false;
     }
 
     // The bytes of the block's line `k` from `from` on, and of any empty line behind it.
