@@ -235,12 +235,15 @@ def test_tolvarn_reads_a_recipient_with_an_apostrophe_or_umlaut_whole(tmp_path, 
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
 
-@pytest.mark.parametrize("to, shorter", [("TBECKER@BOX.ZER", "BECKER@BOX.ZER"), ("/Z-NETZ/ALT/TEST", "/ALT/TEST")])
+@pytest.mark.parametrize("to, other, sender", [
+    ("TBECKER@BOX.ZER", "BECKER@BOX.ZER", "BECKER@BOX.ZER"), ("/Z-NETZ/ALT/TEST", "/ALT/TEST", "BECKER@BOX.ZER"),
+    ("4711_X@BOX.ZER", "BECKER@BOX.ZER", "4711_X@BIONIC.ZER")])
 @pytest.mark.parametrize("end", [b"\r\n", b"\r\n\x1a"])
-def test_tolvarn_finds_a_recipient_that_begins_its_line_whole(tmp_path, to, shorter, end):
+def test_tolvarn_finds_a_recipient_that_begins_its_line_whole(tmp_path, to, other, sender, end):
     # Behind a length that damage spoilt, the next message's recipient begins a line of the text in front: it is taken
-    # whole, also where the buffer holds its back part elsewhere, as another user or area.
-    others = call_message(1, to=shorter, sender="BECKER@BOX.ZER") + call_message(2, to=shorter)
+    # whole, also where the buffer holds its back part elsewhere, as another user or area, and with the digits that a
+    # user's name begins with, where the buffer holds that name elsewhere.
+    others = call_message(1, to=other, sender=sender) + call_message(2, to=other)
     spoilt = call_message(3, body=b"Hallo\r\n" * 3 + end, length=4)
     behind = call_message(4, to=to)
     assert tolvarn(tmp_path, others + spoilt + behind) == (others + behind, spoilt)

@@ -312,9 +312,14 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
     const std::size_t run = RunStart(first.text);
     const std::string_view text = first.text;
     std::size_t from = text.find('/', run);
-    // In the search, digits and signs that cling to the front of a user's name are the end of the text in front.
+    // In the search, digits and signs that cling to the front of a user's name are the end of the text in front
+    // ("+1", "4711"), unless they begin its line with a digit and the buffer holds the name with them elsewhere and
+    // not the name behind them: a user's name may begin with digits ("4711_X@BOX.ZER").
     const std::size_t name = NameFront(text, run);
-    const bool behindSigns = byName && from == kNowhere && name != run;
+    const bool behindSigns = byName && from == kNowhere && name != run &&
+                             !(IsDigit(text[run]) && BeginsLineBehindCtrlZ(text, run, lineStart) &&
+                               known.NameElsewhere(text.substr(run), BeginsLine(text, run, lineStart)) > 0 &&
+                               known.NameElsewhere(text.substr(name), false) == 0);
     if (from == kNowhere) from = behindSigns ? name : run;
     const auto elsewhere = [&known](std::string_view reading, bool self) { return known.Elsewhere(reading, self); };
     const auto byItsName = [&known](std::string_view reading, bool self) { return known.NameElsewhere(reading, self); };

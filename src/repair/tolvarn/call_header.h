@@ -77,7 +77,8 @@ private:
 // Moves the start of the first line to where a recipient can begin in it: on an address that the
 // buffer holds elsewhere, else (`byName`) on a user's name that it holds elsewhere, else behind the
 // last byte that no address holds, and on the slash of an area name that other bytes cling to. With
-// `byName`, a user's address begins at its name, behind digits and signs in front.
+// `byName`, a user's address begins at its name, behind digits and signs in front, but for digits
+// that begin its line where the buffer holds the name with them elsewhere and not the one behind.
 void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName);
 // The same for a first line whose text begins a line of the buffer or not.
 void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool lineStart);
