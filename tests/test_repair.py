@@ -519,10 +519,11 @@ def test_bfx_finds_a_header_that_a_body_clings_to(tmp_path):
 @pytest.mark.parametrize("end", [b"Gruss\r\n\x1a", b"see:", b"\xc4\xd9"])
 @pytest.mark.parametrize("first", [b"LEN:33", b"MID:2@box.zer", b"PRIO:0"])
 def test_bfx_finds_a_header_whose_first_value_follows_its_colon_directly(tmp_path, end, first):
-    # A's length is damaged and its body ends without a line end; B's first line has no blank behind its colon.
+    # A's length is damaged so that it tells nothing, read with digits in the place of what cannot be read too, and
+    # its body ends without a line end; B's first line has no blank behind its colon.
     name = first.split(b":")[0].decode()
     b = first + b"\r\n" + M(2, **{name: None})
-    for wrong in (b"LEN: 99", b"LEN: 1x"):
+    for wrong in (b"LEN: 99", b"LEN: xx"):
         a = M(1, body=b"Hallo\r\n" + end)
         (tmp_path / "in").write_bytes(a.replace(b"LEN: %d" % (len(end) + 7), wrong) + b + M(3))
         done = run("bfx", "-r", "in", "out", cwd=tmp_path)
@@ -693,9 +694,11 @@ def test_bfx_keeps_the_text_in_front_where_a_length_lands_on_a_header_that_damag
     assert run("bfx", "out", cwd=tmp_path).returncode == 0
 
 
-@pytest.mark.parametrize("spoiled", [b"LEN: 3553", b"LEN: 35x3", b"LEN: 3#~53"], ids=["digit", "sign", "two"])
-def test_bfx_reads_a_length_line_that_gained_a_character_as_it_leads_to_a_header(tmp_path, spoiled):
-    # A's text ends in a quoted recipient, and its length points nowhere: without what came in, it leads to B alone.
+@pytest.mark.parametrize("spoiled", [b"LEN: 3553", b"LEN: 35x3", b"LEN: 3#~53", b"LEN: 3x3", b"LEN: #~3"],
+                         ids=["digit", "sign", "two", "overwritten", "two-overwritten"])
+def test_bfx_reads_a_length_line_that_damage_hit_as_it_leads_to_a_header(tmp_path, spoiled):
+    # A's text ends in a quoted recipient, and its length points nowhere: without what came in, or with digits in the
+    # place of what cannot be read, it leads to B alone.
     a = M(1, body=b"Text of 1\r\n" * 30 + b"EMP: /Z-NETZ/ALT/TEST\r\n")
     (tmp_path / "in").write_bytes(a.replace(b"LEN: 353", spoiled) + M(2) + M(3))
     run("bfx", "-r", "in", "out", cwd=tmp_path)

@@ -103,13 +103,14 @@ private:
         }
     }
 
-    // Where a length leads to no place of the stretch, nor to its end, its LEN line may have gained a character, as
-    // where damage brought bytes: read without one, it may lead to a whole header that does not stand back for a stray
-    // recipient, or to the end. Where it so leads to exactly one, and no other such header lies within a byte of where
-    // it points (which a body that lost or gained one explains as well), that is where it points; else the same with
-    // two characters side by side, and two bytes.
+    // Where a length leads to no place of the stretch, nor to its end, damage may have hit its LEN line: a character
+    // came in ("LEN: 35x3"), as where damage brought bytes, or, where the line cannot be read as it stands, one took a
+    // digit's place ("LEN: 3x3"). Read without one, or else with a digit in its place, it may lead to a whole header
+    // that does not stand back for a stray recipient, or to the end. Where it so leads to exactly one, and no other
+    // such header lies within a byte of where it points (which a body that lost or gained one explains as well), that
+    // is where it points; else the same with two characters side by side, and two bytes.
     static std::int64_t MendedFollowing(const BfxHeader& header, const Places& places) {
-        constexpr std::size_t kMostGained = 2;  // characters, side by side
+        constexpr std::size_t kMostHit = 2;  // characters, side by side
         const std::int64_t following = header.Following();
         std::unordered_set<std::int64_t> targets{places.end};
         for (const MessageStart& start : places.starts) {
@@ -122,13 +123,36 @@ private:
             const std::string_view text = line.asRead.empty() ? line.text : line.asRead;
             if (line.kind == Kind::Length) value = text.substr(std::min(text.find(':') + 1, text.size()));
         }
+        // Digits in their place make it readable only where they take that of each character that is none (a sign
+        // aside).
+        const std::string_view number = Trimmed(value);
+        const std::size_t sign = number.starts_with('+') || number.starts_with('-') ? 1 : 0;
+        const std::size_t first = number.find_first_not_of("0123456789", sign);
+        const std::size_t last = number.find_last_not_of("0123456789");
+        const bool unreadable = !LenientNumber(value);
         std::string mended;
-        for (std::size_t count = 1; count <= kMostGained; ++count) {
-            std::unordered_set<std::int64_t> found;
+        std::unordered_set<std::int64_t> found;
+        const auto lead = [&] {
+            const auto length = LenientNumber(mended);
+            if (length && *length >= 0 && targets.contains(header.place.end + *length))
+                found.insert(header.place.end + *length);
+        };
+        for (std::size_t count = 1, numbers = 10; count <= kMostHit; ++count, numbers *= 10) {
             for (std::size_t at = 0; at + count <= value.size(); ++at) {
-                const auto length = LenientNumber(mended.assign(value).erase(at, count));
-                if (length && *length >= 0 && targets.contains(header.place.end + *length))
-                    found.insert(header.place.end + *length);
+                mended.assign(value).erase(at, count);
+                lead();
+            }
+            if (found.empty() && unreadable && first != std::string_view::npos && last - first < count) {
+                const std::size_t front = static_cast<std::size_t>(number.data() - value.data());
+                for (std::size_t at = std::max(last + 1, count) - count; at <= first && at + count <= number.size();
+                     ++at) {
+                    for (std::size_t digits = 0; digits < numbers; ++digits) {
+                        mended.assign(value);
+                        for (std::size_t k = count, rest = digits; k-- > 0; rest /= 10)
+                            mended[front + at + k] = static_cast<char>('0' + rest % 10);
+                        lead();
+                    }
+                }
             }
             if (found.empty()) continue;
             for (const std::int64_t to : targets) {
