@@ -772,6 +772,17 @@ def test_bfx_reads_a_length_that_a_stray_separator_cut_with_its_rest(tmp_path, s
     assert (tmp_path / "out").read_bytes() == M(1) + quoting + M(3, extra=["X-Own: first"])
 
 
+@pytest.mark.parametrize("rest", [b"BUS", b"\x8d\xe2\x9au7r\xe0"], ids=["word", "binary"])
+def test_bfx_reads_a_length_whose_line_end_damage_overwrote_without_what_cut_it(tmp_path, rest):
+    # Damage took the LF of B's LEN line: its CR cuts the line, and the rest, which no number goes on in, is damage.
+    quoting = M(2, body=b"Gruss\r\nEMP: /QUOTED/AREA\r\nMailer: Foo\r\n")
+    cut = quoting.replace(b"LEN: 39\r\n", b"LEN: 39\r" + rest + b"\n")
+    (tmp_path / "in").write_bytes(M(1) + cut + M(3, extra=["X-Own: first"]))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes() == M(1) + quoting + M(3, extra=["X-Own: first"])
+    assert run("bfx", "out", cwd=tmp_path).returncode == 0
+
+
 def test_bfx_removes_a_repeated_line_of_a_sound_header_and_splits_nothing(tmp_path):
     sound = b"EMP: /AREA\r\nABS: a@b.zer\r\nBET: s\r\nEDA: 19941224180000W+1\r\nMID: 2@b\r\nROT: \r\nLEN: 4\r\n\r\nbody"
     repeating = (b"MID: 1@b\r\nROT: \r\nABS: a@b.zer\r\nBET: s\r\nEDA: 19941224180000W+1\r\nEMP: /AREA\r\nLEN: 13\r\n"

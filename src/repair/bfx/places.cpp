@@ -172,13 +172,15 @@ private:
         line.begin = begin;
         Judge(text_, stray, controls, line.whole);
         line.pointed = begin == pointed_;
-        // The rest of a line that a stray separator cut is no body's line, and a LEN line's value goes on in it.
-        // Joined to it, the line is a header's or none. A text's line ends there, as a body's lines may.
+        // The rest of a line that a stray separator cut is no body's line, and a LEN line's value goes on in it where
+        // the two read as one number ("LEN: 3\r53"), else it stands. Joined to it, the line is a header's or none. A
+        // text's line ends there, as a body's lines may.
         if (rest) {
             line.whole.text = false;
             Line& cut = block_[block_.size() - 2];
-            if (cut.whole.kind == Kind::Length && !line.whole.named)
-                cut.whole.length = LenientNumber(cut.value + text_);
+            if (const auto length = LenientNumber(cut.value + text_);
+                cut.whole.kind == Kind::Length && !line.whole.named && (length || !cut.whole.length))
+                cut.whole.length = length;
             Named joined;
             Judge(cutText_.append(text_), false, std::nullopt, joined);
             cut.whole.foreign = line.joinedForeign = joined.foreign;
