@@ -606,12 +606,15 @@ BINARY = bytes(c for c in range(256) if c not in b"\r\n")  # a binary body's byt
 @pytest.mark.parametrize("wrong", [47, 75, -40])
 @pytest.mark.parametrize("end, first", [(b"Gruss\r\n\x1a", b"Organisation: Dorfbox\r\nX-Gate: FidoNet 2:2400/10"),
                                          (b"Hallo\r\n\x1a\x1a", b"KOP: anna@flobox.zer"),
-                                         (BINARY, b"X-Q.V: 1\r\nPOST: Hauptstrasse 1, 50667 Koeln\r\nMailer: Foo 1.2")],
-                         ids=["ctrl-z-writers", "ctrl-z-format", "binary"])
+                                         (BINARY, b"X-Q.V: 1\r\nPOST: Hauptstrasse 1, 50667 Koeln\r\nMailer: Foo 1.2"),
+                                         (b"\x00\x1b\xe4XA", b"X-Charset: IBM437"),
+                                         (b"\x00\x1b\xe4", b"U-X-Newsreader: tin 1.2")],
+                         ids=["ctrl-z-writers", "ctrl-z-format", "binary", "binary-name-characters", "binary-dash"])
 def test_bfx_begins_a_header_at_the_first_line_behind_bytes_that_no_text_ends_with(tmp_path, wrong, end, first):
     # A's body lost or gained bytes, so that its length points far from B, whose first lines cling to the Ctrl-Z that
     # ends A's text or to A's binary bytes: they are B's, however near to a later line of B the length points, for no
-    # text's line holds such bytes.
+    # text's line holds such bytes. Name characters of a binary in front of a writer's "X-" are A's, unless a dash
+    # joins them to it.
     body = b"Text of 1\r\n" * 9 + end
     b = first + b"\r\n" + M(2)
     (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + wrong) + b + M(3))
