@@ -84,9 +84,11 @@ std::vector<Inside> NamesInside(std::string_view text) {
             // Behind bytes that no text's line holds, a binary body's, the name characters in front of the "X-" that
             // begins a writer's own name are that body's last bytes ("AX-Charset"), unless a dash joins them to it
             // ("U-X-Newsreader").
-            std::size_t own = name.find("X-", at - run + 1);
-            while (own != std::string_view::npos && name[own - 1] == '-') own = name.find("X-", own + 1);
-            if (own != std::string_view::npos && HasControl(text.substr(0, run))) at = run + own;
+            if (HasControl(text.substr(0, run))) {
+                std::size_t own = name.find("X-", at - run + 1);
+                while (own != std::string_view::npos && name[own - 1] == '-') own = name.find("X-", own + 1);
+                if (own != std::string_view::npos) at = run + own;
+            }
             const bool behindText = at > 0 && text.substr(0, at).find(':') == std::string_view::npos;
             if (at < colon && IsCapital(text[at]) && (clings(at) || behindText)) found.push_back({at, false});
         } else if (colon > known && (clings(colon - known) || behindWords(colon - known))) {

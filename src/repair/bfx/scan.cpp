@@ -123,37 +123,15 @@ private:
             const std::string_view text = line.asRead.empty() ? line.text : line.asRead;
             if (line.kind == Kind::Length) value = text.substr(std::min(text.find(':') + 1, text.size()));
         }
-        // Digits in their place make it readable only where they take that of each character that is none (a sign
-        // aside).
-        const std::string_view number = Trimmed(value);
-        const std::size_t sign = number.starts_with('+') || number.starts_with('-') ? 1 : 0;
-        const std::size_t first = number.find_first_not_of("0123456789", sign);
-        const std::size_t last = number.find_last_not_of("0123456789");
-        const bool unreadable = !LenientNumber(value);
-        std::string mended;
         std::unordered_set<std::int64_t> found;
-        const auto lead = [&] {
+        const auto lead = [&](std::string_view mended) {
             const auto length = LenientNumber(mended);
             if (length && *length >= 0 && targets.contains(header.place.end + *length))
                 found.insert(header.place.end + *length);
         };
-        for (std::size_t count = 1, numbers = 10; count <= kMostHit; ++count, numbers *= 10) {
-            for (std::size_t at = 0; at + count <= value.size(); ++at) {
-                mended.assign(value).erase(at, count);
-                lead();
-            }
-            if (found.empty() && unreadable && first != std::string_view::npos && last - first < count) {
-                const std::size_t front = static_cast<std::size_t>(number.data() - value.data());
-                for (std::size_t at = std::max(last + 1, count) - count; at <= first && at + count <= number.size();
-                     ++at) {
-                    for (std::size_t digits = 0; digits < numbers; ++digits) {
-                        mended.assign(value);
-                        for (std::size_t k = count, rest = digits; k-- > 0; rest /= 10)
-                            mended[front + at + k] = static_cast<char>('0' + rest % 10);
-                        lead();
-                    }
-                }
-            }
+        for (std::size_t count = 1; count <= kMostHit; ++count) {
+            EachWithout(value, count, lead);
+            if (found.empty() && !LenientNumber(value)) EachWithDigits(value, count, lead);
             if (found.empty()) continue;
             for (const std::int64_t to : targets) {
                 if (following >= 0 && std::abs(to - following) <= static_cast<std::int64_t>(count)) found.insert(to);
@@ -161,6 +139,37 @@ private:
             return found.size() == 1 ? *found.begin() : following;
         }
         return following;
+    }
+
+    // Calls `lead` with the value read without `count` characters side by side, at each place.
+    template <typename Lead>
+    static void EachWithout(std::string_view value, std::size_t count, const Lead& lead) {
+        std::string mended;
+        for (std::size_t at = 0; at + count <= value.size(); ++at) lead(mended.assign(value).erase(at, count));
+    }
+
+    // Calls `lead` with the value read with `count` digits side by side in the place of characters that are none, at
+    // each place where they take that of every such character (a sign in front aside), and with every such digits.
+    template <typename Lead>
+    static void EachWithDigits(std::string_view value, std::size_t count, const Lead& lead) {
+        constexpr std::string_view kDigits = "0123456789";
+        const std::string_view number = Trimmed(value);
+        const std::size_t sign = number.starts_with('+') || number.starts_with('-') ? 1 : 0;
+        const std::size_t first = number.find_first_not_of(kDigits, sign);
+        const std::size_t last = number.find_last_not_of(kDigits);
+        if (first == std::string_view::npos || last - first >= count) return;
+        const std::size_t front = static_cast<std::size_t>(number.data() - value.data());
+        std::size_t choices = 1;
+        for (std::size_t k = 0; k < count; ++k) choices *= kDigits.size();
+        std::string mended;
+        for (std::size_t at = std::max(last + 1, count) - count; at <= first && at + count <= number.size(); ++at) {
+            for (std::size_t digits = 0; digits < choices; ++digits) {
+                mended.assign(value);
+                for (std::size_t k = count, rest = digits; k-- > 0; rest /= kDigits.size())
+                    mended[front + at + k] = kDigits[rest % kDigits.size()];
+                lead(mended);
+            }
+        }
     }
 
     Source& source_;
