@@ -1,13 +1,16 @@
 """The buffer generators written apart from the repairs (the third, the fourth that the repairs' final figures are
-measured on, the fifth and sixth of sound buffers only, and the seventh of damaged length lines): their sound buffers
-are sound by the formats and read back as their messages, their damage touches what it says it touches, bfx and
-tolvarn copy the fifth's unchanged, tolvarn nearly all of the sixth's, and it mends the seventh's."""
+measured on, the fifth, sixth and eighth of sound buffers only, and the seventh of damaged length lines): their sound
+buffers are sound by the formats and read back as their messages, their damage touches what it says it touches, bfx
+and tolvarn copy the fifth's unchanged, tolvarn nearly all of the sixth's and all of the eighth's, bfx nearly all of
+the eighth's, and tolvarn mends the seventh's."""
 
 import re
+from collections import Counter
 
 import pytest
 
-from tests.harness import ncfifth, ncfourth, ncseventh, ncsixth, ncthird, zcfifth, zcfourth, zcthird
+from tests.harness import (nceighth, ncfifth, ncfourth, ncseventh, ncsixth, ncthird, zceighth, zcfifth, zcfourth,
+                           zcthird)
 from tests.harness.repairmeasure import measure, plain_messages
 
 SEEDS = range(150)
@@ -202,3 +205,43 @@ def test_seventh_set_damages_one_length_line_and_tolvarn_mends_it():
         assert not seen["failed"]
         changed, mixed = changed + len(seen["changed"]), mixed + len(seen["mixed"])
     assert changed <= 35 and mixed <= 5, (changed, mixed)
+
+
+EIGHTH = {  # what the eighth set's sound buffers must hold somewhere, by the buffer's format
+    "bfx": (zceighth, (rb"\r\n\r\n\r\n[^\r]", rb"\r\n\r\n(?=(EMP|ABS|ROT|LEN|BET|EDA|MID)\b)",
+                       rb"\r\n(> ?| )?EMP: [^\r\n]+(\r\n)?\r\n(ABS|EMP|BET|EDA|MID|ROT|LEN|Organisation|X-Q.V):",
+                       rb"(MID|ABS|EMP|BET|LEN|ROT|EDA): [^\r\n]+\r\n\r\n[^\r\n]+\r\n(\S+: [^\r\n]*\r\n){6}",
+                       rb"\r\n(EMP|ABS|LEN|see):(?=(Organisation|ORG|Mailer|X-Q.V|ABS|EMP|LEN|BET|EDA|MID|ROT):)",
+                       rb"\r\nEMP: /[A-Z/-]*\d", rb"\r\nLEN: 0\r\n\r\n")),
+    "tolvarn": (nceighth, (rb"\r\n(/[A-Z/-]+|[A-Z.]+@[A-Z.-]+)\r\n[^\r\n]*\r\n[^\r\n]*\r\n\d{10}\r\n",
+                           rb"[A-Z]@[A-Z-]+\.(ZER|DE|ZNET)(?=/[A-Z]|[A-Z.]+@)", rb"\x1a(?=/|[A-Z])")),
+}
+SHARED = (rb"begin 644 \S+\r\n(M[ -`]{60}\r\n)+", rb"[^\r\n]{200}", rb"\r\n\x1a", rb"[^\r]\n", rb"\r[^\n]",
+          rb"\xc9\xcd+\xbb|\xda\xc4+\xbf", rb"Gr\x81\xe1e", rb"\n(ABS: quoted@box Gru\xe1|Fon: 030-123456)",
+          rb"\r\n(PK|MZ|GIF|Rar!|\x1f\x8b|\x60\xea)")
+
+
+@pytest.mark.parametrize("tool", EIGHTH)
+def test_eighth_sets_sound_buffers_read_back_and_the_repair_keeps_them(tool):
+    # Sound buffers of both formats with what writers and callers put in them, written from the formats alone and
+    # never tuned on: each reads back strictly, by its format, as its messages.
+    generator, shapes = EIGHTH[tool]
+    made = [generator.sample(seed, "sound") for seed in range(60)]
+    for one in made:
+        assert one.data == one.sound and 10 <= len(one.messages) <= 60
+        assert plain_messages(tool, one.sound) == [one.message(index) for index in range(len(one.messages))]
+        assert all(int(one.sound[slice(*item.length)]) == item.end - item.body for item in one.messages)
+    data = b"".join(one.sound for one in made)
+    assert not [shape for shape in shapes + SHARED if not re.search(shape, data)]
+    heads = [one.sound[item.start:item.body] for one in made for item in one.messages]
+    assert any(re.match(rb"(Organisation|ORG|Mailer|X-Q.V): ", head) for head in heads) == (tool == "bfx")
+    assert any(re.match(rb"[a-z-]+:", head) for head in heads) == (tool == "bfx")
+    mail = Counter((id(one), item.mid) for one in made for item in one.messages)  # thirty recipients of one text
+    assert max(max(len(item.recipients) for one in made for item in one.messages), *mail.values()) >= 30
+    # tolvarn copies all of 10,000 byte for byte without a report; bfx all but 9 of 10,000, each with a header
+    # whose first line is a name of unknown kind in small letters ("x-z-post:..."), which it takes for text of the
+    # body in front: the line moves into that body (in front of the first message it is dropped as headerless text),
+    # or the search behind it takes a whole header quoted in that body, or its last "Name: value" line, for the
+    # header. Seeds 0 to 399 hold one of them; the bound leaves room for noise only.
+    seen = measure(tool, "sound", 400, processes=4, which="eighth")
+    assert not seen["failed"] and len(seen["changed"]) <= (3 if tool == "bfx" else 0), seen["changed"]

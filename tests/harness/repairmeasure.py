@@ -9,7 +9,9 @@ out for the final figures. The fifth, harness/zcfifth.py and ncfifth.py, makes s
 formats alone to hold what real writers and callers write; the repairs were mended on it, so it guards them. The
 sixth, harness/ncsixth.py, written apart from it, makes sound call buffers of every shape that the format allows.
 The seventh, harness/ncseventh.py, written apart from the others, from the format alone, damages one length line of
-a call buffer: a digit more, a digit less, a digit changed, its CR lost or its LF lost.
+a call buffer: a digit more, a digit less, a digit changed, its CR lost or its LF lost. The eighth, harness/zceighth.py
+and nceighth.py, written apart from all the others and from the repairs, from the formats alone, makes sound buffers
+of both formats with what writers and callers of a mailbox put in them, as a guard that nobody tuned on.
 
     /usr/bin/python3 -m tests.harness.repairmeasure --tool bfx --kind delete --count 2000
     /usr/bin/python3 -m tests.harness.repairmeasure --tool tolvarn --kind all --count 2000 --sound 2000
@@ -23,6 +25,7 @@ a call buffer: a digit more, a digit less, a digit changed, its CR lost or its L
     /usr/bin/python3 -m tests.harness.repairmeasure --set fifth --tool tolvarn --kind sound --count 3000
     /usr/bin/python3 -m tests.harness.repairmeasure --set sixth --tool tolvarn --kind sound --count 10000
     /usr/bin/python3 -m tests.harness.repairmeasure --set seventh --tool tolvarn --kind all --count 2000 -j 4
+    /usr/bin/python3 -m tests.harness.repairmeasure --set eighth --tool bfx --kind sound --count 10000 -j 3
 
 The programs are taken from the build folder (VLM_BUILD, default build); REPAIRMEASURE_SEEDS=1 lists the seeds
 behind each figure, and --show SEED writes one buffer and prints its damage and judgement.
@@ -60,7 +63,8 @@ from collections import Counter
 from multiprocessing import Pool
 from pathlib import Path
 
-from . import ncfifth, ncfourth, ncmail, ncpost, ncseventh, ncsixth, ncthird, zcfifth, zcfourth, zcmail, zcpost, zcthird
+from . import (nceighth, ncfifth, ncfourth, ncmail, ncpost, ncseventh, ncsixth, ncthird, zceighth, zcfifth, zcfourth,
+               zcmail, zcpost, zcthird)
 from .mailtext import BASE_KINDS
 from .programs import BIN, environment
 
@@ -74,7 +78,8 @@ SETS = {"first": {"bfx": (zcmail, BASE_KINDS + ("mixed",)), "tolvarn": (ncmail, 
                    "tolvarn": (ncfourth, ncfourth.KINDS + ("mixed",))},
         "fifth": {"bfx": (zcfifth, zcfifth.KINDS), "tolvarn": (ncfifth, ncfifth.KINDS)},
         "sixth": {"tolvarn": (ncsixth, ncsixth.KINDS)},
-        "seventh": {"tolvarn": (ncseventh, ncseventh.KINDS)}}
+        "seventh": {"tolvarn": (ncseventh, ncseventh.KINDS)},
+        "eighth": {"bfx": (zceighth, zceighth.KINDS), "tolvarn": (nceighth, nceighth.KINDS)}}
 TOOLS = SETS["first"]
 
 
