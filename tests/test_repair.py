@@ -544,15 +544,19 @@ def test_bfx_ends_the_stretch_at_a_header_whose_len_line_is_glued_to_the_text_in
 
 
 @pytest.mark.parametrize("name, cut, body", [("ORG", 2, b"\x01\xfe" * 20), ("TYP", 1, b"\x01\xfe" * 20),
-                                             ("O-EDA", 3, b"\x01\xfe" * 20), ("ZUSAMMENFASSUNG", 1, b"Hallo\r\n")])
+                                             ("O-EDA", 3, b"\x01\xfe" * 20), ("ZUSAMMENFASSUNG", 1, b"Hallo\r\n"),
+                                             ("ZNETZ-CONV", 1, b"Hallo\r\n"), ("ZNETZ-CONV", 3, b"Gruss"),
+                                             ("X-Q.V", 4, b"\x01\xfe" * 20)])
 def test_bfx_finds_the_front_of_a_name_that_a_length_cut(tmp_path, name, cut, body):
     # A body that lost bytes: its LEN lands inside the next header's first name, on what reads as a name too, but not
-    # as a writer names a line (not behind a capital), or as the end of one of the format's names.
+    # as a writer names a line (not behind a capital), or as the end of one of the format's names, or of a writer's
+    # own that a header in front holds ("NETZ-CONV" of "ZNETZ-CONV").
+    held = M(0, extra=[f"{name}: 3.8"])
     following = f"{name}: 19941224170000W+1\r\n".encode() + M(2)
-    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + cut) + following)
+    (tmp_path / "in").write_bytes(held + M(1, body=body, LEN=len(body) + cut) + following)
     done = run("bfx", "-r", "in", "out", cwd=tmp_path)
     assert "Nachricht gekürzt" in done.text and "ergänzt" not in done.text, done.text
-    assert (tmp_path / "out").read_bytes() == M(1, body=body) + following
+    assert (tmp_path / "out").read_bytes() == held + M(1, body=body) + following
 
 
 @pytest.mark.parametrize("last", [b"Tel: 030 FAX: 040", b"Zeit: 12:30 UHR: ok", b"x: X-Note: y"])

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/codepage.h"
+
 namespace vlm::repair {
 
 // Names are short: a search of its own finds the colon sooner than the library's.
@@ -108,6 +110,37 @@ bool CutsName(Source& source, std::int64_t start, std::string& text) {
     const std::size_t colon = after.find(':');
     return colon != std::string_view::npos &&
            Bfx_CutsName(std::string_view(text).substr(0, front), after.substr(0, colon));
+}
+
+void OwnNames::Learn(const std::vector<HeaderLine>& lines) {
+    constexpr std::size_t kMost = 1024;  // a buffer of many writers: enough to know the common ones
+    for (const HeaderLine& line : lines) {
+        const std::size_t colon = line.text.find(':');
+        if (names_.size() >= kMost) return;
+        if (line.kind == Kind::Unknown && colon != std::string::npos && colon > 0)
+            names_.insert(platform::UpperName(std::string_view(line.text).substr(0, colon)));
+    }
+}
+
+std::int64_t OwnNames::NameStart(Source& source, std::int64_t start, std::int64_t from, std::string& text) const {
+    constexpr std::int64_t kMostName = 64;
+    if (names_.empty()) return start;
+    std::int64_t front = start;
+    while (front > from && start - front < kMostName && IsNameCharacter(source.At(front - 1))) --front;
+    if (front == start) return start;
+    text.clear();
+    source.AppendTo(text, {front, std::min(source.size(), start + kMostName)});
+    const std::size_t colon = text.find(':');
+    const auto inFront = static_cast<std::size_t>(start - front);
+    if (colon == std::string::npos || colon <= inFront) return start;
+    const std::string_view name = std::string_view(text).substr(0, colon);
+    if (!std::ranges::all_of(name, IsNameCharacter) || IsFormatName(name.substr(inFront))) return start;
+    // The longest of them; not where a dash ends the part in front, as a text may end in a word with a dash.
+    if (name[inFront - 1] == '-') return start;
+    for (std::size_t at = 0; at < inFront; ++at) {
+        if (names_.contains(platform::UpperName(name.substr(at)))) return front + static_cast<std::int64_t>(at);
+    }
+    return start;
 }
 
 }  // namespace vlm::repair

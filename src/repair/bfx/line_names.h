@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "repair/bfx/header.h"
@@ -57,5 +58,19 @@ std::vector<Inside> NamesInside(std::string_view text);
 // Whether a header there would begin inside a name, `text` being room to read it into.
 // The name is read as the repair writes it, its pieces that a stray separator parted joined again.
 bool CutsName(Source& source, std::int64_t start, std::string& text);
+
+// The names that the headers of a buffer read so far give writers' own lines ("ZNETZ-CONV", "X-Charset").
+class OwnNames {
+public:
+    // Of a header's lines as the repair writes them.
+    void Learn(const std::vector<HeaderLine>& lines);
+    // Where a header at `start` would begin inside one of them, as a length that lost bytes lands ("NETZ-CONV" behind
+    // "Gruss Z"): name characters in front of it, behind `from`, make one with its first name. Where that one begins
+    // then, the longest if several do, else `start`.
+    std::int64_t NameStart(Source& source, std::int64_t start, std::int64_t from, std::string& text) const;
+
+private:
+    std::unordered_set<std::string> names_;
+};
 
 }  // namespace vlm::repair

@@ -115,8 +115,8 @@ struct Tally {
 
 class Collector {
 public:
-    Collector(Source& source, std::int64_t from, std::int64_t pointed)
-        : source_(source), from_(from), pointed_(pointed) {}
+    Collector(Source& source, std::int64_t from, std::int64_t pointed, const OwnNames& names)
+        : source_(source), from_(from), pointed_(pointed), names_(names) {}
 
     Places Collect() {
         for (std::int64_t offset = from_; offset < source_.size();) {
@@ -373,7 +373,9 @@ private:
         }
     }
 
-    bool Cuts(std::int64_t start) { return CutsName(source_, start, text_); }
+    bool Cuts(std::int64_t start) {
+        return CutsName(source_, start, text_) || names_.NameStart(source_, start, from_, text_) < start;
+    }
 
     // Whether bytes that no text's line holds stand in front of the place in its line: a control character, as the
     // Ctrl-Z that ends a text, or a binary body's bytes.
@@ -483,6 +485,7 @@ private:
     Source& source_;
     std::int64_t from_;
     std::int64_t pointed_;
+    const OwnNames& names_;
     bool countBack_ = false;
     std::int64_t blockEnd_ = 0;                // where the empty line of the block being settled ends
     bool pointedInLine_ = false;               // the length in front points inside a line, not at its start
@@ -603,8 +606,8 @@ void MarkDoubtful(Source& source, Places& places) {
 
 }  // namespace
 
-Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed) {
-    Places places = Collector(source, from, pointed).Collect();
+Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed, const OwnNames& names) {
+    Places places = Collector(source, from, pointed, names).Collect();
     // Where a length points, and where a whole header's own length lands on none of the places: a header there ran on.
     std::unordered_set<std::int64_t> begun;
     for (const MessageStart& start : places.starts) begun.insert(start.start);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "repair/bfx/line_names.h"
 #include "repair/buffer_files.h"
 #include "repair/resync.h"
 
@@ -20,7 +21,7 @@ struct Places {
 // of them at a name to which the end of a body clings ("see:ABS: ..."), or where the length in front points or a whole
 // header's own length lands, where it ends in front of the first line that is no header's if it runs on into one.
 // Each such reading with most of the mandatory kinds is a place, whole or damaged, from `from` on up to the end of the
-// stretch.
-Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed);
+// stretch. None begins inside a name that `names` holds.
+Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed, const OwnNames& names);
 
 }  // namespace vlm::repair

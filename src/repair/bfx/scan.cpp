@@ -10,6 +10,7 @@
 
 #include "platform/process.h"
 #include "repair/bfx/checks.h"
+#include "repair/bfx/line_names.h"
 #include "repair/bfx/places.h"
 #include "repair/resync.h"
 
@@ -24,8 +25,9 @@ public:
     explicit Messages(Source& source) : source_(source) {}
 
     // The message behind `current`, or the first one, into `next`, whose storage it reuses; one that begins at the
-    // file's size when none is left.
+    // file's size when none is left. `current` has been checked: its lines are as the repair writes them.
     void Next(const BfxHeader* current, BfxHeader& next) {
+        if (current != nullptr) names_.Learn(current->lines);
         if (!chosen_.empty() || !Follow(current, next)) {
             std::swap(next, chosen_.front());
             chosen_.pop_front();
@@ -44,6 +46,11 @@ private:
         if (expected >= 0 && expected < source_.size() &&
             Bfx_ReadHeader(source_, expected, kMandatoryKinds.size(), next) && !LandsInsideName(next) &&
             !RunsTogether(next)) {
+            // The same lines from where a writer's name begins, where the length lands inside it.
+            if (const std::int64_t begin =
+                    names_.NameStart(source_, expected, current == nullptr ? 0 : current->place.end, text_);
+                begin < expected)
+                static_cast<void>(Bfx_ReadHeader(source_, begin, kMandatoryKinds.size(), next));
             next.whole = true;
             return true;
         }
@@ -85,20 +92,28 @@ private:
         const MessageStart front = current == nullptr ? MessageStart{-1, 0, 0, true}
                                                       : MessageStart{current->place.begin, current->place.end,
                                                                      current->Following(), current->whole};
-        Places places = Bfx_PlacesFrom(source_, front.bodyStart, current == nullptr ? -1 : front.next);
+        Places places = Bfx_PlacesFrom(source_, front.bodyStart, current == nullptr ? -1 : front.next, names_);
         places.starts.insert(places.starts.begin(), front);
         if (current != nullptr) places.starts.front().next = MendedFollowing(*current, places);
         const auto chain = Resync_ChooseChain(places.starts, places.end);
+        // Each message of the chain brings the names of its lines, which a later one may begin inside, as where a
+        // length lands that lost bytes.
+        std::int64_t bodyStart = front.bodyStart;
         for (std::size_t i = 1; i < chain.size(); ++i) {
             const MessageStart& start = places.starts[chain[i]];
+            if (i > 1) names_.Learn(chosen_.back().lines);
             BfxHeader& header = chosen_.emplace_back();
-            Bfx_ReadBetween(source_, {start.start, start.bodyStart}, header);
+            const std::int64_t begin = names_.NameStart(source_, start.start, bodyStart, text_);
+            Bfx_ReadBetween(source_, {begin, start.bodyStart}, header);
             header.whole = start.whole;
+            bodyStart = start.bodyStart;
         }
+        if (chain.size() > 1) names_.Learn(chosen_.back().lines);
         BfxHeader& end = chosen_.emplace_back();
         end.place = {places.end, places.end};
         if (places.end < source_.size()) {
-            static_cast<void>(Bfx_ReadHeader(source_, places.end, kMandatoryKinds.size(), end));
+            const std::int64_t begin = names_.NameStart(source_, places.end, bodyStart, text_);
+            static_cast<void>(Bfx_ReadHeader(source_, begin, kMandatoryKinds.size(), end));
             end.whole = true;
         }
     }
@@ -174,6 +189,8 @@ private:
 
     Source& source_;
     std::deque<BfxHeader> chosen_;
+    OwnNames names_;
+    std::string text_;
 };
 
 void Bfx_FitLength(BfxHeader& header, std::int64_t length, BfxReport& report) {
