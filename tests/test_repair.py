@@ -811,7 +811,7 @@ SOUND_SHAPES = {
     "a word with a dash, no line end": [b"Gruss-", b"Hallo\r\nX-", b"Hallo\nsee:X-"],
 }
 WRITERS_FIRST = ["Organisation: Dorfbox", "ORG: eine kleine box", "Mailer: Foo 1.2", "X-Q.V: 1", "EMP: anna@one.zer",
-                 "WEB: www.b.de", "TEMP: 20", "Charset: IBM437"]
+                 "WEB: www.b.de", "TEMP: 20", "Charset: IBM437", "x-z-post: 8-) fuer", "organisation:Dorfbox"]
 
 
 @pytest.mark.parametrize("shape", SOUND_SHAPES)

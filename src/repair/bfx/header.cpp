@@ -485,13 +485,28 @@ bool HasControl(std::string_view text) {
     return std::ranges::any_of(text.substr(at), IsControl);
 }
 
-bool Bfx_LandsInsideName(std::string_view front, std::string_view name) {
+namespace {
+
+bool InsideName(std::string_view front, std::string_view name) {
     if (name.empty() || name.front() < 'A' || name.front() > 'Z') return !IsFormatName(name);
     return !IsFormatName(name) && FormatNameAtEnd(std::string(front).append(name)) > name.size();
 }
 
+}  // namespace
+
+bool Bfx_LandsInsideName(std::string_view front, std::string_view name) {
+    // A writer may name a line in small letters ("x-mailer"): a length cut it only where name characters stand in
+    // front, its first ones, other than the dash that a text may end in. (A capital inside begins a name of its own,
+    // glued to a text's last word: "kX-Gate".)
+    const auto small = [](char c) { return IsNameCharacter(c) && (c < 'A' || c > 'Z'); };
+    if (!name.empty() && name.front() >= 'a' && name.front() <= 'z' && std::ranges::all_of(name, small) &&
+        (front.empty() || front.back() == '-' || !IsNameCharacter(front.back())))
+        return false;
+    return InsideName(front, name);
+}
+
 bool Bfx_CutsName(std::string_view front, std::string_view name) {
-    if (Bfx_LandsInsideName(front, name)) return true;
+    if (InsideName(front, name)) return true;
     if (name.empty() || name.front() < 'A' || name.front() > 'Z') return false;
     if (DashJoins(front)) return true;
     if (IsFormatName(name)) return false;
