@@ -701,15 +701,21 @@ def test_bfx_keeps_the_text_in_front_where_a_length_lands_on_a_header_that_damag
     assert run("bfx", "out", cwd=tmp_path).returncode == 0
 
 
-@pytest.mark.parametrize("spoiled", [b"LEN: 3553", b"LEN: 35x3", b"LEN: 3#~53", b"LEN: 3x3", b"LEN: #~3"],
-                         ids=["digit", "sign", "two", "overwritten", "two-overwritten"])
-def test_bfx_reads_a_length_line_that_damage_hit_as_it_leads_to_a_header(tmp_path, spoiled):
+@pytest.mark.parametrize("spoiled, kept", [
+    (b"LEN: 3553", b""), (b"LEN: 35x3", b""), (b"LEN: 3#~53", b""), (b"LEN: 3x3", b""), (b"LEN: #~3", b""),
+    # bytes came into the name, or took a letter's place: the line stays as one of no kind, its control characters gone
+    (b"LE\xfb\xc9N: 353", b"LE\xfb\xc9N: 353\r\n"), (b"LEN{\x0e:353", b"LEN{:353\r\n"), (b"LEX: 353", b"LEX: 353\r\n"),
+], ids=["digit", "sign", "two", "overwritten", "two-overwritten", "name-gained", "name-gained-control", "name-changed"])
+@pytest.mark.parametrize("front", [b"", M(0)], ids=["first", "behind"])
+def test_bfx_reads_a_length_line_that_damage_hit_as_it_leads_to_a_header(tmp_path, spoiled, kept, front):
     # A's text ends in a quoted recipient, and its length points nowhere: without what came in, or with digits in the
-    # place of what cannot be read, it leads to B alone.
+    # place of what cannot be read, it leads to B alone. So does the value of the one line whose name damage may have
+    # made of "LEN", where A holds no LEN line.
     a = M(1, body=b"Text of 1\r\n" * 30 + b"EMP: /Z-NETZ/ALT/TEST\r\n")
-    (tmp_path / "in").write_bytes(a.replace(b"LEN: 353", spoiled) + M(2) + M(3))
+    (tmp_path / "in").write_bytes(front + a.replace(b"LEN: 353", spoiled) + M(2) + M(3))
     run("bfx", "-r", "in", "out", cwd=tmp_path)
-    assert (tmp_path / "out").read_bytes() == a + M(2) + M(3)
+    assert (tmp_path / "out").read_bytes() == front + a.replace(b"LEN: 353", kept + b"LEN: 353") + M(2) + M(3)
+    assert run("bfx", "out", cwd=tmp_path).returncode == 0
 
 
 @pytest.mark.parametrize("left", [

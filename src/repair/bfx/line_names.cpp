@@ -1,6 +1,7 @@
 #include "repair/bfx/line_names.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "platform/codepage.h"
 
@@ -26,6 +27,20 @@ bool IsHeaderColon(std::string_view text, std::size_t colon, FormatName formatNa
     return IsWriterColon(text, colon) || (!IsLetter(text[colon + 1]) && formatName());
 }
 
+// Whether damage may have made the name of "LEN": one or two bytes came in, or one took a letter's place.
+bool NearLengthName(std::string_view name) {
+    constexpr std::string_view kLength = "LEN";
+    const auto same = [](char c, char capital) { return c == capital || c == capital - 'A' + 'a'; };
+    if (name.size() == kLength.size()) {
+        return std::ranges::count_if(std::views::iota(std::size_t{0}, name.size()),
+                                     [&](std::size_t at) { return !same(name[at], kLength[at]); }) == 1;
+    }
+    if (name.size() <= kLength.size() || name.size() > kLength.size() + 2) return false;
+    std::size_t matched = 0;
+    for (const char c : name) matched += matched < kLength.size() && same(c, kLength[matched]);
+    return matched == kLength.size();
+}
+
 }  // namespace
 
 void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, Named& line) {
@@ -48,6 +63,10 @@ void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, N
     line.foreign = !line.wellNamed || control;
     line.writerForm = IsHeaderColon(text, colon, [&] { return IsFormatName(name); });
     if (line.kind == Kind::Length) line.length = LenientNumber(text.substr(colon + 1));
+    const std::string_view value = Trimmed(text.substr(colon + 1));
+    if (line.kind == Kind::Unknown && !value.empty() &&
+        std::ranges::all_of(value, [](char c) { return c >= '0' && c <= '9'; }) && NearLengthName(name))
+        line.nearLength = ReadNumber(value);
     if (line.kind == Kind::Recipient)
         line.mailType = text.find('@', colon) == std::string_view::npos ? kAreaMail : kPersonalMail;
 }

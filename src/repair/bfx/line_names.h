@@ -36,6 +36,9 @@ struct Named {
                                          // character; of a line that a stray separator cut, joined to its rest
     int mailType = 0;                    // of a recipient line: personal or area mail
     std::optional<std::int32_t> length;  // of a LEN line
+    // Of a line whose name damage may have made of "LEN", a byte or two more or one changed, and whose value is
+    // digits alone ("LE\xfbN: 277").
+    std::optional<std::int32_t> nearLength;
 };
 
 // How `text` reads as a header's line, into `line`, which the caller reads from its own place. `controls`: whether

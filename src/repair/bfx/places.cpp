@@ -81,6 +81,8 @@ struct Tally {
     std::int64_t unexplained = 0;  // bytes of lines that are no header's, as a body's are
     std::optional<std::int32_t> length;
     bool hasLength = false;
+    int nearLengths = 0;  // lines whose name damage may have made of "LEN"
+    std::optional<std::int32_t> nearLength;
     std::array<int, kAnyMail + 1> recipients{};  // by the type of mail they make
 
     // `bytes`: the line's, with what ends it.
@@ -96,6 +98,7 @@ struct Tally {
         faults += step * (!line.named || !line.wellNamed || line.damaged || line.glued);
         unexplained += line.foreign || line.glued ? step * bytes : 0;
         text += step * line.text;
+        if (line.nearLength) nearLengths += step, nearLength = line.nearLength;
     }
     // Whether the type of mail that its recipients make, as the checks take it (a header without any is area mail),
     // allows every kind of line it holds.
@@ -463,6 +466,8 @@ private:
             return false;
         }
         const bool whole = IsWhole(first, tally, length);
+        // Without a LEN line, the one line whose name damage may have made of one holds the length.
+        if (!tally.hasLength && tally.nearLengths == 1) length = tally.nearLength;
         places_.starts.push_back(
             Reading(start, bodyStart, length && *length >= 0 ? bodyStart + *length : -1, whole, tally));
         mandatory_.push_back(tally.Mandatory());
