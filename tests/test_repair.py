@@ -705,14 +705,19 @@ def test_bfx_keeps_the_text_in_front_where_a_length_lands_on_a_header_that_damag
     (b"LEN: 3553", b""), (b"LEN: 35x3", b""), (b"LEN: 3#~53", b""), (b"LEN: 3x3", b""), (b"LEN: #~3", b""),
     # bytes came into the name, or took a letter's place: the line stays as one of no kind, its control characters gone
     (b"LE\xfb\xc9N: 353", b"LE\xfb\xc9N: 353\r\n"), (b"LEN{\x0e:353", b"LEN{:353\r\n"), (b"LEX: 353", b"LEX: 353\r\n"),
-], ids=["digit", "sign", "two", "overwritten", "two-overwritten", "name-gained", "name-gained-control", "name-changed"])
+    # its last digit and its CR were overwritten, which the lone LF behind tells
+    (b"LEN: 3504\n", b""), (b"LEN: 35Xi\n", b""),
+], ids=["digit", "sign", "two", "overwritten", "two-overwritten", "name-gained", "name-gained-control", "name-changed",
+        "end-digits", "end-letters"])
 @pytest.mark.parametrize("front", [b"", M(0)], ids=["first", "behind"])
 def test_bfx_reads_a_length_line_that_damage_hit_as_it_leads_to_a_header(tmp_path, spoiled, kept, front):
     # A's text ends in a quoted recipient, and its length points nowhere: without what came in, or with digits in the
-    # place of what cannot be read, it leads to B alone. So does the value of the one line whose name damage may have
+    # place of what cannot be read, it leads to B alone; so where a lone LF ends the line, without its last character,
+    # or with a digit in the place of the one in front. So does the value of the one line whose name damage may have
     # made of "LEN", where A holds no LEN line.
     a = M(1, body=b"Text of 1\r\n" * 30 + b"EMP: /Z-NETZ/ALT/TEST\r\n")
-    (tmp_path / "in").write_bytes(front + a.replace(b"LEN: 353", spoiled) + M(2) + M(3))
+    line = b"LEN: 353\r\n" if spoiled.endswith(b"\n") else b"LEN: 353"
+    (tmp_path / "in").write_bytes(front + a.replace(line, spoiled) + M(2) + M(3))
     run("bfx", "-r", "in", "out", cwd=tmp_path)
     assert (tmp_path / "out").read_bytes() == front + a.replace(b"LEN: 353", kept + b"LEN: 353") + M(2) + M(3)
     assert run("bfx", "out", cwd=tmp_path).returncode == 0

@@ -123,8 +123,10 @@ private:
     // digit's place ("LEN: 3x3"). Read without one, or else with a digit in its place, it may lead to a whole header
     // that does not stand back for a stray recipient, or to the end. Where it so leads to exactly one, and no other
     // such header lies within a byte of where it points (which a body that lost or gained one explains as well), that
-    // is where it points; else the same with two characters side by side, and two bytes.
-    static std::int64_t MendedFollowing(const BfxHeader& header, const Places& places) {
+    // is where it points; else the same with two characters side by side, and two bytes. A lone LF that ends the line
+    // tells, before all that, that damage overwrote its CR, and perhaps the digit in front with it ("LEN: 5204" of
+    // "LEN: 526"): read without its last character, or with a digit in the place of the one in front, and two bytes.
+    std::int64_t MendedFollowing(const BfxHeader& header, const Places& places) {
         constexpr std::size_t kMostHit = 2;  // characters, side by side
         const std::int64_t following = header.Following();
         std::unordered_set<std::int64_t> targets{places.end};
@@ -134,9 +136,11 @@ private:
         }
         if (following == places.end) return following;
         std::string_view value;
+        std::string_view lengthLine;
         for (const HeaderLine& line : header.lines) {
             const std::string_view text = line.asRead.empty() ? line.text : line.asRead;
-            if (line.kind == Kind::Length) value = text.substr(std::min(text.find(':') + 1, text.size()));
+            if (line.kind == Kind::Length)
+                lengthLine = text, value = text.substr(std::min(text.find(':') + 1, text.size()));
         }
         std::unordered_set<std::int64_t> found;
         const auto lead = [&](std::string_view mended) {
@@ -144,16 +148,35 @@ private:
             if (length && *length >= 0 && targets.contains(header.place.end + *length))
                 found.insert(header.place.end + *length);
         };
+        const auto alone = [&](std::size_t bytes) {
+            for (const std::int64_t to : targets) {
+                if (following >= 0 && std::abs(to - following) <= static_cast<std::int64_t>(bytes)) found.insert(to);
+            }
+            return found.size() == 1 ? *found.begin() : following;
+        };
+        if (!value.empty() && EndsInLoneLf(header, lengthLine)) {
+            std::string mended(value.substr(0, value.size() - 1));
+            lead(mended);
+            for (char digit = '0'; !mended.empty() && digit <= '9'; ++digit) lead((mended.back() = digit, mended));
+            if (!found.empty()) return alone(kMostHit);
+        }
         for (std::size_t count = 1; count <= kMostHit; ++count) {
             EachWithout(value, count, lead);
             if (found.empty() && !LenientNumber(value)) EachWithDigits(value, count, lead);
-            if (found.empty()) continue;
-            for (const std::int64_t to : targets) {
-                if (following >= 0 && std::abs(to - following) <= static_cast<std::int64_t>(count)) found.insert(to);
-            }
-            return found.size() == 1 ? *found.begin() : following;
+            if (!found.empty()) return alone(count);
         }
         return following;
+    }
+
+    // Whether the header's line ends in an LF without a CR in front, where it lies among the header's first bytes.
+    bool EndsInLoneLf(const BfxHeader& header, std::string_view line) {
+        constexpr std::int64_t kMostRead = 64 * 1024;
+        std::string& bytes = headerBytes_;
+        bytes.clear();
+        source_.AppendTo(bytes, {header.place.begin, std::min(header.place.end, header.place.begin + kMostRead)});
+        const std::size_t at = bytes.find(line);
+        return !line.empty() && at != std::string::npos && at + line.size() < bytes.size() &&
+               bytes[at + line.size()] == '\n';
     }
 
     // Calls `lead` with the value read without `count` characters side by side, at each place.
@@ -191,6 +214,7 @@ private:
     std::deque<BfxHeader> chosen_;
     OwnNames names_;
     std::string text_;
+    std::string headerBytes_;
 };
 
 void Bfx_FitLength(BfxHeader& header, std::int64_t length, BfxReport& report) {
