@@ -779,11 +779,13 @@ def test_bfx_joins_a_name_that_a_stray_cr_parted_from_its_colon(tmp_path, name):
     assert (tmp_path / "out").read_bytes() == M(1) + M(2) + M(3)
 
 
+@pytest.mark.parametrize("front", [b"LEN: ", b"L", b"LE"], ids=["value", "name", "name-later"])
 @pytest.mark.parametrize("separator", [b"\r", b"\n"])
-def test_bfx_reads_a_length_that_a_stray_separator_cut_with_its_rest(tmp_path, separator):
-    # The body ends in quoted header lines: with the length read whole, they stay the body's.
+def test_bfx_reads_a_length_that_a_stray_separator_cut_with_its_rest(tmp_path, separator, front):
+    # The body ends in quoted header lines: with the length read whole, they stay the body's. So too where the
+    # separator cut the name.
     quoting = M(2, body=b"Gruss\r\nEMP: /QUOTED/AREA\r\nMailer: Foo\r\n")
-    cut = quoting.replace(b"LEN: ", b"LEN: " + separator)
+    cut = quoting.replace(b"\r\nLEN: ", b"\r\n" + front + separator + b"LEN: "[len(front):])
     (tmp_path / "in").write_bytes(M(1) + cut + M(3, extra=["X-Own: first"]))
     done = run("bfx", "-r", "in", "out", cwd=tmp_path)
     assert "Zeilentrennungen korrigiert" in done.text and "Nachricht " not in done.text, done.text

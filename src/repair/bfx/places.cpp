@@ -176,8 +176,9 @@ private:
         Judge(text_, stray, controls, line.whole);
         line.pointed = begin == pointed_;
         // The rest of a line that a stray separator cut is no body's line, and a LEN line's value goes on in it where
-        // the two read as one number ("LEN: 3\r53"), else it stands. Joined to it, the line is a header's or none. A
-        // text's line ends there, as a body's lines may.
+        // the two read as one number ("LEN: 3\r53"), else it stands. Joined to it, the line is a header's or none, and
+        // where the separator cut a LEN line's name, the line has the length that it gives so ("L\rEN: 353"). A text's
+        // line ends there, as a body's lines may.
         if (rest) {
             line.whole.text = false;
             Line& cut = block_[block_.size() - 2];
@@ -187,6 +188,8 @@ private:
             Named joined;
             Judge(cutText_.append(text_), false, std::nullopt, joined);
             cut.whole.foreign = line.joinedForeign = joined.foreign;
+            if (!cut.whole.named && joined.kind == Kind::Length)
+                cut.whole.kind = joined.kind, cut.whole.length = joined.length;
         }
         cutText_ = text_;
         if (line.whole.kind == Kind::Length) line.value = text_.substr(text_.find(':') + 1);
