@@ -348,6 +348,27 @@ def test_tolvarn_reads_a_recipient_glued_to_a_word_of_the_text_where_the_length_
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
 
+@pytest.mark.parametrize("body, kind", [(b"\x01L\xda", "B"), (b"\x02MAX", "B"), (b"Tel: 030-123456", "T"),
+                                        (b"Gruss\r\n+1", "T")])
+@pytest.mark.parametrize("held", [call_message(4, sender="HANS#MEIER@BOX.ZER (Hans Meier)"),
+                                  call_message(4, to="HANS#MEIER@BOX.ZER")], ids=["sender", "recipient"])
+def test_tolvarn_keeps_a_recipient_with_bytes_no_address_holds_that_the_buffer_holds_elsewhere(tmp_path, body, kind,
+                                                                                                held):
+    # A recipient may hold bytes that no address holds; where the buffer holds it whole elsewhere, as a recipient or
+    # a sender, it is no reading of address bytes that a length ran into, behind a binary or a text alike.
+    buffer = held + call_message(5, body=body, kind=kind) + call_message(6, to="HANS#MEIER@BOX.ZER")
+    assert tolvarn(tmp_path, buffer) == (buffer, b"")
+
+
+def test_tolvarn_reads_no_ctrl_z_that_ends_a_text_into_the_recipient_behind(tmp_path):
+    # Texts that end in a Ctrl-Z stand in front of the same recipient more than once: the length of a body that gained
+    # a byte lands on the Ctrl-Z, which begins no recipient, though the buffer holds it with the recipient behind
+    # elsewhere at the start of a line.
+    ends, to = call_message(5, body=b"Hallo\r\n\x1a"), call_message(7, to="HANS@BIONIC.ZER")
+    gained = call_message(6, body=b"Hal\rlo\r\n\x1a", length=8)
+    assert tolvarn(tmp_path, ends + to + gained + to) == (ends + to + gained[:-1] + to, b"\x1a")
+
+
 @pytest.mark.parametrize("end, to", [(b"DR_WHO@A.ZER.DE", ".UWKJF8S10V@KOELN.DE"), (b"Z@BOX.ZER", "-9CJM.M.KYW@BOX.ZER"),
                                      (b"MUELLER@BOX.ZER", ".NL.'G@BLN.ZER")])
 def test_tolvarn_keeps_a_doubted_recipient_that_both_lengths_lead_to(tmp_path, end, to):

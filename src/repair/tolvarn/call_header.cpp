@@ -195,6 +195,13 @@ bool ReadBehindText(std::string_view recipient) {
            IsWellFormedAddress(recipient.substr(run));
 }
 
+// Whether the text is an area name or a user's address, a name, an "@" and a system, but for bytes that no address
+// holds in it.
+bool HoldsOddBytes(std::string_view text) {
+    const std::size_t at = text.find('@');
+    return (text.starts_with('/') || (at != 0 && at != kNowhere)) && !IsWellFormedAddress(text);
+}
+
 // Whether the one string of digits is the other with one digit more.
 bool OneDigitMore(std::string_view longer, std::string_view shorter) {
     if (longer.size() != shorter.size() + 1) return false;
@@ -254,10 +261,23 @@ int KnownAddresses::NameElsewhere(std::string_view address, bool self) {
     return found == names_.end() ? 0 : found->second - (self ? 1 : 0);
 }
 
+int KnownAddresses::WholeElsewhere(std::string_view recipient, bool self) {
+    if (!gathered_) Gather();
+    const auto found = words_.find(std::hash<std::string_view>{}(recipient));
+    return found == words_.end() ? 0 : found->second - (self ? 1 : 0);
+}
+
 void KnownAddresses::Gather() {
     gathered_ = true;
     std::string run;  // the address bytes that a line begins with, up to the byte at hand
     bool inRun = true;
+    std::string word;  // the bytes that a line begins with, up to the byte at hand
+    bool inWord = true;
+    const auto countWord = [&] {
+        if (!word.empty() && word.size() <= kLongestKnown && words_.size() < kMostKnown) {
+            ++words_[std::hash<std::string_view>{}(word)];
+        }
+    };
     const auto count = [&](char behind) {
         if (behind != '\r' && behind != '\n' && behind != ' ' && behind != '\0') return;
         if (!IsWellFormedAddress(run)) return;
@@ -272,6 +292,15 @@ void KnownAddresses::Gather() {
     for (std::int64_t offset = 0; offset < source_.size() && complete_;) {
         const std::string_view block = source_.Front({offset, source_.size()});
         for (const char c : block) {
+            if (c == ' ' || IsLineEnd(c)) {
+                if (inWord) countWord();
+                word.clear();
+                inWord = IsLineEnd(c);
+            } else if (inWord && (c < 'a' || c > 'z') && c != '\x1A' && word.size() <= kLongestKnown) {
+                word += c;
+            } else {
+                inWord = false;
+            }
             if (!IsOutsideAddress(c)) {
                 if (inRun && run.size() < kLongestKnown) {
                     run += c;
@@ -287,6 +316,7 @@ void KnownAddresses::Gather() {
         offset += std::ssize(block);
     }
     if (inRun) count('\0');
+    if (inWord) countWord();
 }
 
 bool ReadCallHeader(Source& source, std::int64_t offset, CallHeader& header) {
@@ -403,12 +433,16 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
                            !ReadBehindText(header.lines[CallHeader::kRecipient].text))) {
         return true;
     }
+    // An area name or a user's address with bytes that no address holds ("HANS#MEIER@BOX.ZER"), which lines of the
+    // buffer begin with elsewhere, whole, as recipients or senders do, is one: where a length lands on it, its
+    // message begins.
+    const std::string_view recipient = header.lines[CallHeader::kRecipient].text;
+    if (HoldsOddBytes(recipient) && known.WholeElsewhere(recipient, IsLineEnd(source.At(start - 1))) > 0) return true;
     // A recipient begins with a user's name or an area's slash: one read with a byte that no address holds in front,
     // as the Ctrl-Z that ends a text, was read where the length landed early. A user's name may begin with digits or
     // signs of an address ("4711_X@BOX.ZER", "_Q@BOX.ZER"): one read so was, where the buffer holds the address behind
     // them elsewhere and not the reading, and one read with signs, where address bytes run on in front of them: glued
     // to a text, a recipient begins as a word does, and a length that ran late lands on a sign inside a name.
-    const std::string_view recipient = header.lines[CallHeader::kRecipient].text;
     const bool runsOn = !IsOutsideAddress(source.At(start - 1));
     if (ReadEarly(recipient) && (IsOutsideAddress(recipient.front()) || (!IsDigit(recipient.front()) && runsOn) ||
                                  HeldInstead(known, recipient, NameOf(recipient)))) {

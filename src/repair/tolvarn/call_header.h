@@ -52,6 +52,9 @@ public:
     int Elsewhere(std::string_view address, bool self);
     // The same for the name in front of the "@" of a user's address.
     int NameElsewhere(std::string_view address, bool self);
+    // How many lines begin with `recipient` whole, ended by a blank or a line end (as a recipient or a sender that a
+    // real name follows), but for its own where `self`; a recipient may hold bytes that no address holds.
+    int WholeElsewhere(std::string_view recipient, bool self);
     // False when the buffer holds too many different addresses for all of them to be counted.
     bool Complete() {
         if (!gathered_) Gather();
@@ -67,6 +70,9 @@ private:
     // By the hash of the address, and of a user's name.
     std::unordered_map<std::size_t, int> counts_;
     std::unordered_map<std::size_t, int> names_;
+    // By the hash of the bytes that a line begins with up to a blank or a line end, where they hold no small letter and
+    // no Ctrl-Z (which ends a text in front of a recipient).
+    std::unordered_map<std::size_t, int> words_;
 };
 
 // False when the file ends inside the header.
@@ -93,7 +99,8 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
 void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader& header);
 
 // Whether a header begins where the length of the message in front lands. One whose recipient
-// begins its line with an address byte, behind an LF and any Ctrl-Z, does; one whose recipient has
+// begins its line with an address byte, behind an LF and any Ctrl-Z, does, and so does one whose
+// recipient holds bytes that no address holds and begins lines elsewhere whole; one whose recipient has
 // digits, signs or a Ctrl-Z in front of a user's name or an area's slash does not. Where a body lost or
 // gained bytes, its length lands inside the next recipient or in front of it: then what is read
 // there is an address that the buffer holds nowhere else while the whole address bytes of its line
