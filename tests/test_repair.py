@@ -350,13 +350,14 @@ def test_tolvarn_reads_a_recipient_glued_to_a_word_of_the_text_where_the_length_
 
 @pytest.mark.parametrize("body, kind", [(b"\x01L\xda", "B"), (b"\x02MAX", "B"), (b"Tel: 030-123456", "T"),
                                         (b"Gruss\r\n+1", "T")])
-@pytest.mark.parametrize("held", [call_message(4, sender="HANS#MEIER@BOX.ZER (Hans Meier)"),
-                                  call_message(4, to="HANS#MEIER@BOX.ZER")], ids=["sender", "recipient"])
-def test_tolvarn_keeps_a_recipient_with_bytes_no_address_holds_that_the_buffer_holds_elsewhere(tmp_path, body, kind,
-                                                                                                held):
-    # A recipient may hold bytes that no address holds; where the buffer holds it whole elsewhere, as a recipient or
-    # a sender, it is no reading of address bytes that a length ran into, behind a binary or a text alike.
-    buffer = held + call_message(5, body=body, kind=kind) + call_message(6, to="HANS#MEIER@BOX.ZER")
+@pytest.mark.parametrize("to", ["HANS#MEIER@BOX.ZER", "-4711.X@BOX.ZER"])
+@pytest.mark.parametrize("as_sender", [True, False], ids=["sender", "recipient"])
+def test_tolvarn_keeps_a_recipient_that_the_buffer_holds_whole_elsewhere(tmp_path, body, kind, to, as_sender):
+    # A recipient may hold bytes that no address holds, or begin with signs; where the buffer holds it whole
+    # elsewhere, as a recipient or a sender, it is no reading of address bytes that a length ran into or landed in
+    # front of, behind a binary or a text alike.
+    held = call_message(4, sender=f"{to} (Hans Meier)") if as_sender else call_message(4, to=to)
+    buffer = held + call_message(5, body=body, kind=kind) + call_message(6, to=to)
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
 

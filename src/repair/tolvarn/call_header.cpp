@@ -433,11 +433,14 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
                            !ReadBehindText(header.lines[CallHeader::kRecipient].text))) {
         return true;
     }
-    // An area name or a user's address with bytes that no address holds ("HANS#MEIER@BOX.ZER"), which lines of the
-    // buffer begin with elsewhere, whole, as recipients or senders do, is one: where a length lands on it, its
-    // message begins.
+    // An area name or a user's address with bytes that no address holds ("HANS#MEIER@BOX.ZER"), or with digits or
+    // signs in front of its name ("_Q@BOX.ZER"), which lines of the buffer begin with elsewhere, whole, as recipients
+    // or senders do, is one: where a length lands on it, its message begins, whatever the bytes in front.
     const std::string_view recipient = header.lines[CallHeader::kRecipient].text;
-    if (HoldsOddBytes(recipient) && known.WholeElsewhere(recipient, IsLineEnd(source.At(start - 1))) > 0) return true;
+    if ((HoldsOddBytes(recipient) || ReadEarly(recipient)) &&
+        known.WholeElsewhere(recipient, IsLineEnd(source.At(start - 1))) > 0) {
+        return true;
+    }
     // A recipient begins with a user's name or an area's slash: one read with a byte that no address holds in front,
     // as the Ctrl-Z that ends a text, was read where the length landed early. A user's name may begin with digits or
     // signs of an address ("4711_X@BOX.ZER", "_Q@BOX.ZER"): one read so was, where the buffer holds the address behind
