@@ -337,8 +337,8 @@ def test_a_text_longer_than_the_area_keeps_is_refused_and_may_go_elsewhere(make_
     anna.answer(("Get ready to send", text + ctrl("Z")), *[("Edit the text?", "N")] * fits_editor,
                 ("Look at the text?", "N"))
     anna.see(re.compile(f"{area} holds at most {longest} characters a message \\(this: [0-9]+\\)"))
-    # The time is stopped meanwhile; the time line still shows what is left.
-    assert re.search(r"Min\. left: +59[0-9] ", anna.lines[0])
+    # The time is stopped meanwhile; the time line still shows what is left: the call's 600 minutes, or a few less.
+    assert re.search(r"Min\. left: +(59[0-9]|600) ", anna.lines[0])
     # The caller keeps his text, and sends it to an area that holds it.
     anna.answer(("<any key>", ENTER), (area, "\x7f" * len(area) + "/local/talk" + ENTER + ENTER),
                 ("Subject: ", ENTER), ("[E]ditor", "E"))
