@@ -1,16 +1,16 @@
 """The buffer generators written apart from the repairs (the third, the fourth that the repairs' final figures are
-measured on, the fifth, sixth and eighth of sound buffers only, and the seventh of damaged length lines): their sound
-buffers are sound by the formats and read back as their messages, their damage touches what it says it touches, bfx
-and tolvarn copy the fifth's unchanged, tolvarn nearly all of the sixth's and all of the eighth's, bfx nearly all of
-the eighth's, and tolvarn mends the seventh's."""
+measured on, the fifth, sixth, eighth and ninth of sound buffers only, and the seventh of damaged length lines): their
+sound buffers are sound by the formats and read back as their messages, their damage touches what it says it touches,
+bfx and tolvarn copy the fifth's unchanged, tolvarn nearly all of the sixth's and ninth's and all of the eighth's, bfx
+nearly all of the eighth's and all of the ninth's, and tolvarn mends the seventh's."""
 
 import re
 from collections import Counter
 
 import pytest
 
-from tests.harness import (nceighth, ncfifth, ncfourth, ncseventh, ncsixth, ncthird, zceighth, zcfifth, zcfourth,
-                           zcthird)
+from tests.harness import (nceighth, ncfifth, ncfourth, ncninth, ncseventh, ncsixth, ncthird, zceighth, zcfifth,
+                           zcfourth, zcninth, zcthird)
 from tests.harness.repairmeasure import measure, plain_messages
 
 SEEDS = range(150)
@@ -245,3 +245,51 @@ def test_eighth_sets_sound_buffers_read_back_and_the_repair_keeps_them(tool):
     # header. Seeds 0 to 399 hold one of them; the bound leaves room for noise only.
     seen = measure(tool, "sound", 400, processes=4, which="eighth")
     assert not seen["failed"] and len(seen["changed"]) <= (3 if tool == "bfx" else 0), seen["changed"]
+
+
+NINTH = {  # what the ninth set's sound buffers must hold somewhere, by the buffer's format
+    "bfx": (zcninth, (rb"\r\n(?i:len):( +|\t)?0+[1-9]", rb"\r\n(?i:len):  +[1-9]",
+                      rb"\r\n[A-Z][-A-Z]*: [^\r\n]*[^ ] +\r\n",
+                      rb"\r\n(?=[A-Z-]*[a-z])(?i:emp|abs|mid|len|bet|eda|rot): ", rb"\r\n[A-Za-z]+[_\d][\w-]*: ",
+                      rb"\r\nBEZ: [^\r\n]*\r\nBEZ: ", rb"\r\n[A-Z-]+:\r\n", rb"\r\nLEN: 0\r\n\r\n",
+                      rb"\r\n\r\n\x1a(?=(?i:abs|bet|eda|emp|len|mid|rot|organisation|org|mailer|x-q.v|x_gate_2):)",
+                      rb"(\r\n[A-Za-z_-]+: [^\r\n]*){6}\r\n\r\n(> )?[A-Za-z_-]+: [^\r\n]*\r\n(> )?[A-Za-z_-]+: ")),
+    "tolvarn": (ncninth, (rb"\r\n0+[1-9]\d*\r\n", rb"\r\n +[1-9]\d*\r\n", rb"\r\n[A-Z_\d.]+@[A-Z_\d.-]+\r\n",
+                          rb"\r\n(T|B|\d{10}|/[A-Z/_\d-]+)\r\n[^\r\n]*\r\n\d{10}\r\n",
+                          rb"\r\nT\r\n(/|[A-Z\x8e\x99\x9a])", rb"[a-z]\n[A-Za-z\x81-\x9a]")),
+}
+NINTH_SHARED = (rb"begin 644 \S+\r\n(M[ -`]{60}\r\n)+", rb"[^\r\n]{200}", rb"[^\r\n]\r[^\r\n]{3,}\r[^\n]",
+                rb"[^\r\n]\n[^\r\n]{3,}\n", rb"(\r\n){10}", rb"\xc9\xcd+\xbb|\xda\xc4+\xbf", rb"Gr\x81\xe1e",
+                rb"\r\n(see|EMP|LEN):")
+
+
+@pytest.mark.parametrize("tool", NINTH)
+def test_ninth_sets_sound_buffers_read_back_and_the_repair_keeps_them(tool):
+    # Sound buffers of both formats in the shapes that the format allows beyond the eighth set's, written from the
+    # formats alone and never tuned on: each reads back strictly, by its format, as its messages.
+    generator, shapes = NINTH[tool]
+    made = [generator.sample(seed, "sound") for seed in range(60)]
+    for one in made:
+        assert one.data == one.sound and 10 <= len(one.messages) <= 60
+        assert plain_messages(tool, one.sound) == [one.message(index) for index in range(len(one.messages))]
+        assert all(int(one.sound[slice(*item.length)]) == item.end - item.body for item in one.messages)
+    data = b"".join(one.sound for one in made)
+    assert not [shape for shape in shapes + NINTH_SHARED if not re.search(shape, data)]
+    heads = [one.sound[item.start:item.body] for one in made for item in one.messages]
+    lines = [head.count(b"\r\n") - (tool == "bfx") for head in heads]  # a ZConnect header ends in an empty line
+    assert max(lines) >= 80 if tool == "bfx" else set(lines) == {8}
+    mail = Counter((id(one), item.mid) for one in made for item in one.messages)
+    assert max(max(len(item.recipients) for one in made for item in one.messages), *mail.values()) >= 30
+    assert len({len(one.trailer) for one in made}) == (4 if tool == "tolvarn" else 1)
+    sizes = [item.end - item.body for one in made for item in one.messages]
+    assert (0 in sizes) == (tool == "bfx") and 1 in sizes
+    big = [generator.sample(seed, "sound") for seed in (82, 45)]
+    assert any(max(item.end - item.body for item in one.messages) >= 500_000 for one in big)
+    # bfx copies all of 10,000 byte for byte without a report; tolvarn all but 36 of 10,000, each where a body ends
+    # without a line end in what begins a recipient and the next recipient passes the check glued to it: an area's
+    # name in front of one that is no address ("/BIONIC/SYSOP" + "SYSOP", "/" + "UUCP!HOST!UWE"), or capitals behind
+    # the Ctrl-Z or colon that ends a binary in front of an address ("\x1aXI" + "JUERGEN@HANSE.ZTN"). The run reads
+    # the glued recipient, sends the message in front to TOLVARN.ERR and counts it faulty (README). Seeds 0 to 399
+    # hold one of them; the bound leaves room for noise only.
+    seen = measure(tool, "sound", 400, processes=4, which="ninth")
+    assert not seen["failed"] and len(seen["changed"]) <= (0 if tool == "bfx" else 4), seen["changed"]
