@@ -846,7 +846,8 @@ SOUND_SHAPES = {
     "a word with a dash, no line end": [b"Gruss-", b"Hallo\r\nX-", b"Hallo\nsee:X-"],
 }
 WRITERS_FIRST = ["Organisation: Dorfbox", "ORG: eine kleine box", "Mailer: Foo 1.2", "X-Q.V: 1", "EMP: anna@one.zer",
-                 "WEB: www.b.de", "TEMP: 20", "Charset: IBM437", "x-z-post: 8-) fuer", "organisation:Dorfbox"]
+                 "WEB: www.b.de", "TEMP: 20", "Charset: IBM437", "x-z-post: 8-) fuer", "organisation:Dorfbox",
+                 "x-Mailer: Foo", "z-NetZ-Conv: 3.8"]
 
 
 @pytest.mark.parametrize("shape", SOUND_SHAPES)

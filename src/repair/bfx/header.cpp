@@ -495,11 +495,12 @@ bool InsideName(std::string_view front, std::string_view name) {
 }  // namespace
 
 bool Bfx_LandsInsideName(std::string_view front, std::string_view name) {
-    // A writer may name a line in small letters ("x-mailer"): a length cut it only where name characters stand in
-    // front, its first ones, other than the dash that a text may end in. (A capital inside begins a name of its own,
-    // glued to a text's last word: "kX-Gate".)
-    const auto small = [](char c) { return IsNameCharacter(c) && (c < 'A' || c > 'Z'); };
-    if (!name.empty() && name.front() >= 'a' && name.front() <= 'z' && std::ranges::all_of(name, small) &&
+    // A writer may name a line in small letters ("x-mailer", "x-Mailer"): a length cut it only where name characters
+    // stand in front, its first ones, other than the dash that a text may end in. (A first capital right behind a small
+    // letter begins a name of its own, glued to a text's last word: "kX-Gate".)
+    const auto capital = std::ranges::find_if(name, [](char c) { return c >= 'A' && c <= 'Z'; });
+    if (!name.empty() && name.front() >= 'a' && name.front() <= 'z' && std::ranges::all_of(name, IsNameCharacter) &&
+        (capital == name.end() || capital[-1] < 'a' || capital[-1] > 'z') &&
         (front.empty() || front.back() == '-' || !IsNameCharacter(front.back())))
         return false;
     return InsideName(front, name);
