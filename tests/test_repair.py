@@ -514,6 +514,16 @@ def test_bfx_leaves_a_header_alone_that_begins_with_a_writers_own_line(tmp_path,
         assert done.returncode == 0 and (tmp_path / "out").read_bytes() == buffer, done.text
 
 
+def test_bfx_leaves_a_writers_own_first_line_alone_that_more_headers_hold_than_the_text_glued_to_it(tmp_path):
+    # A text may end in a word without a line end in front of a writer's own first line ("Gruss OK" and
+    # "Organisation: ..."), also where another header holds them in one, behind a text's line end ("OKOrganisation").
+    first = b"Organisation: Dorfbox\r\n"
+    buffer = b"".join([M(1, body=b"Gruss OK"), first, M(2, body=b"Hallo\r\nOK"), first, M(3), first, M(4), first, M(5)])
+    (tmp_path / "in").write_bytes(buffer)
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert done.returncode == 0 and (tmp_path / "out").read_bytes() == buffer, done.text
+
+
 @pytest.mark.parametrize("first", [b"E: #0002#", b"X: 1", b"P: /Z-NETZ/ALT", b"X-Q.V: 1\r\nA/B: 1"])
 def test_bfx_leaves_a_writers_own_first_lines_alone_behind_a_box_drawing(tmp_path, first):
     # A text may end in box drawings or a Ctrl-Z without a line end, and hold a lone LF or CR, as one that damage hit
@@ -565,20 +575,26 @@ def test_bfx_ends_the_stretch_at_a_header_whose_len_line_is_glued_to_the_text_in
     assert (tmp_path / "out").read_bytes() == M(1, body=body) + b + M(3)
 
 
-@pytest.mark.parametrize("name, cut, body", [("ORG", 2, b"\x01\xfe" * 20), ("TYP", 1, b"\x01\xfe" * 20),
-                                             ("O-EDA", 3, b"\x01\xfe" * 20), ("ZUSAMMENFASSUNG", 1, b"Hallo\r\n"),
-                                             ("ZNETZ-CONV", 1, b"Hallo\r\n"), ("ZNETZ-CONV", 3, b"Gruss"),
-                                             ("X-Q.V", 4, b"\x01\xfe" * 20)])
-def test_bfx_finds_the_front_of_a_name_that_a_length_cut(tmp_path, name, cut, body):
+@pytest.mark.parametrize("name, cut, body, behind", [("ORG", 2, b"\x01\xfe" * 20, False),
+                                                     ("TYP", 1, b"\x01\xfe" * 20, False),
+                                                     ("O-EDA", 3, b"\x01\xfe" * 20, False),
+                                                     ("ZUSAMMENFASSUNG", 1, b"Hallo\r\n", False),
+                                                     ("ZNETZ-CONV", 1, b"Hallo\r\n", False),
+                                                     ("ZNETZ-CONV", 3, b"Gruss", False),
+                                                     ("X-Q.V", 4, b"\x01\xfe" * 20, False),
+                                                     ("ZNETZ-CONV", 1, b"Hallo\r\n", True),
+                                                     ("ZNETZ-CONV", 3, b"Gruss", True)])
+def test_bfx_finds_the_front_of_a_name_that_a_length_cut(tmp_path, name, cut, body, behind):
     # A body that lost bytes: its LEN lands inside the next header's first name, on what reads as a name too, but not
     # as a writer names a line (not behind a capital), or as the end of one of the format's names, or of a writer's
-    # own that a header in front holds ("NETZ-CONV" of "ZNETZ-CONV").
+    # own that another header holds, in front or behind ("NETZ-CONV" of "ZNETZ-CONV").
     held = M(0, extra=[f"{name}: 3.8"])
     following = f"{name}: 19941224170000W+1\r\n".encode() + M(2)
-    (tmp_path / "in").write_bytes(held + M(1, body=body, LEN=len(body) + cut) + following)
+    front, back = (b"", held) if behind else (held, b"")
+    (tmp_path / "in").write_bytes(front + M(1, body=body, LEN=len(body) + cut) + following + back)
     done = run("bfx", "-r", "in", "out", cwd=tmp_path)
     assert "Nachricht gekürzt" in done.text and "ergänzt" not in done.text, done.text
-    assert (tmp_path / "out").read_bytes() == held + M(1, body=body) + following
+    assert (tmp_path / "out").read_bytes() == front + M(1, body=body) + following + back
 
 
 @pytest.mark.parametrize("last", [b"Tel: 030 FAX: 040", b"Zeit: 12:30 UHR: ok", b"x: X-Note: y"])

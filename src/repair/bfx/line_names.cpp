@@ -131,19 +131,83 @@ bool CutsName(Source& source, std::int64_t start, std::string& text) {
            Bfx_CutsName(std::string_view(text).substr(0, front), after.substr(0, colon));
 }
 
+namespace {
+
+constexpr std::size_t kMostNames = 1024;  // a buffer of many writers: enough to know the common ones
+constexpr std::int64_t kMostName = 64;
+
+}  // namespace
+
 void OwnNames::Learn(const std::vector<HeaderLine>& lines) {
-    constexpr std::size_t kMost = 1024;  // a buffer of many writers: enough to know the common ones
     for (const HeaderLine& line : lines) {
         const std::size_t colon = line.text.find(':');
-        if (names_.size() >= kMost) return;
+        if (names_.size() >= kMostNames) return;
         if (line.kind == Kind::Unknown && colon != std::string::npos && colon > 0)
             names_.insert(platform::UpperName(std::string_view(line.text).substr(0, colon)));
     }
 }
 
-std::int64_t OwnNames::NameStart(Source& source, std::int64_t start, std::int64_t from, std::string& text) const {
-    constexpr std::int64_t kMostName = 64;
-    if (names_.empty()) return start;
+void OwnNames::ReadBuffer(Source& source) {
+    read_ = true;
+    struct Line {
+        std::string name;
+        std::int64_t at;
+    };
+    constexpr std::size_t kMostLines = 256;  // more lines of names than a header holds: a body's
+    std::vector<Line> block;
+    bool length = false;
+    std::string line;  // the line's first bytes, enough for its name and colon
+    std::int64_t lineStart = 0;
+    std::int64_t lineSize = 0;
+    const auto endLine = [&] {
+        if (!line.empty() && line.back() == '\r' && line.size() == static_cast<std::size_t>(lineSize))
+            line.pop_back(), --lineSize;
+        const std::size_t colon = line.find(':');
+        const std::string_view name = std::string_view(line).substr(0, colon);
+        if (lineSize == 0 || colon == std::string::npos || colon == 0 || block.size() >= kMostLines ||
+            !std::ranges::all_of(name, IsNameCharacter)) {
+            // Only an empty line ends a header.
+            for (Line& held : block) {
+                if (!length || lineSize != 0 || anywhere_.size() >= kMostNames) break;
+                Held& names = anywhere_[std::move(held.name)];
+                if (names.count < 2) names.lines[names.count] = held.at;
+                ++names.count;
+            }
+            block.clear();  // a block begins behind it
+            length = false;
+            return;
+        }
+        const Kind kind = KindOfName(name);
+        length = length || kind == Kind::Length;
+        if (kind == Kind::Unknown) block.push_back({platform::UpperName(name), lineStart});
+    };
+    for (std::int64_t offset = 0; offset < source.size();) {
+        const std::string_view bytes = source.Front({offset, source.size()});
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
+            if (line.size() <= static_cast<std::size_t>(kMostName))
+                line.append(bytes.substr(at, std::min(end - at, kMostName + 1 - line.size())));
+            lineSize += static_cast<std::int64_t>(end - at);
+            if (end == bytes.size()) break;
+            endLine();
+            line.clear();
+            lineSize = 0;
+            lineStart = offset + static_cast<std::int64_t>(end) + 1;
+            at = end + 1;
+        }
+        offset += static_cast<std::int64_t>(bytes.size());
+    }
+}
+
+// Not counting the line of the name itself, which damage glued to the text in front ("GrussZNETZ-CONV: 3.8").
+int OwnNames::HeldElsewhere(const std::string& name, std::int64_t at) const {
+    const auto found = anywhere_.find(name);
+    if (found == anywhere_.end()) return 0;
+    const Held& held = found->second;
+    return held.count - static_cast<int>(std::ranges::count(held.lines, at));
+}
+
+std::int64_t OwnNames::NameStart(Source& source, std::int64_t start, std::int64_t from, std::string& text) {
     std::int64_t front = start;
     while (front > from && start - front < kMostName && IsNameCharacter(source.At(front - 1))) --front;
     if (front == start) return start;
@@ -158,6 +222,16 @@ std::int64_t OwnNames::NameStart(Source& source, std::int64_t start, std::int64_
     if (name[inFront - 1] == '-') return start;
     for (std::size_t at = 0; at < inFront; ++at) {
         if (names_.contains(platform::UpperName(name.substr(at)))) return front + static_cast<std::int64_t>(at);
+    }
+    // A header read before names its first line so: it stands ("OK" and "Organisation: Dorfbox").
+    const std::string landed = platform::UpperName(name.substr(inFront));
+    if (names_.contains(landed)) return start;
+    // Else the headers anywhere decide, where they hold the longer name more often than the one where it landed.
+    if (!read_) ReadBuffer(source);
+    const int landings = HeldElsewhere(landed, -1);
+    for (std::size_t at = 0; at < inFront; ++at) {
+        const std::int64_t begin = front + static_cast<std::int64_t>(at);
+        if (HeldElsewhere(platform::UpperName(name.substr(at)), begin) > landings) return begin;
     }
     return start;
 }

@@ -2,10 +2,12 @@
 // may cling.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -62,18 +64,34 @@ std::vector<Inside> NamesInside(std::string_view text);
 // The name is read as the repair writes it, its pieces that a stray separator parted joined again.
 bool CutsName(Source& source, std::int64_t start, std::string& text);
 
-// The names that the headers of a buffer read so far give writers' own lines ("ZNETZ-CONV", "X-Charset").
+// The names that a buffer's headers give writers' own lines ("ZNETZ-CONV", "X-Charset"): those of the headers read so
+// far, and where they do not decide, those of the header lines anywhere in the buffer, read once.
 class OwnNames {
 public:
     // Of a header's lines as the repair writes them.
     void Learn(const std::vector<HeaderLine>& lines);
     // Where a header at `start` would begin inside one of them, as a length that lost bytes lands ("NETZ-CONV" behind
-    // "Gruss Z"): name characters in front of it, behind `from`, make one with its first name. Where that one begins
-    // then, the longest if several do, else `start`.
-    std::int64_t NameStart(Source& source, std::int64_t start, std::int64_t from, std::string& text) const;
+    // "Gruss Z"): name characters in front of it, behind `from`, make one with its first name, one that a header
+    // read holds, or else, where none of those holds its first name either, that more header lines elsewhere in the
+    // buffer hold than its first name. Where that one begins then, the longest if several do, else `start`.
+    std::int64_t NameStart(Source& source, std::int64_t start, std::int64_t from, std::string& text);
 
 private:
+    // The names of writers' lines in the buffer's blocks of header lines: runs of lines that each begin with a name
+    // and colon, that hold a LEN line, and that an empty line ends, as every header does; a body's lines seldom all
+    // do.
+    void ReadBuffer(Source& source);
+    // How many of those lines hold the name, but for one that begins `at`.
+    int HeldElsewhere(const std::string& name, std::int64_t at) const;
+
+    struct Held {
+        int count = 0;
+        std::array<std::int64_t, 2> lines{-1, -1};  // where the first two begin
+    };
+
     std::unordered_set<std::string> names_;
+    bool read_ = false;
+    std::unordered_map<std::string, Held> anywhere_;
 };
 
 }  // namespace vlm::repair

@@ -118,7 +118,7 @@ struct Tally {
 
 class Collector {
 public:
-    Collector(Source& source, std::int64_t from, std::int64_t pointed, const OwnNames& names)
+    Collector(Source& source, std::int64_t from, std::int64_t pointed, OwnNames& names)
         : source_(source), from_(from), pointed_(pointed), names_(names) {}
 
     Places Collect() {
@@ -493,7 +493,7 @@ private:
     Source& source_;
     std::int64_t from_;
     std::int64_t pointed_;
-    const OwnNames& names_;
+    OwnNames& names_;
     bool countBack_ = false;
     std::int64_t blockEnd_ = 0;                // where the empty line of the block being settled ends
     bool pointedInLine_ = false;               // the length in front points inside a line, not at its start
@@ -614,7 +614,7 @@ void MarkDoubtful(Source& source, Places& places) {
 
 }  // namespace
 
-Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed, const OwnNames& names) {
+Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed, OwnNames& names) {
     Places places = Collector(source, from, pointed, names).Collect();
     // Where a length points, and where a whole header's own length lands on none of the places: a header there ran on.
     std::unordered_set<std::int64_t> begun;

@@ -22,6 +22,6 @@ struct Places {
 // header's own length lands, where it ends in front of the first line that is no header's if it runs on into one.
 // Each such reading with most of the mandatory kinds is a place, whole or damaged, from `from` on up to the end of the
 // stretch. None begins inside a name that `names` holds.
-Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed, const OwnNames& names);
+Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed, OwnNames& names);
 
 }  // namespace vlm::repair
