@@ -1,7 +1,6 @@
 #include "repair/bfx/line_names.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "platform/codepage.h"
 
@@ -32,8 +31,9 @@ bool NearLengthName(std::string_view name) {
     constexpr std::string_view kLength = "LEN";
     const auto same = [](char c, char capital) { return c == capital || c == capital - 'A' + 'a'; };
     if (name.size() == kLength.size()) {
-        return std::ranges::count_if(std::views::iota(std::size_t{0}, name.size()),
-                                     [&](std::size_t at) { return !same(name[at], kLength[at]); }) == 1;
+        std::size_t differing = 0;
+        for (std::size_t at = 0; at < name.size(); ++at) differing += !same(name[at], kLength[at]);
+        return differing == 1;
     }
     if (name.size() <= kLength.size() || name.size() > kLength.size() + 2) return false;
     std::size_t matched = 0;
