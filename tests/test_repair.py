@@ -348,6 +348,22 @@ def test_tolvarn_reads_a_recipient_glued_to_a_word_of_the_text_where_the_length_
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
 
+@pytest.mark.parametrize("body, kind, to", [(b"Hallo\r\n/BIONIC/SYSOP", "T", "SYSOP"),
+                                            (b"Gruss\r/AMIGA/TALK", "T", "UUCP!HOST!UWE"),
+                                            (b"\x02\xff/AMIGA/TALK", "B", "SYSOP")])
+def test_tolvarn_keeps_a_recipient_that_is_no_address_behind_an_address_the_buffer_holds(tmp_path, body, kind, to):
+    # A body may end in an area name without a line end, in front of a recipient that passes the check but is no
+    # address: where the buffer holds that area elsewhere and the two glued together nowhere, the length that lands
+    # between them is sound. Where it holds the glued one, a length that lands in it ran late.
+    area = body[body.rindex(b"/", 0, body.rindex(b"/")):].decode()
+    buffer = call_message(4, to=area) + call_message(5, body=body, kind=kind) + call_message(6, to=to)
+    assert tolvarn(tmp_path, buffer) == (buffer, b"")
+    test2 = call_message(1, to="/Z-NETZ/ALT/TEST") + call_message(2, to="/Z-NETZ/ALT/TEST2")
+    behind = call_message(7, to="/Z-NETZ/ALT/TEST2")
+    spoilt = call_message(5, body=b"Hallo\r\n", kind=kind, length=len("Hallo\r\n/Z-NETZ/ALT/TEST"))
+    assert tolvarn(tmp_path, test2 + spoilt + behind) == (test2 + behind, spoilt)
+
+
 @pytest.mark.parametrize("body, kind", [(b"\x01L\xda", "B"), (b"\x02MAX", "B"), (b"Tel: 030-123456", "T"),
                                         (b"Gruss\r\n+1", "T")])
 @pytest.mark.parametrize("to", ["HANS#MEIER@BOX.ZER", "-4711.X@BOX.ZER"])

@@ -504,7 +504,18 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     // holds one), whose own front cut off behind such a byte leaves an address, stands as it is; unless a Ctrl-Z that
     // ends a text lies in it, or it reads as bytes of a text, as above. A binary ends in any bytes: there what a length
     // lands on must be an address.
+    // A body may end in an address without a line end, in front of a recipient that is no address ("/BIONIC/SYSOP"
+    // in front of "SYSOP"): where the buffer holds that ending elsewhere at the start of a line, and the two glued
+    // together nowhere else, the reading stands.
     if (!wellFormed) {
+        const std::string_view glued = whole.lines[CallHeader::kRecipient].text;
+        const std::string_view ending = std::string_view(line).substr(
+            static_cast<std::size_t>(whole.start() - runBegin), static_cast<std::size_t>(start - whole.start()));
+        const bool gluedItself = IsLineEnd(source.At(whole.start() - 1));
+        if (!recipient.empty() && known.Complete() && IsWellFormedAddress(ending) &&
+            known.Elsewhere(ending, false) > 0 && known.Elsewhere(glued, gluedItself) == 0) {
+            return true;
+        }
         const bool beginsAsWord = runBegin == start || front.find('@') != kNowhere;
         const bool cutsOwnFront = whole.start() > start && IsOutsideAddress(source.At(whole.start() - 1));
         return whole.start() == start || (text && beginsAsWord && cutsOwnFront && recipient.find('\x1A') == kNowhere &&

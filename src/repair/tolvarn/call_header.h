@@ -104,7 +104,8 @@ void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader&
 // digits, signs or a Ctrl-Z in front of a user's name or an area's slash does not. Where a body lost or
 // gained bytes, its length lands inside the next recipient or in front of it: then what is read
 // there is an address that the buffer holds nowhere else while the whole address bytes of its line
-// are one that it holds, or it is no address while the whole line holds one, or a text that lost
+// are one that it holds, or it is no address while the whole line holds one (unless the address bytes in front are
+// one that lines of the buffer begin with elsewhere and the whole line's are not), or a text that lost
 // line feeds has as many stray CRs (lone ones that stand alone) as there are bytes of the address in
 // front of it, which begin a line of the text (or at least as many, where they begin with a user's name and
 // neither they nor the reading are known elsewhere), or, in a text, the whole address is a
