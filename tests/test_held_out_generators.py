@@ -285,12 +285,12 @@ def test_ninth_sets_sound_buffers_read_back_and_the_repair_keeps_them(tool):
     assert (0 in sizes) == (tool == "bfx") and 1 in sizes
     big = [generator.sample(seed, "sound") for seed in (82, 45)]
     assert any(max(item.end - item.body for item in one.messages) >= 500_000 for one in big)
-    # bfx copies all of 10,000 byte for byte without a report; tolvarn all but 24 of 10,000, each where a body ends
+    # bfx copies all of 10,000 byte for byte without a report; tolvarn all but 15 of 10,000, each where a body ends
     # without a line end in what begins a recipient and the next recipient passes the check glued to it: an area's name
     # that no other line of the buffer begins with in front of one that is no address ("/CL/KOMMUNIKATION/BBS" +
-    # "UUCP!HOST!UWE", "/" + "SYSOP" behind a binary), or capitals behind the Ctrl-Z or colon that ends a binary in
-    # front of an address ("\x1aXI" + "JUERGEN@HANSE.ZTN", ":QUCG+" + "B1FF@MAUS-BO.ZER"). The run reads the glued
-    # recipient, sends the message in front to TOLVARN.ERR and counts it faulty (README). Seeds 0 to 399 hold none of
-    # them; the bound leaves room for noise only.
+    # "UUCP!HOST!UWE", "/" + "SYSOP" behind a binary), or capitals behind the colon that ends a binary without a Ctrl-Z
+    # in front of an address (":QUCG+" + "B1FF@MAUS-BO.ZER"). The run reads the glued recipient, sends the message in
+    # front to TOLVARN.ERR and counts it faulty (README). Seeds 0 to 399 hold none of them; the bound leaves room for
+    # noise only.
     seen = measure(tool, "sound", 400, processes=4, which="ninth")
     assert not seen["failed"] and len(seen["changed"]) <= (0 if tool == "bfx" else 2), seen["changed"]

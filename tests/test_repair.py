@@ -339,11 +339,13 @@ def test_tolvarn_reads_no_recipient_late_where_its_front_is_glued_to_the_text(tm
                                      (b"bis baldH", "ANS@BIONIC.ZER"), (b"Tel. 0221", "4711_X@BOX.ZER"),
                                      (b"+", "1ANNA@BOX.ZER"), (b"Gruss", "HANS#MEIER@BOX.ZER"),
                                      (b"Ende\x1a", "HANS#MEIER@BOX.ZER"), (b"Gruss", "_Q@BOX.ZER"),
-                                     (b"bis bald", "-4711.X@BOX.ZER"), (b"Gruss\r\nX@X2.UUCP", "HANS#MEIER@BOX.ZER")])
+                                     (b"bis bald", "-4711.X@BOX.ZER"), (b"Gruss\r\nX@X2.UUCP", "HANS#MEIER@BOX.ZER"),
+                                     (b"GIF89a\x1a\x07\x1aXI", "JUERGEN@BOX.ZER"), (b"\x1a\x0e\t:QUCG", "ANKE@BOX.ZER")])
 def test_tolvarn_reads_a_recipient_glued_to_a_word_of_the_text_where_the_length_lands(tmp_path, end, to):
     # A word of a text may end in capitals behind a small letter or a sign, and a user's name may begin with digits or
     # signs of an address: a recipient glued to the text is sound, where the buffer holds no other reading of it, also
-    # one that passes the check but is no address.
+    # one that passes the check but is no address. Bytes that hold a Ctrl-Z in front of the colon or Ctrl-Z glued to
+    # it are a binary's, not a text that ends there.
     buffer = call_message(5, body=b"Hallo\r\n" + end) + call_message(7, to=to)
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 

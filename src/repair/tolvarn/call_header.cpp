@@ -167,7 +167,17 @@ bool BeginsGluedToText(Source& source, std::int64_t floor, std::int64_t at) {
     const char c = source.At(at);
     if (at <= floor || !(BeginsName(c) || c == '/')) return false;
     const char before = source.At(at - 1);
-    return before == ':' || before == '\x1A';
+    if (before != ':' && before != '\x1A') return false;
+    // A text ends at its first Ctrl-Z: bytes that hold one further in front are a binary's, whatever the type line
+    // says, and tell nothing of where a word begins.
+    std::int64_t end = at - 1;
+    while (end > floor && source.At(end - 1) == '\x1A') --end;
+    for (std::int64_t offset = floor; offset < end;) {
+        const std::string_view block = source.Front({offset, end});
+        if (block.find('\x1A') != kNowhere) return false;
+        offset += std::ssize(block);
+    }
+    return true;
 }
 
 // Whether the recipient, read where a length landed, is an address with bytes in front that no recipient begins

@@ -109,7 +109,8 @@ void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader&
 // line feeds has as many stray CRs (lone ones that stand alone) as there are bytes of the address in
 // front of it, which begin a line of the text (or at least as many, where they begin with a user's name and
 // neither they nor the reading are known elsewhere), or, in a text, the whole address is a
-// name glued to a colon or the Ctrl-Z that ends the text in front.
+// name glued to a colon or the Ctrl-Z that ends the text in front (its first Ctrl-Z: a body that holds one further in
+// front is a binary's bytes).
 [[nodiscard]] bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& previous,
                                  const CallHeader& header);
 
