@@ -207,6 +207,22 @@ def test_seventh_set_damages_one_length_line_and_tolvarn_mends_it():
     assert changed <= 35 and mixed <= 5, (changed, mixed)
 
 
+def _sound_samples_read_back(tool, generator, shapes):
+    """The first 60 sound buffers of `generator` and the headers of their messages, once each has read back strictly,
+    by its format, as its messages with lengths that fit, every shape is found in them, and one text goes to thirty
+    recipients somewhere (in one message, or in as many copies with one id)."""
+    made = [generator.sample(seed, "sound") for seed in range(60)]
+    for one in made:
+        assert one.data == one.sound and 10 <= len(one.messages) <= 60
+        assert plain_messages(tool, one.sound) == [one.message(index) for index in range(len(one.messages))]
+        assert all(int(one.sound[slice(*item.length)]) == item.end - item.body for item in one.messages)
+    data = b"".join(one.sound for one in made)
+    assert not [shape for shape in shapes if not re.search(shape, data)]
+    mail = Counter((id(one), item.mid) for one in made for item in one.messages)
+    assert max(max(len(item.recipients) for one in made for item in one.messages), *mail.values()) >= 30
+    return made, [one.sound[item.start:item.body] for one in made for item in one.messages]
+
+
 EIGHTH = {  # what the eighth set's sound buffers must hold somewhere, by the buffer's format
     "bfx": (zceighth, (rb"\r\n\r\n\r\n[^\r]", rb"\r\n\r\n(?=(EMP|ABS|ROT|LEN|BET|EDA|MID)\b)",
                        rb"\r\n(> ?| )?EMP: [^\r\n]+(\r\n)?\r\n(ABS|EMP|BET|EDA|MID|ROT|LEN|Organisation|X-Q.V):",
@@ -226,25 +242,15 @@ def test_eighth_sets_sound_buffers_read_back_and_the_repair_keeps_them(tool):
     # Sound buffers of both formats with what writers and callers put in them, written from the formats alone and
     # never tuned on: each reads back strictly, by its format, as its messages.
     generator, shapes = EIGHTH[tool]
-    made = [generator.sample(seed, "sound") for seed in range(60)]
-    for one in made:
-        assert one.data == one.sound and 10 <= len(one.messages) <= 60
-        assert plain_messages(tool, one.sound) == [one.message(index) for index in range(len(one.messages))]
-        assert all(int(one.sound[slice(*item.length)]) == item.end - item.body for item in one.messages)
-    data = b"".join(one.sound for one in made)
-    assert not [shape for shape in shapes + SHARED if not re.search(shape, data)]
-    heads = [one.sound[item.start:item.body] for one in made for item in one.messages]
+    made, heads = _sound_samples_read_back(tool, generator, shapes + SHARED)
     assert any(re.match(rb"(Organisation|ORG|Mailer|X-Q.V): ", head) for head in heads) == (tool == "bfx")
     assert any(re.match(rb"[a-z-]+:", head) for head in heads) == (tool == "bfx")
-    mail = Counter((id(one), item.mid) for one in made for item in one.messages)  # thirty recipients of one text
-    assert max(max(len(item.recipients) for one in made for item in one.messages), *mail.values()) >= 30
-    # tolvarn copies all of 10,000 byte for byte without a report; bfx all but 9 of 10,000, each with a header
-    # whose first line is a name of unknown kind in small letters ("x-z-post:..."), which it takes for text of the
-    # body in front: the line moves into that body (in front of the first message it is dropped as headerless text),
-    # or the search behind it takes a whole header quoted in that body, or its last "Name: value" line, for the
-    # header. Seeds 0 to 399 hold one of them; the bound leaves room for noise only.
+    # tolvarn copies all of 10,000 byte for byte without a report; bfx all but 1 of 10,000, a text that ends without
+    # a line end in name characters glued to a header whose first name begins with a small letter ("...KOMETH.ZER" +
+    # "x-z-post:"), which it takes for a name that a length cut (README). Seeds 0 to 399 hold none; the bound leaves
+    # room for noise only.
     seen = measure(tool, "sound", 400, processes=4, which="eighth")
-    assert not seen["failed"] and len(seen["changed"]) <= (3 if tool == "bfx" else 0), seen["changed"]
+    assert not seen["failed"] and len(seen["changed"]) <= (1 if tool == "bfx" else 0), seen["changed"]
 
 
 NINTH = {  # what the ninth set's sound buffers must hold somewhere, by the buffer's format
@@ -268,18 +274,9 @@ def test_ninth_sets_sound_buffers_read_back_and_the_repair_keeps_them(tool):
     # Sound buffers of both formats in the shapes that the format allows beyond the eighth set's, written from the
     # formats alone and never tuned on: each reads back strictly, by its format, as its messages.
     generator, shapes = NINTH[tool]
-    made = [generator.sample(seed, "sound") for seed in range(60)]
-    for one in made:
-        assert one.data == one.sound and 10 <= len(one.messages) <= 60
-        assert plain_messages(tool, one.sound) == [one.message(index) for index in range(len(one.messages))]
-        assert all(int(one.sound[slice(*item.length)]) == item.end - item.body for item in one.messages)
-    data = b"".join(one.sound for one in made)
-    assert not [shape for shape in shapes + NINTH_SHARED if not re.search(shape, data)]
-    heads = [one.sound[item.start:item.body] for one in made for item in one.messages]
+    made, heads = _sound_samples_read_back(tool, generator, shapes + NINTH_SHARED)
     lines = [head.count(b"\r\n") - (tool == "bfx") for head in heads]  # a ZConnect header ends in an empty line
     assert max(lines) >= 80 if tool == "bfx" else set(lines) == {8}
-    mail = Counter((id(one), item.mid) for one in made for item in one.messages)
-    assert max(max(len(item.recipients) for one in made for item in one.messages), *mail.values()) >= 30
     assert len({len(one.trailer) for one in made}) == (4 if tool == "tolvarn" else 1)
     sizes = [item.end - item.body for one in made for item in one.messages]
     assert (0 in sizes) == (tool == "bfx") and 1 in sizes
