@@ -1,4 +1,6 @@
-// The header of a message in a ZConnect buffer: reading it, finding it, writing it anew.
+// The header of a message in a ZConnect buffer: reading it where a length lands (one with every mandatory kind is
+// trusted there, unless the length landed inside a name), reading the lines of a place that the search chose as damage
+// left them, and writing it anew.
 #pragma once
 
 #include <array>

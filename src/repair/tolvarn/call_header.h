@@ -1,4 +1,6 @@
-// The eight header lines of a message in a Netcall 3.8 buffer.
+// The eight header lines of a message in a Netcall 3.8 buffer: reading them, judging whether a sound header begins
+// where a length lands (where its recipient begins, as the bytes around it and the buffer's own addresses tell), and
+// finding the headers of a damaged stretch, from which the repair takes the chain that explains the most bytes.
 #pragma once
 
 #include <array>

@@ -1,3 +1,6 @@
+// The repair of a Netcall 3.8 buffer. A length that lands on a sound header whose recipient begins there, or on the end
+// of the buffer, is trusted; elsewhere the places in the stretch behind where a header could begin are collected, and
+// the chain chooser (repair/resync.h) takes the chain of messages that explains the most bytes.
 #pragma once
 
 #include <string>
@@ -31,7 +34,8 @@ public:
     virtual Sink& ErrorFile() = 0;
 };
 
-// Each message goes whole to the output or whole to the error file. Throws IoFailure.
+// Each message goes whole to the output or whole to the error file, but for one that `personalOnly` leaves out.
+// Throws IoFailure.
 CallRepairCounts RepairCallBuffer(Source& input, Sink& output, const CallRepairOptions& options, CallRepairUser& user);
 
 }  // namespace vlm::repair
