@@ -1,16 +1,17 @@
 """The buffer generators written apart from the repairs (the third, the fourth that the repairs' final figures are
-measured on, the fifth, sixth, eighth and ninth of sound buffers only, and the seventh of damaged length lines): their
-sound buffers are sound by the formats and read back as their messages, their damage touches what it says it touches,
-bfx and tolvarn copy the fifth's unchanged, tolvarn nearly all of the sixth's and ninth's and all of the eighth's, bfx
-nearly all of the eighth's and all of the ninth's, and tolvarn mends the seventh's."""
+measured on, the fifth, sixth, eighth, ninth and tenth of sound buffers only, and the seventh of damaged length lines):
+their sound buffers are sound by the formats and read back as their messages, their damage touches what it says it
+touches, bfx and tolvarn copy the fifth's unchanged, tolvarn nearly all of the sixth's and ninth's and all of the
+eighth's, bfx nearly all of the eighth's and all of the ninth's, both nearly all of the tenth's, and tolvarn mends the
+seventh's."""
 
 import re
 from collections import Counter
 
 import pytest
 
-from tests.harness import (nceighth, ncfifth, ncfourth, ncninth, ncseventh, ncsixth, ncthird, zceighth, zcfifth,
-                           zcfourth, zcninth, zcthird)
+from tests.harness import (nceighth, ncfifth, ncfourth, ncninth, ncseventh, ncsixth, nctenth, ncthird, zceighth,
+                           zcfifth, zcfourth, zcninth, zctenth, zcthird)
 from tests.harness.repairmeasure import measure, plain_messages
 
 SEEDS = range(150)
@@ -291,3 +292,48 @@ def test_ninth_sets_sound_buffers_read_back_and_the_repair_keeps_them(tool):
     # noise only.
     seen = measure(tool, "sound", 400, processes=4, which="ninth")
     assert not seen["failed"] and len(seen["changed"]) <= (0 if tool == "bfx" else 2), seen["changed"]
+
+
+TENTH = {  # what the tenth set's sound bodies (first) and headers (second) must hold somewhere
+    "bfx": (zctenth, (rb"\r\n(ABS|EMP|MID|LEN): [^\r\n]+\r\n(\S+: [^\r\n]*\r\n)+\r\n[^\r\n]",
+                      rb"\r\nLEN: \d+\r\n\r\n\Z", rb"\A(PK|MZ|GIF|\x1f\x8b)[\s\S]*\r\nLEN: \d+\r\n",
+                      rb"\r\n([A-Z]|[A-Z]{2,3}|\d+|[-+!#/*])\Z", rb"[A-Z]+@[A-Z]+\.ZER\Z", rb"[^\r\n]\r\Z",
+                      rb"[^\r\n]\n\Z", rb"(EMP:|X-)\Z", rb"\x1a\Z", rb"\r\n\x1a\Z", rb"\xc9\xcd+\xbb", rb"\n> "),
+            (rb"\A[a-z][\w.-]*: ", rb"\A(Organisation|ORG|Mailer|X-Q.V): ", rb"\nEMP: /[a-z]", rb"\nEMP: Z-NETZ\.",
+             rb"\nABS: [^\r\n]+@[^\r\n]+ \(")),
+    "tolvarn": (nctenth, (rb"\r\n\d{10}\r\n[^\r\n]*\r\n[^\r\n]*@[^\r\n]*\r\n[TB]\r\n\d+\r\n[^\r\n]",
+                          rb"\r\n[TB]\r\n\d+\r\n\Z", rb"\r\n([A-Z]|[A-Z]{2,3}|\d+|[-+!#/*])\Z",
+                          rb"[^\r\n]\r\Z", rb"[^\r\n]\n\Z", rb"(EMP:|X-)\Z", rb"\x1a\Z", rb"\r\n\x1a\Z"),
+                (rb"\A\d", rb"\A[-!#$&'+_]", rb"\A[\x8e\x99\x9a]", rb"\A[^\r]*\r\n[^\r]*\r\n[^\r ]+@[^\r ]+ \(",
+                 rb"\r\n[^\r\n]*@\r\n[TB]\r\n", rb"\r\n[^\r\n]* [^\r\n]*@[^\r\n]*\r\n[TB]\r\n")),
+}
+
+
+@pytest.mark.parametrize("tool", TENTH)
+def test_tenth_sets_sound_buffers_read_back_and_the_repair_keeps_nearly_all(tool):
+    # Sound buffers whose bodies hold messages of the format and endings that a length a few bytes off would also
+    # leave, behind headers whose fronts the format allows: each reads back strictly, by its format, as its messages.
+    generator, in_bodies, in_heads = TENTH[tool]
+    made = [generator.sample(seed, "sound") for seed in range(60)]
+    for one in made:
+        assert one.data == one.sound and 10 <= len(one.messages) <= 60 and not one.damages
+        assert plain_messages(tool, one.sound) == [one.message(index) for index in range(len(one.messages))]
+        assert all(int(one.sound[slice(*item.length)]) == item.end - item.body for item in one.messages)
+    bodies = [one.sound[item.body:item.end] for one in made for item in one.messages]
+    heads = [one.sound[item.start:item.body] for one in made for item in one.messages]
+    assert not [shape for shape in in_bodies if not any(re.search(shape, body) for body in bodies)]
+    assert not [shape for shape in in_heads if not any(re.search(shape, head) for head in heads)]
+    assert tool == "tolvarn" or max(len(item.recipients) for one in made for item in one.messages) >= 30
+    assert {one.trailer for one in made} == ({b""} if tool == "bfx" else {b"", b"\r\n", b"\x1a", b"\r\n\x1a"})
+    shaped = Counter(len({shape for item in one.messages for shape in item.shapes}) for one in made)
+    assert shaped[0] < 15 and shaped[1] + shaped[2] + shaped[3] == 60 - shaped[0]  # a few shapes a buffer
+    # bfx copies all but 88 of 10,000 byte for byte without a report, each a body without a line end in front of a
+    # header whose first name is a writer's own that begins with a small letter: it takes the body's last word for
+    # the front of a name that a length cut ("Ute" + "x-mailer:"), or the header's first line for the body's end
+    # ("3.1" + "organisation: privat"). tolvarn copies all but 316: in all but 7 a recipient that begins with a
+    # sign, digits or an umlaut in front of an area, or with a sign in front of an address ("+49/Z-NETZ/...",
+    # "#INFO@MAUSI.DE"), whose front it sends to TOLVARN.ERR as text left glued to it; in the 7, a text ending
+    # without a line end glued to the next recipient ("OK" + "SYSOP@...", "/" + "/T-NETZ/..."). Seeds 0 to 399 hold
+    # 2 and 11 of them; the bounds leave room for noise only.
+    seen = measure(tool, "sound", 400, processes=4, which="tenth")
+    assert not seen["failed"] and len(seen["changed"]) <= (4 if tool == "bfx" else 16), seen["changed"]

@@ -13,7 +13,10 @@ a call buffer: a digit more, a digit less, a digit changed, its CR lost or its L
 and nceighth.py, written apart from all the others and from the repairs, from the formats alone, makes sound buffers
 of both formats with what writers and callers of a mailbox put in them, as a guard that nobody tuned on. The ninth,
 harness/zcninth.py and ncninth.py, written apart from all the others in the same way, makes sound buffers of the
-shapes that the format allows and the eighth leaves out, as a second such guard.
+shapes that the format allows and the eighth leaves out, as a second such guard. The tenth, harness/zctenth.py and
+nctenth.py, written apart from all the others in the same way, makes sound buffers whose bodies and header fronts hold
+what a repair looks for (messages of the format inside bodies, endings that a length a few bytes off would also
+leave), in the share that a mailbox sees them, as a third such guard.
 
     /usr/bin/python3 -m tests.harness.repairmeasure --tool bfx --kind delete --count 2000
     /usr/bin/python3 -m tests.harness.repairmeasure --tool tolvarn --kind all --count 2000 --sound 2000
@@ -29,6 +32,7 @@ shapes that the format allows and the eighth leaves out, as a second such guard.
     /usr/bin/python3 -m tests.harness.repairmeasure --set seventh --tool tolvarn --kind all --count 2000 -j 4
     /usr/bin/python3 -m tests.harness.repairmeasure --set eighth --tool bfx --kind sound --count 10000 -j 3
     /usr/bin/python3 -m tests.harness.repairmeasure --set ninth --tool tolvarn --kind sound --count 10000 -j 3
+    /usr/bin/python3 -m tests.harness.repairmeasure --set tenth --tool bfx --kind sound --count 10000 -j 3
 
 The programs are taken from the build folder (VLM_BUILD, default build); REPAIRMEASURE_SEEDS=1 lists the seeds
 behind each figure, and --show SEED writes one buffer and prints its damage and judgement.
@@ -66,8 +70,8 @@ from collections import Counter
 from multiprocessing import Pool
 from pathlib import Path
 
-from . import (nceighth, ncfifth, ncfourth, ncmail, ncninth, ncpost, ncseventh, ncsixth, ncthird, zceighth, zcfifth,
-               zcfourth, zcmail, zcninth, zcpost, zcthird)
+from . import (nceighth, ncfifth, ncfourth, ncmail, ncninth, ncpost, ncseventh, ncsixth, nctenth, ncthird, zceighth,
+               zcfifth, zcfourth, zcmail, zcninth, zcpost, zctenth, zcthird)
 from .mailtext import BASE_KINDS
 from .programs import BIN, environment
 
@@ -83,7 +87,8 @@ SETS = {"first": {"bfx": (zcmail, BASE_KINDS + ("mixed",)), "tolvarn": (ncmail, 
         "sixth": {"tolvarn": (ncsixth, ncsixth.KINDS)},
         "seventh": {"tolvarn": (ncseventh, ncseventh.KINDS)},
         "eighth": {"bfx": (zceighth, zceighth.KINDS), "tolvarn": (nceighth, nceighth.KINDS)},
-        "ninth": {"bfx": (zcninth, zcninth.KINDS), "tolvarn": (ncninth, ncninth.KINDS)}}
+        "ninth": {"bfx": (zcninth, zcninth.KINDS), "tolvarn": (ncninth, ncninth.KINDS)},
+        "tenth": {"bfx": (zctenth, zctenth.KINDS), "tolvarn": (nctenth, nctenth.KINDS)}}
 TOOLS = SETS["first"]
 
 
