@@ -37,6 +37,11 @@ void Source::AppendTo(std::string& text, Stretch stretch) {
     }
 }
 
+bool Source::IsUnchanged() const {
+    const auto now = platform::File::OpenHost(file_.path(), platform::OpenMode::Read);
+    return now && now->id() == file_.id() && now->Size() == size_;
+}
+
 Sink::Sink(platform::File file) : file_(std::move(file)) { file_.Seek(file_.Size()); }
 
 void Sink::Write(std::string_view bytes) {

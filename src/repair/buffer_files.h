@@ -39,6 +39,8 @@ public:
     // 0 at the end of the file.
     char At(std::int64_t offset) { return offset < size_ ? Front({offset, size_})[0] : '\0'; }
     void AppendTo(std::string& text, Stretch stretch);
+    // Whether its name still holds the file that was opened, at the size read: nobody wrote to it or replaced it.
+    bool IsUnchanged() const;
 
     // The offset of the first byte from `offset` on that is wanted, or the size.
     template <typename Predicate>

@@ -109,9 +109,15 @@ void BfxFiles::Bfx_Finish(const BfxOptions& options) {
     // The repaired buffer takes the place of the source with its mode and group (and its owner, where we may give it),
     // so that whoever shared it still may.
     if (options.target.empty()) platform::CopyHostOwnerAndMode(options.source, unfinished_);
-    if (options.target.empty() &&
-        (!MoveAside(options.source) || std::rename(unfinished_.c_str(), options.source.c_str()) != 0)) {
-        throw BfxFatal{Quoted(options.source) + " konnte nicht überschrieben werden"};
+    if (options.target.empty()) {
+        // What a mailer added while we read would be left behind in the .BAK, and lost with it on the next run.
+        if (!source_->IsUnchanged()) {
+            throw BfxFatal{Quoted(options.source) +
+                           " konnte nicht überschrieben werden: während der Reparatur verändert"};
+        }
+        if (!MoveAside(options.source) || std::rename(unfinished_.c_str(), options.source.c_str()) != 0) {
+            throw BfxFatal{Quoted(options.source) + " konnte nicht überschrieben werden"};
+        }
     }
     unfinished_.clear();
 }
