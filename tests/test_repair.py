@@ -501,8 +501,9 @@ def test_bfx_reports_and_repairs(tmp_path, message, report, repaired):
     source = tmp_path / "Puffer"
     source.write_bytes(message + NEXT)
     checked = run("bfx", "-hzf", source, cwd=tmp_path)
-    assert report in checked.text and "\x1b" not in checked.text
-    assert report in (tmp_path / "BFX.LOG").read_text("cp437")
+    # A control character of the buffer reaches neither the screen nor the log as it is: both may end on a terminal.
+    log = (tmp_path / "BFX.LOG").read_text("cp437")
+    assert report in checked.text and report in log and "\x1b" not in checked.text + log
     assert checked.returncode == (0 if report.startswith(("Warnung", "headerlos")) else 1)
     run("bfx", "/HR", source)
     assert source.read_bytes() == repaired + NEXT and (tmp_path / "Puffer.BAK").read_bytes() == message + NEXT

@@ -78,4 +78,19 @@ std::string Visible(std::string_view text) {
     return shown;
 }
 
+std::string Harmless(std::string_view text) {
+    constexpr char kDelete = '\x7F';
+    constexpr char kCaretOffset = 0x40;
+    std::string harmless;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < ' ' || c == kDelete) {
+            harmless += '^';
+            harmless += static_cast<char>(c ^ kCaretOffset);
+        } else {
+            harmless += c;
+        }
+    }
+    return harmless;
+}
+
 }  // namespace vlm::repair

@@ -82,5 +82,8 @@ bool IsSameFile(const std::string& one, const std::string& other);
 
 // Code page 437 for a UTF-8 screen, with control characters as harmless glyphs.
 std::string Visible(std::string_view text);
+// Code page 437 for a log, which the sysop reads on a terminal too: each control byte (below 20h, and 7Fh) as a caret
+// and the character 40h above it, ESC as "^[".
+std::string Harmless(std::string_view text);
 
 }  // namespace vlm::repair

@@ -52,7 +52,7 @@ BfxReport::BfxReport(const BfxOptions& options, std::ostream& screen, bool onTer
 
 void BfxReport::PrintLine(const std::string& line) {
     screen_ << (onTerminal_ ? "\r" : "") << Visible(line) << '\n';
-    if (log_) log_->Write(line + "\r\n");
+    if (log_) log_->Write(Harmless(line) + "\r\n");
 }
 
 void BfxReport::PrintReport(std::string_view text) {
