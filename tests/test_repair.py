@@ -3,6 +3,7 @@
 import itertools
 import os
 import random
+import resource
 
 import pytest
 from harness import callbuffer, mailbuffers, netcall38
@@ -1006,6 +1007,18 @@ def test_bfx_never_destroys_its_source(tmp_path):
     assert run("bfx", "-f", "-d/proc/version", "a", cwd=tmp_path).returncode == 2
     log = (tmp_path / "BFX.LOG").read_bytes().decode("cp437")
     assert log.endswith("Kann Fehlerausgabedatei \"/proc/version\" nicht öffnen.\r\n\r\n"), log
+
+
+def test_a_file_size_limit_ends_a_repair_as_a_full_disk_does(tmp_path):
+    # Instead of a signal that kills the run halfway through its output, without a word and with the output left.
+    limited = lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (100, 100))
+    (tmp_path / "a").write_bytes(M(LEN=1) + NEXT)
+    done = run("bfx", "-r", "a", cwd=tmp_path, preexec_fn=limited)
+    assert (done.returncode, done.text.splitlines()[-1]) == (2, "Fehler: Diskette/Platte voll"), done.text
+    assert sorted(path.name for path in tmp_path.iterdir()) == ["a"] and (tmp_path / "a").read_bytes() == M(LEN=1) + NEXT
+    (tmp_path / "in").write_bytes(A + B)
+    done = run("tolvarn", "-iin", "-oout", "-An", "-Mn", cwd=tmp_path, preexec_fn=limited)
+    assert (done.returncode, done.text.splitlines()[-1]) == (1, "Fehler bei WRITE! ENDE!!!"), done.text
 
 
 def test_bfx_keeps_the_mode_of_what_it_repairs_and_refuses_what_it_cannot_read_whole(tmp_path):

@@ -136,6 +136,8 @@ void CatchTerminationSignals() {
     }
     // A write to a line that was hung up fails instead.
     Catch(SIGPIPE, SIG_IGN, 0);
+    // So does one beyond the file size limit, which would otherwise kill us halfway through a file.
+    Catch(SIGXFSZ, SIG_IGN, 0);
 }
 
 bool TerminationPending() { return pendingSignal != 0 && terminationHolds == 0; }

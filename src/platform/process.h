@@ -33,7 +33,8 @@ bool OutputIsTerminal();
 // may end the program. Without a hook the program exits with 128 plus the signal's number.
 // Answers the hook that was set before.
 std::function<void()> OnTermination(std::function<void()> hook);
-// Makes those signals wait for the next pump, so that exit handlers run. OnTermination implies it.
+// Makes those signals wait for the next pump, so that exit handlers run. OnTermination implies it. A write to a line
+// that was hung up, or beyond the file size limit, fails instead of ending the program.
 void CatchTerminationSignals();
 // For the pump: runs the hook if a signal has come, and says so.
 bool DeliverTermination();
