@@ -454,8 +454,10 @@ def test_tolvarn_leaves_a_sound_buffer_as_it_is(tmp_path):
 
 def test_tolvarn_asks_and_refuses(tmp_path):
     (tmp_path / "in").write_bytes(A.replace(b"Subject", b"\x1b[2J") + NO_AT)
-    done = run("tolvarn", input=b"j\nn\nin\nout\n", cwd=tmp_path)
+    # Blanks around an answer are no part of it: a name on the command line cannot hold them either.
+    done = run("tolvarn", input=b" j\r\nn\n in\t\nout \r\n", cwd=tmp_path)
     assert "2 Nachrichten gelesen, davon 1 fehlerhafte gelöscht." in done.text
+    assert (tmp_path / "out").read_bytes() == A.replace(b"Subject", b"\x1b[2J")
     for answers in (b"n\nn\n\n", b"n\nn\nin\n./in\n", b"n\nn\nTOLVARN.ERR\nout\n", b"n\nn\nnone\nout\n"):
         assert run("tolvarn", input=answers, cwd=tmp_path).returncode == 1
         assert (tmp_path / "in").read_bytes().endswith(NO_AT)

@@ -42,7 +42,12 @@ std::string Ask(const std::string& question) {
     std::string answer;
     std::getline(std::cin, answer);
     if (!platform::OutputIsTerminal()) std::cout << '\n';
-    return answer.substr(0, answer.find('\r'));
+    // Blanks around a name are no part of it, as a name on the command line cannot hold one either; nor are they
+    // before the letter that answers a question.
+    constexpr std::string_view kBlanks = " \t";
+    answer.erase(std::min(answer.find('\r'), answer.size()));
+    answer.erase(answer.find_last_not_of(kBlanks) + 1);  // all of it when it holds only blanks
+    return answer.substr(std::min(answer.find_first_not_of(kBlanks), answer.size()));
 }
 
 bool Decide(const std::optional<std::string>& given, const std::string& messages) {
