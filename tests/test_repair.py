@@ -512,6 +512,15 @@ def test_bfx_reports_and_repairs(tmp_path, message, report, repaired):
     assert source.read_bytes() == repaired + NEXT and (tmp_path / "Puffer.BAK").read_bytes() == message + NEXT
 
 
+@pytest.mark.parametrize("rest", [b"\r\n", b"\x1a", b"\x1a\r\n", b"xyz"], ids=["crlf", "ctrl-z", "ctrl-z-crlf", "text"])
+def test_bfx_gives_the_bytes_behind_the_last_message_to_its_body(tmp_path, rest):
+    # They hold no header: no message is made of them, with lines that nobody wrote.
+    (tmp_path / "in").write_bytes(M() + NEXT + rest)
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert done.returncode == 1 and "2@box.zer                              Nachricht vergrößert" in done.text, done.text
+    assert (tmp_path / "out").read_bytes() == M() + M(2, body=b"Text of 2\r\n" * 3 + rest)
+
+
 def test_bfx_leaves_a_sound_buffer_as_it_is(tmp_path):
     # The bodies look like headers, are empty, span several blocks, or end in lines as a header's, as signatures do.
     signed = [M(body=b"Gruss\r\n" + end, MID=f"{n}@box.zer") for n, end in

@@ -464,8 +464,12 @@ private:
         const int firstFault = !first.named || !first.wellNamed || first.damaged || first.glued;
         const bool lostLength = pointed && !tally.hasLength && tally.Mandatory() + 1 >= kWholeMandatory &&
                                 tally.faults == firstFault && !(pointedInLine_ && pointedInHeaderLine_);
+        // Bytes that end the file without a name or a body behind them are no header, wherever a length points: a
+        // Ctrl-Z behind the last message, a transfer's rest. They end the body in front, as the format reads them.
+        const bool rest =
+            bodyStart == source_.size() && std::ranges::all_of(tally.counts, [](int n) { return n == 0; });
         if ((tally.repeats > 0 && !cameTwice) || text > (pointed ? 1 : 0) ||
-            (!pointed && tally.Mandatory() < kDamagedMandatory) || bodyEnd || (Cuts(start) && !lostLength)) {
+            (!pointed && tally.Mandatory() < kDamagedMandatory) || bodyEnd || rest || (Cuts(start) && !lostLength)) {
             return false;
         }
         const bool whole = IsWhole(first, tally, length);
