@@ -1020,6 +1020,20 @@ def test_bfx_never_destroys_its_source(tmp_path):
     assert log.endswith("Kann Fehlerausgabedatei \"/proc/version\" nicht öffnen.\r\n\r\n"), log
 
 
+def test_bfx_leaves_no_part_of_a_buffer_under_the_targets_name(tmp_path):
+    # Killed at any write, a run leaves the target whole or not there at all, and what it held before in its .BAK.
+    buffer = b"".join(M(n, body=b"x" * 100_000) for n in range(1, 6))
+    (tmp_path / "in").write_bytes(buffer)
+    for n in itertools.count(1):
+        (tmp_path / "out").write_bytes(b"old")
+        done = run("bfx", "in", "out", cwd=tmp_path, env={"VLM_FAULT": f"kill:{n}"})
+        if done.returncode != -9:
+            break
+        assert (tmp_path / "out.BAK").read_bytes() == b"old"
+        assert not (tmp_path / "out").exists() or (tmp_path / "out").read_bytes() == buffer, n
+    assert n > 3 and done.returncode == 0 and (tmp_path / "out").read_bytes() == buffer
+
+
 def test_a_file_size_limit_ends_a_repair_as_a_full_disk_does(tmp_path):
     # Instead of a signal that kills the run halfway through its output, without a word and with the output left.
     limited = lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (100, 100))

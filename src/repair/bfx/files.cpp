@@ -20,11 +20,10 @@ std::string WithExtension(const std::string& name, const char* extension) {
 
 std::string BackupOf(const std::string& name) { return WithExtension(name, ".BAK"); }
 
-// The file that will hold the repaired buffer, and the one into which it is first written.
+// The file that will hold the repaired buffer, and the one into which it is first written: a run that ends early, or
+// is killed, leaves no part of a buffer under the name of a whole one.
 std::string ResultOf(const BfxOptions& options) { return options.target.empty() ? options.source : options.target; }
-std::string OutputOf(const BfxOptions& options) {
-    return options.target.empty() ? WithExtension(options.source, ".$$$") : options.target;
-}
+std::string OutputOf(const BfxOptions& options) { return WithExtension(ResultOf(options), ".$$$"); }
 
 bool CanRead(const std::string& name) { return static_cast<bool>(File::OpenHost(name, OpenMode::Read)); }
 
@@ -46,6 +45,7 @@ File Open(const std::string& name, OpenMode mode, const char* role) {
 void RefuseClashes(const BfxOptions& options) {
     std::vector<std::string> names{options.source, options.errorFile, options.keepLog ? kBfxLogFile : ""};
     if (options.repair) names.push_back(OutputOf(options));
+    if (!options.target.empty() && !IsSameFile(options.target, OutputOf(options))) names.push_back(options.target);
     if (options.repair && CanRead(ResultOf(options))) names.push_back(BackupOf(ResultOf(options)));
     for (std::size_t i = 0; i < names.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
@@ -108,16 +108,17 @@ void BfxFiles::Bfx_Finish(const BfxOptions& options) {
     output_->Flush();
     // The repaired buffer takes the place of the source with its mode and group (and its owner, where we may give it),
     // so that whoever shared it still may.
-    if (options.target.empty()) platform::CopyHostOwnerAndMode(options.source, unfinished_);
     if (options.target.empty()) {
+        platform::CopyHostOwnerAndMode(options.source, unfinished_);
         // What a mailer added while we read would be left behind in the .BAK, and lost with it on the next run.
         if (!source_->IsUnchanged()) {
             throw BfxFatal{Quoted(options.source) +
                            " konnte nicht überschrieben werden: während der Reparatur verändert"};
         }
-        if (!MoveAside(options.source) || std::rename(unfinished_.c_str(), options.source.c_str()) != 0) {
-            throw BfxFatal{Quoted(options.source) + " konnte nicht überschrieben werden"};
-        }
+        if (!MoveAside(options.source)) throw BfxFatal{Quoted(options.source) + " konnte nicht überschrieben werden"};
+    }
+    if (std::rename(unfinished_.c_str(), ResultOf(options).c_str()) != 0) {
+        throw BfxFatal{Quoted(ResultOf(options)) + " konnte nicht überschrieben werden"};
     }
     unfinished_.clear();
 }
