@@ -461,6 +461,11 @@ def test_tolvarn_asks_and_refuses(tmp_path):
     for answers in (b"n\nn\n\n", b"n\nn\nin\n./in\n", b"n\nn\nTOLVARN.ERR\nout\n", b"n\nn\nnone\nout\n"):
         assert run("tolvarn", input=answers, cwd=tmp_path).returncode == 1
         assert (tmp_path / "in").read_bytes().endswith(NO_AT)
+    # An input that cannot be read whole (2 GB and more) is refused before an earlier output is made anew.
+    with (tmp_path / "huge").open("wb") as huge:
+        huge.truncate(2**31)
+    assert run("tolvarn", "-ihuge", "-oout", "-An", "-Mn", cwd=tmp_path).returncode == 1
+    assert (tmp_path / "out").read_bytes() == A.replace(b"Subject", b"\x1b[2J")
     # The screen ends on the last message, however fast the ones before it went by.
     (tmp_path / "shown").write_bytes(A + NO_AT.replace(b"Subject", b"\x1b[2J"))
     with Console("tolvarn", "-A", "-M", "-ishown", "-oout", cwd=tmp_path) as console:

@@ -28,10 +28,10 @@ int Repair(const CallRepairJob& job) {
         return Fail("Kann Datei " + job.input + " nicht öffnen\nDatei '" + job.input +
                     "' existiert nicht oder ist nicht zu öffnen!");
     }
+    // Before the output is made anew: an input that cannot be read whole leaves an earlier output as it was.
+    Source input(std::move(*inputFile));
     auto outputFile = File::OpenHost(job.output, OpenMode::Create);
     if (!outputFile) return Fail("Kann Datei " + job.output + " nicht öffnen");
-
-    Source input(std::move(*inputFile));
     Sink output(std::move(*outputFile));
     CallRepairScreen screen(job.options.personalOnly);
     const CallRepairCounts counts = RepairCallBuffer(input, output, job.options, screen);
