@@ -722,10 +722,14 @@ def test_bfx_leaves_a_quoted_recipient_that_no_header_holds_to_the_text(tmp_path
 
 
 @pytest.mark.parametrize("wrong", [5, -3])
-def test_bfx_gives_no_header_a_quoted_line_that_its_type_does_not_allow(tmp_path, wrong):
-    # A's length is a few bytes off, and its text ends in a quoted area line; B is personal mail, which holds none.
-    body = b"Hallo\r\nDISKUSSION-IN: /X\r\n"
-    b = M(2, EMP="hans@box.zer")
+@pytest.mark.parametrize("quoted, b", [(b"DISKUSSION-IN: /X", M(2, EMP="hans@box.zer")),
+                                       (b"EMP: /DORF/PLAUDER", M(2, EMP="hans@box.zer")),
+                                       (b"EMP: anna@dorf.zer", M(2, EMP=None, extra=("EMP: /AREA",)))],
+                         ids=["area-line-to-private", "area-to-private", "user-to-area"])
+def test_bfx_gives_no_header_a_quoted_line_of_another_type_of_mail(tmp_path, wrong, quoted, b):
+    # A's length is a few bytes off, and its text ends in a quoted line of a type of mail that B's own recipients do
+    # not make: private mail gets no area's line and stays private, and area mail goes to no user.
+    body = b"Hallo\r\n" + quoted + b"\r\n"
     (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + wrong) + b + M(3))
     run("bfx", "-r", "in", "out", cwd=tmp_path)
     assert (tmp_path / "out").read_bytes() == M(1, body=body) + b + M(3)

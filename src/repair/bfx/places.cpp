@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -575,28 +576,43 @@ void AddRunOn(Source& source, std::int64_t pointed, Places& places) {
     }
 }
 
-// Whether the lines hold a recipient that is neither a user's address nor an area's name ("EMP: 60"), `text` being room
-// to read them into.
-bool HoldsStrayRecipient(Source& source, Stretch lines, std::string& text) {
+// The recipients of some lines: the types of mail they make, and whether one is neither a user's address nor an area's
+// name ("EMP: 60"). `text` is room to read them into.
+struct Recipients {
+    int types = 0;
+    bool stray = false;
+    bool only = false;  // the lines are recipients' only
+};
+
+Recipients RecipientsIn(Source& source, Stretch lines, std::string& text) {
     constexpr std::int64_t kMostRead = 32 * 1024;
     text.clear();
     source.AppendTo(text, {lines.begin, std::min(lines.end, lines.begin + kMostRead)});
+    Recipients found;
+    found.only = true;
     for (std::size_t begin = 0; begin < text.size();) {
         const std::size_t end = std::min(text.find_first_of("\r\n", begin), text.size());
         const std::string_view line = std::string_view(text).substr(begin, end - begin);
         begin = end + 1;
         const std::size_t colon = ColonFrom(line, 0);
-        if (colon == std::string_view::npos || KindOfName(line.substr(0, colon)) != Kind::Recipient) continue;
+        if (colon == std::string_view::npos || KindOfName(line.substr(0, colon)) != Kind::Recipient) {
+            found.only = found.only && line.empty();
+            continue;
+        }
         const std::string_view value = Trimmed(line.substr(colon + 1));
-        if (value.find('@') == std::string_view::npos && !value.starts_with('/')) return true;
+        const bool address = value.find('@') != std::string_view::npos;
+        found.types |= address ? kPersonalMail : kAreaMail;
+        found.stray |= !address && !value.starts_with('/');
     }
-    return false;
+    return found;
 }
 
-// Of readings that end at the same empty line, an earlier one's lines in front of the latest one are the end of the
+// Of readings that end at the same empty line, an earlier one's lines in front of a later one are the end of the
 // body in front, as quoted lines are, or the header's own first lines. They are doubtful where they hold a recipient
-// that no header holds.
-void MarkDoubtful(Source& source, Places& places) {
+// that no header holds, and so is every reading in front of them; or where they hold recipients only, of a type of
+// mail that the later one's own do not make, unless the length in front points within a byte or two of them.
+void MarkDoubtful(Source& source, std::int64_t pointed, Places& places) {
+    constexpr std::int64_t kSlip = 2;
     std::vector<std::size_t> order(places.starts.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     const auto key = [&](std::size_t i) { return std::pair(places.starts[i].bodyStart, places.starts[i].start); };
@@ -605,13 +621,18 @@ void MarkDoubtful(Source& source, Places& places) {
     for (std::size_t group = 0, behind = 0; group < order.size(); group = behind) {
         const std::int64_t bodyStart = places.starts[order[group]].bodyStart;
         while (behind < order.size() && places.starts[order[behind]].bodyStart == bodyStart) ++behind;
-        // From the latest back, each one's lines in front of it are those in front of the one behind, and its own.
-        bool doubtful = false;
+        if (behind - group < 2) continue;
+        // From the latest back, the later one's own recipients are those of the one behind it and of its lines in
+        // front of that one.
+        bool stray = false;
+        int own = RecipientsIn(source, {places.starts[order[behind - 1]].start, bodyStart}, text).types;
         for (std::size_t k = behind - 1; k-- > group;) {
             MessageStart& earlier = places.starts[order[k]];
-            doubtful =
-                doubtful || HoldsStrayRecipient(source, {earlier.start, places.starts[order[k + 1]].start}, text);
-            earlier.doubtful = doubtful;
+            const Recipients front = RecipientsIn(source, {earlier.start, places.starts[order[k + 1]].start}, text);
+            stray = stray || front.stray;
+            const bool vouched = std::abs(earlier.start - pointed) <= kSlip;
+            earlier.doubtful = stray || (!vouched && front.only && own != 0 && (front.types & ~own) != 0);
+            own |= front.types;
         }
     }
 }
@@ -630,7 +651,7 @@ Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed, O
     for (const std::int64_t at : landings) {
         if (at >= from && at < places.end) AddRunOn(source, at, places);
     }
-    MarkDoubtful(source, places);
+    MarkDoubtful(source, pointed, places);
     return places;
 }
 
