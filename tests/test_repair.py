@@ -722,6 +722,17 @@ def test_bfx_leaves_a_quoted_recipient_that_no_header_holds_to_the_text(tmp_path
 
 
 @pytest.mark.parametrize("wrong", [5, -3])
+@pytest.mark.parametrize("body", [b"Hallo\r\nBET: Re: Treffen\r\nEMP: /DORF/PLAUDER\r\n",
+                                  b"Gruss\r\nEMP: 60\r\nEMP: /DORF/PLAUDER\r\n"], ids=["subject", "stray"])
+def test_bfx_leaves_a_recipient_behind_a_quoted_line_to_the_text(tmp_path, wrong, body):
+    # A's length is a few bytes off, and its text ends in a recipient line behind a quoted one that B cannot hold (it
+    # has a subject, and a recipient is no number): the recipient is the quote's too.
+    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) + wrong) + M(2) + M(3))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes() == M(1, body=body) + M(2) + M(3)
+
+
+@pytest.mark.parametrize("wrong", [5, -3])
 @pytest.mark.parametrize("quoted, b", [(b"DISKUSSION-IN: /X", M(2, EMP="hans@box.zer")),
                                        (b"EMP: /DORF/PLAUDER", M(2, EMP="hans@box.zer")),
                                        (b"EMP: anna@dorf.zer", M(2, EMP=None, extra=("EMP: /AREA",)))],

@@ -607,10 +607,30 @@ Recipients RecipientsIn(Source& source, Stretch lines, std::string& text) {
     return found;
 }
 
+// The line that ends right in front of `start` with CR LF, as a text's lines do, where it is one of the format's: as
+// read, its kind and whether it is a recipient that is neither a user's address nor an area's name.
+struct LineInFront {
+    Kind kind = Kind::Unknown;
+    bool stray = false;
+};
+
+LineInFront ReadLineInFront(Source& source, std::int64_t start, std::string& text) {
+    if (start < 2 || source.At(start - 1) != '\n' || source.At(start - 2) != '\r') return {};
+    const std::int64_t end = start - 2;
+    std::int64_t begin = end;
+    while (begin > 0 && end - begin < kExaminedCharacters && !IsLineEnd(source.At(begin - 1))) --begin;
+    const Recipients recipients = RecipientsIn(source, {begin, end}, text);
+    const std::size_t colon = ColonFrom(text, 0);
+    if (colon == std::string::npos) return {};
+    return {KindOfName(std::string_view(text).substr(0, colon)), recipients.stray};
+}
+
 // Of readings that end at the same empty line, an earlier one's lines in front of a later one are the end of the
 // body in front, as quoted lines are, or the header's own first lines. They are doubtful where they hold a recipient
-// that no header holds, and so is every reading in front of them; or where they hold recipients only, of a type of
-// mail that the later one's own do not make, unless the length in front points within a byte or two of them.
+// that no header holds, and so is every reading in front of them. Lines that hold recipients only are doubtful too
+// where those make a type of mail that the later one's own do not, or where they stand right behind a quoted line (one
+// of the format's that no reading holds, or a recipient that no header holds), unless the length in front points
+// within a byte or two of them.
 void MarkDoubtful(Source& source, std::int64_t pointed, Places& places) {
     constexpr std::int64_t kSlip = 2;
     std::vector<std::size_t> order(places.starts.size());
@@ -630,8 +650,10 @@ void MarkDoubtful(Source& source, std::int64_t pointed, Places& places) {
             MessageStart& earlier = places.starts[order[k]];
             const Recipients front = RecipientsIn(source, {earlier.start, places.starts[order[k + 1]].start}, text);
             stray = stray || front.stray;
+            const LineInFront quote = ReadLineInFront(source, earlier.start, text);
+            const bool quoted = quote.stray || (k == group && quote.kind != Kind::Unknown);
             const bool vouched = std::abs(earlier.start - pointed) <= kSlip;
-            earlier.doubtful = stray || (!vouched && front.only && own != 0 && (front.types & ~own) != 0);
+            earlier.doubtful = stray || (!vouched && front.only && (quoted || (own != 0 && (front.types & ~own) != 0)));
             own |= front.types;
         }
     }
