@@ -511,9 +511,12 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     // A reading that is no address ran late where the address bytes in front make one with it. But the check lets a
     // recipient hold bytes that no address holds ("HANS#MEIER@BOX.ZER"): behind a text, one with no address bytes in
     // front, as a word begins, or behind address bytes that hold an "@" (an address that ends the text: a recipient
-    // holds one), whose own front cut off behind such a byte leaves an address, stands as it is; unless a Ctrl-Z that
-    // ends a text lies in it, or it reads as bytes of a text, as above. A binary ends in any bytes: there what a length
-    // lands on must be an address.
+    // holds one), whose own front cut off behind such a byte leaves an address, stands as it is; so does, behind a text
+    // or a binary, a user's address with such bytes that begins as a user's name does, a capital and another address
+    // byte, behind a byte that no address holds or the digits that end a text ("4711" in front of
+    // "HANS#MEIER@BOX.ZER"): bytes of a body that a length landed early on begin so only by chance. Neither stands
+    // where a Ctrl-Z that ends a text lies in it, or it reads as bytes of a text, as above. Else a binary ends in any
+    // bytes: there what a length lands on must be an address.
     // A body may end in an address without a line end, in front of a recipient that is no address ("/BIONIC/SYSOP"
     // in front of "SYSOP"): where the buffer holds that ending elsewhere at the start of a line, and the two glued
     // together nowhere else, the reading stands.
@@ -528,8 +531,11 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
         }
         const bool beginsAsWord = runBegin == start || front.find('@') != kNowhere;
         const bool cutsOwnFront = whole.start() > start && IsOutsideAddress(source.At(whole.start() - 1));
-        return whole.start() == start || (text && beginsAsWord && cutsOwnFront && recipient.find('\x1A') == kNowhere &&
-                                          !ReadBehindText(recipient));
+        const char before = source.At(start - 1);
+        const bool beginsAsName = whole.start() > start && HoldsOddBytes(recipient) && BeginsName(recipient.front()) &&
+                                  !IsOutsideAddress(recipient[1]) && (IsOutsideAddress(before) || IsDigit(before));
+        return whole.start() == start || (recipient.find('\x1A') == kNowhere && !ReadBehindText(recipient) &&
+                                          ((text && beginsAsWord && cutsOwnFront) || beginsAsName));
     }
     if (whole.start() >= start) return true;
     // A name glued to a colon or the Ctrl-Z that ends the text in front is the recipient that the length ran into. A

@@ -102,7 +102,8 @@ void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader&
 
 // Whether a header begins where the length of the message in front lands. One whose recipient
 // begins its line with an address byte, behind an LF and any Ctrl-Z, does, and so does one whose
-// recipient holds bytes that no address holds and begins lines elsewhere whole; one whose recipient has
+// recipient holds bytes that no address holds and begins lines elsewhere whole, or is a user's address that begins
+// as a name does behind a byte that no address holds or the digits that end a text; one whose recipient has
 // digits, signs or a Ctrl-Z in front of a user's name or an area's slash does not. Where a body lost or
 // gained bytes, its length lands inside the next recipient or in front of it: then what is read
 // there is an address that the buffer holds nowhere else while the whole address bytes of its line
