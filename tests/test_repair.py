@@ -63,6 +63,7 @@ SENT_BY_HANS = call_message(12, sender="HANS@BIONIC.ZER")
 WAGNER = call_message(13, to="K_WAGNER@BOX.ZER")
 ODD = call_message(20, to="HANS#MEIER@BOX.ZER")  # a recipient that passes the check but is no address
 PHONE_END = call_message(5, body=b"Hallo\r\n4711")  # a text that ends in digits, without a line end
+SIGNS = call_message(21, to="_2B8@BOX.ZER")
 # A body that forwards a whole message, whose length lands on a header quoted behind it.
 FORWARDS = call_message(14, body=b"weitergeleitet:\r\n" + call_message(15, body=b"Hallo\r\n") +
                         call_message(16, to="HANS@BIONIC.ZER", body=b"", length=999) + b"Gruss\r\n")
@@ -106,6 +107,9 @@ LAST = call_message(19, kind="B", body=INNER)
     # A recipient that is no address, on which a length lands, begins its message where it begins as a recipient does:
     # with a user's name behind a byte that no address holds, as a binary's, or behind the digits that end a text.
     *[(end + ODD, [], end + ODD, b"") for end in (call_message(5, kind="B", body=b"\x01\xfe"), PHONE_END)],
+    # So does a user's address that begins with signs, glued to digits that end a text: no name's front runs on in
+    # front of them.
+    (call_message(5, body=b"Hallo\r\n134") + SIGNS, [], call_message(5, body=b"Hallo\r\n134") + SIGNS, b""),
     # A text that gained such an end, whose length lands on it at the start of its line: the recipient read there holds
     # a colon, and the message behind is found.
     *[(EMP_END.replace(b"\r\n11\r\n", b"\r\n7\r\n") + to, [], call_message(5, body=b"Hallo\r\n") + to, b"EMP:")
@@ -142,7 +146,7 @@ LAST = call_message(19, kind="B", body=INNER)
     *[(A + LAST.replace(b"\r\n%d\r\n" % len(INNER), b"\r\n%s\r\n" % longer) + trailer, [], A + trailer,
        LAST.replace(b"\r\n%d\r\n" % len(INNER), b"\r\n%s\r\n" % longer))
       for longer in (b"%d0" % len(INNER), b"9%d" % len(INNER)) for trailer in (b"", b"\r\n\x1a")],
-], ids=range(50))
+], ids=range(51))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 

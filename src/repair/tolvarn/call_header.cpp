@@ -188,6 +188,16 @@ bool ReadEarly(std::string_view recipient) {
     return front != kNowhere && IsWellFormedAddress(recipient.substr(front));
 }
 
+// Whether the address bytes that run on in front of `at`, in a body that begins at `floor`, hold a user's name's first
+// byte or an area's slash: a length that ran late onto a sign inside a name has the name's front in front of it.
+bool RunsOnFromName(Source& source, std::int64_t floor, std::int64_t at) {
+    for (const std::int64_t bound = std::max(floor, at - kKeptOfLine);
+         at > bound && !IsOutsideAddress(source.At(at - 1)); --at) {
+        if (kRecipientFronts.find(source.At(at - 1)) != kNowhere) return true;
+    }
+    return false;
+}
+
 // What follows the digits or signs in front of a user's name.
 std::string_view NameOf(std::string_view address) { return address.substr(address.find_first_of(kRecipientFronts)); }
 
@@ -454,9 +464,11 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     // A recipient begins with a user's name or an area's slash: one read with a byte that no address holds in front,
     // as the Ctrl-Z that ends a text, was read where the length landed early. A user's name may begin with digits or
     // signs of an address ("4711_X@BOX.ZER", "_Q@BOX.ZER"): one read so was, where the buffer holds the address behind
-    // them elsewhere and not the reading, and one read with signs, where address bytes run on in front of them: glued
-    // to a text, a recipient begins as a word does, and a length that ran late lands on a sign inside a name.
-    const bool runsOn = !IsOutsideAddress(source.At(start - 1));
+    // them elsewhere and not the reading, and one read with signs, where address bytes that hold a name's first byte
+    // run on in front of them: glued to a text, a recipient begins as a word does, and a length that ran late lands on
+    // a sign inside a name ("K_WAGNER@BOX.ZER" read as "_WAGNER@BOX.ZER"), not behind digits alone ("134" in front of
+    // "_2B8@BOX.ZER").
+    const bool runsOn = RunsOnFromName(source, floor, start);
     if (ReadEarly(recipient) && (IsOutsideAddress(recipient.front()) || (!IsDigit(recipient.front()) && runsOn) ||
                                  HeldInstead(known, recipient, NameOf(recipient)))) {
         return false;

@@ -104,7 +104,8 @@ void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader&
 // begins its line with an address byte, behind an LF and any Ctrl-Z, does, and so does one whose
 // recipient holds bytes that no address holds and begins lines elsewhere whole, or is a user's address that begins
 // as a name does behind a byte that no address holds or the digits that end a text; one whose recipient has
-// digits, signs or a Ctrl-Z in front of a user's name or an area's slash does not. Where a body lost or
+// digits, signs or a Ctrl-Z in front of a user's name or an area's slash does not (signs, where address bytes that
+// hold a name's first byte run on in front of them). Where a body lost or
 // gained bytes, its length lands inside the next recipient or in front of it: then what is read
 // there is an address that the buffer holds nowhere else while the whole address bytes of its line
 // are one that it holds, or it is no address while the whole line holds one (unless the address bytes in front are
