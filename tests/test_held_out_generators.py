@@ -139,9 +139,10 @@ def test_bfx_copies_the_fifth_sets_sound_buffers_unchanged():
 def test_tolvarn_copies_the_sixth_sets_sound_buffers_unchanged():
     # Sound call buffers of every shape that the format allows read back strictly, by the format, as their messages,
     # among them recipients that are no address glued to a text in front or behind one that ends in a lone CR. tolvarn
-    # copies all but about 1 in 95 byte for byte without a report: not a text or binary whose last address bytes run
+    # copies all but about 1 in 135 byte for byte without a report: not a text or binary whose last address bytes run
     # on into the next recipient, as the bytes read where damage made a length run late or land early do, nor a
-    # recipient that is no address glued to a binary, where the buffer holds it nowhere else whole (README).
+    # recipient that is no address glued to a binary, where the buffer holds it nowhere else whole and it is no user's
+    # address that begins as a name does (README).
     made = [ncsixth.sample(seed, "sound") for seed in range(60)]
     for one in made:
         assert plain_messages("tolvarn", one.sound) == [one.message(index) for index in range(len(one.messages))]
@@ -149,7 +150,7 @@ def test_tolvarn_copies_the_sixth_sets_sound_buffers_unchanged():
     assert any(re.match(rb"[^\r\n\x1a][A-Z0-9\x8e\x99\x9a]*[^-A-Z0-9_.@/!%+'\x8e\x99\x9a\r\n]", end) for end in glued)
     assert any(re.match(rb"\r[^\n]", end) for end in glued)
     seen = measure("tolvarn", "sound", 400, processes=4, which="sixth")
-    assert not seen["failed"] and len(seen["changed"]) <= 8, seen["changed"]
+    assert not seen["failed"] and len(seen["changed"]) <= 6, seen["changed"]
 
 
 def _less_one_digit(longer, shorter):
