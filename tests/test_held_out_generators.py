@@ -328,13 +328,14 @@ def test_tenth_sets_sound_buffers_read_back_and_the_repair_keeps_nearly_all(tool
     assert {one.trailer for one in made} == ({b""} if tool == "bfx" else {b"", b"\r\n", b"\x1a", b"\r\n\x1a"})
     shaped = Counter(len({shape for item in one.messages for shape in item.shapes}) for one in made)
     assert shaped[0] < 15 and shaped[1] + shaped[2] + shaped[3] == 60 - shaped[0]  # a few shapes a buffer
-    # bfx copies all but 88 of 10,000 byte for byte without a report, each a body without a line end in front of a
-    # header whose first name is a writer's own that begins with a small letter: it takes the body's last word for
-    # the front of a name that a length cut ("Ute" + "x-mailer:"), or the header's first line for the body's end
-    # ("3.1" + "organisation: privat"). tolvarn copies all but 316: in all but 7 a recipient that begins with a
-    # sign, digits or an umlaut in front of an area, or with a sign in front of an address ("+49/Z-NETZ/...",
-    # "#INFO@MAUSI.DE"), whose front it sends to TOLVARN.ERR as text left glued to it; in the 7, a text ending
-    # without a line end glued to the next recipient ("OK" + "SYSOP@...", "/" + "/T-NETZ/..."). Seeds 0 to 399 hold
-    # 2 and 11 of them; the bounds leave room for noise only.
+    # bfx copies all but 8 of 10,000 byte for byte without a report, each a body without a line end in front of a
+    # header whose first name is a writer's own that begins with a small letter, and whose last bytes may begin a
+    # name: a word that begins its line or capitals behind a binary's byte or an address's "@" ("PS" +
+    # "organisation:", "@KISTE.ZER" + "x_gate_2:"); it takes them for the front of a name that a length cut. tolvarn
+    # copies all but 316: in all but 7 a recipient that begins with a sign, digits or an umlaut in front of an area,
+    # or with a sign in front of an address ("+49/Z-NETZ/...", "#INFO@MAUSI.DE"), whose front it sends to
+    # TOLVARN.ERR as text left glued to it; in the 7, a text ending without a line end glued to the next recipient
+    # ("OK" + "SYSOP@...", "/" + "/T-NETZ/..."). Seeds 0 to 399 hold none and 11 of them; the bounds leave room for
+    # noise only.
     seen = measure(tool, "sound", 400, processes=4, which="tenth")
-    assert not seen["failed"] and len(seen["changed"]) <= (4 if tool == "bfx" else 16), seen["changed"]
+    assert not seen["failed"] and len(seen["changed"]) <= (1 if tool == "bfx" else 16), seen["changed"]

@@ -920,6 +920,8 @@ SOUND_SHAPES = {
     "box drawings": [b"\xc9\xcd\xcd\xbb", b"\xc4\xc4 Anna\r\n\xc8\xcd\xbc", b"Hal\nlo\r\xb3\xb3"],
     "binary": [bytes(range(256)), b"\r\n\r\n\x00\x1a"],
     "a word with a dash, no line end": [b"Gruss-", b"Hallo\r\nX-", b"Hallo\nsee:X-"],
+    "a word of a text's line, no line end": [b"Tschuess, Ute", b"mit Version 3.1", b"darf sie behalten.",
+                                              b"Gruss, J\x81rgen", b"Gruss\r\n4711", b"\x9b\x18\xd6\xa1t"],
 }
 WRITERS_FIRST = ["Organisation: Dorfbox", "ORG: eine kleine box", "Mailer: Foo 1.2", "X-Q.V: 1", "EMP: anna@one.zer",
                  "WEB: www.b.de", "TEMP: 20", "Charset: IBM437", "x-z-post: 8-) fuer", "organisation:Dorfbox",

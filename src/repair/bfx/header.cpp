@@ -487,6 +487,35 @@ bool HasControl(std::string_view text) {
 
 namespace {
 
+// Whether a writer's name may begin among the name characters that end the text, as where a length that lost bytes
+// lands inside one: at their first letter where they begin a line (behind its line end, or the Ctrl-Z that ends a
+// text), at a first capital behind any other byte but a blank, or at one glued to a small letter or a digit in front
+// ("GrussOrganisation"). Behind a blank they are a word of a text's line ("Tschuess, Ute"), unless a colon stands in
+// front on that line, as in a header's ("BET: Re"); small letters behind a byte that no name holds are a text's too
+// ("J\x81rgen").
+bool NameBeginsIn(std::string_view front) {
+    const auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto small = [](char c) { return c >= 'a' && c <= 'z'; };
+    const std::size_t word = NameFrom(front);
+    const std::size_t letter =
+        static_cast<std::size_t>(std::find_if(front.begin() + static_cast<std::ptrdiff_t>(word), front.end(),
+                                              [&](char c) { return capital(c) || small(c); }) -
+                                 front.begin());
+    if (letter == front.size()) return false;
+    const char before = word == 0 ? '\n' : front[word - 1];
+    if (IsLineEnd(before) || before == '\x1A') return true;
+    if (before == ' ' || before == '\t') {
+        const std::size_t line = front.find_last_of("\r\n", word);
+        if (front.find(':', line == std::string_view::npos ? 0 : line) < word) return true;
+    } else if (capital(front[letter])) {
+        return true;
+    }
+    for (std::size_t at = word + 1; at < front.size(); ++at) {
+        if (capital(front[at]) && (small(front[at - 1]) || (front[at - 1] >= '0' && front[at - 1] <= '9'))) return true;
+    }
+    return false;
+}
+
 bool InsideName(std::string_view front, std::string_view name) {
     if (name.empty() || name.front() < 'A' || name.front() > 'Z') return !IsFormatName(name);
     return !IsFormatName(name) && FormatNameAtEnd(std::string(front).append(name)) > name.size();
@@ -495,13 +524,13 @@ bool InsideName(std::string_view front, std::string_view name) {
 }  // namespace
 
 bool Bfx_LandsInsideName(std::string_view front, std::string_view name) {
-    // A writer may name a line in small letters ("x-mailer", "x-Mailer"): a length cut it only where name characters
-    // stand in front, its first ones, other than the dash that a text may end in. (A first capital right behind a small
-    // letter begins a name of its own, glued to a text's last word: "kX-Gate".)
+    // A writer may name a line in small letters ("x-mailer", "x-Mailer"): a length cut it only where its first
+    // characters stand in front, and a name may begin among them; a text may end in a word with a dash. (A first
+    // capital right behind a small letter begins a name of its own, glued to a text's last word: "kX-Gate".)
     const auto capital = std::ranges::find_if(name, [](char c) { return c >= 'A' && c <= 'Z'; });
     if (!name.empty() && name.front() >= 'a' && name.front() <= 'z' && std::ranges::all_of(name, IsNameCharacter) &&
         (capital == name.end() || capital[-1] < 'a' || capital[-1] > 'z') &&
-        (front.empty() || front.back() == '-' || !IsNameCharacter(front.back())))
+        (front.empty() || front.back() == '-' || !NameBeginsIn(front)))
         return false;
     return InsideName(front, name);
 }

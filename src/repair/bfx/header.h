@@ -95,10 +95,10 @@ std::size_t FormatNameAtEnd(std::string_view text);
 // the name and colon that end a text; or a byte or two too early, in front of one of the format's names.
 bool Bfx_CutsName(std::string_view front, std::string_view name);
 // The part of that which the bytes alone prove where a length lands right on a whole header: the name does not begin
-// with a capital (one that begins with a small letter only behind name characters other than a dash, or where its
-// first capital follows a small letter), or it is the end of one of the format's that begins in front of it. A writer
-// may name a line as he likes ("WEB", "TEMP"), and a text may end in a word with a dash ("Gruss-") right in front of
-// the next header.
+// with a capital (one that begins with a small letter only behind name characters among which a name may begin, at a
+// line's start, behind a sign or binary byte, or glued to a text, or where its first capital follows a small letter),
+// or it is the end of one of the format's that begins in front of it. A writer may name a line as he likes ("WEB",
+// "TEMP"), and a text may end in a word ("Tschuess, Ute", "Gruss-") right in front of the next header.
 bool Bfx_LandsInsideName(std::string_view front, std::string_view name);
 // Of the format's names, the longest one is this long.
 inline constexpr std::int64_t kLongestName = 15;

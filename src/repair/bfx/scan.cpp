@@ -84,7 +84,18 @@ private:
         const std::string& first = header.lines.front().text;
         std::string front;
         source_.AppendTo(front, {std::max<std::int64_t>(header.place.begin - kLongestName, 0), header.place.begin});
-        return Bfx_LandsInsideName(front, std::string_view(first).substr(0, first.find(':')));
+        const std::string_view name = std::string_view(first).substr(0, first.find(':'));
+        const bool small = !name.empty() && IsSmall(name.front());
+        if (Bfx_LandsInsideName(front, name)) return true;
+        // Behind a text's word, the length landed inside that text where the line is its end glued to a header's line:
+        // a name inside it behind the first one ("Gruss, H" and "ans:DDA: ..."), or inside the first one one of the
+        // format's ("einf" and "ach.EB: ...") or one that no small letter stands in front of ("ht.Organisation"). A
+        // later capital behind a small letter is a writer's own spelling ("z-NetZ-Conv").
+        if (!small || IsFormatName(name) || front.empty() || !IsNameCharacter(front.back()) || front.back() == '-')
+            return false;
+        return std::ranges::any_of(NamesInside(first), [&](const Inside& inside) {
+            return inside.known || inside.at > name.size() || !IsSmall(first[inside.at - 1]);
+        });
     }
 
     void Resynchronise(const BfxHeader* current) {
