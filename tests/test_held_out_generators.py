@@ -328,7 +328,7 @@ def test_tenth_sets_sound_buffers_read_back_and_the_repair_keeps_nearly_all(tool
     assert {one.trailer for one in made} == ({b""} if tool == "bfx" else {b"", b"\r\n", b"\x1a", b"\r\n\x1a"})
     shaped = Counter(len({shape for item in one.messages for shape in item.shapes}) for one in made)
     assert shaped[0] < 15 and shaped[1] + shaped[2] + shaped[3] == 60 - shaped[0]  # a few shapes a buffer
-    # bfx copies all but 8 of 10,000 byte for byte without a report, each a body without a line end in front of a
+    # bfx copies all but 5 of 10,000 byte for byte without a report, each a body without a line end in front of a
     # header whose first name is a writer's own that begins with a small letter, and whose last bytes may begin a
     # name: a word that begins its line or capitals behind a binary's byte or an address's "@" ("PS" +
     # "organisation:", "@KISTE.ZER" + "x_gate_2:"); it takes them for the front of a name that a length cut. tolvarn

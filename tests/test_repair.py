@@ -937,6 +937,16 @@ def test_bfx_trusts_every_length_that_lands_on_a_whole_header(tmp_path, shape):
     assert (code, again) == (0, 0) and repaired == buffer + M(99)
 
 
+@pytest.mark.parametrize("end", [b"Gruss\r\nPS", b"\x9b\x18\xd6lH", b"\x9b\x18\xd6\nTW"])
+def test_bfx_trusts_a_length_that_lands_on_a_small_name_that_the_buffers_headers_hold(tmp_path, end):
+    # A text ends where a name could begin, at a line's start or a capital glued to a small letter, in front of a
+    # writer's line named in small letters: the buffer's other headers hold that name, and none a longer one.
+    own = b"x-mailer: Dorfpost 1.2\r\n"
+    buffer = own + M(1) + own + M(2, body=end) + own + M(3) + M(4)
+    code, repaired, again = mailbuffers.run_bfx(tmp_path, buffer, "-r")
+    assert (code, again) == (0, 0) and repaired == buffer
+
+
 def test_bfx_leaves_generated_sound_buffers_as_they_are(tmp_path):
     for number in range(300):
         buffer = b"".join(m.data for m in mailbuffers.sound_buffer(random.Random(f"sound/{number}")))

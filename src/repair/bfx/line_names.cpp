@@ -207,6 +207,13 @@ int OwnNames::HeldElsewhere(const std::string& name, std::int64_t at) const {
     return held.count - static_cast<int>(std::ranges::count(held.lines, at));
 }
 
+bool OwnNames::Holds(Source& source, std::string_view name, std::int64_t at) {
+    const std::string upper = platform::UpperName(name);
+    if (names_.contains(upper)) return true;
+    if (!read_) ReadBuffer(source);
+    return HeldElsewhere(upper, at) > 0;
+}
+
 std::int64_t OwnNames::NameStart(Source& source, std::int64_t start, std::int64_t from, std::string& text) {
     std::int64_t front = start;
     while (front > from && start - front < kMostName && IsNameCharacter(source.At(front - 1))) --front;

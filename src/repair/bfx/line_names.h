@@ -75,6 +75,8 @@ public:
     // read holds, or else, where none of those holds its first name either, that more header lines elsewhere in the
     // buffer hold than its first name. Where that one begins then, the longest if several do, else `start`.
     std::int64_t NameStart(Source& source, std::int64_t start, std::int64_t from, std::string& text);
+    // Whether a header read, or another header line of the buffer than the one at `at`, holds the name.
+    bool Holds(Source& source, std::string_view name, std::int64_t at);
 
 private:
     // The names of writers' lines in the buffer's blocks of header lines: runs of lines that each begin with a name

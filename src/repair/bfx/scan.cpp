@@ -86,6 +86,9 @@ private:
         source_.AppendTo(front, {std::max<std::int64_t>(header.place.begin - kLongestName, 0), header.place.begin});
         const std::string_view name = std::string_view(first).substr(0, first.find(':'));
         const bool small = !name.empty() && IsSmall(name.front());
+        // A writer's name in small letters that the buffer's headers hold stands; where one that they hold begins in
+        // front of it, NameStart finds it.
+        if (small && names_.Holds(source_, name, header.place.begin)) return false;
         if (Bfx_LandsInsideName(front, name)) return true;
         // Behind a text's word, the length landed inside that text where the line is its end glued to a header's line:
         // a name inside it behind the first one ("Gruss, H" and "ans:DDA: ..."), or inside the first one one of the
