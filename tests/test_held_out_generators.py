@@ -332,10 +332,11 @@ def test_tenth_sets_sound_buffers_read_back_and_the_repair_keeps_nearly_all(tool
     # header whose first name is a writer's own that begins with a small letter, and whose last bytes may begin a
     # name: a word that begins its line or capitals behind a binary's byte or an address's "@" ("PS" +
     # "organisation:", "@KISTE.ZER" + "x_gate_2:"); it takes them for the front of a name that a length cut. tolvarn
-    # copies all but 316: in all but 7 a recipient that begins with a sign, digits or an umlaut in front of an area,
-    # or with a sign in front of an address ("+49/Z-NETZ/...", "#INFO@MAUSI.DE"), whose front it sends to
-    # TOLVARN.ERR as text left glued to it; in the 7, a text ending without a line end glued to the next recipient
-    # ("OK" + "SYSOP@...", "/" + "/T-NETZ/..."). Seeds 0 to 399 hold none and 11 of them; the bounds leave room for
-    # noise only.
+    # copies all but 138: in all but a few a recipient that begins with a sign, digits or an umlaut in front of an
+    # area, or with a sign in front of an address, glued to a word of the text in front ("Sabine" + "2000/Z-NETZ/...",
+    # "3.1" + "+49/Z-NETZ/...", "Dieter" + "#INFO@ELBE.ZER"), whose front it sends to TOLVARN.ERR as text left glued
+    # to it (one that begins a line of the text or stands behind its Ctrl-Z is read whole); in the few, a text ending
+    # without a line end glued to the next recipient ("OK" + "SYSOP@...", "/" + "/T-NETZ/..."). Seeds 0 to 399 hold
+    # none and 5 of them; the bounds leave room for noise only.
     seen = measure(tool, "sound", 400, processes=4, which="tenth")
-    assert not seen["failed"] and len(seen["changed"]) <= (1 if tool == "bfx" else 16), seen["changed"]
+    assert not seen["failed"] and len(seen["changed"]) <= (1 if tool == "bfx" else 8), seen["changed"]

@@ -350,12 +350,15 @@ def test_tolvarn_reads_no_recipient_late_where_its_front_is_glued_to_the_text(tm
                                      (b"+", "1ANNA@BOX.ZER"), (b"Gruss", "HANS#MEIER@BOX.ZER"),
                                      (b"Ende\x1a", "HANS#MEIER@BOX.ZER"), (b"Gruss", "_Q@BOX.ZER"),
                                      (b"bis bald", "-4711.X@BOX.ZER"), (b"Gruss\r\nX@X2.UUCP", "HANS#MEIER@BOX.ZER"),
-                                     (b"GIF89a\x1a\x07\x1aXI", "JUERGEN@BOX.ZER"), (b"\x1a\x0e\t:QUCG", "ANKE@BOX.ZER")])
+                                     (b"GIF89a\x1a\x07\x1aXI", "JUERGEN@BOX.ZER"), (b"\x1a\x0e\t:QUCG", "ANKE@BOX.ZER"),
+                                     (b"Tel. 4711\x1a", "#INFO@ELBE.ZER"), (b"Ciao, Erika\x1a", "$KASSE@BOX.ZER"),
+                                     (b"Gruss, Ute\x1a", "!SYSOP/Z-NETZ/BRETTER/NEU"), (b"MfG\x1a", "1STBOX/SUB/PD")])
 def test_tolvarn_reads_a_recipient_glued_to_a_word_of_the_text_where_the_length_lands(tmp_path, end, to):
     # A word of a text may end in capitals behind a small letter or a sign, and a user's name may begin with digits or
     # signs of an address: a recipient glued to the text is sound, where the buffer holds no other reading of it, also
-    # one that passes the check but is no address. Bytes that hold a Ctrl-Z in front of the colon or Ctrl-Z glued to
-    # it are a binary's, not a text that ends there.
+    # one that passes the check but is no address, and, behind the Ctrl-Z that ends the text, one that begins with
+    # digits or signs in front of an area or a user's name. Bytes that hold a Ctrl-Z in front of the colon or
+    # Ctrl-Z glued to it are a binary's, not a text that ends there.
     buffer = call_message(5, body=b"Hallo\r\n" + end) + call_message(7, to=to)
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
@@ -439,6 +442,17 @@ def test_tolvarn_reads_a_recipient_that_begins_its_line_where_the_length_lands(t
         kept = b"".join(m for m in messages if switches != ["-P"] or not m.startswith(b"/"))
         assert done.returncode == 0 and "davon 0 fehlerhafte" in done.text, (switches, done.text)
         assert (tmp_path / "out").read_bytes() == kept, switches
+
+
+@pytest.mark.parametrize("to", ["&CO/SUB/VERKAUFE", "#INFO@MAUSI.DE", "$KASSE/Z-NETZ/ALT/TEST"])
+@pytest.mark.parametrize("end", [b"\r\n", b"\r\n\x1a"], ids=["crlf", "crlf-ctrl-z"])
+def test_tolvarn_reads_signs_that_begin_a_line_where_the_length_lands_as_the_recipients_own(tmp_path, to, end):
+    # Signs in front of an area or a user's name that begin a line of the text in front are all that a recipient may
+    # hold there: personal mail stays personal, to its own user, also where the buffer holds the area behind them.
+    area = to[to.find("/"):] if "/" in to else "/Z-NETZ/ALT/TEST"
+    messages = [call_message(1, to=area), call_message(2, body=b"Hallo\r\n" + end), call_message(3, to=to),
+                call_message(4, to=area)]
+    assert tolvarn(tmp_path, b"".join(messages)) == (b"".join(messages), b"")
 
 
 def test_tolvarn_leaves_a_sound_buffer_as_it_is(tmp_path):

@@ -215,6 +215,13 @@ bool ReadBehindText(std::string_view recipient) {
            IsWellFormedAddress(recipient.substr(run));
 }
 
+// Whether a reading at `at` begins a line of the text in front, behind its LF (a lone CR is what a stray one leaves),
+// or stands behind the Ctrl-Z that ends it.
+bool BeginsLineOrBehindText(Source& source, std::int64_t floor, std::int64_t at) {
+    const char before = source.At(at - 1);
+    return at <= floor || before == '\n' || before == '\x1A';
+}
+
 // Whether the text is an area name or a user's address, a name, an "@" and a system, but for bytes that no address
 // holds in it.
 bool HoldsOddBytes(std::string_view text) {
@@ -467,10 +474,17 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     // them elsewhere and not the reading, and one read with signs, where address bytes that hold a name's first byte
     // run on in front of them: glued to a text, a recipient begins as a word does, and a length that ran late lands on
     // a sign inside a name ("K_WAGNER@BOX.ZER" read as "_WAGNER@BOX.ZER"), not behind digits alone ("134" in front of
-    // "_2B8@BOX.ZER").
+    // "_2B8@BOX.ZER"). But of a reading that begins a line of the text in front, or stands behind the Ctrl-Z that ends
+    // it, no reading takes more bytes: it is the recipient, whatever it begins with (but a Ctrl-Z, below), unless the
+    // buffer holds the user's address behind its front elsewhere and not the reading (a buffer holds its areas again
+    // and again).
     const bool runsOn = RunsOnFromName(source, floor, start);
-    if (ReadEarly(recipient) && (IsOutsideAddress(recipient.front()) || (!IsDigit(recipient.front()) && runsOn) ||
-                                 HeldInstead(known, recipient, NameOf(recipient)))) {
+    const bool text = previous.lines[CallHeader::kType].text == "T";
+    const bool ownLine = text && BeginsLineOrBehindText(source, floor, start);
+    if (ReadEarly(recipient) &&
+        (ownLine ? !NameOf(recipient).starts_with('/') && HeldInstead(known, recipient, NameOf(recipient))
+                 : IsOutsideAddress(recipient.front()) || (!IsDigit(recipient.front()) && runsOn) ||
+                       HeldInstead(known, recipient, NameOf(recipient)))) {
         return false;
     }
     // The address bytes in front of it in its line.
@@ -501,7 +515,6 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
         }
     }
     const bool atLineStart = IsLineEnd(source.At(start - 1));
-    const bool text = previous.lines[CallHeader::kType].text == "T";
     // In a text that lost line feeds, the length runs as many bytes late, or fewer, as the text holds stray CRs: where
     // the address bytes in front of what is read here begin a line of the text, as a user's name does, and make one
     // address with it, while neither they nor the reading are one that the buffer holds elsewhere, the length ran
@@ -523,12 +536,13 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     // A reading that is no address ran late where the address bytes in front make one with it. But the check lets a
     // recipient hold bytes that no address holds ("HANS#MEIER@BOX.ZER"): behind a text, one with no address bytes in
     // front, as a word begins, or behind address bytes that hold an "@" (an address that ends the text: a recipient
-    // holds one), whose own front cut off behind such a byte leaves an address, stands as it is; so does, behind a text
-    // or a binary, a user's address with such bytes that begins as a user's name does, a capital and another address
-    // byte, behind a byte that no address holds or the digits that end a text ("4711" in front of
-    // "HANS#MEIER@BOX.ZER"): bytes of a body that a length landed early on begin so only by chance. Neither stands
-    // where a Ctrl-Z that ends a text lies in it, or it reads as bytes of a text, as above. Else a binary ends in any
-    // bytes: there what a length lands on must be an address.
+    // holds one), whose own front cut off behind such a byte leaves an address, stands as it is, and so does one that
+    // begins a line of the text or stands behind its Ctrl-Z, as above; so does, behind a text or a binary, a user's
+    // address with such bytes that begins as a user's name does, a capital and another address byte, behind a byte
+    // that no address holds or the digits that end a text ("4711" in front of "HANS#MEIER@BOX.ZER"): bytes of a body
+    // that a length landed early on begin so only by chance. None stands where a Ctrl-Z that ends a text lies in it,
+    // or it reads as bytes of a text, as above. Else a binary ends in any bytes: there what a length lands on must be
+    // an address.
     // A body may end in an address without a line end, in front of a recipient that is no address ("/BIONIC/SYSOP"
     // in front of "SYSOP"): where the buffer holds that ending elsewhere at the start of a line, and the two glued
     // together nowhere else, the reading stands.
@@ -547,7 +561,7 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
         const bool beginsAsName = whole.start() > start && HoldsOddBytes(recipient) && BeginsName(recipient.front()) &&
                                   !IsOutsideAddress(recipient[1]) && (IsOutsideAddress(before) || IsDigit(before));
         return whole.start() == start || (recipient.find('\x1A') == kNowhere && !ReadBehindText(recipient) &&
-                                          ((text && beginsAsWord && cutsOwnFront) || beginsAsName));
+                                          ((text && (ownLine || (beginsAsWord && cutsOwnFront))) || beginsAsName));
     }
     if (whole.start() >= start) return true;
     // A name glued to a colon or the Ctrl-Z that ends the text in front is the recipient that the length ran into. A
