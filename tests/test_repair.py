@@ -891,6 +891,21 @@ def test_bfx_joins_a_name_that_a_stray_cr_parted_from_its_colon(tmp_path, name):
     assert (tmp_path / "out").read_bytes() == M(1) + M(2) + M(3)
 
 
+@pytest.mark.parametrize("separator", [b"\r", b"\n"])
+def test_bfx_keeps_the_last_line_of_a_header_behind_a_stray_separator_where_only_that_fits_its_length(
+        tmp_path, separator):
+    # Read as ending at the empty line that the separator made, B's header lacks its MID line, and its length leads
+    # into its binary body's last bytes, which cling to C's first name, far from its colon: that is no header's start,
+    # so the length fits only where the MID line is B's.
+    sound = M(2, body=BINARY, MID=None, extra=["MID: 08BE7B0.from-a-long-id@maus-m.zer"])
+    c = b"ZUSAMMENFASSUNG: kurz\r\n" + M(3)
+    (tmp_path / "in").write_bytes(M(1) + sound.replace(b"\r\nMID", b"\r\n" + separator + b"MID") + c)
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "Zeilentrennungen korrigiert" in done.text and "ergänzt" not in done.text, done.text
+    assert (tmp_path / "out").read_bytes() == M(1) + sound + c
+    assert run("bfx", "out", cwd=tmp_path).returncode == 0
+
+
 @pytest.mark.parametrize("front", [b"LEN: ", b"L", b"LE"], ids=["value", "name", "name-later"])
 @pytest.mark.parametrize("separator", [b"\r", b"\n"])
 def test_bfx_reads_a_length_that_a_stray_separator_cut_with_its_rest(tmp_path, separator, front):

@@ -329,14 +329,15 @@ private:
         mandatory_.resize(kept);
         if (earliestWhole < bodyStart) CountBack(earliestWhole);
         // The stretch ends where a whole reading's own length leads to a whole header, also where its LEN line is glued
-        // to a text's end ("EMP:LEN:715").
+        // to a text's end ("EMP:LEN:715"); not where that header's first name, judged whole as where a length leads to
+        // it, would begin inside one, as behind a binary body's bytes.
         if (!anyWhole || !wholeLength || *wholeLength < 0) return false;
         const std::int64_t following = bodyStart + *wholeLength;
         BfxHeader there;
         if (following != source_.size() &&
             (following > source_.size() ||
              !Bfx_ReadHeader(source_, following, kMandatoryKinds.size(), there, kMostConfirmedLines) ||
-             Cuts(following))) {
+             Cuts(following) || FirstNameInside(there))) {
             return false;
         }
         places_.end = following;
@@ -378,6 +379,15 @@ private:
                 }
             }
         }
+    }
+
+    // Whether the header's first name, read up to its colon however far that lies, begins inside a name: the same
+    // judgement as the scan's of a header that a length leads to.
+    bool FirstNameInside(const BfxHeader& header) {
+        const std::string& first = header.lines.front().text;
+        text_.clear();
+        source_.AppendTo(text_, {std::max<std::int64_t>(header.place.begin - kLongestName, 0), header.place.begin});
+        return Bfx_LandsInsideName(text_, std::string_view(first).substr(0, first.find(':')));
     }
 
     bool Cuts(std::int64_t start) {
