@@ -381,8 +381,8 @@ private:
         }
     }
 
-    // Whether the header's first name, read up to its colon however far that lies, begins inside a name: the same
-    // judgement as the scan's of a header that a length leads to.
+    // Whether the header's first name, read up to its colon however far that lies, begins inside a name by the bytes in
+    // front of it, as the scan first judges a header that a length leads to.
     bool FirstNameInside(const BfxHeader& header) {
         const std::string& first = header.lines.front().text;
         text_.clear();
