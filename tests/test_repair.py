@@ -293,6 +293,16 @@ def test_tolvarn_keeps_a_message_whose_length_lands_on_a_damaged_header_that_beg
     # lands where that recipient begins its line, stands.
     hit = call_message(2, to=to)[:len(to) + 6] + b"Text of 2\r\n"
     assert tolvarn(tmp_path, A + hit + B) == (A + B, hit)
+    # A header that lost a line end, behind a text whose last line is an address: read from that line, it is whole and
+    # its length fits, but the length in front says that the message begins behind it.
+    front = call_message(1, body=b"Hallo\r\n" + to.encode() + b"\r\n")
+    hit = call_message(2, to=to).replace(b"Subject 2\r\n", b"Subject 2 ")
+    assert tolvarn(tmp_path, front + hit + B) == (front + B, hit)
+    # A length that lands on the line behind a whole header's recipient, which does not begin as a header does, ran
+    # late: that header is the next message.
+    spoilt = call_message(5, length=len(b"Text of 5\r\n" * 3) + len(to) + 2)
+    behind = call_message(2, to=to).replace(b"Subject 2", b"WG: Hallo")
+    assert tolvarn(tmp_path, spoilt + behind + B) == (behind + B, spoilt)
 
 
 # A header that damage hit right behind its recipient's first bytes: bytes overwritten from there into the body, or

@@ -137,6 +137,11 @@ private:
         std::vector<CallHeader> passed;
         std::vector<Stretch> wholeHeaders;
         const auto fits = [&](const CallHeader& header) {
+            // A header whose first line ends where the current length lands on what begins as a header does reads the
+            // last line of the current body as its recipient: by that length, the next message begins behind that line.
+            if (end && header.lines[CallHeader::kRecipient].next == *end && BeginsLikeHeader(input_, *end)) {
+                return false;
+            }
             const bool whole = header.HasWellFormedRecipient();
             if (landed && whole) landed->Note(header);
             if (whole) wholeHeaders.push_back({header.start(), header.bodyStart()});
