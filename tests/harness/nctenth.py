@@ -10,7 +10,8 @@ tools may leave a CR LF, a Ctrl-Z or both."""
 
 import random
 
-from .zctenth import AREAS, Item, Made, Text, cp, plan, shaped_body
+from . import zctenth
+from .zctenth import AREAS, Item, Made, cp, plan, shaped_body
 
 KINDS = ("sound",)
 SHAPES = ("forward", "piece", "pasted", "header_end", "bug_report", "short_end", "lone_end", "binary_end",
@@ -20,15 +21,10 @@ ODD_FRONTS = ("4711", "0815", "1STBOX", "2000", "!SYSOP", "_GAST", "#INFO", "-UW
               "\u00c4RGER", "\u00d6KO", "\u00dcBERALL", "\u00c4LTESTER", "\u00dcWE")
 
 
-class Writer:
+class Writer(zctenth.Writer):
     """Call-buffer messages and the pieces of them that bodies hold."""
 
     TOOL = "tolvarn"
-
-    def __init__(self, rng):
-        self.rng = rng
-        self.text = Text(rng)
-        self.count = 0
 
     def box(self):
         return self.text.box().upper()
@@ -81,15 +77,6 @@ class Writer:
     def head(self, body, varied=False, binary=False):
         lines, mid, recipient = self.header(body, binary, varied)
         return b"".join(line + b"\r\n" for line in lines), mid, recipient
-
-    def message(self, body, varied=False):
-        head, mid, recipient = self.head(body, varied)
-        return head + body, mid, recipient
-
-    def buffer_piece(self):
-        whole = b"".join(self.message(self.text.letter())[0] for _ in range(self.rng.randint(2, 3)))
-        start = self.rng.randrange(len(whole) // 2)
-        return whole[start:self.rng.randint(start + 40, len(whole))]
 
     def damaged_lines(self):
         rng = self.rng
