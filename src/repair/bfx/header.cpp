@@ -494,24 +494,20 @@ namespace {
 // front on that line, as in a header's ("BET: Re"); small letters behind a byte that no name holds are a text's too
 // ("J\x81rgen").
 bool NameBeginsIn(std::string_view front) {
-    const auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
-    const auto small = [](char c) { return c >= 'a' && c <= 'z'; };
     const std::size_t word = NameFrom(front);
-    const std::size_t letter =
-        static_cast<std::size_t>(std::find_if(front.begin() + static_cast<std::ptrdiff_t>(word), front.end(),
-                                              [&](char c) { return capital(c) || small(c); }) -
-                                 front.begin());
+    const std::size_t letter = static_cast<std::size_t>(
+        std::find_if(front.begin() + static_cast<std::ptrdiff_t>(word), front.end(), IsLetter) - front.begin());
     if (letter == front.size()) return false;
     const char before = word == 0 ? '\n' : front[word - 1];
     if (IsLineEnd(before) || before == '\x1A') return true;
     if (before == ' ' || before == '\t') {
         const std::size_t line = front.find_last_of("\r\n", word);
         if (front.find(':', line == std::string_view::npos ? 0 : line) < word) return true;
-    } else if (capital(front[letter])) {
+    } else if (IsCapital(front[letter])) {
         return true;
     }
     for (std::size_t at = word + 1; at < front.size(); ++at) {
-        if (capital(front[at]) && (small(front[at - 1]) || (front[at - 1] >= '0' && front[at - 1] <= '9'))) return true;
+        if (IsCapital(front[at]) && (IsSmall(front[at - 1]) || IsDigit(front[at - 1]))) return true;
     }
     return false;
 }
@@ -523,13 +519,20 @@ bool InsideName(std::string_view front, std::string_view name) {
 
 }  // namespace
 
+std::string_view Bfx_FirstName(Source& source, const BfxHeader& header, std::string& front) {
+    front.clear();
+    source.AppendTo(front, {std::max<std::int64_t>(header.place.begin - kLongestName, 0), header.place.begin});
+    const std::string& first = header.lines.front().text;
+    return std::string_view(first).substr(0, first.find(':'));
+}
+
 bool Bfx_LandsInsideName(std::string_view front, std::string_view name) {
     // A writer may name a line in small letters ("x-mailer", "x-Mailer"): a length cut it only where its first
     // characters stand in front, and a name may begin among them; a text may end in a word with a dash. (A first
     // capital right behind a small letter begins a name of its own, glued to a text's last word: "kX-Gate".)
-    const auto capital = std::ranges::find_if(name, [](char c) { return c >= 'A' && c <= 'Z'; });
-    if (!name.empty() && name.front() >= 'a' && name.front() <= 'z' && std::ranges::all_of(name, IsNameCharacter) &&
-        (capital == name.end() || capital[-1] < 'a' || capital[-1] > 'z') &&
+    const auto capital = std::ranges::find_if(name, IsCapital);
+    if (!name.empty() && IsSmall(name.front()) && std::ranges::all_of(name, IsNameCharacter) &&
+        (capital == name.end() || !IsSmall(capital[-1])) &&
         (front.empty() || front.back() == '-' || !NameBeginsIn(front)))
         return false;
     return InsideName(front, name);

@@ -79,10 +79,13 @@ inline constexpr std::array kMandatoryKinds{Kind::Length,    Kind::Sender,    Ki
 inline constexpr std::array<std::string_view, 14> kOtherNames{"TYP",       "LDA",   "F-TO", "ORG",    "POST",
                                                               "OEM",       "O-ROT", "KOP",  "MAILER", "ZUSAMMENFASSUNG",
                                                               "STICHWORT", "ERR",   "STAT", "KOM"};
+inline bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+inline bool IsSmall(char c) { return c >= 'a' && c <= 'z'; }
+inline bool IsLetter(char c) { return IsCapital(c) || IsSmall(c); }
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // A character of a header line's name, as the writers make them: letters, digits and -_./
 inline bool IsNameCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-           c == '.' || c == '/';
+    return IsLetter(c) || IsDigit(c) || c == '-' || c == '_' || c == '.' || c == '/';
 }
 // Whether the name is one of the format's, of either table, in any case.
 bool IsFormatName(std::string_view name);
@@ -160,6 +163,8 @@ struct BfxHeader {
 // tells how far it was read. Gives up beyond `mostLines`, having read nothing then.
 [[nodiscard]] bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandatory, BfxHeader& header,
                                   std::size_t mostLines = std::numeric_limits<std::size_t>::max());
+// The first name of the header, up to its colon; into `front`, the bytes in front of it that a name may begin in.
+std::string_view Bfx_FirstName(Source& source, const BfxHeader& header, std::string& front);
 
 // The header from `place.begin` up to its empty line, which ends at `place.end`, as damage may have left it: a line
 // without a name behind one that a stray CR or LF ended is the rest of that one, any other is kept without a name.

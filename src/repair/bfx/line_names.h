@@ -15,10 +15,6 @@
 
 namespace vlm::repair {
 
-inline bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
-inline bool IsSmall(char c) { return c >= 'a' && c <= 'z'; }
-inline bool IsLetter(char c) { return IsCapital(c) || IsSmall(c); }
-
 // The first colon from `from` on, or npos.
 std::size_t ColonFrom(std::string_view text, std::size_t from);
 

@@ -384,10 +384,8 @@ private:
     // Whether the header's first name, read up to its colon however far that lies, begins inside a name by the bytes in
     // front of it, as the scan first judges a header that a length leads to.
     bool FirstNameInside(const BfxHeader& header) {
-        const std::string& first = header.lines.front().text;
-        text_.clear();
-        source_.AppendTo(text_, {std::max<std::int64_t>(header.place.begin - kLongestName, 0), header.place.begin});
-        return Bfx_LandsInsideName(text_, std::string_view(first).substr(0, first.find(':')));
+        const std::string_view name = Bfx_FirstName(source_, header, text_);
+        return Bfx_LandsInsideName(text_, name);
     }
 
     bool Cuts(std::int64_t start) {

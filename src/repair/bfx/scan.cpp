@@ -83,8 +83,7 @@ private:
     bool LandsInsideName(const BfxHeader& header) {
         const std::string& first = header.lines.front().text;
         std::string front;
-        source_.AppendTo(front, {std::max<std::int64_t>(header.place.begin - kLongestName, 0), header.place.begin});
-        const std::string_view name = std::string_view(first).substr(0, first.find(':'));
+        const std::string_view name = Bfx_FirstName(source_, header, front);
         const bool small = !name.empty() && IsSmall(name.front());
         // A writer's name in small letters that the buffer's headers hold stands; where one that they hold begins in
         // front of it, NameStart finds it.
