@@ -1,17 +1,17 @@
 """The buffer generators written apart from the repairs (the third, the fourth that the repairs' final figures are
-measured on, the fifth, sixth, eighth, ninth and tenth of sound buffers only, and the seventh of damaged length lines):
-their sound buffers are sound by the formats and read back as their messages, their damage touches what it says it
-touches, bfx and tolvarn copy the fifth's unchanged, tolvarn nearly all of the sixth's and ninth's and all of the
-eighth's, bfx nearly all of the eighth's and all of the ninth's, both nearly all of the tenth's, and tolvarn mends the
-seventh's."""
+measured on, the fifth, sixth, eighth, ninth, tenth and eleventh of sound buffers only, and the seventh of damaged
+length lines): their sound buffers are sound by the formats and read back as their messages, their damage touches what
+it says it touches, bfx and tolvarn copy the fifth's unchanged, tolvarn nearly all of the sixth's and ninth's and all
+of the eighth's, bfx nearly all of the eighth's and all of the ninth's, both nearly all of the tenth's, bfx all of the
+eleventh's and tolvarn nearly all, and tolvarn mends the seventh's."""
 
 import re
 from collections import Counter
 
 import pytest
 
-from tests.harness import (nceighth, ncfifth, ncfourth, ncninth, ncseventh, ncsixth, nctenth, ncthird, zceighth,
-                           zcfifth, zcfourth, zcninth, zctenth, zcthird)
+from tests.harness import (nceighth, nceleventh, ncfifth, ncfourth, ncninth, ncseventh, ncsixth, nctenth, ncthird,
+                           zceighth, zceleventh, zcfifth, zcfourth, zcninth, zctenth, zcthird)
 from tests.harness.repairmeasure import measure, plain_messages
 
 SEEDS = range(150)
@@ -340,3 +340,44 @@ def test_tenth_sets_sound_buffers_read_back_and_the_repair_keeps_nearly_all(tool
     # none and 5 of them; the bounds leave room for noise only.
     seen = measure(tool, "sound", 400, processes=4, which="tenth")
     assert not seen["failed"] and len(seen["changed"]) <= (1 if tool == "bfx" else 8), seen["changed"]
+
+
+ELEVENTH = {  # what the eleventh set's sound buffers must hold somewhere (bytes), and the kinds of mail put in them
+    "bfx": (zceleventh, (rb"\r\n(U-Path|U-Message-ID|U-Newsgroups|X-FTN-MSGID|F-TO|X-XP-NTP|Oem): ",
+                         rb"\r\n(Len|Emp|Abs|Mid):\t", rb"\r\nLen: 0{2,}\d+\r\n", rb"\r\nLEN:\d+\r\n",
+                         rb"\r\nABS: [^\r\n]+@[^\r\n]+ \(", rb"(\r\nEMP: /[^\r\n]+){3}", rb"\r\nLEN: 0\r\n\r\n",
+                         rb"\r\nKOM: \d+\r\n", rb"\r\nTYP: BIN\r\n"),
+            ("native", "uucp-gate", "fido-gate", "point", "packer", "crosspost", "area-and-mail", "comment")),
+    "tolvarn": (nceleventh, (rb"\r\n/(RFC|FIDO)/[A-Z/._-]+\r\n", rb"\r\n[A-Z._]+@[A-Z0-9.-]*FIDONET\.ORG\r\n",
+                             rb"\r\n[a-z_.]+@[a-z.-]+\r\n\d{10}\r\n", rb"\r\n[TB]\r\n[12]\r\n[^\r\n]{1,2}[A-Z/]"),
+                ("box-mail", "uucp-gate", "fido-gate", "crosspost")),
+}
+ELEVENTH_SHARED = (rb"\r\nbegin 644 \S+\r\n(M[!-`]{60}\r\n)+", rb"\r\n[A-Za-z0-9+/]{76}\r\n",
+                   rb"(\r\nFrom: [^\r\n]+\r\nSubject: [^\r\n]+\r\n[\s\S]{0,2000}){3}", rb"\x01MSGID: 2:\d+/\d+ ",
+                   rb"\r\n? \* Origin: [^\r]+\(2:", rb"\r\n(PK\x03\x04|MZ|GIF89a|\x60\xea|!\x11-lh5-)",
+                   rb"[^\r\n]{2000}",
+                   rb"\r\r\n", rb"[^\r]\n", rb"\r[^\n]", rb"\x1a(?!\Z)", rb"Gr\x81\xe1e", rb"\xc9\xcd+\xbb")
+ELEVENTH_KINDS = ("ascii", "cp437", "signature", "quote", "digest", "rfc-headers", "fido", "uuencode", "base64",
+                  "binary", "zip", "arj", "lzh", "gif", "exe", "all-bytes", "long-lines", "tiny", "table", "list",
+                  "ctrl-z", "cr-cr-lf", "lone-lf", "lone-cr", "no-last-eol", "distribution")
+
+
+@pytest.mark.parametrize("tool", ELEVENTH)
+def test_eleventh_sets_sound_buffers_read_back_and_the_repair_keeps_nearly_all(tool):
+    # Sound buffers as other producers and older habits write them, written from the formats alone and never tuned
+    # on: each reads back strictly, by its format, as its messages, and every kind of mail meant is in them.
+    generator, shapes, kinds = ELEVENTH[tool]
+    made, heads = _sound_samples_read_back(tool, generator, shapes + ELEVENTH_SHARED)
+    assert [(data, mid, names) for one in made for data, mid, names in generator.read(one.sound)] == \
+        [(one.message(index), item.mid, item.recipients) for one in made for index, item in enumerate(one.messages)]
+    meant = {shape for one in made for item in one.messages for shape in item.shapes}
+    assert not [kind for kind in kinds + ELEVENTH_KINDS if kind not in meant]
+    sizes = {item.end - item.body for one in made for item in one.messages}
+    assert {1, 2} <= sizes and (0 in sizes) == (tool == "bfx")
+    assert {one.trailer for one in made} == ({b""} if tool == "bfx" else {b"", b"\r\n", b"\x1a", b"\r\n\x1a"})
+    # bfx copies all of 10,000 byte for byte without a report; tolvarn all but 2 of 4,000, each where two copies of
+    # one distribution list whose text is "OK" without a line end stand in front of copies to users of the same name
+    # at other boxes, so that "OKVOGEL@" is read twice: it sends both copies' headers to TOLVARN.ERR and gives their
+    # "OK" to the next copies' recipients. Seeds 0 to 399 hold one of them; the bound leaves room for noise only.
+    seen = measure(tool, "sound", 400, processes=4, which="eleventh")
+    assert not seen["failed"] and len(seen["changed"]) <= (0 if tool == "bfx" else 2), seen["changed"]

@@ -16,7 +16,11 @@ harness/zcninth.py and ncninth.py, written apart from all the others in the same
 shapes that the format allows and the eighth leaves out, as a second such guard. The tenth, harness/zctenth.py and
 nctenth.py, written apart from all the others in the same way, makes sound buffers whose bodies and header fronts hold
 what a repair looks for (messages of the format inside bodies, endings that a length a few bytes off would also
-leave), in the share that a mailbox sees them, as a third such guard.
+leave), in the share that a mailbox sees them, as a third such guard. The eleventh, harness/zceleventh.py and
+nceleventh.py, written apart from all the others in the same way, makes sound buffers of both formats as other
+producers and older habits write them (gateways from UUCP and FidoNet, point programs and other boxes' packers,
+distribution lists, digests, encoded and binary files, texts with every kind of line end), in the share that a mailbox
+sees them, as a fourth such guard.
 
     /usr/bin/python3 -m tests.harness.repairmeasure --tool bfx --kind delete --count 2000
     /usr/bin/python3 -m tests.harness.repairmeasure --tool tolvarn --kind all --count 2000 --sound 2000
@@ -33,6 +37,8 @@ leave), in the share that a mailbox sees them, as a third such guard.
     /usr/bin/python3 -m tests.harness.repairmeasure --set eighth --tool bfx --kind sound --count 10000 -j 3
     /usr/bin/python3 -m tests.harness.repairmeasure --set ninth --tool tolvarn --kind sound --count 10000 -j 3
     /usr/bin/python3 -m tests.harness.repairmeasure --set tenth --tool bfx --kind sound --count 10000 -j 3
+    /usr/bin/python3 -m tests.harness.repairmeasure --set eleventh --tool bfx --kind sound --count 10000 -j 4
+    /usr/bin/python3 -m tests.harness.repairmeasure --set eleventh --tool tolvarn --kind sound --count 4000 -j 4
 
 The programs are taken from the build folder (VLM_BUILD, default build); REPAIRMEASURE_SEEDS=1 lists the seeds
 behind each figure, and --show SEED writes one buffer and prints its damage and judgement.
@@ -70,8 +76,8 @@ from collections import Counter
 from multiprocessing import Pool
 from pathlib import Path
 
-from . import (nceighth, ncfifth, ncfourth, ncmail, ncninth, ncpost, ncseventh, ncsixth, nctenth, ncthird, zceighth,
-               zcfifth, zcfourth, zcmail, zcninth, zcpost, zctenth, zcthird)
+from . import (nceighth, nceleventh, ncfifth, ncfourth, ncmail, ncninth, ncpost, ncseventh, ncsixth, nctenth, ncthird,
+               zceighth, zceleventh, zcfifth, zcfourth, zcmail, zcninth, zcpost, zctenth, zcthird)
 from .mailtext import BASE_KINDS
 from .programs import BIN, environment
 
@@ -88,7 +94,8 @@ SETS = {"first": {"bfx": (zcmail, BASE_KINDS + ("mixed",)), "tolvarn": (ncmail, 
         "seventh": {"tolvarn": (ncseventh, ncseventh.KINDS)},
         "eighth": {"bfx": (zceighth, zceighth.KINDS), "tolvarn": (nceighth, nceighth.KINDS)},
         "ninth": {"bfx": (zcninth, zcninth.KINDS), "tolvarn": (ncninth, ncninth.KINDS)},
-        "tenth": {"bfx": (zctenth, zctenth.KINDS), "tolvarn": (nctenth, nctenth.KINDS)}}
+        "tenth": {"bfx": (zctenth, zctenth.KINDS), "tolvarn": (nctenth, nctenth.KINDS)},
+        "eleventh": {"bfx": (zceleventh, zceleventh.KINDS), "tolvarn": (nceleventh, nceleventh.KINDS)}}
 TOOLS = SETS["first"]
 
 
