@@ -226,6 +226,27 @@ def test_tolvarn_begins_the_recipient_where_a_length_that_lost_or_gained_a_digit
     assert tolvarn(tmp_path, A + spoilt + behind) == (A + behind, spoilt)
 
 
+@pytest.mark.parametrize("body, to, kind, spoil", [
+    # A length written behind a blank is read as the format reads it, its digits alone.
+    (b"Hallo Leute,\r\n" * 23 + b"Versand P", "GUEN22@BOX.ZER", "T", lambda n: " " + n[:1] + n[2:]),
+    # In a binary without a CR in front of the recipient, the length lands in the line that ends in the recipient: what
+    # begins there as a header is the one that the search found, read from further in front.
+    (b"\x01" * 250 + b"\n" + b"\x02" * 85, "4711_X@BOX.ZER", "B", lambda n: n[:1] + n[2:]),
+    # A digit changed gives back the digits that begin a user's name, which the search took for the end of the text.
+    (b"Hallo Leute,\r\n" * 23 + b"Gruss\r\n", "4711_X@BOX.ZER", "T", lambda n: n[:1] + "0" + n[2:])],
+    ids=["behind-a-blank", "binary", "digit-changed"])
+def test_tolvarn_mends_a_damaged_length_by_its_digits_as_the_format_reads_them(tmp_path, body, to, kind, spoil):
+    # The message behind the damaged one begins where the length, mended by a digit, lands.
+    spoilt = call_message(5, body=body, length=spoil(str(len(body))), kind=kind)
+    behind = call_message(7, to=to)
+    out, errors = tolvarn(tmp_path, A + spoilt + behind)
+    if kind == "B":
+        # There the damaged message stands where its own length lands, on what reads as a header that damage hit.
+        assert out.startswith(A) and out.endswith(behind)
+    else:
+        assert (out, errors) == (A + behind, spoilt)
+
+
 @pytest.mark.parametrize("to, back", [("MAX@Y.DE", "X@Y.DE"), ("/T-NETZ/PROGRAMMIEREN", "/PROGRAMMIEREN")])
 @pytest.mark.parametrize("end", [b"\x01", b"Gruss\r\n\x1a", b"#1#"])
 def test_tolvarn_keeps_a_recipient_whose_back_part_is_another_address(tmp_path, to, back, end):

@@ -236,6 +236,13 @@ bool OneDigitMore(std::string_view longer, std::string_view shorter) {
     return longer.substr(at + 1) == shorter.substr(at);
 }
 
+// Whether the two strings of digits differ in one digit alone.
+bool OneDigitChanged(std::string_view one, std::string_view other) {
+    if (one.size() != other.size()) return false;
+    const auto differ = std::ranges::mismatch(one, other);
+    return differ.in1 != one.end() && std::ranges::equal(differ.in1 + 1, one.end(), differ.in2 + 1, other.end());
+}
+
 }  // namespace
 
 bool CallHeader::IsSound() const {
@@ -402,11 +409,12 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
 }
 
 void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader& header) {
-    // Only a length line of digits alone that stands whole, ended by CR LF: one that a stray CR split is off by its
-    // bytes as well.
+    // Only a length line of digits alone, behind the blanks or the plus that a writer may put in front, that stands
+    // whole, ended by CR LF: one that a stray CR split is off by its bytes as well.
     const CallLine& lengthLine = damaged.lines[CallHeader::kLength];
-    const std::string& length = lengthLine.text;
-    if (!IsPlainLength(lengthLine) || length.size() < kFewestLengthDigits) return;
+    std::string_view length = lengthLine.text;
+    length.remove_prefix(std::min(length.find_first_not_of(kNumberFront), length.size()));
+    if (!IsDigits(length) || lengthLine.next != lengthLine.place.end + 2 || length.size() < kFewestLengthDigits) return;
     // A binary has no lines or words: where its bytes end, a recipient begins wherever the mended length lands.
     const bool text = damaged.lines[CallHeader::kType].text != "B";
     CallLine& first = header.lines[CallHeader::kRecipient];
@@ -417,9 +425,15 @@ void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader&
     // begins.
     if (text && BeginsLineAt(source, lineBegin - 1, first.place.begin)) return;
     // Where the length lands in that line or at its edge, the body in front gained or lost bytes rather than its
-    // length a digit; where it lands on what begins as a header does, damage hit that header.
+    // length a digit; where it lands on what begins as a header does, damage hit that header, unless what begins
+    // there is this header itself, read from inside the body in front (a binary's bytes, a text whose lines end in LF
+    // alone): the line that the length lands in ends where its recipient does.
     const std::int64_t landing = damaged.bodyStart() + ValueOf(length);
-    if ((landing >= lineBegin && landing <= first.next) || BeginsLikeHeader(source, landing)) return;
+    CallLine landed;
+    const bool inRecipientLine = ReadLine(source, landing, landed) && landed.place.end == first.place.end;
+    if ((landing >= lineBegin && landing <= first.next) || (!inRecipientLine && BeginsLikeHeader(source, landing))) {
+        return;
+    }
     // A text that lost line feeds is off by as many bytes.
     if (damaged.lines[CallHeader::kType].text == "T" && StrayCrs(source, {damaged.bodyStart(), lineBegin}) > 0) return;
     // A recipient begins in the run of address bytes that ends the line: with a user's name or an area's slash, or, at
@@ -431,9 +445,12 @@ void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader&
     std::optional<std::int64_t> fitting;
     for (std::size_t at = 0; at < line.size(); ++at) {
         const std::int64_t begin = runBegin + static_cast<std::int64_t>(at);
+        const std::string mended = std::to_string(begin - damaged.bodyStart());
+        // A digit changed reads as bytes that the body in front gained or lost, which the search's reading weighs
+        // already: it only gives back bytes that the search cut off the recipient's front ("4711_X" read as "X").
+        const bool changed = begin < first.place.begin && OneDigitChanged(mended, length);
         if ((at > 0 && kRecipientFronts.find(line[at]) == kNowhere) ||
-            !(OneDigitMore(std::to_string(begin - damaged.bodyStart()), length) ||
-              OneDigitMore(length, std::to_string(begin - damaged.bodyStart()))) ||
+            !(OneDigitMore(mended, length) || OneDigitMore(length, mended) || changed) ||
             !IsWellFormedAddress(std::string_view(line).substr(at))) {
             continue;
         }

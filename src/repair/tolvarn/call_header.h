@@ -93,11 +93,12 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
 
 // Where the length of `damaged` met no header and the search found `header` in a line that the body in front
 // clings to: moves the start of its recipient to the one place in the address bytes that end that line where a
-// recipient can begin and where the damaged length would land had it one digit more or one less. Nothing moves where
-// no place or more than one fits so, where the length lands in that line or on what begins as a header, where its
-// line is not digits ended by CR LF, where the text in front lost line feeds, and, behind a text, where the recipient
-// begins a line of it, or later where the address bytes are glued to it (a word of a text begins behind a blank or a
-// line end). A binary has no lines or words.
+// recipient can begin and where the damaged length would land had it one digit more or one less, or, in front of where
+// the search read it, one digit changed. Nothing moves where no place or more than one fits so, where the length lands
+// in that line or on what begins as another header, where its line is not digits (blanks or a plus in front allowed)
+// ended by CR LF, where the text in front lost line feeds, and, behind a text, where the recipient begins a line of
+// it, or later where the address bytes are glued to it (a word of a text begins behind a blank or a line end). A
+// binary has no lines or words.
 void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader& header);
 
 // Whether a header begins where the length of the message in front lands. One whose recipient
