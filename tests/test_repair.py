@@ -411,16 +411,34 @@ def test_tolvarn_keeps_a_recipient_that_is_no_address_behind_an_address_the_buff
 
 
 @pytest.mark.parametrize("body, kind", [(b"\x01L\xda", "B"), (b"\x02MAX", "B"), (b"Tel: 030-123456", "T"),
-                                        (b"Gruss\r\n+1", "T")])
-@pytest.mark.parametrize("to", ["HANS#MEIER@BOX.ZER", "-4711.X@BOX.ZER"])
+                                        (b"Gruss\r\n+1", "T"), (b"Gruss\r\nMFG@BIONIC.DE", "T")])
+@pytest.mark.parametrize("to", ["HANS#MEIER@BOX.ZER", "-4711.X@BOX.ZER", "X3T"])
 @pytest.mark.parametrize("as_sender", [True, False], ids=["sender", "recipient"])
 def test_tolvarn_keeps_a_recipient_that_the_buffer_holds_whole_elsewhere(tmp_path, body, kind, to, as_sender):
-    # A recipient may hold bytes that no address holds, or begin with signs; where the buffer holds it whole
-    # elsewhere, as a recipient or a sender, it is no reading of address bytes that a length ran into or landed in
-    # front of, behind a binary or a text alike.
+    # A recipient may hold bytes that no address holds, begin with signs, or be no address at all; where the buffer
+    # holds it whole elsewhere, as a recipient or a sender, it is no reading of address bytes that a length ran into
+    # or landed in front of, behind a binary or a text alike, and not even behind a text that ends in an address
+    # ("MFG@BIONIC.DE" glued to "X3T" makes one).
     held = call_message(4, sender=f"{to} (Hans Meier)") if as_sender else call_message(4, to=to)
     buffer = held + call_message(5, body=body, kind=kind) + call_message(6, to=to)
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
+
+
+def test_tolvarn_reads_a_recipient_late_behind_a_lost_line_feed_though_the_buffer_holds_the_rest(tmp_path):
+    # A shorter address that the buffer holds is another user's: the text in front lost a line feed, and its length
+    # runs a byte into the recipient behind.
+    lost = call_message(5, body=b"Hallo\rWelt\r\n", length=len(b"Hallo\r\nWelt\r\n"))
+    hotto, otto = call_message(6, to="HOTTO@BIONIC.ZER"), call_message(7, sender="OTTO@BIONIC.ZER")
+    assert tolvarn(tmp_path, otto + lost + hotto) == (otto + hotto, lost)
+
+
+@pytest.mark.parametrize("to, late", [("/Z-NETZ/ALT/TEST", "T"), ("/ARCHIV/9412241805", "9412241805")])
+def test_tolvarn_takes_no_header_line_of_a_type_or_digits_for_a_recipient_held_elsewhere(tmp_path, to, late):
+    # Every header holds a type line and lines of digits alone; a length that ran late into a recipient onto such a
+    # rest reads nothing that the buffer holds as a recipient.
+    spoilt = call_message(5, body=b"Hallo\r\n", length=len(b"Hallo\r\n") + len(to) - len(late))
+    behind = call_message(7, to=to)
+    assert tolvarn(tmp_path, A + spoilt + behind) == (A + behind, spoilt)
 
 
 def test_tolvarn_reads_no_ctrl_z_that_ends_a_text_into_the_recipient_behind(tmp_path):

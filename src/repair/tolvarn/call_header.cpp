@@ -307,7 +307,9 @@ void KnownAddresses::Gather() {
     bool inRun = true;
     std::string word;  // the bytes that a line begins with, up to the byte at hand
     bool inWord = true;
+    // Every header holds lines of a type and of digits alone (its date, its length): those are no recipient's.
     const auto countWord = [&] {
+        if (word == "T" || word == "B" || IsDigits(word)) return;
         if (!word.empty() && word.size() <= kLongestKnown && words_.size() < kMostKnown) {
             ++words_[std::hash<std::string_view>{}(word)];
         }
@@ -477,11 +479,14 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
                            !ReadBehindText(header.lines[CallHeader::kRecipient].text))) {
         return true;
     }
-    // An area name or a user's address with bytes that no address holds ("HANS#MEIER@BOX.ZER"), or with digits or
-    // signs in front of its name ("_Q@BOX.ZER"), which lines of the buffer begin with elsewhere, whole, as recipients
-    // or senders do, is one: where a length lands on it, its message begins, whatever the bytes in front.
+    // A reading that is no address, or has digits or signs in front of its name, which lines of the buffer begin with
+    // elsewhere, whole, as recipients or senders do, is a recipient, whatever it holds ("HANS#MEIER@BOX.ZER",
+    // "_Q@BOX.ZER", "X3T"): where a length lands on it, its message begins, whatever the bytes in front, even a text's
+    // address that would make one with it. A length that damage moved reads a piece of a recipient, or of the text in
+    // front glued to one, that no other line begins with. (A shorter address that the buffer holds tells nothing: it
+    // may be another user's.)
     const std::string_view recipient = header.lines[CallHeader::kRecipient].text;
-    if ((HoldsOddBytes(recipient) || ReadEarly(recipient)) &&
+    if ((!header.HasWellFormedRecipient() || ReadEarly(recipient)) &&
         known.WholeElsewhere(recipient, IsLineEnd(source.At(start - 1))) > 0) {
         return true;
     }

@@ -55,7 +55,8 @@ public:
     // The same for the name in front of the "@" of a user's address.
     int NameElsewhere(std::string_view address, bool self);
     // How many lines begin with `recipient` whole, ended by a blank or a line end (as a recipient or a sender that a
-    // real name follows), but for its own where `self`; a recipient may hold bytes that no address holds.
+    // real name follows), but for its own where `self`; a recipient may hold bytes that no address holds, or be no
+    // address at all. A type or digits alone, as every header's lines hold them, is counted nowhere.
     int WholeElsewhere(std::string_view recipient, bool self);
     // False when the buffer holds too many different addresses for all of them to be counted.
     bool Complete() {
@@ -103,7 +104,7 @@ void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader&
 
 // Whether a header begins where the length of the message in front lands. One whose recipient
 // begins its line with an address byte, behind an LF and any Ctrl-Z, does, and so does one whose
-// recipient holds bytes that no address holds and begins lines elsewhere whole, or is a user's address that begins
+// recipient begins lines elsewhere whole, whatever it holds, or is a user's address that begins
 // as a name does behind a byte that no address holds or the digits that end a text, or that begins a line of the text
 // in front, behind its LF, or stands behind the Ctrl-Z that ends it, with any other bytes (unless the buffer holds the
 // user's address behind them elsewhere and not the reading); one whose recipient has digits, signs or a Ctrl-Z in
