@@ -1069,11 +1069,13 @@ def test_bfx_reads_no_line_of_a_binary_body_into_a_header_that_ran_on(tmp_path, 
     (b"Gruss\r\n", b" 0", {}), (b"Gruss\r\n", b"291", {}), (b"Gruss Hans", b"\xb4)\xd0: 975", {}),
     (b"Gruss\r\n\x1a", b"l\x9dN:168", {}), (b"", b"\x1a\x1a\x1a69", {}), (b"Gruss\r\n", b"@box.zer", {"ABS": None}),
     (b"Gruss\r\n", b"BEZ: 9te Netcall", dict.fromkeys(["EMP", "ABS", "BET", "EDA", "ROT"])),
-    (b"Gruss\r\n\x1a", b"X-Mailer: Foo 1.2", dict.fromkeys(["EMP", "ABS", "BET", "EDA", "ROT"]))])
-def test_bfx_ends_a_message_where_its_length_lands_on_a_header_that_lost_its_len_line(tmp_path, end, left, lost):
-    # Damage overwrote B's first line, its LEN line, or the next one too, or took all of its first lines but a BEZ or a
-    # writer's line and its MID line: A's length lands on what is left, in front of the rest of B's header. A ends
-    # there, and B's body runs up to C.
+    (b"Gruss\r\n\x1a", b"X-Mailer: Foo 1.2", dict.fromkeys(["EMP", "ABS", "BET", "EDA", "ROT"])),
+    (b"Gruss\r\n", b"din", dict.fromkeys(["EMP", "ABS", "BET"])), (b"Gruss\r\n", b"jo", dict.fromkeys(["EMP", "ABS"])),
+    (b"Gruss Hans", b"rlich.", dict.fromkeys(["EMP", "ABS", "BET"]))])
+def test_bfx_ends_a_message_where_its_length_lands_on_a_header_that_lost_its_first_lines(tmp_path, end, left, lost):
+    # Damage overwrote B's first line, its LEN line, or the next one too, or took all of its first lines but a rest of
+    # one, a BEZ or a writer's line, and its MID line: A's length lands on what is left, in front of the rest of B's
+    # header, which reads whole nowhere. A ends there, and B's body runs up to C.
     a = M(1, body=end)
     b = left + b"\r\n" + M(2, LEN=None, **lost)
     code, repaired, again = mailbuffers.run_bfx(tmp_path, a + b + M(3), "-r")

@@ -468,17 +468,18 @@ private:
         const bool bodyEnd = pointed && !first.named &&
                              (first.cut ? !first.word || !PartsName(start) : pointedInLine_ && InsideWord(start)) &&
                              wholeBehind_ && wholeMandatory_ >= tally.Mandatory();
-        // A length that lands on the first line of a header that is whole but for its LEN line lands on what damage
-        // left of that line, not inside a name: unless inside a line as a header's, as it does a few bytes late.
+        // A length that lands on the first line of a run of header lines that holds no whole reading behind it lands
+        // on what damage left of that header's first line ("291", "din"), not inside a name: unless inside a line as
+        // a header's, as it does a few bytes late. In front of a whole one, such bytes are the body's that gained them.
         const int firstFault = !first.named || !first.wellNamed || first.damaged || first.glued;
-        const bool lostLength = pointed && !tally.hasLength && tally.Mandatory() + 1 >= kWholeMandatory &&
-                                tally.faults == firstFault && !(pointedInLine_ && pointedInHeaderLine_);
+        const bool landed =
+            pointed && !wholeBehind_ && tally.faults == firstFault && !(pointedInLine_ && pointedInHeaderLine_);
         // Bytes that end the file without a name or a body behind them are no header, wherever a length points: a
         // Ctrl-Z behind the last message, a transfer's rest. They end the body in front, as the format reads them.
         const bool rest =
             bodyStart == source_.size() && std::ranges::all_of(tally.counts, [](int n) { return n == 0; });
         if ((tally.repeats > 0 && !cameTwice) || text > (pointed ? 1 : 0) ||
-            (!pointed && tally.Mandatory() < kDamagedMandatory) || bodyEnd || rest || (Cuts(start) && !lostLength)) {
+            (!pointed && tally.Mandatory() < kDamagedMandatory) || bodyEnd || rest || (Cuts(start) && !landed)) {
             return false;
         }
         const bool whole = IsWhole(first, tally, length);
