@@ -2,8 +2,8 @@
 measured on, the fifth, sixth, eighth, ninth, tenth and eleventh of sound buffers only, and the seventh of damaged
 length lines): their sound buffers are sound by the formats and read back as their messages, their damage touches what
 it says it touches, bfx and tolvarn copy the fifth's unchanged, tolvarn nearly all of the sixth's and ninth's and all
-of the eighth's, bfx nearly all of the eighth's and all of the ninth's, both nearly all of the tenth's, bfx all of the
-eleventh's and tolvarn nearly all, and tolvarn mends the seventh's."""
+of the eighth's, bfx nearly all of the eighth's and all of the ninth's, both nearly all of the tenth's, both all of the
+eleventh's, and tolvarn mends the seventh's."""
 
 import re
 from collections import Counter
@@ -363,7 +363,7 @@ ELEVENTH_KINDS = ("ascii", "cp437", "signature", "quote", "digest", "rfc-headers
 
 
 @pytest.mark.parametrize("tool", ELEVENTH)
-def test_eleventh_sets_sound_buffers_read_back_and_the_repair_keeps_nearly_all(tool):
+def test_eleventh_sets_sound_buffers_read_back_and_the_repairs_keep_them(tool):
     # Sound buffers as other producers and older habits write them, written from the formats alone and never tuned
     # on: each reads back strictly, by its format, as its messages, and every kind of mail meant is in them.
     generator, shapes, kinds = ELEVENTH[tool]
@@ -375,9 +375,8 @@ def test_eleventh_sets_sound_buffers_read_back_and_the_repair_keeps_nearly_all(t
     sizes = {item.end - item.body for one in made for item in one.messages}
     assert {1, 2} <= sizes and (0 in sizes) == (tool == "bfx")
     assert {one.trailer for one in made} == ({b""} if tool == "bfx" else {b"", b"\r\n", b"\x1a", b"\r\n\x1a"})
-    # bfx copies all of 10,000 byte for byte without a report; tolvarn all but 2 of 4,000, each where two copies of
-    # one distribution list whose text is "OK" without a line end stand in front of copies to users of the same name
-    # at other boxes, so that "OKVOGEL@" is read twice: it sends both copies' headers to TOLVARN.ERR and gives their
-    # "OK" to the next copies' recipients. Seeds 0 to 399 hold one of them; the bound leaves room for noise only.
+    # Both copy all of 10,000 byte for byte without a report, tolvarn also where copies of one distribution list
+    # whose text ends without a line end ("OK") stand in front of copies to users of the same name at other boxes,
+    # so that the buffer holds the glued name ("OKVOGEL@") twice, behind the same bytes.
     seen = measure(tool, "sound", 400, processes=4, which="eleventh")
-    assert not seen["failed"] and len(seen["changed"]) <= (0 if tool == "bfx" else 2), seen["changed"]
+    assert not seen["failed"] and not seen["changed"], seen["changed"]

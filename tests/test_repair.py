@@ -424,6 +424,16 @@ def test_tolvarn_keeps_a_recipient_that_the_buffer_holds_whole_elsewhere(tmp_pat
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
 
+@pytest.mark.parametrize("end, kind", [(b"OK", "T"), (b"Gruss\r\nUWE", "T"), (b"\x8e\x01\n8", "B")])
+def test_tolvarn_learns_nothing_of_a_recipient_from_copies_of_the_bytes_in_front(tmp_path, end, kind):
+    # One message to many users is written once for each. Where copies that end in capitals or digits without a line
+    # end stand in front of the same user's name at two boxes, the buffer holds the glued name ("OKVOGEL") twice,
+    # each time behind the same bytes: that is no user whose address a length ran into.
+    users = ["HANS@BOX.ZER", "VOGEL@SOLARIS.IN-BERLIN.DE", "UWE@BOX.ZER", "VOGEL@SOLARIS.ZNETZ.DE", "ME@BOX.ZER"]
+    buffer = b"".join(call_message(7, to=to, body=end, kind=kind) for to in users)
+    assert tolvarn(tmp_path, buffer) == (buffer, b"")
+
+
 def test_tolvarn_reads_a_recipient_late_behind_a_lost_line_feed_though_the_buffer_holds_the_rest(tmp_path):
     # A shorter address that the buffer holds is another user's: the text in front lost a line feed, and its length
     # runs a byte into the recipient behind.

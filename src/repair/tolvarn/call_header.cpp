@@ -295,6 +295,42 @@ int KnownAddresses::NameElsewhere(std::string_view address, bool self) {
     return found == names_.end() ? 0 : found->second - (self ? 1 : 0);
 }
 
+namespace {
+
+std::size_t Behind(std::size_t hash, std::uint64_t front) {
+    return hash ^ (std::hash<std::uint64_t>{}(front) + 0x9E3779B97F4A7C15U + (hash << 6) + (hash >> 2));
+}
+
+int Apart(const std::unordered_map<std::size_t, int>& all, const std::unordered_map<std::size_t, int>& behind,
+          std::size_t hash, std::uint64_t front) {
+    const auto found = all.find(hash);
+    if (found == all.end()) return 0;
+    const auto same = behind.find(Behind(hash, front));
+    return found->second - (same == behind.end() ? 0 : same->second);
+}
+
+}  // namespace
+
+int KnownAddresses::ElsewhereApart(std::string_view address, std::uint64_t front) {
+    if (!gathered_) Gather();
+    return Apart(counts_, countsBehind_, std::hash<std::string_view>{}(address), front);
+}
+
+int KnownAddresses::NameElsewhereApart(std::string_view address, std::uint64_t front) {
+    if (!gathered_) Gather();
+    const auto at = address.find('@');
+    if (address.starts_with('/') || at == kNowhere) return 0;
+    return Apart(names_, namesBehind_, std::hash<std::string_view>{}(address.substr(0, at)), front);
+}
+
+std::uint64_t BytesInFront(Source& source, std::int64_t offset) {
+    std::uint64_t front = 0;
+    for (std::int64_t at = std::max<std::int64_t>(0, offset - 8); at < offset; ++at) {
+        front = (front << 8) | static_cast<unsigned char>(source.At(at));
+    }
+    return front;
+}
+
 int KnownAddresses::WholeElsewhere(std::string_view recipient, bool self) {
     if (!gathered_) Gather();
     const auto found = words_.find(std::hash<std::string_view>{}(recipient));
@@ -307,6 +343,8 @@ void KnownAddresses::Gather() {
     bool inRun = true;
     std::string word;  // the bytes that a line begins with, up to the byte at hand
     bool inWord = true;
+    std::uint64_t recent = 0;    // the last eight bytes, up to the byte at hand
+    std::uint64_t runFront = 0;  // those in front of the line that the run begins
     // Every header holds lines of a type and of digits alone (its date, its length): those are no recipient's.
     const auto countWord = [&] {
         if (word == "T" || word == "B" || IsDigits(word)) return;
@@ -317,17 +355,24 @@ void KnownAddresses::Gather() {
     const auto count = [&](char behind) {
         if (behind != '\r' && behind != '\n' && behind != ' ' && behind != '\0') return;
         if (!IsWellFormedAddress(run)) return;
-        if (counts_.size() >= kMostKnown) {
+        if (counts_.size() >= kMostKnown || countsBehind_.size() >= kMostKnown) {
             complete_ = false;
             return;
         }
         const std::string_view address = run;
-        ++counts_[std::hash<std::string_view>{}(address)];
-        if (!address.starts_with('/')) ++names_[std::hash<std::string_view>{}(address.substr(0, address.find('@')))];
+        const std::size_t hash = std::hash<std::string_view>{}(address);
+        ++counts_[hash];
+        ++countsBehind_[Behind(hash, runFront)];
+        if (!address.starts_with('/')) {
+            const std::size_t name = std::hash<std::string_view>{}(address.substr(0, address.find('@')));
+            ++names_[name];
+            ++namesBehind_[Behind(name, runFront)];
+        }
     };
     for (std::int64_t offset = 0; offset < source_.size() && complete_;) {
         const std::string_view block = source_.Front({offset, source_.size()});
         for (const char c : block) {
+            recent = (recent << 8) | static_cast<unsigned char>(c);
             if (c == ' ' || IsLineEnd(c)) {
                 if (inWord) countWord();
                 word.clear();
@@ -348,6 +393,7 @@ void KnownAddresses::Gather() {
             if (inRun) count(c);
             run.clear();
             inRun = IsLineEnd(c);
+            runFront = recent;
         }
         offset += std::ssize(block);
     }
@@ -529,10 +575,11 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
         const std::string_view reading = std::string_view(line).substr(at);
         const std::string_view whole = std::string_view(line).substr(widest);
         const bool itself = BeginsLine(line, at, lineStart);
-        const bool wholeItself = BeginsLine(line, widest, lineStart);
+        // Copies of this stretch hold the whole address bytes behind the same bytes as here: they tell nothing.
+        const std::uint64_t front = BytesInFront(source, runBegin + static_cast<std::int64_t>(widest));
         if (known.Elsewhere(reading, itself) == 0 &&
-            (known.Elsewhere(whole, wholeItself) > 0 ||
-             (known.NameElsewhere(reading, itself) == 0 && known.NameElsewhere(whole, wholeItself) > 0))) {
+            (known.ElsewhereApart(whole, front) > 0 ||
+             (known.NameElsewhere(reading, itself) == 0 && known.NameElsewhereApart(whole, front) > 0))) {
             return false;
         }
     }

@@ -54,6 +54,11 @@ public:
     int Elsewhere(std::string_view address, bool self);
     // The same for the name in front of the "@" of a user's address.
     int NameElsewhere(std::string_view address, bool self);
+    // The same two, counting only the lines that begin behind other bytes than `front`, the eight in front of the
+    // place at hand (`BytesInFront`): a copy of a stretch, as one message to many users is written once for each,
+    // holds its lines again behind the same bytes, and tells nothing about them.
+    int ElsewhereApart(std::string_view address, std::uint64_t front);
+    int NameElsewhereApart(std::string_view address, std::uint64_t front);
     // How many lines begin with `recipient` whole, ended by a blank or a line end (as a recipient or a sender that a
     // real name follows), but for its own where `self`; a recipient may hold bytes that no address holds, or be no
     // address at all. A type or digits alone, as every header's lines hold them, is counted nowhere.
@@ -73,10 +78,16 @@ private:
     // By the hash of the address, and of a user's name.
     std::unordered_map<std::size_t, int> counts_;
     std::unordered_map<std::size_t, int> names_;
+    // The same, by those hashes mixed with the eight bytes in front of the line.
+    std::unordered_map<std::size_t, int> countsBehind_;
+    std::unordered_map<std::size_t, int> namesBehind_;
     // By the hash of the bytes that a line begins with up to a blank or a line end, where they hold no small letter and
     // no Ctrl-Z (which ends a text in front of a recipient).
     std::unordered_map<std::size_t, int> words_;
 };
+
+// The eight bytes in front of `offset` (fewer at the buffer's start), the last one lowest.
+std::uint64_t BytesInFront(Source& source, std::int64_t offset);
 
 // False when the file ends inside the header.
 [[nodiscard]] bool ReadCallHeader(Source& source, std::int64_t offset, CallHeader& header);
