@@ -3,7 +3,7 @@ measured on, the fifth, sixth, eighth, ninth, tenth and eleventh of sound buffer
 length lines): their sound buffers are sound by the formats and read back as their messages, their damage touches what
 it says it touches, bfx and tolvarn copy the fifth's unchanged, tolvarn nearly all of the sixth's and ninth's and all
 of the eighth's, bfx nearly all of the eighth's and all of the ninth's, both nearly all of the tenth's, both all of the
-eleventh's, and tolvarn mends the seventh's."""
+eleventh's, and tolvarn mends the seventh's; the twelfth's damage touches what it says."""
 
 import re
 from collections import Counter
@@ -11,7 +11,7 @@ from collections import Counter
 import pytest
 
 from tests.harness import (nceighth, nceleventh, ncfifth, ncfourth, ncninth, ncseventh, ncsixth, nctenth, ncthird,
-                           zceighth, zceleventh, zcfifth, zcfourth, zcninth, zctenth, zcthird)
+                           nctwelfth, zceighth, zceleventh, zcfifth, zcfourth, zcninth, zctenth, zcthird, zctwelfth)
 from tests.harness.repairmeasure import measure, plain_messages
 
 SEEDS = range(150)
@@ -380,3 +380,38 @@ def test_eleventh_sets_sound_buffers_read_back_and_the_repairs_keep_them(tool):
     # so that the buffer holds the glued name ("OKVOGEL@") twice, behind the same bytes.
     seen = measure(tool, "sound", 400, processes=4, which="eleventh")
     assert not seen["failed"] and not seen["changed"], seen["changed"]
+
+
+TWELFTH = {"bfx": zctwelfth, "tolvarn": nctwelfth}
+
+
+@pytest.mark.parametrize("tool", TWELFTH)
+def test_twelfth_sets_sound_buffers_are_sound_and_its_damage_touches_what_it_says(tool):
+    # Everyday mail damaged as a line, a disk or a careless program does, written apart and never tuned on: the
+    # sound buffers read strictly, by the format, as their messages; each damage changes the buffer, leaves every
+    # message it does not name whole, and the one-byte kinds change the size by one byte in the part they name.
+    generator = TWELFTH[tool]
+    for seed in range(60):
+        made = generator.sample(seed, "sound")
+        messages = [made.message(index) for index in range(len(made.messages))]
+        assert made.data == made.sound and plain_messages(tool, made.sound) == messages
+        assert generator.read(made.sound) == [(data, item.mid, item.recipients)
+                                              for data, item in zip(messages, made.messages)]
+        assert all(int(made.sound[slice(*item.length)]) == item.end - item.body for item in made.messages)
+        assert made.sound.endswith(made.trailer) and made.messages[-1].end + len(made.trailer) == len(made.sound)
+    sizes = {"cr": 1, "lf": -1, "digit+": 1, "digit-": -1}
+    for kind in generator.KINDS + ("mixed",):
+        for seed in range(60):
+            made = generator.sample(seed, kind)
+            assert made.data != made.sound and any(made.touched), (kind, seed)
+            assert 1 <= len(made.damages) <= (3 if kind == "mixed" else 1)
+            for index, touched in enumerate(made.touched):
+                if not touched:
+                    assert made.message(index) in made.data, (kind, seed, index)
+            if kind in sizes:
+                assert len(made.data) - len(made.sound) == sizes[kind]
+                assert sum(map(len, made.touched)) == 1
+            if kind.startswith("digit"):
+                assert [parts for parts in made.touched if parts] == [{"length"}]
+            if kind == "lf":
+                assert made.sound.count(b"\n") - made.data.count(b"\n") == 1

@@ -20,7 +20,10 @@ leave), in the share that a mailbox sees them, as a third such guard. The eleven
 nceleventh.py, written apart from all the others in the same way, makes sound buffers of both formats as other
 producers and older habits write them (gateways from UUCP and FidoNet, point programs and other boxes' packers,
 distribution lists, digests, encoded and binary files, texts with every kind of line end), in the share that a mailbox
-sees them, as a fourth such guard.
+sees them, as a fourth such guard. The twelfth, harness/zctwelfth.py and nctwelfth.py, written apart from all the
+others and from the repairs, from the formats alone, damages buffers of a mailbox's everyday mail as a line, a disk or
+a careless program does (noise or text over them, bytes put in or lost, a stray CR, a lost LF, a length line's digit
+more or less), anywhere in the buffer, to measure on damage that nobody tuned on.
 
     /usr/bin/python3 -m tests.harness.repairmeasure --tool bfx --kind delete --count 2000
     /usr/bin/python3 -m tests.harness.repairmeasure --tool tolvarn --kind all --count 2000 --sound 2000
@@ -39,6 +42,8 @@ sees them, as a fourth such guard.
     /usr/bin/python3 -m tests.harness.repairmeasure --set tenth --tool bfx --kind sound --count 10000 -j 3
     /usr/bin/python3 -m tests.harness.repairmeasure --set eleventh --tool bfx --kind sound --count 10000 -j 4
     /usr/bin/python3 -m tests.harness.repairmeasure --set eleventh --tool tolvarn --kind sound --count 4000 -j 4
+    /usr/bin/python3 -m tests.harness.repairmeasure --set twelfth --tool bfx --kind all --count 2000 --sound 4000 -j 4
+    /usr/bin/python3 -m tests.harness.repairmeasure --set twelfth --tool tolvarn --kind all --count 2000 --sound 4000 -j 4
 
 The programs are taken from the build folder (VLM_BUILD, default build); REPAIRMEASURE_SEEDS=1 lists the seeds
 behind each figure, and --show SEED writes one buffer and prints its damage and judgement.
@@ -77,7 +82,7 @@ from multiprocessing import Pool
 from pathlib import Path
 
 from . import (nceighth, nceleventh, ncfifth, ncfourth, ncmail, ncninth, ncpost, ncseventh, ncsixth, nctenth, ncthird,
-               zceighth, zceleventh, zcfifth, zcfourth, zcmail, zcninth, zcpost, zctenth, zcthird)
+               nctwelfth, zceighth, zceleventh, zcfifth, zcfourth, zcmail, zcninth, zcpost, zctenth, zcthird, zctwelfth)
 from .mailtext import BASE_KINDS
 from .programs import BIN, environment
 
@@ -95,7 +100,9 @@ SETS = {"first": {"bfx": (zcmail, BASE_KINDS + ("mixed",)), "tolvarn": (ncmail, 
         "eighth": {"bfx": (zceighth, zceighth.KINDS), "tolvarn": (nceighth, nceighth.KINDS)},
         "ninth": {"bfx": (zcninth, zcninth.KINDS), "tolvarn": (ncninth, ncninth.KINDS)},
         "tenth": {"bfx": (zctenth, zctenth.KINDS), "tolvarn": (nctenth, nctenth.KINDS)},
-        "eleventh": {"bfx": (zceleventh, zceleventh.KINDS), "tolvarn": (nceleventh, nceleventh.KINDS)}}
+        "eleventh": {"bfx": (zceleventh, zceleventh.KINDS), "tolvarn": (nceleventh, nceleventh.KINDS)},
+        "twelfth": {"bfx": (zctwelfth, zctwelfth.KINDS + ("mixed",)),
+                    "tolvarn": (nctwelfth, nctwelfth.KINDS + ("mixed",))}}
 TOOLS = SETS["first"]
 
 
