@@ -489,6 +489,22 @@ def test_tolvarn_reads_no_recipient_early_where_digits_or_signs_of_the_text_clin
     assert len(output) + len(errors) == len(buffer)
 
 
+@pytest.mark.parametrize("to", ["A.MUELLER@LINK-HH.ZER", "/Z-NETZ/MUSIK/JAZZ"])
+@pytest.mark.parametrize("length", [9999, 3], ids=["beyond", "short"])
+def test_tolvarn_parts_a_recipient_from_the_phone_number_that_ends_the_text_in_front(tmp_path, to, length):
+    # A signature's number that ends a text without a line end holds slashes of its own: a user's name holds none, and
+    # an area begins at the slash that a name the buffer's areas begin with follows. Where the length in front is
+    # damaged, the search finds the message behind with its recipient whole, also one that the buffer holds nowhere.
+    others = call_message(1, to="/Z-NETZ/ALT/TEST") + call_message(2, to="YOU@BOX.ZER")
+    body = b"Hallo\r\n\r\n-- \r\nKlaus Meier - Mailbox Owl - 0451/975751"
+    behind = call_message(7, to=to) + call_message(8, to="YOU@BOX.ZER")
+    sound = others + call_message(5, body=body) + behind
+    assert tolvarn(tmp_path, sound) == (sound, b"")
+    buffer = others + call_message(5, body=body, length=length) + behind
+    output, errors = tolvarn(tmp_path, buffer)
+    assert output == others + behind and len(errors) == len(buffer) - len(output), (output, errors)
+
+
 @pytest.mark.parametrize("to", ["O'BRIEN@BOX.ZER", "/Z-NETZ/ALT/TEST", "HANS\tMEIER@BOX.ZER"])
 @pytest.mark.parametrize("end", [b"\r\n", b"\r\n\x1a", b"Welt\r"], ids=["crlf", "crlf-ctrl-z", "cr"])
 def test_tolvarn_reads_a_recipient_that_begins_its_line_where_the_length_lands(tmp_path, to, end):

@@ -295,6 +295,13 @@ int KnownAddresses::NameElsewhere(std::string_view address, bool self) {
     return found == names_.end() ? 0 : found->second - (self ? 1 : 0);
 }
 
+int KnownAddresses::AreaFrontElsewhere(std::string_view area) {
+    if (!gathered_) Gather();
+    if (!area.starts_with('/')) return 0;
+    const auto found = areaFronts_.find(std::hash<std::string_view>{}(area.substr(0, area.find('/', 1))));
+    return found == areaFronts_.end() ? 0 : found->second;
+}
+
 namespace {
 
 std::size_t Behind(std::size_t hash, std::uint64_t front) {
@@ -363,7 +370,9 @@ void KnownAddresses::Gather() {
         const std::size_t hash = std::hash<std::string_view>{}(address);
         ++counts_[hash];
         ++countsBehind_[Behind(hash, runFront)];
-        if (!address.starts_with('/')) {
+        if (address.starts_with('/')) {
+            ++areaFronts_[std::hash<std::string_view>{}(address.substr(0, address.find('/', 1)))];
+        } else {
             const std::size_t name = std::hash<std::string_view>{}(address.substr(0, address.find('@')));
             ++names_[name];
             ++namesBehind_[Behind(name, runFront)];
@@ -421,9 +430,26 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName) {
 
 void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool lineStart) {
     CallLine& first = header.lines[CallHeader::kRecipient];
-    const std::size_t run = RunStart(first.text);
     const std::string_view text = first.text;
+    std::size_t run = RunStart(text);
     std::size_t from = text.find('/', run);
+    // In the search, slashes behind other address bytes in front are the text's ("Tel. 0451/975751"): a user's
+    // address holds none, and begins behind the last; an area begins at the first of them that a name the buffer's
+    // areas begin with follows, where there is one.
+    if (byName && from != kNowhere && from != run) {
+        const std::size_t last = text.rfind('/');
+        if (IsWellFormedAddress(text.substr(last + 1))) {
+            run = last + 1;
+            from = kNowhere;
+        } else {
+            for (std::size_t slash = from; slash != kNowhere; slash = text.find('/', slash + 1)) {
+                if (known.AreaFrontElsewhere(text.substr(slash)) > 0) {
+                    from = slash;
+                    break;
+                }
+            }
+        }
+    }
     // In the search, digits and signs that cling to the front of a user's name are the end of the text in front
     // ("+1", "4711"), unless they begin its line with a digit and the buffer holds the name with them elsewhere and
     // not the name behind them: a user's name may begin with digits ("4711_X@BOX.ZER").

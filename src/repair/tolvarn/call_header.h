@@ -63,6 +63,8 @@ public:
     // real name follows), but for its own where `self`; a recipient may hold bytes that no address holds, or be no
     // address at all. A type or digits alone, as every header's lines hold them, is counted nowhere.
     int WholeElsewhere(std::string_view recipient, bool self);
+    // How many lines begin with an area whose first name is that of `area` ("/Z-NETZ" of "/Z-NETZ/MUSIK/JAZZ").
+    int AreaFrontElsewhere(std::string_view area);
     // False when the buffer holds too many different addresses for all of them to be counted.
     bool Complete() {
         if (!gathered_) Gather();
@@ -78,6 +80,8 @@ private:
     // By the hash of the address, and of a user's name.
     std::unordered_map<std::size_t, int> counts_;
     std::unordered_map<std::size_t, int> names_;
+    // By the hash of an area's first name, slash in front.
+    std::unordered_map<std::size_t, int> areaFronts_;
     // The same, by those hashes mixed with the eight bytes in front of the line.
     std::unordered_map<std::size_t, int> countsBehind_;
     std::unordered_map<std::size_t, int> namesBehind_;
