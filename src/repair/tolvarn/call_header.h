@@ -102,7 +102,9 @@ std::uint64_t BytesInFront(Source& source, std::int64_t offset);
 // buffer holds elsewhere, else (`byName`) on a user's name that it holds elsewhere, else behind the
 // last byte that no address holds, and on the slash of an area name that other bytes cling to. With
 // `byName`, a user's address begins at its name, behind digits and signs in front, but for digits
-// that begin its line where the buffer holds the name with them elsewhere and not the one behind.
+// that begin its line where the buffer holds the name with them elsewhere and not the one behind;
+// slashes behind other bytes in front are the text's: a user's address begins behind the last, an
+// area at the first that a name the buffer's areas begin with follows.
 void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName);
 // The same for a first line whose text begins a line of the buffer or not.
 void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool lineStart);
