@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "repair/buffer_files.h"
+#include "repair/tolvarn/known_addresses.h"
 
 namespace vlm::repair {
 
@@ -40,58 +40,6 @@ struct CallHeader {
     // Nothing for a length that is negative or beyond 31 bits.
     std::optional<std::int64_t> BodyLength() const;
 };
-
-// An area name (which holds no "@"), or a name, an "@" and a system with its domain.
-bool IsWellFormedAddress(std::string_view text);
-
-// The addresses with which lines of the buffer begin (recipients, senders, quotes), and how often, and their users'
-// names. A recipient that a length reads a few bytes late is one that the buffer holds nowhere else, while the whole
-// address bytes of its line are one that it holds. Gathered in one pass over the buffer when first asked.
-class KnownAddresses {
-public:
-    explicit KnownAddresses(Source& source) : source_(source) {}
-    // How many lines begin with `address`, but for the one that begins at `self`, if any.
-    int Elsewhere(std::string_view address, bool self);
-    // The same for the name in front of the "@" of a user's address.
-    int NameElsewhere(std::string_view address, bool self);
-    // The same two, counting only the lines that begin behind other bytes than `front`, the eight in front of the
-    // place at hand (`BytesInFront`): a copy of a stretch, as one message to many users is written once for each,
-    // holds its lines again behind the same bytes, and tells nothing about them.
-    int ElsewhereApart(std::string_view address, std::uint64_t front);
-    int NameElsewhereApart(std::string_view address, std::uint64_t front);
-    // How many lines begin with `recipient` whole, ended by a blank or a line end (as a recipient or a sender that a
-    // real name follows), but for its own where `self`; a recipient may hold bytes that no address holds, or be no
-    // address at all. A type or digits alone, as every header's lines hold them, is counted nowhere.
-    int WholeElsewhere(std::string_view recipient, bool self);
-    // How many lines begin with an area whose first name is that of `area` ("/Z-NETZ" of "/Z-NETZ/MUSIK/JAZZ").
-    int AreaFrontElsewhere(std::string_view area);
-    // False when the buffer holds too many different addresses for all of them to be counted.
-    bool Complete() {
-        if (!gathered_) Gather();
-        return complete_;
-    }
-
-private:
-    void Gather();
-
-    Source& source_;
-    bool gathered_ = false;
-    bool complete_ = true;
-    // By the hash of the address, and of a user's name.
-    std::unordered_map<std::size_t, int> counts_;
-    std::unordered_map<std::size_t, int> names_;
-    // By the hash of an area's first name, slash in front.
-    std::unordered_map<std::size_t, int> areaFronts_;
-    // The same, by those hashes mixed with the eight bytes in front of the line.
-    std::unordered_map<std::size_t, int> countsBehind_;
-    std::unordered_map<std::size_t, int> namesBehind_;
-    // By the hash of the bytes that a line begins with up to a blank or a line end, where they hold no small letter and
-    // no Ctrl-Z (which ends a text in front of a recipient).
-    std::unordered_map<std::size_t, int> words_;
-};
-
-// The eight bytes in front of `offset` (fewer at the buffer's start), the last one lowest.
-std::uint64_t BytesInFront(Source& source, std::int64_t offset);
 
 // False when the file ends inside the header.
 [[nodiscard]] bool ReadCallHeader(Source& source, std::int64_t offset, CallHeader& header);
