@@ -10,6 +10,11 @@ namespace {
 constexpr auto kNowhere = std::string::npos;
 // Beyond as many different addresses, a buffer's addresses only help to choose among readings that are damage anyway.
 constexpr std::size_t kMostKnown = std::size_t{1} << 16;
+// How many bytes in front of a line tell a copy of it: as many as a 64-bit number holds, the length line of the
+// message in front with its type line, or a body's last bytes.
+constexpr std::int64_t kFrontBytes = sizeof(std::uint64_t);
+// The bits of the golden ratio, which spread one hash over the other when the two are mixed.
+constexpr std::size_t kHashMix = 0x9E3779B97F4A7C15U;
 
 constexpr auto kOutsideAddress = [] {
     std::array<bool, 256> outside{};
@@ -21,7 +26,7 @@ constexpr auto kOutsideAddress = [] {
 }();
 
 std::size_t Behind(std::size_t hash, std::uint64_t front) {
-    return hash ^ (std::hash<std::uint64_t>{}(front) + 0x9E3779B97F4A7C15U + (hash << 6) + (hash >> 2));
+    return hash ^ (std::hash<std::uint64_t>{}(front) + kHashMix + (hash << 6) + (hash >> 2));
 }
 
 int Apart(const std::unordered_map<std::size_t, int>& all, const std::unordered_map<std::size_t, int>& behind,
@@ -85,7 +90,7 @@ int KnownAddresses::NameElsewhereApart(std::string_view address, std::uint64_t f
 
 std::uint64_t BytesInFront(Source& source, std::int64_t offset) {
     std::uint64_t front = 0;
-    for (std::int64_t at = std::max<std::int64_t>(0, offset - 8); at < offset; ++at) {
+    for (std::int64_t at = std::max<std::int64_t>(0, offset - kFrontBytes); at < offset; ++at) {
         front = (front << 8) | static_cast<unsigned char>(source.At(at));
     }
     return front;
