@@ -480,8 +480,12 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     // together nowhere else, the reading stands.
     if (!wellFormed) {
         const std::string_view glued = whole.lines[CallHeader::kRecipient].text;
-        const std::string_view ending = std::string_view(line).substr(
-            static_cast<std::size_t>(whole.start() - runBegin), static_cast<std::size_t>(start - whole.start()));
+        // The address bytes in front of the reading that the whole one begins with: none where the fit cut its front
+        // behind where the length lands.
+        const std::string_view ending =
+            whole.start() < start ? std::string_view(line).substr(static_cast<std::size_t>(whole.start() - runBegin),
+                                                                  static_cast<std::size_t>(start - whole.start()))
+                                  : std::string_view();
         const bool gluedItself = IsLineEnd(source.At(whole.start() - 1));
         if (!recipient.empty() && known.Complete() && IsWellFormedAddress(ending) &&
             known.Elsewhere(ending, false) > 0 && known.Elsewhere(glued, gluedItself) == 0) {
