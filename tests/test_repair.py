@@ -208,6 +208,38 @@ def test_tolvarn_keeps_the_last_message_behind_damage_where_line_ends_or_a_ctrl_
     assert tolvarn(tmp_path, A + spoilt + NAMED + trailer) == (A + NAMED + trailer, spoilt)
 
 
+GRUSS = call_message(5, body=b"Hallo\r\nGruss")  # a text that ends without a line end
+
+
+@pytest.mark.parametrize("buffer, kept, dropped, report", [
+    # Bytes that hold no eight lines behind where the last length lands: no message begins there, and the message in
+    # front stands where its body can end there, a text behind a line end or its Ctrl-Z, a binary anywhere. They are
+    # damage, counted as the one more message that the end of the file cut off.
+    *[(A + last + rest, A + last, rest, (3, 1)) for rest in (
+        b"abc xyz", b"abc xyz\r\n", b"abc xyz\r\n\x1a", b"Noch eine Zeile Text\r\n", b"\x8f\r\x00\x1a\xfe\n#~\x07",
+        b"Zeile\r\n" * 7) for last in (B, call_message(5, body=b"Hallo\r\n\x1a"), call_message(5, kind="B", body=b"\x01\xfe"))],
+    # ... as are the first lines of a header, or all but its length line's end.
+    (A + B[:20], A, B[:20], (2, 1)),
+    (A + B + B[:-40], A + B, B[:-40], (3, 1)),
+    # Inside a line of a text, the length may have run on into the rest of a message that lost its header: that
+    # message goes whole.
+    (A + GRUSS + b" abc xyz\r\n", A, GRUSS + b" abc xyz\r\n", (2, 1)),
+    # A length that runs past the end of the file: that message goes whole.
+    (A + B[:-1], A, B[:-1], (2, 1)),
+    # Line ends and a Ctrl-Z behind the last message are no message of their own.
+    (A + B + b"\r\n\x1a", A + B + b"\r\n\x1a", b"", (2, 0)),
+], ids=range(23))
+def test_tolvarn_reports_what_ends_the_buffer_behind_its_last_message(tmp_path, buffer, kept, dropped, report):
+    (tmp_path / "in").write_bytes(buffer)
+    done = run("tolvarn", "-iin", "-oout", "-An", "-Mn", cwd=tmp_path)
+    errors = tmp_path / "TOLVARN.ERR"
+    assert (tmp_path / "out").read_bytes() == kept
+    assert (errors.read_bytes() if errors.exists() else b"") == dropped
+    read, faulty = report
+    assert f"{read} Nachrichten gelesen, davon {faulty} fehlerhafte gelöscht." in done.text, done.text
+    assert (f"Fehler in Nachricht {read}. Datei-Ende" in done.text) == (faulty > 0), done.text
+
+
 @pytest.mark.parametrize("end, to, kind", [
     (b"EMP: /CL/ALT/TEST", "/Z-NETZ/ALT/TEST", "T"), (b"Versand P", "GUEN22@BOX.ZER", "T"),
     (b"Fon: V+49-30-123456", "ANNA@BOX.ZER", "T"),

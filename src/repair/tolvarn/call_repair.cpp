@@ -314,14 +314,16 @@ private:
     }
 
     // Nothing behind has a length that fits. The current message stands where its length lands on
-    // a damaged message that is cut off by the end of the file, ends on a sound header or begins as
-    // a header does; the next header that passes every check ends that.
+    // a damaged message that ends on a sound header or begins as a header does, or on what the end of
+    // the file cuts off before eight lines, where that begins as a recipient does or the body can end
+    // there (no message begins there or behind: those bytes are damage at the buffer's end); the next
+    // header that passes every check ends that.
     bool Fallback(std::optional<std::int64_t> end) {
         const std::int64_t damageStart = end ? current_.start() : 0;
         if (end && *end < input_.size()) {
             const auto body = DamagedMessageBody(input_, *end, trailer_);
             const auto damagedEnd = body ? std::optional(body->end) : std::nullopt;
-            const bool cutOff = !ReadCallHeader(input_, *end, next_) && BeginsWithRecipient(*end);
+            const bool cutOff = !ReadCallHeader(input_, *end, next_) && (BeginsWithRecipient(*end) || EndsBodyAt(*end));
             if (damagedEnd || cutOff || DamagedHeaderAt(current_, *end)) {
                 Deliver(*end);
                 ++counts_.messages;
@@ -356,6 +358,13 @@ private:
     bool BeginsWithRecipient(std::int64_t offset) {
         const std::int64_t end = input_.Find(offset, [](char c) { return c == '\r' || IsOutsideRecipient(c); });
         return end > offset && (end == input_.size() || input_.At(end) == '\r');
+    }
+
+    // Whether the current body can end at `offset`: a binary anywhere, a text behind a line end or the Ctrl-Z that
+    // ends it. Inside a line of a text, its length may have run on into the rest of a message that lost its header.
+    bool EndsBodyAt(std::int64_t offset) {
+        const char last = input_.At(offset - 1);
+        return current_.lines[CallHeader::kType].text == "B" || IsLineEnd(last) || last == '\x1A';
     }
 
     // Where the header's length says that the next message begins; -1 beyond the end of the file.
