@@ -680,6 +680,28 @@ def test_bfx_leaves_a_header_alone_that_begins_with_a_writers_own_line(tmp_path,
         assert done.returncode == 0 and (tmp_path / "out").read_bytes() == buffer, done.text
 
 
+# A distribution list, and a long thread's references in front of a line that private mail alone may hold.
+LIST, THREAD = [f"EMP: /Z-NETZ/AREA{n}" for n in range(121)], ["EB: me@box.zer", *(f"BEZ: {n}@box.zer" for n in range(121))]
+
+
+@pytest.mark.parametrize("order", ["first", "last", "spread"])
+@pytest.mark.parametrize("lines, to", [(LIST, "/AREA"), (THREAD, "you@box.zer")], ids=["list", "thread"])
+def test_bfx_leaves_a_header_of_more_lines_than_it_examines_as_it_is(tmp_path, lines, to, order):
+    # Where a length lands on it, the header is whole by all its lines, and of the type of mail of all its
+    # recipients, wherever its mandatory lines stand: in front of the others, behind them, or among them on both
+    # sides of the examined ones.
+    own = M(2, EMP=to).split(b"\r\n\r\n")[0].decode().split("\r\n")
+    header = {"first": own + lines, "last": lines + own}.get(order, list(lines))
+    if order == "spread":
+        for k, line in enumerate(own):
+            header.insert(20 * k + 10, line)
+    buffer = M(1) + "".join(f"{line}\r\n" for line in [*header, ""]).encode() + b"Text of 2\r\n" * 3 + M(3)
+    (tmp_path / "in").write_bytes(buffer)
+    assert run("bfx", "-h", "in", cwd=tmp_path).returncode == 0
+    done = run("bfx", "-hr", "in", "out", cwd=tmp_path)
+    assert done.returncode == 0 and (tmp_path / "out").read_bytes() == buffer, done.text
+
+
 def test_bfx_leaves_a_writers_own_first_line_alone_that_more_headers_hold_than_the_text_glued_to_it(tmp_path):
     # A text may end in a word without a line end in front of a writer's own first line ("Gruss OK" and
     # "Organisation: ..."), also where another header holds them in one, behind a text's line end ("OKOrganisation").

@@ -264,6 +264,9 @@ private:
     std::size_t count_ = 0;
 };
 
+// The type of mail that a recipient's line makes.
+int MailOf(const HeaderLine& line) { return line.value().find('@') != kNowhere ? kPersonalMail : kAreaMail; }
+
 // The lines of Bfx_ReadHeader; false where it gives up.
 bool ReadLines(Source& source, std::int64_t offset, BfxHeader& header, std::size_t mostLines) {
     LinesInPlace lines(header);
@@ -285,8 +288,11 @@ bool ReadLines(Source& source, std::int64_t offset, BfxHeader& header, std::size
             return false;
         }
         const bool examined = lines.count() < kExaminedLines;
-        if (!examined)
+        if (!examined) {
             header.unexamined = {header.unexamined.end == 0 ? raw.place.begin : header.unexamined.begin, raw.next};
+            header.unexaminedKinds |= KindBit(line.kind);
+            if (line.kind == Kind::Recipient) header.unexaminedMail |= MailOf(line);
+        }
         if (examined || line.kind == Kind::Length) lines.Keep();
     }
     return true;
@@ -348,7 +354,7 @@ bool Bfx_ReadHeader(Source& source, std::int64_t offset, std::size_t leastMandat
                     std::size_t mostLines) {
     Reset(header, {offset, offset});
     if (!ReadLines(source, offset, header, mostLines)) return false;
-    const std::uint32_t kinds = KindsIn(header);
+    const std::uint32_t kinds = KindsIn(header) | header.unexaminedKinds;
     return (kinds & KindBit(Kind::Length)) != 0 && MandatoryIn(kinds) >= leastMandatory;
 }
 
@@ -437,9 +443,9 @@ std::uint32_t KindsIn(const BfxHeader& header) {
 }
 
 int Bfx_MessageType(const BfxHeader& header) {
-    int type = 0;
+    int type = header.unexaminedMail;
     for (const HeaderLine& line : header.lines) {
-        if (line.kind == Kind::Recipient) type |= line.value().find('@') != kNowhere ? kPersonalMail : kAreaMail;
+        if (line.kind == Kind::Recipient) type |= MailOf(line);
     }
     return type == 0 ? kAreaMail : type;
 }

@@ -138,6 +138,10 @@ struct BfxHeader {
     Stretch place;  // with the empty line that ends it
     std::vector<HeaderLine> lines;
     Stretch unexamined;
+    // The kinds of the lines there, and the types of mail of the recipients among them: a header is whole, and of a
+    // type of mail, by all its lines.
+    std::uint32_t unexaminedKinds = 0;
+    int unexaminedMail = 0;
     bool hasLoneSeparator = false;
     bool ended = false;  // by its empty line
     // It reads as the format wants it: named lines only, as the writers make them, and no kind repeated that may not
@@ -179,7 +183,7 @@ void Bfx_WriteHeader(const BfxHeader& header, Source& source, Sink& sink);
 inline constexpr std::uint32_t KindBit(Kind kind) { return std::uint32_t{1} << static_cast<unsigned>(kind); }
 // The bits of the kinds that its lines have.
 std::uint32_t KindsIn(const BfxHeader& header);
-// Personal mail, area mail or both, by the recipients' lines; area mail without any.
+// Personal mail, area mail or both, by the recipients' lines, the unexamined ones too; area mail without any.
 int Bfx_MessageType(const BfxHeader& header);
 
 // The kind of a header line's name: the text in front of its first colon, in capitals.
