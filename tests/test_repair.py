@@ -702,6 +702,15 @@ def test_bfx_leaves_a_header_of_more_lines_than_it_examines_as_it_is(tmp_path, l
     assert done.returncode == 0 and (tmp_path / "out").read_bytes() == buffer, done.text
 
 
+def test_bfx_ends_the_search_behind_damage_at_a_header_of_more_lines_than_it_examines(tmp_path):
+    # A's length is a byte short; B's leads to C, whose mandatory lines stand behind the examined ones: B keeps its
+    # body, and C its lines.
+    c = "".join(f"{line}\r\n" for line in LIST).encode() + M(3)
+    (tmp_path / "in").write_bytes(M(1, LEN=32) + M(2) + c + M(4))
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "2@box.zer" not in done.text and (tmp_path / "out").read_bytes() == M(1) + M(2) + c + M(4), done.text
+
+
 def test_bfx_leaves_a_writers_own_first_line_alone_that_more_headers_hold_than_the_text_glued_to_it(tmp_path):
     # A text may end in a word without a line end in front of a writer's own first line ("Gruss OK" and
     # "Organisation: ..."), also where another header holds them in one, behind a text's line end ("OKOrganisation").
