@@ -7,7 +7,7 @@ import resource
 
 import pytest
 from harness import callbuffer, mailbuffers, netcall38
-from harness.programs import run
+from harness.programs import run, wait_until
 from harness.screen import Console
 
 
@@ -591,16 +591,86 @@ def test_tolvarn_asks_and_refuses(tmp_path):
     for answers in (b"n\nn\n\n", b"n\nn\nin\n./in\n", b"n\nn\nTOLVARN.ERR\nout\n", b"n\nn\nnone\nout\n"):
         assert run("tolvarn", input=answers, cwd=tmp_path).returncode == 1
         assert (tmp_path / "in").read_bytes().endswith(NO_AT)
-    # An input that cannot be read whole (2 GB and more) is refused before an earlier output is made anew.
+    assert run("tolvarn", input=b"n\nn\nnone\nout\n", cwd=tmp_path).text.endswith("\nKann Datei none nicht öffnen\n")
+    # The output is first written beside it, under a name that must not be the input's.
+    (tmp_path / "x.$$$").write_bytes(NO_AT)
+    assert run("tolvarn", "-ix.$$$", "-ox", "-An", "-Mn", cwd=tmp_path).returncode == 1
+    assert (tmp_path / "x.$$$").read_bytes() == NO_AT and not (tmp_path / "x").exists()
+    # An earlier error file goes at the start, also when the run goes no further; but not one that the command line
+    # names as a buffer, which is refused.
+    (tmp_path / "TOLVARN.ERR").write_bytes(NO_AT)
+    assert run("tolvarn", "-iTOLVARN.ERR", "-oout", "-An", "-Mn", cwd=tmp_path).returncode == 1
+    assert (tmp_path / "TOLVARN.ERR").read_bytes() == NO_AT
+    assert run("tolvarn", input=b"n\nn\n\n", cwd=tmp_path).returncode == 1
+    assert not (tmp_path / "TOLVARN.ERR").exists()
+    # An input that cannot be read whole (2 GB and more) is refused by its size before an earlier output is made anew.
     with (tmp_path / "huge").open("wb") as huge:
         huge.truncate(2**31)
-    assert run("tolvarn", "-ihuge", "-oout", "-An", "-Mn", cwd=tmp_path).returncode == 1
+    done = run("tolvarn", "-ihuge", "-oout", "-An", "-Mn", cwd=tmp_path)
+    assert done.returncode == 1 and "Datei 'huge' ist zu groß: 2147483648 Bytes" in done.text, done.text
     assert (tmp_path / "out").read_bytes() == A.replace(b"Subject", b"\x1b[2J")
     # The screen ends on the last message, however fast the ones before it went by.
     (tmp_path / "shown").write_bytes(A + NO_AT.replace(b"Subject", b"\x1b[2J"))
     with Console("tolvarn", "-A", "-M", "-ishown", "-oout", cwd=tmp_path) as console:
         assert console.exit_code() == 0
         assert console.lines[2:5] == ["Nachricht 2", "/AREA", "←[2J 4"]
+    # With -P, the count of personal messages stands beside a personal one.
+    for buffer, shown in [(A + B, "Nachricht 2"), (A + PERSONAL, f"{'Nachricht 2':39}Persönliche Nachricht 1")]:
+        (tmp_path / "shown").write_bytes(buffer)
+        with Console("tolvarn", "-A", "-M", "-P", "-ishown", "-oout", cwd=tmp_path) as console:
+            assert console.exit_code() == 0 and console.lines[2] == shown
+
+
+@pytest.mark.parametrize("words, helps", [(["?"], True), (["-?"], True), (["/H"], True), (["-h"], True),
+                                          (["-iin", "hilfe"], True), (["/HELP"], True), (["h"], False)])
+def test_tolvarn_shows_its_syntax_when_asked(tmp_path, words, helps):
+    done = run("tolvarn", *words, cwd=tmp_path)
+    assert ("Syntax: tolvarn" in done.text, done.returncode) == (helps, 0 if helps else 1), done.text
+
+
+SPOILT = call_message(5, length=3)
+
+
+@pytest.mark.parametrize("fault, text", [("fail:1@out", "Fehler bei WRITE! ENDE!!!"), ("close:1", "Fehler bei CLOSE!"),
+                                         ("close:2", "Fehler bei CLOSE!")])
+def test_tolvarn_leaves_an_earlier_output_as_it_was_after_a_failure(tmp_path, fault, text):
+    # Writing or closing the output or the error file: no part of a run's output or its error file is left.
+    (tmp_path / "in").write_bytes(A + SPOILT + B)
+    (tmp_path / "out").write_bytes(b"old")
+    done = run("tolvarn", "-iin", "-oout", "-An", "-Mn", cwd=tmp_path, env={"VLM_FAULT": fault})
+    assert (done.returncode, done.text.splitlines()[-1]) == (1, text), done.text
+    assert sorted(path.name for path in tmp_path.iterdir()) == ["in", "out"]
+    assert (tmp_path / "out").read_bytes() == b"old"
+
+
+def test_tolvarn_puts_its_output_in_place_whole_or_not_at_all(tmp_path):
+    (tmp_path / "in").write_bytes(b"".join(call_message(n, body=b"x" * 100_000) for n in range(1, 6)) + SPOILT + B)
+    for n in itertools.count(1):
+        (tmp_path / "out").write_bytes(b"old")
+        (tmp_path / "out").chmod(0o604)
+        done = run("tolvarn", "-iin", "-oout", "-An", "-Mn", cwd=tmp_path, env={"VLM_FAULT": f"kill:{n}"})
+        if done.returncode != -9:
+            break
+        assert (tmp_path / "out").read_bytes() == b"old", n
+    assert n > 3 and done.returncode == 0 and (tmp_path / "out").read_bytes().endswith(B)
+    # As though it had been written over.
+    assert (tmp_path / "out").stat().st_mode & 0o777 == 0o604
+
+
+def test_tolvarn_broken_off_keeps_what_it_had_read(tmp_path):
+    # Each damaged message shows a line; the terminal, not read, holds the run until Ctrl-C has come. The run ends
+    # there as any other: what it copied is the output, and the error file holds the rest of what it read.
+    (tmp_path / "in").write_bytes((A + SPOILT) * 20_000 + B)
+    (tmp_path / "out").write_bytes(b"old")
+    with Console("tolvarn", "-iin", "-oout", "-An", "-Mn", cwd=tmp_path) as console:
+        wait_until(lambda: (tmp_path / "TOLVARN.ERR").exists(), "the error file")
+        console.send("\x03")
+        assert console.exit_code() == 1 and b"Abbruch ueber Tastatur!" in console.raw
+        assert b"TOLVARN.ERR" in console.raw.split(b"Abbruch")[-1]
+    assert sorted(path.name for path in tmp_path.iterdir()) == ["TOLVARN.ERR", "in", "out"]
+    out, error = (tmp_path / "out").read_bytes(), (tmp_path / "TOLVARN.ERR").read_bytes()
+    assert out.startswith(A) and (tmp_path / "in").read_bytes().startswith(A + error[: len(SPOILT)])
+    assert len(out) + len(error) < len((tmp_path / "in").read_bytes())
 
 
 M, NEXT = zconnect_message, zconnect_message(2)
@@ -1252,8 +1322,10 @@ def test_a_file_size_limit_ends_a_repair_as_a_full_disk_does(tmp_path):
     assert (done.returncode, done.text.splitlines()[-1]) == (2, "Fehler: Diskette/Platte voll"), done.text
     assert sorted(path.name for path in tmp_path.iterdir()) == ["a"] and (tmp_path / "a").read_bytes() == M(LEN=1) + NEXT
     (tmp_path / "in").write_bytes(A + B)
+    (tmp_path / "out").write_bytes(b"old")
     done = run("tolvarn", "-iin", "-oout", "-An", "-Mn", cwd=tmp_path, preexec_fn=limited)
     assert (done.returncode, done.text.splitlines()[-1]) == (1, "Fehler bei WRITE! ENDE!!!"), done.text
+    assert (tmp_path / "out").read_bytes() == b"old" and not (tmp_path / "out.$$$").exists()
 
 
 def test_bfx_keeps_the_mode_of_what_it_repairs_and_refuses_what_it_cannot_read_whole(tmp_path):

@@ -18,8 +18,9 @@ namespace {
 
 }  // namespace
 
-void Descriptor::Close() {
-    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+bool Descriptor::Close() {
+    // The descriptor is gone whatever close says; it is never closed twice.
+    return fd_ < 0 || ::close(std::exchange(fd_, -1)) == 0;
 }
 
 void SetBlocking(int fd, bool blocking) {

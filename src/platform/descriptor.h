@@ -19,7 +19,8 @@ public:
 
     explicit operator bool() const { return fd_ >= 0; }
     int get() const { return fd_; }
-    void Close();
+    // False when the host reports a fault: for a written file, bytes that it had not stored yet may be lost.
+    bool Close();
 
 private:
     int fd_ = -1;

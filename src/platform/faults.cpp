@@ -31,13 +31,23 @@ std::string_view FileName(std::string_view path) {
     return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
+// Whether this event is the n-th of those that the plan counts.
+bool Strikes(Plan& plan, std::string_view path) {
+    if (!plan.armedBy.empty()) {
+        if (!StartsWithNoCase(FileName(path), plan.armedBy)) return false;
+        plan.armedBy.clear();
+    }
+    return --plan.writesLeft <= 0;
+}
+
 Plan FromEnvironment() {
     const char* const value = std::getenv("VLM_FAULT");
     if (value == nullptr) return {};
     for (const auto& [prefix, fault] : {std::pair<std::string_view, Fault>{"fail:", Fault::FailOnce},
                                         {"full:", Fault::DiskFull},
                                         {"kill:", Fault::Kill},
-                                        {"heap:", Fault::BreakHeap}}) {
+                                        {"heap:", Fault::BreakHeap},
+                                        {"close:", Fault::FailClose}}) {
         if (!std::string_view(value).starts_with(prefix)) continue;
         char* end = nullptr;
         const long count = std::strtol(value + prefix.size(), &end, 10);
@@ -72,12 +82,7 @@ bool FaultStruck() { return ThePlan().struck; }
 
 WriteFate NextWrite(std::string_view path) {
     Plan& plan = ThePlan();
-    if (plan.fault == Fault::None) return WriteFate::Succeeds;
-    if (!plan.armedBy.empty()) {
-        if (!StartsWithNoCase(FileName(path), plan.armedBy)) return WriteFate::Succeeds;
-        plan.armedBy.clear();
-    }
-    if (--plan.writesLeft > 0) return WriteFate::Succeeds;
+    if (plan.fault == Fault::None || plan.fault == Fault::FailClose || !Strikes(plan, path)) return WriteFate::Succeeds;
     plan.struck = true;
     if (plan.fault == Fault::DiskFull) return WriteFate::FailsIfGrowing;
     if (plan.fault == Fault::Kill) std::raise(SIGKILL);
@@ -88,6 +93,14 @@ WriteFate NextWrite(std::string_view path) {
 
 void NextNameChange(std::string_view path) {
     if (ThePlan().fault == Fault::Kill) NextWrite(path);
+}
+
+bool NextCloseFails(std::string_view path) {
+    Plan& plan = ThePlan();
+    if (plan.fault != Fault::FailClose || !Strikes(plan, path)) return false;
+    plan.struck = true;
+    plan.fault = Fault::None;
+    return true;
 }
 
 }  // namespace vlm::platform

@@ -238,6 +238,14 @@ DosError File::Truncate(std::int64_t size) {
     return ::ftruncate(fd_.get(), size) == 0 ? DosError::None : DosError::WriteFault;
 }
 
+DosError File::CloseChecked() {
+    const bool written = writable_;
+    const std::string path = path_;
+    const bool closed = fd_.Close();
+    *this = File();
+    return closed && !(written && NextCloseFails(path)) ? DosError::None : DosError::WriteFault;
+}
+
 DosError File::Sync() { return ::fdatasync(fd_.get()) == 0 ? DosError::None : DosError::WriteFault; }
 
 DosError File::SetTime(std::int64_t localSeconds) {

@@ -45,6 +45,8 @@ public:
     const std::string& path() const { return path_; }
     FileId id() const { return id_; }
     void Close() { *this = File(); }
+    // The same; a fault means that what was written may not all be stored.
+    DosError CloseChecked();
 
     // Fewer bytes than asked for mean the end of the file.
     Result<std::size_t> ReadAt(std::int64_t offset, std::span<char> buffer) const;

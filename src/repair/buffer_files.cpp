@@ -42,6 +42,11 @@ bool Source::IsUnchanged() const {
     return now && now->id() == file_.id() && now->Size() == size_;
 }
 
+void Source::Close() {
+    if (const DosError error = file_.CloseChecked(); error != DosError::None)
+        throw IoFailure{IoFailure::Kind::Close, error};
+}
+
 Sink::Sink(platform::File file) : file_(std::move(file)) { file_.Seek(file_.Size()); }
 
 void Sink::Write(std::string_view bytes) {
@@ -61,6 +66,20 @@ void Sink::Flush() {
     const DosError error = pending_.empty() ? DosError::None : file_.Write(pending_);
     if (error != DosError::None) throw IoFailure{IoFailure::Kind::Write, error};
     pending_.clear();
+}
+
+void Sink::Close() {
+    Flush();
+    if (const DosError error = file_.CloseChecked(); error != DosError::None)
+        throw IoFailure{IoFailure::Kind::Close, error};
+}
+
+std::optional<std::string> TooLargeToRead(const std::string& path, const std::string& shownName) {
+    std::error_code unknown;
+    const auto size = std::filesystem::file_size(path, unknown);
+    if (unknown || size < static_cast<std::uintmax_t>(platform::kMaxFileSize)) return std::nullopt;
+    return "Datei " + shownName + " ist zu groß: " + std::to_string(size) + " Bytes, höchstens " +
+           std::to_string(platform::kMaxFileSize - 1);
 }
 
 bool IsSameFile(const std::string& one, const std::string& other) {

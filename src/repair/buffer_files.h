@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,7 @@ namespace vlm::repair {
 
 // Thrown by Source and Sink. No repair can go on after it.
 struct IoFailure {
-    enum class Kind { Read, ShortRead, Write };
+    enum class Kind { Read, ShortRead, Write, Close };
     Kind kind;
     platform::DosError error;
 };
@@ -41,6 +42,7 @@ public:
     void AppendTo(std::string& text, Stretch stretch);
     // Whether its name still holds the file that was opened, at the size read: nobody wrote to it or replaced it.
     bool IsUnchanged() const;
+    void Close();
 
     // The offset of the first byte from `offset` on that is wanted, or the size.
     template <typename Predicate>
@@ -71,11 +73,17 @@ public:
     void Write(std::string_view bytes);
     void Copy(Source& source, Stretch stretch);
     void Flush();
+    // Flushes first. Only a file closed without a fault holds all that was written.
+    void Close();
 
 private:
     platform::File file_;
     std::string pending_;
 };
+
+// Sizes of 2 GB and more cannot be told apart, and such a file would be read only in part: the words that refuse one,
+// with its name as `shownName`, or nothing.
+std::optional<std::string> TooLargeToRead(const std::string& path, const std::string& shownName);
 
 // Also when the file does not exist yet.
 bool IsSameFile(const std::string& one, const std::string& other);

@@ -77,14 +77,8 @@ BfxFiles::~BfxFiles() {
 }
 
 void BfxFiles::Bfx_OpenFiles(const BfxOptions& options, const std::function<void()>& openLog) {
-    // Sizes of 2 GB and more cannot be told apart: such a file would be read only in part. Refused before a target
-    // is moved aside, so that a refusal leaves every file as it was.
-    std::error_code unknown;
-    if (const auto size = std::filesystem::file_size(options.source, unknown);
-        !unknown && size >= static_cast<std::uintmax_t>(platform::kMaxFileSize)) {
-        throw BfxFatal{"Datei " + Quoted(options.source) + " ist zu groß: " + std::to_string(size) +
-                       " Bytes, höchstens " + std::to_string(platform::kMaxFileSize - 1)};
-    }
+    // Refused before a target is moved aside, so that a refusal leaves every file as it was.
+    if (auto tooLarge = TooLargeToRead(options.source, Quoted(options.source))) throw BfxFatal{std::move(*tooLarge)};
     if (options.repair) {
         if (CanRead(options.target) && !MoveAside(options.target)) {
             throw BfxFatal{Quoted(options.target) + " konnte nicht überschrieben werden"};

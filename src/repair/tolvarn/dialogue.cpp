@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <iostream>
 
 #include "platform/codepage.h"
@@ -66,14 +67,22 @@ std::string FileName(const std::optional<std::string>& given, const std::string&
 }  // namespace
 
 bool ShowHelpIfAsked(std::span<const std::string> arguments) {
-    constexpr std::array<std::string_view, 4> kWords{"?", "H", "HELP", "HILFE"};
+    // "?", "HELP" and "HILFE" with a "-" or "/" in front or without, "H" only behind one.
+    constexpr std::array<std::string_view, 3> kWords{"?", "HELP", "HILFE"};
     const bool asked = std::ranges::any_of(arguments, [&](const std::string& argument) {
-        const std::string word =
-            UpperName(argument.substr(std::min(argument.find_first_not_of("-/"), argument.size())));
-        return std::ranges::find(kWords, word) != kWords.end();
+        const std::size_t from = std::min(argument.find_first_not_of("-/"), argument.size());
+        const std::string word = UpperName(argument.substr(from));
+        return std::ranges::find(kWords, word) != kWords.end() || (from > 0 && word == "H");
     });
     if (asked) std::cout << kHelp;
     return asked;
+}
+
+void DeleteEarlierErrorFile(std::span<const std::string> arguments) {
+    for (const std::string_view name : {"-I", "-O"}) {
+        if (const auto given = SwitchValue(arguments, name); given && IsSameFile(*given, kCallErrorFile)) return;
+    }
+    std::remove(kCallErrorFile);
 }
 
 std::optional<CallRepairJob> AskForJob(std::span<const std::string> arguments) {
@@ -98,6 +107,7 @@ CallRepairScreen::CallRepairScreen(bool countPersonal)
 void CallRepairScreen::ShowHeader(const CallHeader& header, const CallRepairCounts& counts) {
     if (!onTerminal_) return;
     shown_.counts = counts;
+    shown_.personal = header.IsPersonal();
     for (std::size_t i = 0; i < header.lines.size(); ++i) shown_.lines[i].assign(header.lines[i].text, 0, kShownOfLine);
     shown_.drawn = false;
     if (std::chrono::steady_clock::now() >= nextShow_) DrawHeader();
@@ -107,7 +117,7 @@ void CallRepairScreen::DrawHeader() {
     nextShow_ = std::chrono::steady_clock::now() + 100ms;
     shown_.drawn = true;
     std::cout << "\x1B[3HNachricht " << shown_.counts.messages;
-    if (countPersonal_) std::cout << "\x1B[3;40HPersönliche Nachricht " << shown_.counts.personal;
+    if (countPersonal_ && shown_.personal) std::cout << "\x1B[3;40HPersönliche Nachricht " << shown_.counts.personal;
     for (const std::string& line : shown_.lines) std::cout << '\n' << Visible(line) << "\x1B[K";
     std::cout << "\x1B[13H" << std::flush;
 }
@@ -125,14 +135,20 @@ Sink& CallRepairScreen::ErrorFile() {
     return errorFile_.emplace(std::move(*file));
 }
 
+void CallRepairScreen::CloseErrorFile() {
+    if (errorFile_) errorFile_->Close();
+}
+
 void CallRepairScreen::Finish(const CallRepairCounts& counts) {
     // Between two redraws of the screen the last messages were only noted.
     if (!shown_.drawn) DrawHeader();
-    if (errorFile_) errorFile_->Flush();
     if (counts.aborted) std::cout << "\n\nAbbruch ueber Tastatur!\n";
     std::cout << "\n\nProgramm beendet.\n"
               << counts.messages << " Nachrichten gelesen, davon " << counts.errors << " fehlerhafte gelöscht.\n";
-    if (counts.errors > 0) std::cout << "Die fehlerhaften Nachrichten befinden sich in der Datei 'TOLVARN.ERR'\n";
+    // A run broken off leaves no error file.
+    if (counts.errors > 0) {
+        std::cout << "Die fehlerhaften Nachrichten befinden sich in der Datei 'TOLVARN.ERR'\n";
+    }
 }
 
 }  // namespace vlm::repair

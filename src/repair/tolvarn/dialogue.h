@@ -22,6 +22,8 @@ struct CallRepairJob {
 
 // Shows the syntax if one of the arguments asks for it.
 bool ShowHelpIfAsked(std::span<const std::string> arguments);
+// The error file of an earlier run, unless the command line names it as a buffer (which is refused later).
+void DeleteEarlierErrorFile(std::span<const std::string> arguments);
 // Confirms the switches and asks for what they leave open. Nothing after an empty file name.
 std::optional<CallRepairJob> AskForJob(std::span<const std::string> arguments);
 
@@ -34,7 +36,8 @@ public:
     void ShowError(const std::string& text) override;
     bool WantsAbort() override;
     Sink& ErrorFile() override;
-    // Completes the error file and shows the totals.
+    // Throws IoFailure.
+    void CloseErrorFile();
     void Finish(const CallRepairCounts& counts);
 
 private:
@@ -42,6 +45,7 @@ private:
     struct Shown {
         std::array<std::string, CallHeader::kLineCount> lines;
         CallRepairCounts counts;
+        bool personal = false;
         bool drawn = true;
     };
     void DrawHeader();

@@ -1,7 +1,9 @@
 // tolvarn: copies the sound messages of a Netcall 3.8 buffer, and the damaged ones into an error file.
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 #include "repair/tolvarn/dialogue.h"
@@ -17,25 +19,86 @@ int Fail(const std::string& text) {
     return 1;
 }
 
+bool Exists(const std::string& name) {
+    std::error_code unknown;
+    return std::filesystem::exists(name, unknown);
+}
+
+// The output is written under a name of its own beside it and takes its place when the run ends, also where Ctrl-C
+// broke it off: a run that fails leaves an earlier output as it was. Its error file then goes too, as it holds nothing
+// that the input does not.
+class RunFiles {
+public:
+    explicit RunFiles(const std::string& output) : output_(Resolved(output)), draft_(DraftOf(output_)) {}
+    RunFiles(const RunFiles&) = delete;
+    RunFiles& operator=(const RunFiles&) = delete;
+    ~RunFiles() {
+        if (!drafted_ || done_) return;
+        std::remove(draft_.c_str());
+        std::remove(kCallErrorFile);
+    }
+
+    const std::string& draft() const { return draft_; }
+    std::optional<File> MakeDraft() {
+        auto file = File::OpenHost(draft_, OpenMode::Create);
+        if (!file) return std::nullopt;
+        drafted_ = true;
+        return std::move(*file);
+    }
+    // With the earlier output's mode, owner and group, as though it had been written over.
+    bool PutInPlace() {
+        if (Exists(output_)) vlm::platform::CopyHostOwnerAndMode(output_, draft_);
+        done_ = std::rename(draft_.c_str(), output_.c_str()) == 0;
+        return done_;
+    }
+
+private:
+    // A link is followed, as writing over it did: the file it leads to is replaced.
+    static std::string Resolved(const std::string& name) {
+        std::error_code none;
+        const bool isLink = std::filesystem::is_symlink(name, none);
+        return isLink ? std::filesystem::weakly_canonical(name, none).string() : name;
+    }
+    static std::string DraftOf(const std::string& name) {
+        std::string draft = std::filesystem::path(name).replace_extension(".$$$").string();
+        return IsSameFile(draft, name) ? name + ".$$$" : draft;
+    }
+
+    std::string output_;
+    std::string draft_;
+    bool drafted_ = false;
+    bool done_ = false;
+};
+
 int Repair(const CallRepairJob& job) {
-    if (IsSameFile(job.input, job.output) || IsSameFile(job.input, kCallErrorFile) ||
-        IsSameFile(job.output, kCallErrorFile)) {
-        return Fail("Eingabedatei, Ausgabedatei und 'TOLVARN.ERR' müssen verschiedene Dateien sein!");
+    RunFiles files(job.output);
+    for (const auto& [one, other] : {std::pair<std::string, std::string>{job.input, job.output},
+                                     {job.input, kCallErrorFile},
+                                     {job.output, kCallErrorFile}}) {
+        if (IsSameFile(one, other)) {
+            return Fail("Eingabedatei, Ausgabedatei und 'TOLVARN.ERR' müssen verschiedene Dateien sein!");
+        }
     }
-    std::remove(kCallErrorFile);
+    if (auto tooLarge = TooLargeToRead(job.input, "'" + job.input + "'")) return Fail(*tooLarge);
     auto inputFile = File::OpenHost(job.input, OpenMode::Read);
-    if (!inputFile) {
-        return Fail("Kann Datei " + job.input + " nicht öffnen\nDatei '" + job.input +
-                    "' existiert nicht oder ist nicht zu öffnen!");
-    }
-    // Before the output is made anew: an input that cannot be read whole leaves an earlier output as it was.
+    if (!inputFile) return Fail("Kann Datei " + job.input + " nicht öffnen");
     Source input(std::move(*inputFile));
-    auto outputFile = File::OpenHost(job.output, OpenMode::Create);
-    if (!outputFile) return Fail("Kann Datei " + job.output + " nicht öffnen");
-    Sink output(std::move(*outputFile));
+    if (IsSameFile(files.draft(), job.input) || IsSameFile(files.draft(), kCallErrorFile)) {
+        return Fail("Datei '" + files.draft() + "' würde überschrieben");
+    }
+    // One that could not be written over is refused as before, though it is replaced rather than written.
+    if (Exists(job.output) && !File::OpenHost(job.output, OpenMode::ReadWrite)) {
+        return Fail("Kann Datei " + job.output + " nicht öffnen");
+    }
     CallRepairScreen screen(job.options.personalOnly);
+    auto draft = files.MakeDraft();
+    if (!draft) return Fail("Kann Datei " + files.draft() + " nicht öffnen");
+    Sink output(std::move(*draft));
     const CallRepairCounts counts = RepairCallBuffer(input, output, job.options, screen);
-    output.Flush();
+    input.Close();
+    output.Close();
+    screen.CloseErrorFile();
+    if (!files.PutInPlace()) return Fail("Datei '" + job.output + "' konnte nicht überschrieben werden");
     screen.Finish(counts);
     return counts.aborted ? 1 : 0;
 }
@@ -46,12 +109,20 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::cout << kTolvarnBanner << "\n\n";
     if (ShowHelpIfAsked(arguments)) return 0;
+    DeleteEarlierErrorFile(arguments);
     const auto job = AskForJob(arguments);
     try {
         return job ? Repair(*job) : 1;
     } catch (const IoFailure& failure) {
-        return Fail(failure.kind == IoFailure::Kind::Write  ? "Fehler bei WRITE! ENDE!!!"
-                    : failure.kind == IoFailure::Kind::Read ? "Fehler bei READ! ENDE!!!"
-                                                            : "Fehler bei READ Rest! ENDE!!!");
+        switch (failure.kind) {
+            case IoFailure::Kind::Write:
+                return Fail("Fehler bei WRITE! ENDE!!!");
+            case IoFailure::Kind::Read:
+                return Fail("Fehler bei READ! ENDE!!!");
+            case IoFailure::Kind::ShortRead:
+                return Fail("Fehler bei READ Rest! ENDE!!!");
+            case IoFailure::Kind::Close:
+                return Fail("Fehler bei CLOSE!");
+        }
     }
 }
