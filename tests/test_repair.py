@@ -1287,7 +1287,8 @@ def test_bfx_never_destroys_its_source(tmp_path):
     buffer = M(LEN=1) + NEXT
     for name, arguments, fault in [("a", ["-da"], ""), ("a.BAK", ["-r"], ""), ("a.$$$", ["-r"], ""), ("a.BAK", ["a"], ""),
                                    ("BFX.LOG", ["-f"], ""), ("mpuffer.1", ["-r"], ""), ("a", ["b", "c"], ""),
-                                   ("a", ["-q"], ""), ("a", ["-r"], "full:1")]:
+                                   ("a", ["-q"], ""), ("a", ["-r"], "full:1"), ("a", ["-r"], "close:1"),
+                                   ("a", ["-dERR"], "close:1")]:
         (tmp_path / name).write_bytes(buffer)
         assert run("bfx", name, *arguments, cwd=tmp_path, env={"VLM_FAULT": fault}).returncode == 2, arguments
         assert (tmp_path / name).read_bytes() == buffer

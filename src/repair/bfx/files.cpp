@@ -97,9 +97,10 @@ void BfxFiles::Bfx_OpenFiles(const BfxOptions& options, const std::function<void
 }
 
 void BfxFiles::Bfx_Finish(const BfxOptions& options) {
-    if (errorFile_) errorFile_->Flush();
+    // Only a file closed without a fault holds all that was written to it.
+    if (errorFile_) errorFile_->Close();
     if (!output_) return;
-    output_->Flush();
+    output_->Close();
     // The repaired buffer takes the place of the source with its mode and group (and its owner, where we may give it),
     // so that whoever shared it still may.
     if (options.target.empty()) {
