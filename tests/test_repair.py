@@ -521,12 +521,13 @@ def test_tolvarn_reads_no_recipient_early_where_digits_or_signs_of_the_text_clin
     assert len(output) + len(errors) == len(buffer)
 
 
-@pytest.mark.parametrize("to", ["A.MUELLER@LINK-HH.ZER", "/Z-NETZ/MUSIK/JAZZ"])
+@pytest.mark.parametrize("to", ["A.MUELLER@LINK-HH.ZER", "/Z-NETZ/MUSIK/JAZZ", "/KOMBOX/LOKAL/PLAUDEREI"])
 @pytest.mark.parametrize("length", [9999, 3], ids=["beyond", "short"])
 def test_tolvarn_parts_a_recipient_from_the_phone_number_that_ends_the_text_in_front(tmp_path, to, length):
     # A signature's number that ends a text without a line end holds slashes of its own: a user's name holds none, and
-    # an area begins at the slash that a name the buffer's areas begin with follows. Where the length in front is
-    # damaged, the search finds the message behind with its recipient whole, also one that the buffer holds nowhere.
+    # an area begins at the slash that a name the buffer's areas begin with follows, else at the first that no digits
+    # stand on both sides of. Where the length in front is damaged, the search finds the message behind with its
+    # recipient whole, also one that the buffer holds nowhere, and an area whose first name it holds nowhere.
     others = call_message(1, to="/Z-NETZ/ALT/TEST") + call_message(2, to="YOU@BOX.ZER")
     body = b"Hallo\r\n\r\n-- \r\nKlaus Meier - Mailbox Owl - 0451/975751"
     behind = call_message(7, to=to) + call_message(8, to="YOU@BOX.ZER")
@@ -535,6 +536,15 @@ def test_tolvarn_parts_a_recipient_from_the_phone_number_that_ends_the_text_in_f
     buffer = others + call_message(5, body=body, length=length) + behind
     output, errors = tolvarn(tmp_path, buffer)
     assert output == others + behind and len(errors) == len(buffer) - len(output), (output, errors)
+
+
+@pytest.mark.parametrize("to", ["P.MEIER@SPINNE.ZER", "/Z-NETZ/MUSIK/JAZZ"])
+def test_tolvarn_reads_no_area_out_of_the_phone_number_in_front_of_a_damaged_header(tmp_path, to):
+    # The header behind lost the line end behind its recipient. The search reads no area from the number that ends the
+    # text in front, whose slash has digits on both sides: the message in front stands, and the damaged one is dropped.
+    front = call_message(1, body=b"Hallo\r\n\r\n-- \r\nKlaus Meier - Mailbox Owl - 0451/975751\r\n")
+    hit = call_message(2, to=to).replace(b"\r\nSubject", b"Subject", 1)
+    assert tolvarn(tmp_path, front + hit + B) == (front + B, hit)
 
 
 @pytest.mark.parametrize("to", ["O'BRIEN@BOX.ZER", "/Z-NETZ/ALT/TEST", "HANS\tMEIER@BOX.ZER"])

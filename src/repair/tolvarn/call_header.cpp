@@ -272,19 +272,26 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
     std::size_t from = text.find('/', run);
     // In the search, slashes behind other address bytes in front are the text's ("Tel. 0451/975751"): a user's
     // address holds none, and begins behind the last; an area begins at the first of them that a name the buffer's
-    // areas begin with follows, where there is one.
+    // areas begin with follows, where there is one, else at the first that is no number's (digits on both sides of
+    // it), and nowhere where all are.
     if (byName && from != kNowhere && from != run) {
         const std::size_t last = text.rfind('/');
         if (IsWellFormedAddress(text.substr(last + 1))) {
             run = last + 1;
             from = kNowhere;
         } else {
+            const auto inNumber = [text](std::size_t slash) {
+                return IsDigit(text[slash - 1]) && slash + 1 < text.size() && IsDigit(text[slash + 1]);
+            };
+            std::optional<std::size_t> area;
             for (std::size_t slash = from; slash != kNowhere; slash = text.find('/', slash + 1)) {
                 if (known.AreaFrontElsewhere(text.substr(slash)) > 0) {
-                    from = slash;
+                    area = slash;
                     break;
                 }
+                if (!area && !inNumber(slash)) area = slash;
             }
+            from = area.value_or(text.size());
         }
     }
     // In the search, digits and signs that cling to the front of a user's name are the end of the text in front

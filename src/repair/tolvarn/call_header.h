@@ -52,7 +52,8 @@ struct CallHeader {
 // `byName`, a user's address begins at its name, behind digits and signs in front, but for digits
 // that begin its line where the buffer holds the name with them elsewhere and not the one behind;
 // slashes behind other bytes in front are the text's: a user's address begins behind the last, an
-// area at the first that a name the buffer's areas begin with follows.
+// area at the first that a name the buffer's areas begin with follows, else at the first that no digits stand on both
+// sides of (a number's: "0451/975751"), and none where all are so.
 void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName);
 // The same for a first line whose text begins a line of the buffer or not.
 void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool lineStart);
