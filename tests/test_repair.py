@@ -55,6 +55,8 @@ PLUS_ONE, LAST_B = call_message(5, body=b"Hallo\r\n+1"), call_message(5, body=b"
 LONE_CRS = call_message(5, body=b"a\rb\rc\rd\re\rf\r\nGruss 27591")
 # A text with a line end of a lone CR of its own, whose last word, without a line end, is a capital.
 ONE_CR_LAST_A = call_message(5, body=b"Hallo\rWelt\r\nGruss A")
+ONE_CR_LINE, FAST = call_message(5, body=b"Hallo\rWelt\r\nGruss\rUwe\r"), call_message(7, to="2FAST@X2.SUB.DE")
+SIGNED = b"Hallo Hans,\r\nwie geht es?\r\n\r\n-- \r\nKlaus - 0451/975751"  # a signature's number ends it
 TEL = call_message(5, body=b"Hallo\r\nTel.: 0221/4711-0")  # a number's slash, not an area's
 EMP_END = call_message(5, body=b"Hallo\r\nEMP:")  # a text that ends in a name and its colon, without a line end
 ZONE = call_message(5, body=b"Hallo\r\nEDA: 19971009172335W+2")  # ... or in digits and signs behind a capital
@@ -95,11 +97,18 @@ LAST = call_message(19, kind="B", body=INNER)
     # end in lone CRs, or that holds a lone CR and ends in a word glued to the recipient, is sound as it stands.
     (LOST_LF_TOO + HANS, [], HANS, LOST_LF_TOO),
     *[(ending + HANS, [], ending + HANS, b"") for ending in (PLUS_ONE, LAST_B, LONE_CRS, ONE_CR_LAST_A)],
+    # So is one that holds a lone CR and whose lines end in lone CRs too, in front of a recipient that begins with a digit.
+    (ONE_CR_LINE + FAST, [], ONE_CR_LINE + FAST, b""),
     *[(end + to, [], end + to, b"") for end in (TEL, EMP_END, ZONE) for to in (HANS, AREA)],
     # A text that gained a stray CR in front of its last line "+1": its length lands on the "1", which with the area
     # name behind passes the check but is no address. Digits in front of an area's slash are the text's.
     (call_message(5, body=b"Hallo\r\n\r+1", length=9) + AREA, [],
      call_message(5, body=b"Hallo\r\n\r+", length=9) + AREA, b"1"),
+    # A text that gained stray CRs inside its lines and ends in a number without a line end: its length lands as many
+    # bytes early, on the number's last digits glued to the recipient behind, which keeps its own.
+    *[(call_message(5, body=spoilt, length=len(SIGNED)) + HANS, [],
+       call_message(5, body=spoilt[:len(SIGNED)], length=len(SIGNED)) + HANS, spoilt[len(SIGNED):])
+      for spoilt in (SIGNED.replace(b"Hallo", b"Hal\rlo"), SIGNED.replace(b"Hallo", b"Hal\rlo").replace(b"ge", b"g\re"))],
     # A text that lost a byte: its length lands on the sign inside the name behind, where the name's first bytes run on
     # in front of it. A recipient glued to a text begins as a word does.
     (call_message(5, body=b"Hallo\r\nGruss", length=13) + WAGNER, [], WAGNER,
@@ -146,7 +155,7 @@ LAST = call_message(19, kind="B", body=INNER)
     *[(A + LAST.replace(b"\r\n%d\r\n" % len(INNER), b"\r\n%s\r\n" % longer) + trailer, [], A + trailer,
        LAST.replace(b"\r\n%d\r\n" % len(INNER), b"\r\n%s\r\n" % longer))
       for longer in (b"%d0" % len(INNER), b"9%d" % len(INNER)) for trailer in (b"", b"\r\n\x1a")],
-], ids=range(51))
+], ids=range(54))
 def test_tolvarn_parts_the_sound_from_the_damaged(tmp_path, buffer, switches, kept, dropped):
     assert tolvarn(tmp_path, buffer, *switches) == (kept, dropped)
 

@@ -415,14 +415,19 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     // "_2B8@BOX.ZER"). But of a reading that begins a line of the text in front, or stands behind the Ctrl-Z that ends
     // it, no reading takes more bytes: it is the recipient, whatever it begins with (but a Ctrl-Z, below), unless the
     // buffer holds the user's address behind its front elsewhere and not the reading (a buffer holds its areas again
-    // and again).
+    // and again). A text that gained stray CRs (lone ones that stand alone) lets its length land as many bytes early,
+    // on its own last bytes: inside a line of it, a reading with as many digits or signs in front was read so.
     const bool runsOn = RunsOnFromName(source, floor, start);
     const bool text = previous.lines[CallHeader::kType].text == "T";
     const bool ownLine = text && BeginsLineOrBehindText(source, floor, start);
+    const auto gainedCrs = [&] {
+        return !IsLineEnd(source.At(start - 1)) &&
+               std::ssize(recipient) - std::ssize(NameOf(recipient)) == StrayCrs(source, {floor, start});
+    };
     if (ReadEarly(recipient) &&
         (ownLine ? !NameOf(recipient).starts_with('/') && HeldInstead(known, recipient, NameOf(recipient))
                  : IsOutsideAddress(recipient.front()) || (!IsDigit(recipient.front()) && runsOn) ||
-                       HeldInstead(known, recipient, NameOf(recipient)))) {
+                       HeldInstead(known, recipient, NameOf(recipient)) || (text && gainedCrs()))) {
         return false;
     }
     // The address bytes in front of it in its line.
