@@ -982,6 +982,21 @@ def test_bfx_leaves_a_recipient_behind_a_quoted_line_to_the_text(tmp_path, wrong
     assert (tmp_path / "out").read_bytes() == M(1, body=body) + M(2) + M(3)
 
 
+@pytest.mark.parametrize("end, lost", [(b"Gruss\r\n", 61), (b"Termin: 12.03. um 20 Uhr\r\nEMP: /Z-NETZ/COMPUTER/IBM\r\n", 7)],
+                         ids=["far-into-the-header", "near-behind-quoted-lines"])
+def test_bfx_takes_a_header_back_as_far_as_the_length_that_missed_points_into_it(tmp_path, end, lost):
+    # A's text lost bytes in its middle, so that its length points into B's header, 31 bytes behind its recipient line
+    # and 61 behind its first line: the body lost 31 bytes at least, and may well have lost twice that, and B keeps
+    # its own first lines. Where the length points 7 bytes behind B's first line, the text's quoted lines in front lie
+    # farther than twice that and than 32 bytes: A keeps them.
+    b = b"X-Wetter: 12\r\nBEZ: 1@owl.zer\r\n" + M(2, EMP="/Z-NETZ/COMPUTER/IBM/HARDWARE")
+    whole = b"Hallo\r\n" + b"Ein Satz, der nichts sagt.\r\n" * 4 + end
+    body = whole[:10] + whole[10 + lost:]
+    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(whole)) + b + M(3))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes() == M(1, body=body) + b + M(3)
+
+
 @pytest.mark.parametrize("wrong", [5, -3])
 @pytest.mark.parametrize("quoted, b", [(b"DISKUSSION-IN: /X", M(2, EMP="hans@box.zer")),
                                        (b"EMP: /DORF/PLAUDER", M(2, EMP="hans@box.zer")),

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <unordered_map>
 
 namespace vlm::repair {
 namespace {
 
 // How far from where a length points a place counts as near it: behind, as where a body gained bytes; in front, as
-// where damage took some.
+// where damage took some: `kLost` bytes, or twice as far as the nearest place in front within those where that is
+// more, since a length that points that far behind a place lost at least as many bytes, and may well have lost as
+// many again.
 constexpr std::int64_t kNear = 256;
 constexpr std::int64_t kLost = 32;
+constexpr std::int64_t kLostFactor = 2;
 constexpr std::int64_t kSlip = 2;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr std::size_t kEnd = static_cast<std::size_t>(-2);
@@ -146,12 +150,22 @@ private:
         // separator came or went; else the first one near it, as where damage took bytes or the body gained some.
         // A doubtful one only where every such one near it is.
         if (here.next < 0) return;
-        const auto first = std::ranges::lower_bound(from, order_.end(), here.next - kLost, {}, startOf);
-        const auto last = std::ranges::upper_bound(first, order_.end(), here.next + kNear, {}, startOf);
+        const auto ahead = std::ranges::upper_bound(from, order_.end(), here.next, {}, startOf);
+        const auto last = std::ranges::upper_bound(ahead, order_.end(), here.next + kNear, {}, startOf);
         for (const bool doubtfulToo : {false, true}) {
+            const auto candidate = [&](std::size_t j) {
+                return (!starts_[j].doubtful || doubtfulToo) && ViaFitted(j) == behind;
+            };
+            const auto nearest =
+                std::find_if(std::make_reverse_iterator(ahead), std::make_reverse_iterator(from),
+                             [&](std::size_t j) { return starts_[j].start < here.next - kLost || candidate(j); });
+            std::int64_t lost = kLost;
+            if (nearest.base() != from && starts_[*nearest].start >= here.next - kLost)
+                lost = kLostFactor * std::max(here.next - starts_[*nearest].start, kLost / kLostFactor);
+            const auto first = std::ranges::lower_bound(from, ahead, here.next - lost, {}, startOf);
             bool found = false;
             for (auto j = first; j != last; ++j) {
-                if ((starts_[*j].doubtful && !doubtfulToo) || !(ViaFitted(*j) == behind)) continue;
+                if (!candidate(*j)) continue;
                 const std::int64_t off = here.next - starts_[*j].start;
                 if (!found || std::abs(off) <= kSlip) node.fitted.next = *j;
                 found = true;

@@ -81,6 +81,9 @@ TEST(Resync, PrefersTheEarlierOfTwoEqualReadings) {
 TEST(Resync, ALengthThatMissesLeadsNearWhereItPoints) {
     // Three readings of one header that all explain as much: a length a byte off takes the one it nearly hits; one
     // that damage made longer than that takes the first one near where it points; one far off, the first behind.
+    // Near in front is 32 bytes, or twice as far as the nearest reading in front: a length that points 20 bytes
+    // behind the one at 120 lost that many at least, and may well have lost the 40 back to 100; one that points 15
+    // behind the one at 150 not likely the 45 back to 120.
     const auto chosen = [](std::int64_t pointing) {
         const std::vector<MessageStart> starts{
             {0, 20, pointing, true}, {100, 200, 300, true}, {120, 200, 300, true}, {150, 200, 300, true}};
@@ -89,7 +92,8 @@ TEST(Resync, ALengthThatMissesLeadsNearWhereItPoints) {
     EXPECT_THAT(chosen(151), ElementsAre(0, 3));
     EXPECT_THAT(chosen(125), ElementsAre(0, 1));
     EXPECT_THAT(chosen(-1), ElementsAre(0, 1));
-    EXPECT_THAT(chosen(140), ElementsAre(0, 2));
+    EXPECT_THAT(chosen(140), ElementsAre(0, 1));
+    EXPECT_THAT(chosen(165), ElementsAre(0, 3));
 }
 
 TEST(Resync, ALengthThatMissesPassesOverADoubtfulReading) {
