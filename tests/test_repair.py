@@ -1055,6 +1055,40 @@ def test_bfx_keeps_the_text_in_front_where_a_length_lands_on_a_header_that_damag
     assert run("bfx", "out", cwd=tmp_path).returncode == 0
 
 
+@pytest.mark.parametrize("b, lost", [
+    (M(2, EMP="anna@box.zer"), "ABS"),
+    (b"ABS: me@box.zer\r\n" + M(2, ABS=None), "EMP"),
+    (b"BET: Hi\r\n" + M(2, BET=None), "EMP"),
+    (b"ROT: \r\n" + M(2, ROT=None), "EMP"),
+    (b"X-Mailer: Foo 1.2\r\n" + M(2), "EMP"),
+    (b"MID: 2@box.zer\r\nLEN: 33\r\n" + M(2, MID=None, LEN=None), "LEN"),
+], ids=["recipient", "sender", "subject", "empty-value", "writers-own", "length"])
+def test_bfx_keeps_the_message_in_front_where_a_header_s_first_line_lost_its_line_end(tmp_path, b, lost):
+    # A's length lands on B's first line, which lost its CR LF to the second: B begins there, its first line holding
+    # the second glued to it, and only the kind glued in is missing. A keeps its body, and B its recipient.
+    a = M(1, body=b"Hallo\r\n")
+    joined = b.replace(b"\r\n", b"", 1)
+    (tmp_path / "in").write_bytes(a + joined + M(3))
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "1@box.zer" not in done.text and f"{lost} ergänzt" in done.text, done.text
+    repaired = (tmp_path / "out").read_bytes()
+    assert repaired.startswith(a + joined[:joined.index(b"\r\n\r\n")]) and repaired.endswith(M(3)), repaired
+    assert b"/UNZUSTELLBAR" not in repaired or lost == "EMP"
+    assert run("bfx", "out", cwd=tmp_path).returncode == 0
+
+
+@pytest.mark.parametrize("end", [b"Gruss:", b"EMP:"])
+def test_bfx_leaves_a_word_and_colon_glued_to_the_next_header_to_the_body_that_gained_its_bytes(tmp_path, end):
+    # A's text ends in a word and its colon without a line end, glued to B's first line, and A gained as many bytes
+    # as that end: A's length lands on the start of that line. No blank follows the colon, as in a header's line: the
+    # end is A's, and B begins behind it.
+    body, b = b"Text of 1\r\n" + end, b"ABS: me@box.zer\r\n" + M(2, ABS=None)
+    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) - len(end)) + b + M(3))
+    done = run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert "1@box.zer                              Nachricht vergrößert" in done.text, done.text
+    assert (tmp_path / "out").read_bytes() == M(1, body=body) + b + M(3)
+
+
 @pytest.mark.parametrize("spoiled, kept", [
     (b"LEN: 3553", b""), (b"LEN: 35x3", b""), (b"LEN: 3#~53", b""), (b"LEN: 3x3", b""), (b"LEN: #~3", b""),
     # bytes came into the name, or took a letter's place: the line stays as one of no kind, its control characters gone

@@ -293,11 +293,22 @@ private:
                 Offer(pointed_, line->fromPointed, inside, own, bodyStart);
             }
             // A line that a stray separator cut may be the front of the first one. Bytes in front of the name that
-            // begins a whole header are not its own, nor is a line in front of one of the format's names.
+            // begins a whole header are not its own, nor is a line in front of one of the format's names; unless the
+            // length lands exactly on the line's start and the line begins as the writers begin one: that first line
+            // lost its line end to the one behind it, and holds the length where that one is the LEN line.
+            const bool lostLineEnd = line->pointed && line->whole.wellNamed && line->whole.writerForm;
             if ((line->whole.named || line->pointed ||
                  (line->whole.cut && !line->whole.text && k + 1 != block.size())) &&
-                !wholeKnownInside && (!wholeInside || line->pointed || IsWhole(line->whole, tally, length))) {
-                if (Offer(line->begin, line->whole, tally, length, bodyStart)) wholeInside = true, wholeLength = length;
+                (!wholeKnownInside || lostLineEnd) &&
+                (!wholeInside || line->pointed || IsWhole(line->whole, tally, length))) {
+                Tally joined = tally;
+                std::optional<std::int32_t> own = length;
+                if (lostLineEnd && wholeKnownInside && !tally.hasLength) {
+                    for (const Line::Begin& begins : line->inside) {
+                        if (begins.first.kind == Kind::Length) joined.hasLength = true, own = begins.first.length;
+                    }
+                }
+                if (Offer(line->begin, line->whole, joined, own, bodyStart)) wholeInside = true, wholeLength = own;
             }
             anyWhole |= wholeInside;
             bodyAhead |= wholeKnownInside && line->unknownName;
