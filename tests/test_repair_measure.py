@@ -6,12 +6,13 @@ in 99 of 100 buffers, none gains a recipient, no text of one message ends in ano
 is sound."""
 
 import dataclasses
+import random
 
 import pytest
 
 from harness import ncmail, zcmail
 from harness.mailtext import BASE_KINDS
-from harness.repairmeasure import judge, judge_sound, measure, plain_messages
+from harness.repairmeasure import _bfx, judge, judge_sound, measure, plain_messages
 
 SAMPLE = 100
 # The promise is at most one buffer in 100 changed or unsound, and none with a gained recipient, another message's
@@ -38,6 +39,25 @@ def test_repair_keeps_what_damage_did_not_touch(tool, kind):
     figures = tuple(len(seen[figure]) for figure in ("changed", "recipient", "mixed", "faulty_again", "silent"))
     limits = REACHED.get((tool, kind), PROMISE)
     assert all(figure <= limit for figure, limit in zip(figures, limits)), (figures, limits)
+
+
+def test_bfx_keeps_the_neighbours_of_a_header_whose_first_line_lost_its_line_end(tmp_path):
+    """Sound buffers in which one message's first header line lost its CR LF, so that it holds the second line: the
+    length in front lands on it, the header begins there, and the other messages come out byte for byte. The few
+    left: a first line without a blank behind its colon ("ROT:" and "ABS: ..."), which reads as a body's end glued
+    to the next header, and a first line glued to a body's end as well."""
+    seen = {figure: [] for figure in ("changed", "recipient", "mixed", "faulty_again")}
+    for seed in range(SAMPLE):
+        made = zcmail.sample(seed, "sound")
+        index = random.Random(f"first line {seed}").randrange(len(made.messages))
+        end = made.sound.index(b"\r\n", made.messages[index].start)
+        hit = dataclasses.replace(made, data=made.sound[:end] + made.sound[end + 2:],
+                                  touched=[{"header"} if i == index else set() for i in range(len(made.messages))])
+        (tmp_path / "IN.BUF").write_bytes(hit.data)
+        figures = judge(hit, zcmail.read, *_bfx(tmp_path / "IN.BUF", tmp_path))
+        for figure, seeds in seen.items():
+            seeds += [seed] if figures[figure] else []
+    assert all(len(seeds) <= most for seeds, most in zip(seen.values(), (2, 0, 1, 0))), seen
 
 
 @pytest.mark.parametrize("generator", [zcmail, ncmail], ids=["zconnect", "call"])
