@@ -435,6 +435,31 @@ def test_tolvarn_reads_a_recipient_glued_to_a_word_of_the_text_where_the_length_
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
 
+@pytest.mark.parametrize("end, to", [(b"Gruss, Ute", "1STBOX/Z-NETZ/BRETTER/NEU"), (b"Ciao, Ute", "#INFO@ELBE.ZER"),
+                                     (b"## Box 1.2 ##", "+49/Z-NETZ/ALT"), (b"Punktprogramm 3.1", "$KASSE/SUB/PD"),
+                                     (b"behalten.", "\u00c4RGER/Z-NETZ/ALT")])
+def test_tolvarn_ends_a_text_where_its_last_word_ends_lines_elsewhere(tmp_path, end, to):
+    # A text whose last word ends lines of the buffer elsewhere (a greeting's name, a tagline) ends there: the length
+    # that lands behind it is sound, whatever the recipient glued to it begins with.
+    word = end.rsplit(b" ", 1)[-1]
+    signed = call_message(4, body=b"Hallo\r\nbis dann " + word + b"\r\n")
+    buffer = signed + call_message(5, body=b"Hallo\r\n" + end) + call_message(7, to=to)
+    assert tolvarn(tmp_path, buffer) == (buffer, b"")
+
+
+@pytest.mark.parametrize("end, to, off, held", [(b"", "HANS@BIONIC.ZER", 2, call_message(3, sender="HANS@BIONIC.ZER")),
+                                                (b"EMP:", "/Z-NETZ/ALT/TEST", -3, call_message(3, body=b"EMP: 60\r\n"))],
+                         ids=["late", "early"])
+def test_tolvarn_ends_no_text_in_a_word_that_lines_of_the_buffer_begin_with_longer(tmp_path, end, to, off, held):
+    # A length a few bytes off cuts a word: what is left in front ("HA", "E") may end lines elsewhere, but glued to the
+    # reading it begins lines of the buffer ("HANS@BIONIC.ZER", "EMP:"), and the message behind keeps its recipient.
+    short = call_message(4, body=b"Hallo\r\n" + end[:1] + b" " + to[:2].encode() + b"\r\n" + end[:1] + b"\r\n")
+    body = b"Hallo\r\n" + end
+    spoilt, behind = call_message(5, body=body, length=len(body) + off), call_message(7, to=to)
+    output, errors = tolvarn(tmp_path, held + short + spoilt + behind)
+    assert output.startswith(held + short) and output.endswith(behind) and spoilt not in output, output
+
+
 @pytest.mark.parametrize("body, kind, to", [(b"Hallo\r\n/BIONIC/SYSOP", "T", "SYSOP"),
                                             (b"Gruss\r/AMIGA/TALK", "T", "UUCP!HOST!UWE"),
                                             (b"\x02\xff/AMIGA/TALK", "B", "SYSOP")])

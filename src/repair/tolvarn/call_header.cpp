@@ -180,6 +180,31 @@ bool HeldInstead(KnownAddresses& known, std::string_view reading, std::string_vi
     return known.Complete() && known.Elsewhere(reading, false) == 0 && known.Elsewhere(other, false) > 0;
 }
 
+// Whether a text that begins at `floor` ends at `at` as its lines end elsewhere: in a word behind a blank, a tab or a
+// line end, with no control byte, that lines of the buffer end in (a greeting's name, a tagline's "##", "3.1" of a
+// program's version), while no line begins with that word glued to the reading there or to a front of it ("EMP:" of
+// "E" and "MP:/Z-NETZ/ALT", "HANS@BOX.ZER" of "HA" and "NS@BOX.ZER"). A text ends at the end of a word, and a word cut
+// by a length a few bytes off reads as the front of one that the buffer holds. A text ends at its Ctrl-Z: in the
+// reading, one is the text's end.
+bool EndsTextAsElsewhere(Source& source, KnownAddresses& known, std::int64_t floor, std::int64_t at,
+                         std::string_view reading) {
+    if (reading.find('\x1A') != kNowhere) return false;
+    const auto endsWord = [](char c) { return c == ' ' || c == '\t' || IsLineEnd(c); };
+    const std::int64_t bound = std::max(floor, at - static_cast<std::int64_t>(kLongestKnown));
+    std::int64_t begin = at;
+    while (begin > bound && !endsWord(source.At(begin - 1))) --begin;
+    if (begin == at || (begin > floor && !endsWord(source.At(begin - 1)))) return false;
+    std::string word;
+    source.AppendTo(word, {begin, at});
+    if (known.LastWordElsewhere(word) == 0) return false;
+    const bool lineStart = begin == 0 || IsLineEnd(source.At(begin - 1));
+    for (std::size_t length = 1; length <= reading.size(); ++length) {
+        const std::string glued = word + std::string(reading.substr(0, length));
+        if (known.WholeElsewhere(glued, lineStart && length == reading.size()) > 0) return false;
+    }
+    return true;
+}
+
 // Whether the recipient, read where a length landed, is an area name behind bytes that no address holds
 // ("EMP:/Z-NETZ/ALT"), or a user's address behind a name's colon ("EMP:HANS@BOX.ZER"): a recipient begins with its
 // slash or its user's name, so the length landed early, in the text in front.
@@ -406,6 +431,7 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
         known.WholeElsewhere(recipient, IsLineEnd(source.At(start - 1))) > 0) {
         return true;
     }
+    const bool text = previous.lines[CallHeader::kType].text == "T";
     // A recipient begins with a user's name or an area's slash: one read with a byte that no address holds in front,
     // as the Ctrl-Z that ends a text, was read where the length landed early. A user's name may begin with digits or
     // signs of an address ("4711_X@BOX.ZER", "_Q@BOX.ZER"): one read so was, where the buffer holds the address behind
@@ -418,16 +444,20 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     // and again). A text that gained stray CRs (lone ones that stand alone) lets its length land as many bytes early,
     // on its own last bytes: inside a line of it, a reading with as many digits or signs in front was read so.
     const bool runsOn = RunsOnFromName(source, floor, start);
-    const bool text = previous.lines[CallHeader::kType].text == "T";
     const bool ownLine = text && BeginsLineOrBehindText(source, floor, start);
     const auto gainedCrs = [&] {
         return !IsLineEnd(source.At(start - 1)) &&
                std::ssize(recipient) - std::ssize(NameOf(recipient)) == StrayCrs(source, {floor, start});
     };
+    // But a text that ends where the length lands as its lines end elsewhere ends there: what follows is the
+    // recipient, whatever it begins with ("Gruss, Ute" in front of "1STBOX/Z-NETZ/ALT" or "#INFO@ELBE.ZER"), unless
+    // the text gained as many stray CRs.
+    const bool endsText = text && EndsTextAsElsewhere(source, known, floor, start, recipient);
     if (ReadEarly(recipient) &&
-        (ownLine ? !NameOf(recipient).starts_with('/') && HeldInstead(known, recipient, NameOf(recipient))
-                 : IsOutsideAddress(recipient.front()) || (!IsDigit(recipient.front()) && runsOn) ||
-                       HeldInstead(known, recipient, NameOf(recipient)) || (text && gainedCrs()))) {
+        (ownLine ? !endsText && !NameOf(recipient).starts_with('/') && HeldInstead(known, recipient, NameOf(recipient))
+                 : (!endsText && (IsOutsideAddress(recipient.front()) || (!IsDigit(recipient.front()) && runsOn) ||
+                                  HeldInstead(known, recipient, NameOf(recipient)))) ||
+                       (text && gainedCrs()))) {
         return false;
     }
     // The address bytes in front of it in its line.
@@ -503,6 +533,7 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
             known.Elsewhere(ending, false) > 0 && known.Elsewhere(glued, gluedItself) == 0) {
             return true;
         }
+        if (whole.start() > start && endsText) return true;
         const bool beginsAsWord = runBegin == start || front.find('@') != kNowhere;
         const bool cutsOwnFront = whole.start() > start && IsOutsideAddress(source.At(whole.start() - 1));
         const char before = source.At(start - 1);

@@ -102,6 +102,12 @@ int KnownAddresses::WholeElsewhere(std::string_view recipient, bool self) {
     return found == words_.end() ? 0 : found->second - (self ? 1 : 0);
 }
 
+int KnownAddresses::LastWordElsewhere(std::string_view word) {
+    if (!gathered_) Gather();
+    const auto found = lastWords_.find(std::hash<std::string_view>{}(word));
+    return found == lastWords_.end() ? 0 : found->second;
+}
+
 void KnownAddresses::Gather() {
     gathered_ = true;
     std::string run;  // the address bytes that a line begins with, up to the byte at hand
@@ -110,9 +116,20 @@ void KnownAddresses::Gather() {
     bool inWord = true;
     std::uint64_t recent = 0;    // the last eight bytes, up to the byte at hand
     std::uint64_t runFront = 0;  // those in front of the line that the run begins
-    // Every header holds lines of a type and of digits alone (its date, its length): those are no recipient's.
+    std::string last;            // the bytes of the line behind its last blank or tab, up to the byte at hand
+    bool lastWhole = true;
+    // Every header holds lines of a type and of digits alone (its date, its length): those are no recipient's, and
+    // end no text.
+    const auto isHeaderWord = [](std::string_view text) { return text == "T" || text == "B" || IsDigits(text); };
+    const auto countLast = [&] {
+        if (lastWhole && !last.empty() && !isHeaderWord(last) && lastWords_.size() < kMostKnown) {
+            ++lastWords_[std::hash<std::string_view>{}(last)];
+        }
+        last.clear();
+        lastWhole = true;
+    };
     const auto countWord = [&] {
-        if (word == "T" || word == "B" || IsDigits(word)) return;
+        if (isHeaderWord(word)) return;
         if (!word.empty() && word.size() <= kLongestKnown && words_.size() < kMostKnown) {
             ++words_[std::hash<std::string_view>{}(word)];
         }
@@ -140,6 +157,16 @@ void KnownAddresses::Gather() {
         const std::string_view block = source_.Front({offset, source_.size()});
         for (const char c : block) {
             recent = (recent << 8) | static_cast<unsigned char>(c);
+            if (IsLineEnd(c)) {
+                countLast();
+            } else if (c == ' ' || c == '\t') {
+                last.clear();
+                lastWhole = true;
+            } else if (static_cast<unsigned char>(c) < 0x20 || last.size() >= kLongestKnown) {
+                lastWhole = false;
+            } else {
+                last += c;
+            }
             if (c == ' ' || IsLineEnd(c)) {
                 if (inWord) countWord();
                 word.clear();

@@ -48,6 +48,10 @@ public:
     int WholeElsewhere(std::string_view recipient, bool self);
     // How many lines begin with an area whose first name is that of `area` ("/Z-NETZ" of "/Z-NETZ/MUSIK/JAZZ").
     int AreaFrontElsewhere(std::string_view area);
+    // How many lines end in `word`, the bytes behind their last blank or tab: a text's greeting, its writer's name, its
+    // tagline's "##". A type or digits alone, as every header's lines hold them, and words with control bytes count
+    // nowhere.
+    int LastWordElsewhere(std::string_view word);
     // False when the buffer holds too many different addresses for all of them to be counted.
     bool Complete() {
         if (!gathered_) Gather();
@@ -71,6 +75,8 @@ private:
     // By the hash of the bytes that a line begins with up to a blank or a line end, where they hold no small letter and
     // no Ctrl-Z (which ends a text in front of a recipient).
     std::unordered_map<std::size_t, int> words_;
+    // By the hash of the bytes that a line ends in behind its last blank or tab.
+    std::unordered_map<std::size_t, int> lastWords_;
 };
 
 // The eight bytes in front of `offset` (fewer at the buffer's start), the last one lowest.
