@@ -139,7 +139,7 @@ def test_bfx_copies_the_fifth_sets_sound_buffers_unchanged():
 def test_tolvarn_copies_the_sixth_sets_sound_buffers_unchanged():
     # Sound call buffers of every shape that the format allows read back strictly, by the format, as their messages,
     # among them recipients that are no address glued to a text in front or behind one that ends in a lone CR. tolvarn
-    # copies all but about 1 in 135 byte for byte without a report: not a text or binary whose last address bytes run
+    # copies all but about 1 in 370 byte for byte without a report: not a text or binary whose last address bytes run
     # on into the next recipient, as the bytes read where damage made a length run late or land early do, nor a
     # recipient that is no address glued to a binary, where the buffer holds it nowhere else whole and it is no user's
     # address that begins as a name does (README).
@@ -332,14 +332,15 @@ def test_tenth_sets_sound_buffers_read_back_and_the_repair_keeps_nearly_all(tool
     # header whose first name is a writer's own that begins with a small letter, and whose last bytes may begin a
     # name: a word that begins its line or capitals behind a binary's byte or an address's "@" ("PS" +
     # "organisation:", "@KISTE.ZER" + "x_gate_2:"); it takes them for the front of a name that a length cut. tolvarn
-    # copies all but 138: in all but a few a recipient that begins with a sign, digits or an umlaut in front of an
-    # area, or with a sign in front of an address, glued to a word of the text in front ("Sabine" + "2000/Z-NETZ/...",
-    # "3.1" + "+49/Z-NETZ/...", "Dieter" + "#INFO@ELBE.ZER"), whose front it sends to TOLVARN.ERR as text left glued
-    # to it (one that begins a line of the text or stands behind its Ctrl-Z is read whole); in the few, a text ending
-    # without a line end glued to the next recipient ("OK" + "SYSOP@...", "/" + "/T-NETZ/..."). Seeds 0 to 399 hold
-    # none and 5 of them; the bounds leave room for noise only.
+    # copies all but 72: in all but a few a recipient that begins with a sign, digits or an umlaut in front of an
+    # area, or with a sign in front of an address, glued to a binary's bytes or to a word of the text in front that
+    # ends no other line of the buffer ("MfG, Ute" + "1STBOX/Z-NETZ/..."), whose front it sends to TOLVARN.ERR as text
+    # left glued to it (one that begins a line of the text or stands behind its Ctrl-Z is read whole, and so is one
+    # behind a word that ends other lines, a greeting's name or a tagline: "Dieter" + "#INFO@ELBE.ZER"); in the few, a
+    # text ending without a line end glued to the next recipient ("OK" + "SYSOP@...", "/" + "/T-NETZ/..."). Seeds 0 to
+    # 399 hold none and 1 of them; the bounds leave room for noise only.
     seen = measure(tool, "sound", 400, processes=4, which="tenth")
-    assert not seen["failed"] and len(seen["changed"]) <= (1 if tool == "bfx" else 8), seen["changed"]
+    assert not seen["failed"] and len(seen["changed"]) <= (1 if tool == "bfx" else 4), seen["changed"]
 
 
 ELEVENTH = {  # what the eleventh set's sound buffers must hold somewhere (bytes), and the kinds of mail put in them
