@@ -452,13 +452,13 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     // But a text that ends where the length lands as its lines end elsewhere ends there: what follows is the
     // recipient, whatever it begins with ("Gruss, Ute" in front of "1STBOX/Z-NETZ/ALT" or "#INFO@ELBE.ZER"), unless
     // the text gained as many stray CRs.
-    const bool endsText = text && EndsTextAsElsewhere(source, known, floor, start, recipient);
-    if (ReadEarly(recipient) &&
-        (ownLine ? !endsText && !NameOf(recipient).starts_with('/') && HeldInstead(known, recipient, NameOf(recipient))
-                 : (!endsText && (IsOutsideAddress(recipient.front()) || (!IsDigit(recipient.front()) && runsOn) ||
-                                  HeldInstead(known, recipient, NameOf(recipient)))) ||
-                       (text && gainedCrs()))) {
-        return false;
+    const auto endsText = [&] { return text && EndsTextAsElsewhere(source, known, floor, start, recipient); };
+    if (ReadEarly(recipient)) {
+        const bool doubted =
+            ownLine ? !NameOf(recipient).starts_with('/') && HeldInstead(known, recipient, NameOf(recipient))
+                    : IsOutsideAddress(recipient.front()) || (!IsDigit(recipient.front()) && runsOn) ||
+                          HeldInstead(known, recipient, NameOf(recipient));
+        if ((doubted && !endsText()) || (!ownLine && text && gainedCrs())) return false;
     }
     // The address bytes in front of it in its line.
     const std::int64_t bound = std::max(floor, start - kKeptOfLine);
@@ -533,7 +533,7 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
             known.Elsewhere(ending, false) > 0 && known.Elsewhere(glued, gluedItself) == 0) {
             return true;
         }
-        if (whole.start() > start && endsText) return true;
+        if (whole.start() > start && endsText()) return true;
         const bool beginsAsWord = runBegin == start || front.find('@') != kNowhere;
         const bool cutsOwnFront = whole.start() > start && IsOutsideAddress(source.At(whole.start() - 1));
         const char before = source.At(start - 1);

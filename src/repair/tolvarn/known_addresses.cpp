@@ -37,6 +37,9 @@ int Apart(const std::unordered_map<std::size_t, int>& all, const std::unordered_
     return found->second - (same == behind.end() ? 0 : same->second);
 }
 
+// A type or digits alone, as every header holds them in its type, date and length lines.
+bool IsHeaderWord(std::string_view text) { return text == "T" || text == "B" || IsDigits(text); }
+
 }  // namespace
 
 bool IsOutsideAddress(char c) { return kOutsideAddress[static_cast<unsigned char>(c)]; }
@@ -103,9 +106,35 @@ int KnownAddresses::WholeElsewhere(std::string_view recipient, bool self) {
 }
 
 int KnownAddresses::LastWordElsewhere(std::string_view word) {
-    if (!gathered_) Gather();
+    if (!lastGathered_) GatherLastWords();
     const auto found = lastWords_.find(std::hash<std::string_view>{}(word));
     return found == lastWords_.end() ? 0 : found->second;
+}
+
+void KnownAddresses::GatherLastWords() {
+    lastGathered_ = true;
+    std::string last;  // the bytes of the line behind its last blank or tab, up to the byte at hand
+    bool whole = true;
+    for (std::int64_t offset = 0; offset < source_.size();) {
+        const std::string_view block = source_.Front({offset, source_.size()});
+        for (const char c : block) {
+            if (IsLineEnd(c)) {
+                if (whole && !last.empty() && !IsHeaderWord(last) && lastWords_.size() < kMostKnown) {
+                    ++lastWords_[std::hash<std::string_view>{}(last)];
+                }
+                last.clear();
+                whole = true;
+            } else if (c == ' ' || c == '\t') {
+                last.clear();
+                whole = true;
+            } else if (static_cast<unsigned char>(c) < ' ' || last.size() >= kLongestKnown) {
+                whole = false;
+            } else {
+                last += c;
+            }
+        }
+        offset += std::ssize(block);
+    }
 }
 
 void KnownAddresses::Gather() {
@@ -116,20 +145,9 @@ void KnownAddresses::Gather() {
     bool inWord = true;
     std::uint64_t recent = 0;    // the last eight bytes, up to the byte at hand
     std::uint64_t runFront = 0;  // those in front of the line that the run begins
-    std::string last;            // the bytes of the line behind its last blank or tab, up to the byte at hand
-    bool lastWhole = true;
-    // Every header holds lines of a type and of digits alone (its date, its length): those are no recipient's, and
-    // end no text.
-    const auto isHeaderWord = [](std::string_view text) { return text == "T" || text == "B" || IsDigits(text); };
-    const auto countLast = [&] {
-        if (lastWhole && !last.empty() && !isHeaderWord(last) && lastWords_.size() < kMostKnown) {
-            ++lastWords_[std::hash<std::string_view>{}(last)];
-        }
-        last.clear();
-        lastWhole = true;
-    };
+    // Every header holds lines of a type and of digits alone (its date, its length): those are no recipient's.
     const auto countWord = [&] {
-        if (isHeaderWord(word)) return;
+        if (IsHeaderWord(word)) return;
         if (!word.empty() && word.size() <= kLongestKnown && words_.size() < kMostKnown) {
             ++words_[std::hash<std::string_view>{}(word)];
         }
@@ -157,16 +175,6 @@ void KnownAddresses::Gather() {
         const std::string_view block = source_.Front({offset, source_.size()});
         for (const char c : block) {
             recent = (recent << 8) | static_cast<unsigned char>(c);
-            if (IsLineEnd(c)) {
-                countLast();
-            } else if (c == ' ' || c == '\t') {
-                last.clear();
-                lastWhole = true;
-            } else if (static_cast<unsigned char>(c) < 0x20 || last.size() >= kLongestKnown) {
-                lastWhole = false;
-            } else {
-                last += c;
-            }
             if (c == ' ' || IsLineEnd(c)) {
                 if (inWord) countWord();
                 word.clear();

@@ -60,6 +60,7 @@ public:
 
 private:
     void Gather();
+    void GatherLastWords();
 
     Source& source_;
     bool gathered_ = false;
@@ -75,7 +76,9 @@ private:
     // By the hash of the bytes that a line begins with up to a blank or a line end, where they hold no small letter and
     // no Ctrl-Z (which ends a text in front of a recipient).
     std::unordered_map<std::size_t, int> words_;
-    // By the hash of the bytes that a line ends in behind its last blank or tab.
+    // By the hash of the bytes that a line ends in behind its last blank or tab, gathered in a pass of their own when
+    // first asked: a text's end is in doubt far more rarely than a recipient's front.
+    bool lastGathered_ = false;
     std::unordered_map<std::size_t, int> lastWords_;
 };
 
