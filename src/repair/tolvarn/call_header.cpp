@@ -19,13 +19,14 @@ constexpr std::size_t kMostDamagedLines = CallHeader::kLineCount + 2;
 // Of a shorter length, the lengths one digit apart lie too close together to tell where a damaged one landed.
 constexpr std::size_t kFewestLengthDigits = 2;
 
-bool ReadLine(Source& source, std::int64_t offset, CallLine& line) {
-    const std::int64_t end = source.Find(offset, [](char c) { return c == '\r'; });
+// A line ends at CR, and with `lfEnds` at a lone LF as well: what a line that lost its CR leaves.
+bool ReadLine(Source& source, std::int64_t offset, CallLine& line, bool lfEnds = false) {
+    const std::int64_t end = source.Find(offset, [lfEnds](char c) { return c == '\r' || (lfEnds && c == '\n'); });
     if (end == source.size()) return false;
     line.place = {offset, end};
     line.text.clear();
     source.AppendTo(line.text, {std::max(offset, end - kKeptOfLine), end});
-    line.next = end + (source.At(end + 1) == '\n' ? 2 : 1);
+    line.next = end + (source.At(end) == '\r' && source.At(end + 1) == '\n' ? 2 : 1);
     return true;
 }
 
@@ -571,10 +572,14 @@ bool FindFittingHeader(Source& source, KnownAddresses& known, std::int64_t offse
     }
 }
 
-bool BeginsLikeHeader(Source& source, std::int64_t offset) {
+namespace {
+
+bool ReadsLikeHeader(Source& source, std::int64_t offset, bool lfEnds) {
     CallHeader header;
     for (std::size_t read = 0; read <= CallHeader::kDate; ++read) {
-        if (!ReadLine(source, read == 0 ? offset : header.lines[read - 1].next, header.lines[read])) return false;
+        if (!ReadLine(source, read == 0 ? offset : header.lines[read - 1].next, header.lines[read], lfEnds)) {
+            return false;
+        }
     }
     if (IsDate(header.lines[CallHeader::kDate].text)) return true;
     // Or a recipient that begins right there, and its line or a sender two lines on.
@@ -583,6 +588,12 @@ bool BeginsLikeHeader(Source& source, std::int64_t offset) {
     const std::string_view sender = header.lines[CallHeader::kSender].text;
     return IsOutsideAddress(source.At(offset - 1)) && !sender.starts_with('/') &&
            IsWellFormedAddress(sender.substr(0, sender.find(' ')));
+}
+
+}  // namespace
+
+bool BeginsLikeHeader(Source& source, std::int64_t offset) {
+    return ReadsLikeHeader(source, offset, false) || ReadsLikeHeader(source, offset, true);
 }
 
 bool IsPlainLength(const CallLine& line) { return IsDigits(line.text) && line.next == line.place.end + 2; }

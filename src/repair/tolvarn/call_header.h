@@ -101,7 +101,8 @@ void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader&
 [[nodiscard]] std::optional<Stretch> DamagedMessageBody(Source& source, std::int64_t offset, std::int64_t trailer);
 
 // Whether the fourth line from `offset` on is a date, as that of a header, or a recipient begins
-// right at `offset`, where a line begins or with a sender two lines on.
+// right at `offset`, where a line begins or with a sender two lines on; the lines read as the format
+// ends them, or with a lone LF ending one as well, as a header line that lost its CR leaves it.
 [[nodiscard]] bool BeginsLikeHeader(Source& source, std::int64_t offset);
 
 // Whether a length line is digits alone, ended by CR LF: one that damage reached holds other bytes, or lost its LF.
