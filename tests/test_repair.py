@@ -417,13 +417,16 @@ def test_tolvarn_reads_no_recipient_late_where_its_front_is_glued_to_the_text(tm
     assert tolvarn(tmp_path, spoilt + behind) == (behind, spoilt)
 
 
-@pytest.mark.parametrize("last", [b"siehe /Z-NETZ/ALT/TEST", b"Tel: 0221/4711", b"Gruss HANS@BOX.ZER"])
-def test_tolvarn_reads_no_header_from_the_last_line_in_front_of_a_first_line_that_lost_its_cr(tmp_path, last):
+@pytest.mark.parametrize("end", [b"siehe /Z-NETZ/ALT/TEST\r\n", b"Tel: 0221/4711\r\n", b"Gruss HANS@BOX.ZER\r\n",
+                                 b"siehe /Z-NETZ/ALT/TEST\r\nGRUSS", b"Gruss HANS@BOX.ZER\r\nMFG"])
+@pytest.mark.parametrize("to", ["ANNA@BOX.ZER", "/MAUS/LOKAL"])
+def test_tolvarn_reads_no_header_from_the_text_in_front_of_a_first_line_that_lost_its_cr(tmp_path, end, to):
     # The length in front lands on a header whose first line lost its CR: its LF ends that line, so what stands there
-    # begins as a header does, and no header read from the text's last line in front, with that first line for its
-    # subject, ends the message in front. That message stands; the one that lost the CR is damage.
-    front = call_message(1, body=b"Hallo\r\n" + last + b"\r\n")
-    hit = call_message(2, to="ANNA@BOX.ZER").replace(b"ANNA@BOX.ZER\r\n", b"ANNA@BOX.ZER\n", 1)
+    # begins as a header does, and no header read from the end of the text in front, with that first line in its
+    # subject, ends the message in front, also where the text's last bytes cling to it. That message stands; the one
+    # that lost the CR is damage.
+    front = call_message(1, body=b"Hallo\r\n" + end)
+    hit = call_message(2, to=to).replace(to.encode() + b"\r\n", to.encode() + b"\n", 1)
     assert tolvarn(tmp_path, front + hit + B) == (front + B, hit)
 
 

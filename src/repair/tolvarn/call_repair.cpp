@@ -137,9 +137,11 @@ private:
         std::vector<CallHeader> passed;
         std::vector<Stretch> wholeHeaders;
         const auto fits = [&](const CallHeader& header) {
-            // A header whose first line ends where the current length lands on what begins as a header does reads the
-            // last line of the current body as its recipient: by that length, the next message begins behind that line.
-            if (end && header.lines[CallHeader::kRecipient].next == *end && BeginsLikeHeader(input_, *end)) {
+            // A header whose second line holds where the current length lands, on what begins as a header does, reads
+            // the end of the current body as its recipient: by that length, the next message begins inside that line,
+            // at its start or behind the text's last bytes that cling to it.
+            if (end && *end >= header.lines[CallHeader::kRecipient].next &&
+                *end < header.lines[CallHeader::kSubject].next && BeginsLikeHeader(input_, *end)) {
                 return false;
             }
             const bool whole = header.HasWellFormedRecipient();
