@@ -417,6 +417,28 @@ def test_tolvarn_reads_no_recipient_late_where_its_front_is_glued_to_the_text(tm
     assert tolvarn(tmp_path, spoilt + behind) == (behind, spoilt)
 
 
+@pytest.mark.parametrize("lost", [2, 3])
+def test_tolvarn_reads_no_recipient_late_where_the_texts_last_word_is_glued_to_its_front(tmp_path, lost):
+    # A body that lost its last line end, or more, lets its length run into the recipient behind, glued now to the
+    # text's last word ("MFG HANSANNA@BOX.ZER"), which reads late as an address that the buffer holds nowhere else
+    # ("NA@BOX.ZER"), while it holds the one that begins inside the glued bytes: the message behind keeps that
+    # recipient, and the one in front is damage.
+    first, behind = call_message(1, to="ANNA@BOX.ZER"), call_message(3, to="ANNA@BOX.ZER")
+    body = b"zwei\r\nMFG HANS\r\n"
+    spoilt = call_message(2, to="OTTO@BOX.ZER", body=body[:-lost], length=len(body))
+    assert tolvarn(tmp_path, first + spoilt + behind + B) == (first + behind + B, spoilt)
+    # So does a user's name that the buffer holds at another box, behind the digits or signs that end the text.
+    first, behind = call_message(1, to="HANS@OTHER.ZER"), call_message(3, to="HANS@LINK-K.ZER")
+    spoilt = call_message(2, body=b"+", length=2)
+    assert tolvarn(tmp_path, first + spoilt + behind + B) == (first + behind + B, spoilt)
+    # A user's name that begins inside the glued bytes behind a capital tells nothing: a word may end in a name's first
+    # capitals. A binary has no words: there an address inside the glued bytes tells nothing either.
+    for end, kind, held in [(b"\x01CP", "B", "PKRAUSE@DORFBOX.ZER"), (b"Gruss\r\nMFG UP", "T", "PKRAUSE@DORFBOX.ZER"),
+                            (b"\x01CP", "B", "PKRAUSE@FLOBOX.ZER")]:
+        buffer = call_message(4, to=held) + call_message(5, body=end, kind=kind) + call_message(6, to="KRAUSE@FLOBOX.ZER")
+        assert tolvarn(tmp_path, buffer) == (buffer, b""), (end, held)
+
+
 @pytest.mark.parametrize("end", [b"siehe /Z-NETZ/ALT/TEST\r\n", b"Tel: 0221/4711\r\n", b"Gruss HANS@BOX.ZER\r\n",
                                  b"siehe /Z-NETZ/ALT/TEST\r\nGRUSS", b"Gruss HANS@BOX.ZER\r\nMFG"])
 @pytest.mark.parametrize("to", ["ANNA@BOX.ZER", "/MAUS/LOKAL"])

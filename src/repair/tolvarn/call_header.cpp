@@ -471,22 +471,33 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     const std::size_t at = line.size();
     line += header.lines[CallHeader::kRecipient].text;
 
-    // The reading where the length lands is an address that the buffer holds nowhere else, while
-    // the whole address bytes of its line make one that it holds, or begin with a user's name that
-    // it holds. (A shorter reading tells nothing: the buffer may hold "X@Y.DE" and "MAX@Y.DE".)
+    // The reading where the length lands is an address that the buffer holds nowhere else, while the address bytes of
+    // its line from some place in front of it on make one that it holds: the whole run ("HANSANNA@BOX.ZER" where the
+    // buffer holds it), or what a text's last word glued to it leaves ("ANNA@BOX.ZER" behind "MFG HANS", read as
+    // "NA@BOX.ZER"), or a user's name that it holds, where that name begins as a word does or behind digits or signs
+    // ("+1" in front of "HANS@LINK-K.ZER", read as "ANS@LINK-K.ZER"): behind a capital, a word may end in a name's
+    // first capitals ("UP" in front of "KRAUSE@FLOBOX.ZER", where the buffer holds "PKRAUSE@DORFBOX.ZER"). A binary has
+    // no words: only its whole run tells. (A shorter reading tells nothing: the buffer may hold "X@Y.DE" and
+    // "MAX@Y.DE".)
     const bool wellFormed = header.HasWellFormedRecipient();
     const std::size_t slash = line.find('/');
     const std::size_t widest = slash == kNowhere ? 0 : slash;
-    if (wellFormed && widest < at && IsWellFormedAddress(std::string_view(line).substr(widest)) && known.Complete()) {
+    if (wellFormed && widest < at && known.Complete()) {
         const std::string_view reading = std::string_view(line).substr(at);
-        const std::string_view whole = std::string_view(line).substr(widest);
         const bool itself = BeginsLine(line, at, lineStart);
-        // Copies of this stretch hold the whole address bytes behind the same bytes as here: they tell nothing.
-        const std::uint64_t front = BytesInFront(source, runBegin + static_cast<std::int64_t>(widest));
-        if (known.Elsewhere(reading, itself) == 0 &&
-            (known.ElsewhereApart(whole, front) > 0 ||
-             (known.NameElsewhere(reading, itself) == 0 && known.NameElsewhereApart(whole, front) > 0))) {
-            return false;
+        const bool readingUnknown = known.Elsewhere(reading, itself) == 0;
+        const bool nameUnknown = readingUnknown && known.NameElsewhere(reading, itself) == 0;
+        for (std::size_t from = std::max(widest, line.size() - std::min(line.size(), kLongestKnown));
+             readingUnknown && from < at && (text || from == widest); ++from) {
+            const std::string_view longer = std::string_view(line).substr(from);
+            if (!IsWellFormedAddress(longer)) continue;
+            // Copies of this stretch hold the same address bytes behind the same bytes as here: they tell nothing.
+            const std::uint64_t front = BytesInFront(source, runBegin + static_cast<std::int64_t>(from));
+            if (known.ElsewhereApart(longer, front) > 0 ||
+                (nameUnknown && (from == widest || !BeginsName(line[from - 1])) &&
+                 known.NameElsewhereApart(longer, front) > 0)) {
+                return false;
+            }
         }
     }
     const bool atLineStart = IsLineEnd(source.At(start - 1));

@@ -79,13 +79,13 @@ void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader&
 // length land as many bytes early), unless, but for those stray CRs, the text ends there in a word that lines of the
 // buffer end in elsewhere and that, glued to the reading or to a front of it, begins none. Where a body lost or gained
 // bytes, its length lands inside the next recipient or in front of it: then what is read there is an address that the
-// buffer holds nowhere else while the whole address bytes of its line are one that it holds, or it is no address while
-// the whole line holds one (unless the address bytes in front are one that lines of the buffer begin with elsewhere and
-// the whole line's are not), or a text that lost line feeds has as many stray CRs (lone ones that stand alone) as there
-// are bytes of the address in front of it, which begin a line of the text (or at least as many, where they begin with
-// a user's name and neither they nor the reading are known elsewhere), or, in a text, the whole address is a name glued
-// to a colon or the Ctrl-Z that ends the text in front (its first Ctrl-Z: a body that holds one further in front is a
-// binary's bytes).
+// buffer holds nowhere else while the address bytes of its line from some place in front of it on are one that it
+// holds, or it is no address while the whole line holds one (unless the address bytes in front are one that lines of
+// the buffer begin with elsewhere and the whole line's are not), or a text that lost line feeds has as many stray CRs
+// (lone ones that stand alone) as there are bytes of the address in front of it, which begin a line of the text (or at
+// least as many, where they begin with a user's name and neither they nor the reading are known elsewhere), or, in a
+// text, the whole address is a name glued to a colon or the Ctrl-Z that ends the text in front (its first Ctrl-Z: a
+// body that holds one further in front is a binary's bytes).
 [[nodiscard]] bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& previous,
                                  const CallHeader& header);
 
