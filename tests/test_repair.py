@@ -437,6 +437,10 @@ def test_tolvarn_reads_no_recipient_late_where_the_texts_last_word_is_glued_to_i
                             (b"\x01CP", "B", "PKRAUSE@FLOBOX.ZER")]:
         buffer = call_message(4, to=held) + call_message(5, body=end, kind=kind) + call_message(6, to="KRAUSE@FLOBOX.ZER")
         assert tolvarn(tmp_path, buffer) == (buffer, b""), (end, held)
+    # Nor does a run of slashes in front of an area: texts that end in "/" and "//" in front of the same area.
+    buffer = (call_message(4, body=b"Hallo\r\n/") + call_message(5, to="/Z-NETZ/ALT/TEST", body=b"Hallo\r\n//") +
+              call_message(6, to="/Z-NETZ/ALT/TEST"))
+    assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
 
 @pytest.mark.parametrize("end", [b"siehe /Z-NETZ/ALT/TEST\r\n", b"Tel: 0221/4711\r\n", b"Gruss HANS@BOX.ZER\r\n",

@@ -477,8 +477,9 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     // "NA@BOX.ZER"), or a user's name that it holds, where that name begins as a word does or behind digits or signs
     // ("+1" in front of "HANS@LINK-K.ZER", read as "ANS@LINK-K.ZER"): behind a capital, a word may end in a name's
     // first capitals ("UP" in front of "KRAUSE@FLOBOX.ZER", where the buffer holds "PKRAUSE@DORFBOX.ZER"). A binary has
-    // no words: only its whole run tells. (A shorter reading tells nothing: the buffer may hold "X@Y.DE" and
-    // "MAX@Y.DE".)
+    // no words: only its whole run tells, and so does it for an area, whose front may be a run of slashes
+    // ("//" in front of "/Z-NETZ/ALT", beside a line that begins "//Z-NETZ/ALT"). (A shorter reading tells nothing:
+    // the buffer may hold "X@Y.DE" and "MAX@Y.DE".)
     const bool wellFormed = header.HasWellFormedRecipient();
     const std::size_t slash = line.find('/');
     const std::size_t widest = slash == kNowhere ? 0 : slash;
@@ -488,7 +489,7 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
         const bool readingUnknown = known.Elsewhere(reading, itself) == 0;
         const bool nameUnknown = readingUnknown && known.NameElsewhere(reading, itself) == 0;
         for (std::size_t from = std::max(widest, line.size() - std::min(line.size(), kLongestKnown));
-             readingUnknown && from < at && (text || from == widest); ++from) {
+             readingUnknown && from < at && ((text && !reading.starts_with('/')) || from == widest); ++from) {
             const std::string_view longer = std::string_view(line).substr(from);
             if (!IsWellFormedAddress(longer)) continue;
             // Copies of this stretch hold the same address bytes behind the same bytes as here: they tell nothing.
