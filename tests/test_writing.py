@@ -109,6 +109,26 @@ def test_a_carrier_lost_in_the_editor_stores_nothing(make_box):
     assert "Message to" not in box.log() and box.complaints() == []
 
 
+def test_what_the_caller_sends_before_the_transfer_program_starts_reaches_it(make_box, tmp_path):
+    box = make_box(ports=1).open()
+    (tmp_path / "early.txt").write_bytes(b"Sent\tby ZMODEM at once\r\n")
+    anna = box.log_in("ANNA")
+    # More than the line's own buffer takes, typed with the choice, before the box asks for it.
+    text = "".join(f"{number:04} " + "x" * 89 + "\r\n" for number in range(100))
+    start_message(anna, "/local/talk", "Ahead", "A" + text + ctrl("Z"))
+    anna.answer(("Edit the text?", "N"), ("Look at the text?", "N"), ("Send the message?", "Y"))
+    anna.prompt()
+    # The caller's sender starts as he chooses, and the first bytes that it sends come before the receiver runs.
+    start_message(anna, "/local/talk", "At once", "B")
+    anna.answer(("Which transfer protocol?", "Zrz\r"))
+    assert anna.lend("sz", "early.txt", cwd=tmp_path) == 0
+    anna.answer(("Send the message?", "Y"))
+    anna.prompt()
+    assert stored_texts(box).count(b"LEN: 9600\r\n\r\n" + text.encode()) == 1
+    assert [path.read_bytes() for path in box.path("AREAS").rglob("EARLY.TXT")] == [b"Sent\tby ZMODEM at once\r\n"]
+    assert box.complaints() == []
+
+
 def test_a_message_may_be_uploaded_as_text_or_as_a_file(make_box, tmp_path):
     box = make_box(ports=1).open()
     (tmp_path / "note.txt").write_bytes(b"Sent\tby ZMODEM\r\n")

@@ -24,6 +24,7 @@
 #include "platform/descriptor.h"
 #include "platform/drives.h"
 #include "platform/host_names.h"
+#include "platform/line_relay.h"
 #include "platform/process.h"
 
 namespace vlm::platform {
@@ -179,6 +180,7 @@ std::optional<int> Await(pid_t child, const std::optional<ChildLine>& line) {
     const LineChild lineChildMark(child, line.has_value());
     const Descriptor ended(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
     OwnChildren children(child, line.has_value());
+    LineRelay* const relay = line ? line->relay : nullptr;
     while (children.ChildLeft()) {
         if (TerminationPending() || (line && line->hasCarrier && !line->hasCarrier())) {
             AdoptOrphans(line.has_value());
@@ -186,8 +188,17 @@ std::optional<int> Await(pid_t child, const std::optional<ChildLine>& line) {
             if (line) AdoptOrphans(false);
             break;
         }
-        pollfd watch{ended.get(), POLLIN, 0};
-        ::poll(&watch, 1, kWatchMilliseconds);
+        std::vector<pollfd> fds{{ended.get(), POLLIN, 0}};
+        if (relay != nullptr) {
+            std::vector<Watch> watches;
+            relay->AddWatches(watches);
+            for (const Watch& watch : watches) {
+                fds.push_back(
+                    {watch.fd, static_cast<short>((watch.read ? POLLIN : 0) | (watch.write ? POLLOUT : 0)), 0});
+            }
+        }
+        ::poll(fds.data(), fds.size(), kWatchMilliseconds);
+        if (relay != nullptr) relay->Serve();
     }
     const std::optional<int> status = children.status();
     if (!status || !WIFEXITED(*status)) return std::nullopt;

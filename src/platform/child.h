@@ -9,11 +9,14 @@
 
 namespace vlm::platform {
 
+class LineRelay;
+
 // The caller's line, lent to a child as its descriptors 0 and 1. The wire must not be pumped meanwhile.
 struct ChildLine {
     int input = -1;
     int output = -1;
     std::function<bool()> hasCarrier;  // when it turns false, the child gets SIGHUP
+    LineRelay* relay = nullptr;        // when the input is its pipe: it is served while the child runs
 };
 
 struct ChildRequest {

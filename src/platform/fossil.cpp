@@ -33,6 +33,7 @@ public:
     Channel(const Channel&) = delete;
     Channel& operator=(const Channel&) = delete;
     ~Channel() override {
+        wire_->GiveBack(input_);
         ThrottlePeer(false);
         wire_->SetUser(nullptr);
         wire_->HoldOutput(false);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/line_relay.h"
 #include "platform/uart_registers.h"
 
 namespace vlm::platform {
@@ -81,6 +82,11 @@ ChildLine Wire::Lend() {
     Drain();
     lent_ = true;
     ChildLine line{.input = device_->input(), .output = device_->output()};
+    if (!unread_.empty() && (relay_ = LineRelay::Start(device_->input(), unread_))) {
+        unread_.clear();
+        line.input = relay_->childInput();
+        line.relay = relay_.get();
+    }
     // A program that starts without a call, such as the mailer, makes and ends its own.
     const bool callIsUp = (modemStatus_ & msr::kCarrier) != 0;
     line.hasCarrier = [this, callIsUp] {
@@ -90,6 +96,7 @@ ChildLine Wire::Lend() {
 }
 
 void Wire::Reclaim() {
+    if (relay_) GiveBack(std::exchange(relay_, nullptr)->Stop());
     device_->Claim();
     lent_ = false;
     SampleLines();
@@ -113,13 +120,23 @@ bool Wire::Serve() {
 }
 
 Millis Wire::PrepareWait(std::vector<Watch>& watches) {
-    if (user_ == nullptr || lent_ || ended_) return Millis::max();
+    if (user_ == nullptr || lent_) return Millis::max();
+    if (!unread_.empty() && user_->ReceiveRoom() > 0) return Millis{0};
+    if (ended_) return Millis::max();
     if (user_->ReceiveRoom() > 0) watches.push_back({.fd = device_->input(), .read = true, .write = false});
     if (HasOutputToWrite()) watches.push_back({.fd = device_->output(), .read = false, .write = true});
     return kLinePollInterval;
 }
 
 bool Wire::ReadInput() {
+    if (!unread_.empty()) {
+        const std::size_t count = std::min(user_->ReceiveRoom(), unread_.size());
+        if (count == 0) return false;
+        const std::string bytes = unread_.substr(0, count);
+        unread_.erase(0, count);
+        user_->Received(bytes);
+        return true;
+    }
     if (ended_) return false;
     std::array<char, 4096> bytes;
     const std::size_t room = std::min(user_->ReceiveRoom(), bytes.size());

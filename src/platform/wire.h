@@ -18,6 +18,8 @@
 
 namespace vlm::platform {
 
+class LineRelay;
+
 inline constexpr int kComPortCount = 8;
 
 // What drives a wire. The pump calls it, so it must not wait.
@@ -65,7 +67,13 @@ public:
     // True once a device of a single call has lost it: no other call can come on this wire.
     bool IsGone() const;
 
-    // For a child program. The wire rests until Reclaim.
+    // Bytes that were read from the device and that its user did not take, such as a driver's buffer when it is
+    // suspended. They go ahead of all that the wire holds and of the device's own, to whoever has the line next:
+    // the next user, or a child program.
+    void GiveBack(std::string_view bytes) { unread_.insert(0, bytes); }
+
+    // For a child program. The wire rests until Reclaim. When bytes were given back, the child reads them first,
+    // then the device's, through a relay; Reclaim keeps what it left unread for the next user.
     ChildLine Lend();
     void Reclaim();
     // Ends what a killed program of this port, which carried `mark`, left on the device (EndOrphansOnLine), and
@@ -89,6 +97,8 @@ private:
     WireUser* user_ = nullptr;
     std::string output_;
     std::string urgent_;
+    std::string unread_;
+    std::unique_ptr<LineRelay> relay_;  // while a child has the line and unread bytes
     bool held_ = false;
     bool lent_ = false;
     bool ended_ = false;  // the other end has closed the device

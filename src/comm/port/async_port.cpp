@@ -339,4 +339,10 @@ void AsyncPort::FinishOutput() {
     }
 }
 
+void AsyncPort::GiveBackInput() {
+    std::string bytes;
+    for (std::string_view piece; !(piece = input_.Oldest()).empty(); input_.Drop(piece.size())) bytes.append(piece);
+    if (wire() != nullptr) wire()->GiveBack(bytes);
+}
+
 }  // namespace vlm

@@ -272,6 +272,8 @@ protected:
     char ReportNoChar();
     // Gives waiting output its chance to leave before the port is closed.
     void FinishOutput();
+    // Hands what the input holds to the wire, for the program that gets the line or for the port when it resumes.
+    void GiveBackInput();
     void StoreLine(const LineSettings& line);
     void StoreModemControl(ModemControl lines);
 

@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "comm/port/fossil_port.h"
-#include "platform/softmodem_fixture.h"
 #include "comm/port/uart_port.h"
+#include "platform/child.h"
+#include "platform/softmodem_fixture.h"
+#include "platform/wire.h"
 
 namespace vlm {
 namespace {
@@ -99,6 +101,34 @@ TEST_P(DriverTest, LoweringDtrEndsTheCallForGood) {
     port->SetDTR(false);
     port->SetDTR(true);
     EXPECT_TRUE(Eventually([&] { return !port->Carrier() && peer.IsCutOff(); }));
+}
+
+TEST_P(DriverTest, WhatThePortHeldUnreadGoesToTheProgramOnTheLineAndWhatItLeftComesBack) {
+    const auto port = Open();
+    port->HwFlowOn({.high = 75, .low = 25}, kFlowRts | kFlowCts);
+    std::string flood;
+    while (flood.size() < 300) flood += std::to_string(flood.size()) + ' ';
+    ASSERT_EQ(peer.Send(flood), flood.size());
+    ASSERT_TRUE(Eventually([&] { return port->InCount() == kSetup.inputSize; }));
+    ASSERT_EQ(port->ReadStringTimed(10, {}, 500), flood.substr(0, 10));
+
+    PutScript("TAKE.BAT", "timeout 5 dd bs=1 count=250 of=TAKEN status=none");
+    const SavedPortState state = port->SaveState();
+    port->Suspend(false);
+    const platform::ChildLine line = port->wire()->Lend();
+    EXPECT_EQ(platform::RunChild({.program = "TAKE", .line = line}), 0);
+    port->wire()->Reclaim();
+    port->RestoreState(state);
+    port->Resume(false);
+    EXPECT_EQ(GetFile("TAKEN"), flood.substr(10, 250));
+    EXPECT_NE(port->wire()->ControlLines() & platform::mcr::kRts, 0);
+
+    peer.Send("after");
+    const std::string rest = flood.substr(260) + "after";
+    port->SetOptions(kPortPartialReads);
+    std::string received;
+    ASSERT_TRUE(Eventually([&] { return (received += port->ReadBlock(100, {})).size() >= rest.size(); }));
+    EXPECT_EQ(received, rest);
 }
 
 TEST_F(SocketTest, TheUartKeepsItsSettingsInTheChip) {

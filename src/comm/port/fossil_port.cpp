@@ -210,8 +210,10 @@ void FossilPort::SendFlowControl() {
 }
 
 void FossilPort::Suspend(bool /*releaseInterrupt*/) {
-    Exchange();
+    PushOutput();
+    // The driver gives back what it holds, and the port's older bytes go ahead of those.
     Call(FossilFunction::Deinitialise);
+    GiveBackInput();
     suspended_ = true;
 }
 

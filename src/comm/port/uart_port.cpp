@@ -129,6 +129,9 @@ void UartPort::ReadStatus() {
 }
 
 void UartPort::Suspend(bool releaseInterrupt) {
+    GiveBackInput();
+    // With its input gone, the port must not hold the peer back from the program that gets the line.
+    InputTaken();
     WriteModemControl(chip_.Read(UartRegister::ModemControl) & ~mcr::kOut2);
     chip_.Write(UartRegister::InterruptEnable, 0);
     chip_.MaskInterrupt(true);
@@ -137,6 +140,8 @@ void UartPort::Suspend(bool releaseInterrupt) {
 
 void UartPort::RestoreState(const SavedPortState& state) {
     Uart_RestoreState(chip_, state);
+    // The lines that held the peer back were released when the port gave its input away.
+    if (!hardware_.dropped) WriteModemControl((state.modemControl & ~hardware_.controlled) | hardware_.assertedLevels);
     ReadStatus();
 }
 
