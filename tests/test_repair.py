@@ -1119,6 +1119,19 @@ def test_bfx_keeps_the_text_in_front_where_a_length_lands_on_a_header_that_damag
     assert run("bfx", "out", cwd=tmp_path).returncode == 0
 
 
+@pytest.mark.parametrize("b", [b"X-Mailer: Foo 1.2\r\n" + M(2), M(2)], ids=["writers-own", "formats"])
+@pytest.mark.parametrize("gained", [b"Viele Gruesse\r\nHans - Dorfbox", b"Gruesse\r\nHans - Dorfbox"],
+                         ids=["line", "inside-line"])
+def test_bfx_reads_a_text_the_length_points_at_as_the_end_of_the_body_glued_to_the_header_behind(tmp_path, b, gained):
+    # A's text ends in a greeting and a signature glued to B's first name; A's body gained bytes, and its length points
+    # at the greeting: that is A's text, and B comes out whole.
+    body = b"Hallo\r\n\r\nViele Gruesse\r\nHans - Dorfbox"
+    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(body) - len(gained)) + b + M(3))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes() == M(1, body=body) + b + M(3)
+    assert run("bfx", "out", cwd=tmp_path).returncode == 0
+
+
 @pytest.mark.parametrize("b, lost", [
     (M(2, EMP="anna@box.zer"), "ABS"),
     (b"ABS: me@box.zer\r\n" + M(2, ABS=None), "EMP"),

@@ -247,9 +247,14 @@ private:
         bool anyWhole = false;
         std::optional<std::int32_t> length;
         std::optional<std::int32_t> wholeLength;  // of the earliest whole reading
-        bool bodyAhead = false;  // a line that ends a body in front of a name of the format lies behind
+        bool bodyAhead = false;    // a line that ends a body in front of a name of the format lies behind
+        bool gluedBehind = false;  // a whole reading begins inside the line behind, behind bytes glued to its name
         for (std::size_t k = block.size(); k-- > 0;) {
             const Line* const line = &block[k];
+            // A text's line that the length points at, in front of a text's end glued to a whole header, is the end
+            // of the body in front, which gained bytes; no header's line whose colon damage took.
+            if (gluedBehind && (line->pointed ? line->whole.text : line->pointedInside && line->fromPointed.text))
+                break;
             // What stands in front of such a name, where no name of the format begins the line, is a body's end;
             // unless a length lands on the start of a line in front, where damage hit the line behind, or in front,
             // where the lines from there repeat kinds that may not repeat: there the header begins whose lines came
@@ -260,7 +265,10 @@ private:
             if (lengthHere) tally.hasLength = true, length = line->whole.length;
             tally.Add(line->whole, 1, Bytes(k, line->begin));
             tally.unexplained += Rejoined(k, block.size() - 1);
-            if (bodyAhead && !line->pointed && !(pointedHere && tally.repeats > 0)) continue;
+            if (bodyAhead && !line->pointed && !(pointedHere && tally.repeats > 0)) {
+                gluedBehind = false;
+                continue;
+            }
             // Read from a place inside it, the line is what stands from there: a LEN line only where that is one,
             // with the value that it holds from there ("LEN: 969" of ">LEN: 1003LEN: 969").
             const auto readFrom = [&](std::int64_t at, const Named& first, Tally& inside) {
@@ -281,6 +289,7 @@ private:
                 wholeInside |= whole;
                 wholeKnownInside |= whole && known;
             }
+            gluedBehind = wholeInside;
             // Where the length in front points inside a line that begins no whole header, damage hit its first bytes;
             // so too right behind the Ctrl-Z that ends a text, where a whole one begins inside the line behind it:
             // damage hit the name of the line that the length vouches for.
