@@ -576,6 +576,30 @@ def test_tolvarn_keeps_a_doubted_recipient_that_both_lengths_lead_to(tmp_path, e
     assert tolvarn(tmp_path, buffer) == (buffer, b"")
 
 
+@pytest.mark.parametrize("spoil", [lambda m: m.replace(b"9412241805", b"94122x1805"),
+                                   lambda m: m.replace(b"\r\nT\r\n", b"\r\nX\r\n")], ids=["date", "type"])
+@pytest.mark.parametrize("behind", [b"", B], ids=["end", "sound"])
+@pytest.mark.parametrize("to", ["XYZ", "Z-NETZ/ALT/TEST"])
+def test_tolvarn_keeps_a_sound_message_that_only_a_damaged_ones_length_leads_to(tmp_path, spoil, behind, to):
+    # The length of a message whose header damage hit leads exactly to a sound header whose recipient reads as no
+    # address, and that header's own length leads exactly to a sound header or to the end: it is the message there.
+    spoilt, doubted = spoil(call_message(5)), call_message(7, to=to)
+    assert tolvarn(tmp_path, A + spoilt + doubted + behind) == (A + doubted + behind, spoilt)
+    # Where that length lands on the Ctrl-Z that ends its text, the search reads the same header with the address
+    # behind it as its recipient: that reading is the message there.
+    spoilt = spoil(call_message(5, body=b"Hal\rlo\r\n\x1a", length=8))
+    uwe = call_message(7, to="UWE@BOX.ZER")
+    assert tolvarn(tmp_path, A + spoilt + uwe + behind) == (A + uwe + behind, spoilt)
+    # Where the header's own length leads on to no sound header (its text gained a CR), nothing tells that a message
+    # begins there: the damaged length ran late into the recipient, and "Z/ALT/TEST" is no recipient.
+    spoilt = spoil(call_message(5, length=33 + len("/Z-NET")))
+    gained = call_message(6, to="/Z-NETZ/ALT/TEST", body=b"Hal\rlo\r\nWelt", length=11)
+    assert tolvarn(tmp_path, A + spoilt + gained + behind) == (A + behind, spoilt + gained)
+    # Nor inside a line: a damaged length that ran late into a recipient that is no address ("ABC" of "XYZ-ABC").
+    spoilt, late = spoil(call_message(5, length=33 + len("XYZ-"))), call_message(6, to="XYZ-ABC")
+    assert tolvarn(tmp_path, A + spoilt + late + behind) == (A + behind, spoilt + late)
+
+
 @pytest.mark.parametrize("end, to, gained", [
     (b"Gruss 4711", "HANS@BIONIC.ZER", 1), (b"Gruss 4711", "HANS@BIONIC.ZER", 3), (b"+1", "ANNA@BOX.ZER", 1),
     (b"Gruss 4711", "/Z-NETZ/ALT/TEST", 2), (b"Gruss --", "HANS@BIONIC.ZER", 2), (b"Gruss ._.", "ANNA@BOX.ZER", 3)])

@@ -277,13 +277,35 @@ private:
 
     // Delivers the whole messages of the chain whose lengths fit, drops the rest, and goes on with
     // the sound header where the stretch ends.
-    bool Follow(const std::vector<std::size_t>& chain, const Places& places, std::int64_t stretchEnd) {
+    bool Follow(std::vector<std::size_t> chain, const Places& places, std::int64_t stretchEnd) {
+        // Where a damaged message's length leads to a sound header whose recipient begins with bytes that no address
+        // holds (the Ctrl-Z that ends its text), and the search reads the same header from behind them, as an address,
+        // that reading is the message there.
+        for (std::size_t k = 1; k < chain.size(); ++k) {
+            const MessageStart& front = places.starts[chain[k - 1]];
+            const MessageStart& place = places.starts[chain[k]];
+            if (front.whole || place.whole || front.next != place.start) continue;
+            const std::string& recipient = places.headers[chain[k]].lines[CallHeader::kRecipient].text;
+            for (std::size_t j = 0; j < places.starts.size(); ++j) {
+                const MessageStart& other = places.starts[j];
+                const auto cut = static_cast<std::size_t>(other.start - place.start);
+                if (other.whole && other.bodyStart == place.bodyStart && other.next == place.next &&
+                    cut <= recipient.size() &&
+                    std::all_of(recipient.begin(), recipient.begin() + static_cast<std::ptrdiff_t>(cut),
+                                IsOutsideAddress)) {
+                    chain[k] = j;
+                }
+            }
+        }
         for (std::size_t k = 0; k < chain.size(); ++k) {
             const MessageStart& place = places.starts[chain[k]];
             const std::int64_t until = k + 1 < chain.size() ? places.starts[chain[k + 1]].start : stretchEnd;
             if (k > 0) ++counts_.messages;
-            const bool confirmed = k > 0 && !place.whole && place.next == until &&
-                                   IsConfirmed(places.starts[chain[k - 1]], place.start, until);
+            const MessageStart* front = k > 0 ? &places.starts[chain[k - 1]] : nullptr;
+            const bool confirmed =
+                front && !place.whole && place.next == until &&
+                (front->whole || ((until == stretchEnd || AtEnd(until)) && IsLineEnd(input_.At(place.start - 1)))) &&
+                IsConfirmed(*front, place.start, until);
             if (confirmed) {
                 Take();
             } else if (k > 0 && place.whole) {
@@ -302,13 +324,15 @@ private:
         return Take();
     }
 
-    // Whether the chain goes by the length of a whole message in front to `start`, where the reading doubted that a
-    // message begins, and on from there exactly by the length of a sound header that begins there, to `until`: then
-    // nothing reads those bytes otherwise, and that header, read into `next_`, is the message that the length in front
-    // leads to. Dropped, it would leave the message in front glued in the output to the one behind, a join that the
-    // same reading would judge anew.
+    // Whether the chain goes by the length of the message in front to `start`, where the reading doubted that a
+    // message begins, and on from there exactly by the length of a sound header that begins there, to `until` (behind
+    // a damaged message, only where that header begins its line and the stretch ends on a trusted header or the end,
+    // as a damaged length may have run into a recipient): then nothing reads those bytes otherwise, and that header,
+    // read into `next_`, is the message that the length in front leads to, whatever its recipient reads as. Dropped, it
+    // would be a sound message lost, and behind a whole one, leave that glued in the output to the one behind, a join
+    // that the same reading would judge anew.
     bool IsConfirmed(const MessageStart& front, std::int64_t start, std::int64_t until) {
-        if (!front.whole || front.next != start || !ReadCallHeader(input_, start, next_) || !next_.IsSound()) {
+        if (front.next != start || !ReadCallHeader(input_, start, next_) || !next_.IsSound()) {
             return false;
         }
         const auto length = next_.BodyLength();
