@@ -387,6 +387,21 @@ def test_tolvarn_keeps_a_message_whose_length_lands_on_a_recipient_that_damage_h
     assert tolvarn(tmp_path, spoilt + B) == (B, spoilt)
 
 
+@pytest.mark.parametrize("end", [b"init 21496", b"\x07\xf4P@", b"Rechner."])
+@pytest.mark.parametrize("to", ["/CL/KOMM/ALLGEMEIN", "B.LEHMANN@BOX.ZER"])
+def test_tolvarn_keeps_a_message_whose_length_lands_on_a_damaged_header_glued_to_its_text(tmp_path, end, to):
+    # The text in front ends in address bytes without a line end; its length, digits alone, lands on the whole first
+    # line of a header whose date and length damage hit, an address up to its CR: that message stands.
+    front = call_message(1, body=b"Hallo\r\n" + end)
+    hit = call_message(2, to=to, body=b"x" * 870).replace(b"9412241805", b"\xb8\n9412241805")
+    hit = hit.replace(b"\r\n870\r\n", b"\r\n87\r\n")
+    assert tolvarn(tmp_path, front + hit + B) == (front + B, hit)
+    # A length that lands inside a name, behind its capitals, lands on no header, though the rest of the line is an
+    # address.
+    spoilt = call_message(5, body=b"Hallo\r\nS.FUCHS@BOX.ZER\r\nmehr Text\r\n", length=len(b"Hallo\r\nS.FU"))
+    assert tolvarn(tmp_path, spoilt + B) == (B, spoilt)
+
+
 @pytest.mark.parametrize("hit", [B.replace(b"9412241805", b"94122x1805"), B.replace(b"\r\nT\r\n", b"\r\nX\r\n")])
 def test_tolvarn_keeps_a_message_between_two_damaged_ones(tmp_path, hit):
     # Behind a length that lands in its own text, a whole message whose length lands on a header that damage hit

@@ -373,11 +373,29 @@ private:
     }
 
     // Whether the length of `header` lands where a header begins that damage hit: one that begins as a
-    // header does, or, where that length stands as digits alone, whose recipient's first bytes stand there. A
-    // length line that damage reached holds other bytes, and then its length tells nothing of where a header begins.
+    // header does, or, where that length stands as digits alone, whose recipient's first bytes stand there, or its
+    // whole first line, an address up to its CR, glued to whatever the text in front ends in. A length line that
+    // damage reached holds other bytes, and then its length tells nothing of where a header begins.
     bool DamagedHeaderAt(const CallHeader& header, std::int64_t offset) {
-        return BeginsLikeHeader(input_, offset) ||
-               (IsPlainLength(header.lines[CallHeader::kLength]) && BeginsAsRecipient(input_, offset));
+        return BeginsLikeHeader(input_, offset) || (IsPlainLength(header.lines[CallHeader::kLength]) &&
+                                                    (BeginsAsRecipient(input_, offset) || IsAddressLine(offset)));
+    }
+
+    // Whether the bytes from `offset` up to the CR that ends their line are an address, and not the back of one whose
+    // front, glued to them, holds a name's capitals: a length that lands inside a name lands on no header, while digits
+    // or signs in front of an address end a text.
+    bool IsAddressLine(std::int64_t offset) {
+        const auto longest = static_cast<std::int64_t>(kLongestKnown);
+        const std::int64_t end = input_.Find(offset, IsLineEnd);
+        if (input_.At(end) != '\r' || end - offset > longest) return false;
+        std::int64_t front = offset;
+        while (front > 0 && offset - front < longest && !IsOutsideAddress(input_.At(front - 1))) --front;
+        std::string line;
+        input_.AppendTo(line, {front, end});
+        const std::string_view glued = std::string_view(line).substr(0, static_cast<std::size_t>(offset - front));
+        const bool inName = std::ranges::any_of(glued, [](char c) { return kCapitals.find(c) != kCapitals.npos; });
+        return IsWellFormedAddress(std::string_view(line).substr(glued.size())) &&
+               !(inName && IsWellFormedAddress(line));
     }
 
     // Whether the line at `offset` passes as a recipient as far as the file goes.
