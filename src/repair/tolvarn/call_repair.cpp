@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -281,21 +282,29 @@ private:
         // Where a damaged message's length leads to a sound header whose recipient begins with bytes that no address
         // holds (the Ctrl-Z that ends its text), and the search reads the same header from behind them, as an address,
         // that reading is the message there.
+        std::unordered_multimap<std::int64_t, std::size_t> wholeByBody;
+        for (std::size_t j = 0; j < places.starts.size(); ++j) {
+            if (places.starts[j].whole) wholeByBody.emplace(places.starts[j].bodyStart, j);
+        }
         for (std::size_t k = 1; k < chain.size(); ++k) {
             const MessageStart& front = places.starts[chain[k - 1]];
             const MessageStart& place = places.starts[chain[k]];
             if (front.whole || place.whole || front.next != place.start) continue;
             const std::string& recipient = places.headers[chain[k]].lines[CallHeader::kRecipient].text;
-            for (std::size_t j = 0; j < places.starts.size(); ++j) {
+            // Of several such readings, the one found last.
+            std::optional<std::size_t> chosen;
+            const auto [first, last] = wholeByBody.equal_range(place.bodyStart);
+            for (auto it = first; it != last; ++it) {
+                const std::size_t j = it->second;
                 const MessageStart& other = places.starts[j];
                 const auto cut = static_cast<std::size_t>(other.start - place.start);
-                if (other.whole && other.bodyStart == place.bodyStart && other.next == place.next &&
-                    cut <= recipient.size() &&
+                if (other.start >= place.start && other.next == place.next && cut <= recipient.size() &&
                     std::all_of(recipient.begin(), recipient.begin() + static_cast<std::ptrdiff_t>(cut),
                                 IsOutsideAddress)) {
-                    chain[k] = j;
+                    chosen = std::max(chosen.value_or(j), j);
                 }
             }
+            if (chosen) chain[k] = *chosen;
         }
         for (std::size_t k = 0; k < chain.size(); ++k) {
             const MessageStart& place = places.starts[chain[k]];
