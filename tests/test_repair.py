@@ -1100,6 +1100,19 @@ def test_bfx_takes_a_header_back_as_far_as_the_length_that_missed_points_into_it
     assert (tmp_path / "out").read_bytes() == M(1, body=body) + b + M(3)
 
 
+def test_bfx_takes_a_header_back_to_its_own_first_lines_of_kinds_that_its_later_ones_lack(tmp_path):
+    # A's text lost 47 bytes, so that its length points 5 bytes into the ABS line of B and 42 behind its first line,
+    # farther than the lines near there tell: B's own first lines, from the text's last line on, are of kinds that its
+    # lines behind them lack, a line of the format's and a writer's own that another header names so.
+    b = b"X-Wetter: Regen\r\nBEZ: 1@owl.zer\r\n" + M(2)
+    c = M(3, extra=["X-Wetter: Sonne"])
+    whole = b"Hallo\r\n" + b"Ein Satz, der nichts sagt.\r\n" * 4 + b"Gruss\r\n"
+    body = whole[:10] + whole[10 + 47:]
+    (tmp_path / "in").write_bytes(M(1, body=body, LEN=len(whole)) + b + c)
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes() == M(1, body=body) + b + c
+
+
 @pytest.mark.parametrize("wrong", [5, -3])
 @pytest.mark.parametrize("quoted, b", [(b"DISKUSSION-IN: /X", M(2, EMP="hans@box.zer")),
                                        (b"EMP: /DORF/PLAUDER", M(2, EMP="hans@box.zer")),

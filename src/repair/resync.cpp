@@ -62,11 +62,17 @@ struct Node {
 class Chooser {
 public:
     Chooser(std::span<const MessageStart> starts, std::int64_t end)
-        : starts_(starts), end_(end), nodes_(starts.size()) {
+        : starts_(starts), end_(end), nodes_(starts.size()), inFront_(starts.size(), kNone) {
         for (std::size_t i = 1; i < starts.size(); ++i) {
             if (starts[i].start >= starts[0].bodyStart && starts[i].start < end) order_.push_back(i);
         }
         std::ranges::sort(order_, {}, [&](std::size_t i) { return starts_[i].start; });
+        std::unordered_map<std::int64_t, std::size_t> latestTo;  // the latest place so far whose header ends there
+        for (const std::size_t i : order_) {
+            if (const auto found = latestTo.find(starts_[i].bodyStart); found != latestTo.end())
+                inFront_[i] = found->second;
+            latestTo[starts_[i].bodyStart] = i;
+        }
         for (const std::size_t i : order_) {
             if (starts_[i].whole && starts_[i].next >= 0) {
                 std::int64_t& latest = lastWholeTo_[starts_[i].next];
@@ -169,10 +175,22 @@ private:
                 const std::int64_t off = here.next - starts_[*j].start;
                 if (!found || std::abs(off) <= kSlip) node.fitted.next = *j;
                 found = true;
-                if (std::abs(off) <= kSlip) break;
+                if (std::abs(off) <= kSlip) return;
             }
-            if (found) return;
+            if (found) {
+                node.fitted.next = HeaderStart(node.fitted.next, behind);
+                return;
+            }
         }
+    }
+
+    // Where a place is read late, the place in front of it that explains as much and is not doubtful, and so on.
+    std::size_t HeaderStart(std::size_t i, const Score& explained) const {
+        for (std::size_t j = inFront_[i]; starts_[i].late && j != kNone; j = inFront_[i]) {
+            if (starts_[j].doubtful || !(ViaFitted(j) == explained)) break;
+            i = j;
+        }
+        return i;
     }
 
     // A damaged header's length that leads across a whole one whose own length leads to the same place, or whose body
@@ -186,6 +204,7 @@ private:
     std::int64_t end_;
     std::vector<Node> nodes_;
     std::vector<std::size_t> order_;
+    std::vector<std::size_t> inFront_;  // of each place, the latest one in front of it whose header ends where its does
     std::vector<std::size_t> bestFitted_;
     std::unordered_map<std::int64_t, std::size_t> bestAt_;
     // The latest end of a whole header whose length leads to that place.

@@ -11,8 +11,9 @@
 // leads to the same place, or whose body begins inside that header, fits nothing: the whole one is the message that
 // ends there. Of places that explain as much, a length that misses leads to the one within a byte or two of where it
 // points, else to the first one near that place, else to the first one behind; a doubtful one only where all of those
-// are. A header's lines that are no header's explain nothing, and of chains that explain as much, the one that leaves
-// fewer of them in headers stands.
+// are; and from one read late on to the place in front of it, where that one explains as much and is not doubtful. A
+// header's lines that are no header's explain nothing, and of chains that explain as much, the one that leaves fewer of
+// them in headers stands.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,8 @@ struct MessageStart {
     bool doubtful = false;       // its first lines may be the end of the body in front: others stand before it
     // Bytes of its header in lines that are no header's, as a body's are.
     std::int64_t unexplained = 0;
+    // Its header begins in front of it: the place in front that ends where it ends begins with lines of its own.
+    bool late = false;
 };
 
 // `starts[0]` is the message in front of the stretch, which the chain always begins with; the others are the places

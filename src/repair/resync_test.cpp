@@ -115,6 +115,24 @@ TEST(Resync, ALengthThatMissesPassesOverADoubtfulReading) {
     EXPECT_THAT(chosen(-1, true), ElementsAre(0, 1));
 }
 
+TEST(Resync, ALengthThatMissesTakesAHeaderReadLateWhereItsOwnLinesBegin) {
+    // The same readings of one header, the later two read late: the lines in front of each are its own. A length that
+    // points 10 bytes behind the one at 150 takes the header from 100, and from 120 where the one at 100 is doubtful or
+    // explains less; one within a byte or two of a reading takes that one.
+    const auto chosen = [](std::int64_t pointing, bool doubtful = false, std::int64_t firstNext = 300) {
+        std::vector<MessageStart> starts{{0, 20, pointing, true},
+                                         {100, 200, firstNext, true, doubtful},
+                                         {120, 200, 300, true},
+                                         {150, 200, 300, true}};
+        starts[2].late = starts[3].late = true;
+        return Resync_ChooseChain(starts, 300);
+    };
+    EXPECT_THAT(chosen(160), ElementsAre(0, 1));
+    EXPECT_THAT(chosen(160, true), ElementsAre(0, 2));
+    EXPECT_THAT(chosen(160, false, 250), ElementsAre(0, 2));
+    EXPECT_THAT(chosen(151), ElementsAre(0, 3));
+}
+
 TEST(Resync, IgnoresPlacesOutsideTheStretch) {
     const std::vector<MessageStart> starts{
         {50, 80, 90, true}, {60, 70, 500, true}, {500, 520, 600, true}, {600, 620, 700, true}};

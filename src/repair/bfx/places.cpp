@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <iterator>
 #include <numeric>
 #include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
 
+#include "platform/codepage.h"
 #include "repair/bfx/header.h"
 #include "repair/bfx/line_names.h"
 
@@ -688,6 +690,88 @@ void MarkDoubtful(Source& source, std::int64_t pointed, Places& places) {
     }
 }
 
+// The names of the lines in the stretch, in capitals, each with where its line begins; an empty one for a line without.
+void NamesIn(Source& source, Stretch lines, std::string& text,
+             std::vector<std::pair<std::string, std::int64_t>>& names) {
+    constexpr std::int64_t kMostRead = 32 * 1024;
+    text.clear();
+    source.AppendTo(text, {lines.begin, std::min(lines.end, lines.begin + kMostRead)});
+    names.clear();
+    for (std::size_t begin = 0; begin < text.size();) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", begin), text.size());
+        const std::string_view line = std::string_view(text).substr(begin, end - begin);
+        if (!line.empty()) {
+            const std::size_t colon = ColonFrom(line, 0);
+            names.emplace_back(
+                colon == std::string_view::npos ? std::string() : platform::UpperName(line.substr(0, colon)),
+                lines.begin + static_cast<std::int64_t>(begin));
+        }
+        begin = end + 1;
+    }
+}
+
+// Where the run of named lines begins that the line at `start` is one of, reading back no farther than `from`: behind
+// a line that holds no name as the writers make them, as a text's lines mostly do. None where more lines of it stand
+// in front than a header's examined ones, as in a list or a log: they are no header's first lines.
+std::optional<std::int64_t> RunStart(Source& source, std::int64_t start, std::int64_t from, std::string& text) {
+    for (std::size_t count = 0; start > from && source.At(start - 1) == '\n'; ++count) {
+        if (count == kExaminedLines) return std::nullopt;
+        const std::int64_t end = start - (start - 2 >= from && source.At(start - 2) == '\r' ? 2 : 1);
+        std::int64_t begin = end;
+        while (begin > from && end - begin < kExaminedCharacters && !IsLineEnd(source.At(begin - 1))) --begin;
+        text.clear();
+        source.AppendTo(text, {begin, end});
+        const std::size_t colon = ColonFrom(text, 0);
+        if (begin == end || colon == std::string::npos || colon == 0 || !IsLetter(text.front()) ||
+            !std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), IsNameCharacter))
+            break;
+        start = begin;
+    }
+    return start;
+}
+
+// Of readings that end at the same empty line, a later one is that header read late where each line in front of it,
+// back to the first of their run of named lines, is of a kind that none of its own lines is: one of the format's, or a
+// writer's own that another header of the buffer names so. Those lines complete the header, as its own first lines
+// do, where a text's last lines that read as a header's mostly quote the kinds that it holds ("EMP: ...") or name a
+// line as no header does ("Fon: ...").
+void MarkLate(Source& source, std::int64_t from, Places& places, OwnNames& names) {
+    std::vector<std::size_t> order(places.starts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const auto key = [&](std::size_t i) { return std::pair(places.starts[i].bodyStart, places.starts[i].start); };
+    std::ranges::sort(order, {}, key);
+    std::string text;
+    std::vector<std::pair<std::string, std::int64_t>> lines;
+    std::vector<std::pair<std::string, std::int64_t>> all;
+    for (std::size_t group = 0, behind = 0; group < order.size(); group = behind) {
+        const std::int64_t bodyStart = places.starts[order[group]].bodyStart;
+        while (behind < order.size() && places.starts[order[behind]].bodyStart == bodyStart) ++behind;
+        if (behind - group < 2) continue;
+        const std::optional<std::int64_t> run = RunStart(source, places.starts[order[group]].start, from, text);
+        if (!run) continue;
+        // The lines as read from each reading's start on, where a header would begin inside a line.
+        std::int64_t at = *run;
+        all.clear();
+        for (std::size_t k = group; k <= behind; ++k) {
+            const std::int64_t to = k < behind ? places.starts[order[k]].start : bodyStart;
+            if (to <= at) continue;
+            NamesIn(source, {at, to}, text, lines);
+            std::ranges::move(lines, std::back_inserter(all));
+            at = to;
+        }
+        for (std::size_t k = group + 1; k < behind; ++k) {
+            MessageStart& later = places.starts[order[k]];
+            const auto own = std::ranges::find_if(all, [&](const auto& line) { return line.second >= later.start; });
+            later.late = own != all.begin() && std::all_of(all.begin(), own, [&](const auto& line) {
+                             const auto& [name, begin] = line;
+                             return !name.empty() && std::none_of(own, all.end(), [&](const auto& mine) {
+                                 return mine.first == name;
+                             }) && (KindOfName(name) != Kind::Unknown || names.Holds(source, name, begin));
+                         });
+        }
+    }
+}
+
 }  // namespace
 
 Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed, OwnNames& names) {
@@ -703,6 +787,7 @@ Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed, O
         if (at >= from && at < places.end) AddRunOn(source, at, places);
     }
     MarkDoubtful(source, pointed, places);
+    MarkLate(source, from, places, names);
     return places;
 }
 
