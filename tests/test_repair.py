@@ -1240,6 +1240,24 @@ def test_bfx_reads_a_length_line_that_damage_hit_as_it_leads_to_a_header(tmp_pat
     assert run("bfx", "out", cwd=tmp_path).returncode == 0
 
 
+@pytest.mark.parametrize("quoted, b", [
+    (b">LEN: 5471", b"LE:33\r\n" + M(2, LEN=None)),
+    (b"MID: 4711@dorfbox.zer", M(2).replace(b"MID:", b"MD:")),
+    (b"EMP: 60", M(2).replace(b"EMP:", b"EMMP:")),
+], ids=["length-lost-byte", "id-lost-byte", "recipient-gained-byte"])
+def test_bfx_keeps_a_header_whose_name_damage_hit_behind_a_quoted_line_of_that_kind(tmp_path, quoted, b):
+    # A's text ends in a quoted line of a mandatory kind, and damage hit the name of B's own line of that kind: A's
+    # length lands right on B, whose lines read from the quote on are whole. B begins where the length lands, and
+    # A keeps its text.
+    a = M(1, body=b"Text of 1\r\n" + quoted + b"\r\n")
+    (tmp_path / "in").write_bytes(a + b + M(3))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    repaired = (tmp_path / "out").read_bytes()
+    assert repaired.startswith(a) and repaired.endswith(M(3)), repaired
+    assert quoted not in repaired[len(a):] and b[:b.index(b"\r\n")] in repaired[len(a):], repaired
+    assert run("bfx", "out", cwd=tmp_path).returncode == 0
+
+
 @pytest.mark.parametrize("left", [
     b"LEN: 864.09.96 23:25:07 BUSY 28679\r\n10.02.97 04:02:58 Sende Port CRC 52832\r\n",
     b"ORG: eine kleine box\r\nLEN: 559\r\nEDA: 1999E\x01\x93\x8b|\xef\r\nfe\x9c\r\n",

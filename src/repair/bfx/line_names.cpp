@@ -26,19 +26,22 @@ bool IsHeaderColon(std::string_view text, std::size_t colon, FormatName formatNa
     return IsWriterColon(text, colon) || (!IsLetter(text[colon + 1]) && formatName());
 }
 
-// Whether damage may have made the name of "LEN": one or two bytes came in, or one took a letter's place.
-bool NearLengthName(std::string_view name) {
-    constexpr std::string_view kLength = "LEN";
-    const auto same = [](char c, char capital) { return c == capital || c == capital - 'A' + 'a'; };
-    if (name.size() == kLength.size()) {
+// Whether damage may have made the name of the kind: one or two bytes came in, one took a letter's place, or one was
+// lost.
+bool NearName(std::string_view name, std::string_view kind) {
+    const auto upper = [](char c) { return IsSmall(c) ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (name.size() == kind.size()) {
         std::size_t differing = 0;
-        for (std::size_t at = 0; at < name.size(); ++at) differing += !same(name[at], kLength[at]);
+        for (std::size_t at = 0; at < name.size(); ++at) differing += upper(name[at]) != kind[at];
         return differing == 1;
     }
-    if (name.size() <= kLength.size() || name.size() > kLength.size() + 2) return false;
+    if (name.size() + 1 < kind.size() || name.size() > kind.size() + 2) return false;
+    // The letters of the shorter one stand in the longer one in their order.
+    const std::string_view shorter = name.size() < kind.size() ? name : kind;
+    const std::string_view longer = name.size() < kind.size() ? kind : name;
     std::size_t matched = 0;
-    for (const char c : name) matched += matched < kLength.size() && same(c, kLength[matched]);
-    return matched == kLength.size();
+    for (const char c : longer) matched += matched < shorter.size() && upper(c) == upper(shorter[matched]);
+    return matched == shorter.size();
 }
 
 }  // namespace
@@ -64,9 +67,17 @@ void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, N
     line.writerForm = IsHeaderColon(text, colon, [&] { return IsFormatName(name); });
     if (line.kind == Kind::Length) line.length = LenientNumber(text.substr(colon + 1));
     const std::string_view value = Trimmed(text.substr(colon + 1));
-    if (line.kind == Kind::Unknown && !value.empty() &&
-        std::ranges::all_of(value, [](char c) { return c >= '0' && c <= '9'; }) && NearLengthName(name))
-        line.nearLength = ReadNumber(value);
+    // A name of none of the format's that damage may have made of a mandatory one stands for it where a header lacks
+    // that kind; of "LEN", only with digits alone.
+    if (line.kind == Kind::Unknown && !IsFormatName(name)) {
+        const bool digits = !value.empty() && std::ranges::all_of(value, IsDigit);
+        for (const Kind kind : kMandatoryKinds) {
+            if ((kind == Kind::Length && !digits) || !NearName(name, Describe(kind).name)) continue;
+            line.nearKind = kind;
+            if (kind == Kind::Length) line.nearLength = ReadNumber(value);
+            break;
+        }
+    }
     if (line.kind == Kind::Recipient)
         line.mailType = text.find('@', colon) == std::string_view::npos ? kAreaMail : kPersonalMail;
 }

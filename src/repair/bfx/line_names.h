@@ -34,8 +34,10 @@ struct Named {
                                          // character; of a line that a stray separator cut, joined to its rest
     int mailType = 0;                    // of a recipient line: personal or area mail
     std::optional<std::int32_t> length;  // of a LEN line
-    // Of a line whose name damage may have made of "LEN", a byte or two more or one changed, and whose value is
-    // digits alone ("LE\xfbN: 277").
+    // Of a line whose name is none of the format's, but one that damage may have made of a mandatory kind's, a byte or
+    // two more, one changed or one lost ("MD", "EMMP"); of "LEN" only where its value is digits alone ("LE\xfbN: 277",
+    // "LE:3505"), which give its length.
+    Kind nearKind = Kind::Unknown;
     std::optional<std::int32_t> nearLength;
 };
 

@@ -86,7 +86,8 @@ struct Tally {
     bool hasLength = false;
     int nearLengths = 0;  // lines whose name damage may have made of "LEN"
     std::optional<std::int32_t> nearLength;
-    std::array<int, kAnyMail + 1> recipients{};  // by the type of mail they make
+    std::array<int, kHeaderKinds.size()> nearCounts{};  // lines whose name damage may have made of a mandatory kind's
+    std::array<int, kAnyMail + 1> recipients{};         // by the type of mail they make
 
     // `bytes`: the line's, with what ends it.
     void Add(const Named& line, int step, std::int64_t bytes) {
@@ -102,6 +103,7 @@ struct Tally {
         unexplained += line.foreign || line.glued ? step * bytes : 0;
         text += step * line.text;
         if (line.nearLength) nearLengths += step, nearLength = line.nearLength;
+        nearCounts[static_cast<std::size_t>(line.nearKind)] += step;
     }
     // Whether the type of mail that its recipients make, as the checks take it (a header without any is area mail),
     // allows every kind of line it holds.
@@ -116,6 +118,12 @@ struct Tally {
     std::size_t Mandatory() const {
         return std::ranges::count_if(kMandatoryKinds,
                                      [&](Kind kind) { return counts[static_cast<std::size_t>(kind)] > 0; });
+    }
+    // The same, a line whose name damage may have made of a kind that the lines lack counted as one of it.
+    std::size_t MandatoryNear() const {
+        return std::ranges::count_if(kMandatoryKinds, [&](Kind kind) {
+            return counts[static_cast<std::size_t>(kind)] > 0 || nearCounts[static_cast<std::size_t>(kind)] > 0;
+        });
     }
 };
 
@@ -325,7 +333,10 @@ private:
             bodyAhead |= wholeKnownInside && line->unknownName;
         }
         // Behind the beginning of a whole header, a damaged reading is that header read late, and so is one that
-        // lacks a mandatory kind which it holds.
+        // lacks a mandatory kind which it holds; a line whose name damage may have made of a kind counts as one of it.
+        // Not a reading that the length points right at which holds as many: the kind that the lines in front add is
+        // a quote's at the end of the body in front ("EMP: 60" in front of "EMMP: ..."), and its own is the line that
+        // damage hit.
         std::int64_t earliestWhole = bodyStart;
         std::size_t most = 0;
         for (std::size_t i = settled; i < places_.starts.size(); ++i) {
@@ -342,7 +353,10 @@ private:
         }
         std::size_t kept = settled;
         for (std::size_t i = settled; i < places_.starts.size(); ++i) {
-            if (places_.starts[i].start > earliestWhole && (!places_.starts[i].whole || mandatory_[i] < most)) continue;
+            const bool vouched = places_.starts[i].start == pointed_ && mandatory_[i] >= most;
+            if (places_.starts[i].start > earliestWhole && (!places_.starts[i].whole || mandatory_[i] < most) &&
+                !vouched)
+                continue;
             if (places_.starts[i].start > gluedWhole && places_.starts[i].start != pointed_) continue;
             places_.starts[kept] = places_.starts[i];
             mandatory_[kept++] = mandatory_[i];
@@ -390,7 +404,7 @@ private:
                     if (lines.repeats > 0 || lines.text > 0 || lines.Mandatory() < kDamagedMandatory || Cuts(start))
                         return;
                     places_.starts.push_back(Reading(start, bodyStart, to, false, lines));
-                    mandatory_.push_back(lines.Mandatory());
+                    mandatory_.push_back(lines.MandatoryNear());
                 };
                 if (line.whole.named) offer(line.begin, tally);
                 for (const auto& [start, first, known] : line.inside) {
@@ -509,10 +523,10 @@ private:
         if (!tally.hasLength && tally.nearLengths == 1) length = tally.nearLength;
         places_.starts.push_back(
             Reading(start, bodyStart, length && *length >= 0 ? bodyStart + *length : -1, whole, tally));
-        mandatory_.push_back(tally.Mandatory());
+        mandatory_.push_back(tally.MandatoryNear());
         if (tally.repeats > 0 && wholeBehind_) {
             places_.starts.push_back(Reading(start, *wholeBehind_, *wholeBehind_, false, tally));
-            mandatory_.push_back(tally.Mandatory());
+            mandatory_.push_back(tally.MandatoryNear());
         }
         if (whole) {
             wholeBehind_ = start;
@@ -521,7 +535,7 @@ private:
         // Where the file ends, a header that lost its empty line has a body as long as its length, counted back.
         if (countBack_ && length && *length > 0 && source_.size() - *length > start) {
             places_.starts.push_back(Reading(start, source_.size() - *length, source_.size(), false, tally));
-            mandatory_.push_back(tally.Mandatory());
+            mandatory_.push_back(tally.MandatoryNear());
         }
         return whole;
     }
@@ -534,7 +548,7 @@ private:
     std::int64_t blockEnd_ = 0;                // where the empty line of the block being settled ends
     bool pointedInLine_ = false;               // the length in front points inside a line, not at its start
     bool pointedInHeaderLine_ = false;         // and that line reads as a header's
-    std::vector<std::size_t> mandatory_;       // of each place
+    std::vector<std::size_t> mandatory_;       // of each place, as MandatoryNear counts them
     std::optional<std::int64_t> wholeBehind_;  // the earliest whole reading offered for the block being settled
     std::size_t wholeMandatory_ = 0;           // and the mandatory kinds it holds
     std::string text_;
