@@ -1220,12 +1220,14 @@ def test_bfx_leaves_a_word_and_colon_glued_to_the_next_header_to_the_body_that_g
 
 @pytest.mark.parametrize("spoiled, kept", [
     (b"LEN: 3553", b""), (b"LEN: 35x3", b""), (b"LEN: 3#~53", b""), (b"LEN: 3x3", b""), (b"LEN: #~3", b""),
-    # bytes came into the name, or took a letter's place: the line stays as one of no kind, its control characters gone
+    # bytes came into the name, took a letter's place or were lost: the line stays as one of no kind, its control
+    # characters gone
     (b"LE\xfb\xc9N: 353", b"LE\xfb\xc9N: 353\r\n"), (b"LEN{\x0e:353", b"LEN{:353\r\n"), (b"LEX: 353", b"LEX: 353\r\n"),
+    (b"LE: 353", b"LE: 353\r\n"),
     # its last digit and its CR were overwritten, which the lone LF behind tells
     (b"LEN: 3504\n", b""), (b"LEN: 35Xi\n", b""),
 ], ids=["digit", "sign", "two", "overwritten", "two-overwritten", "name-gained", "name-gained-control", "name-changed",
-        "end-digits", "end-letters"])
+        "name-lost", "end-digits", "end-letters"])
 @pytest.mark.parametrize("front", [b"", M(0)], ids=["first", "behind"])
 def test_bfx_reads_a_length_line_that_damage_hit_as_it_leads_to_a_header(tmp_path, spoiled, kept, front):
     # A's text ends in a quoted recipient, and its length points nowhere: without what came in, or with digits in the
