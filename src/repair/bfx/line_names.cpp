@@ -44,6 +44,29 @@ bool NearName(std::string_view name, std::string_view kind) {
     return matched == shorter.size();
 }
 
+// The mandatory kind whose name damage may have made of this one, where it is none of the format's. Their names are
+// three letters long, so such a name has two to five. The lines of a log or a list repeat their names: the last
+// answer is kept.
+Kind NearMandatory(std::string_view name) {
+    if (name.size() < 2 || name.size() > 5) return Kind::Unknown;
+    std::uint64_t word = name.size();
+    for (const char c : name) word = word << 8 | static_cast<unsigned char>(IsSmall(c) ? c - 'a' + 'A' : c);
+    thread_local std::uint64_t lastWord = 0;
+    thread_local Kind lastKind = Kind::Unknown;
+    if (word == lastWord) return lastKind;
+    Kind near = Kind::Unknown;
+    for (const Kind kind : kMandatoryKinds) {
+        if (NearName(name, Describe(kind).name)) {
+            near = kind;
+            break;
+        }
+    }
+    if (near != Kind::Unknown && FormatNameAtEnd(name) == name.size()) near = Kind::Unknown;
+    lastWord = word;
+    lastKind = near;
+    return near;
+}
+
 }  // namespace
 
 void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, Named& line) {
@@ -68,14 +91,13 @@ void Judge(std::string_view text, bool strayEnd, std::optional<bool> controls, N
     if (line.kind == Kind::Length) line.length = LenientNumber(text.substr(colon + 1));
     const std::string_view value = Trimmed(text.substr(colon + 1));
     // A name of none of the format's that damage may have made of a mandatory one stands for it where a header lacks
-    // that kind; of "LEN", only with digits alone.
-    if (line.kind == Kind::Unknown && !IsFormatName(name)) {
-        const bool digits = !value.empty() && std::ranges::all_of(value, IsDigit);
-        for (const Kind kind : kMandatoryKinds) {
-            if ((kind == Kind::Length && !digits) || !NearName(name, Describe(kind).name)) continue;
-            line.nearKind = kind;
-            if (kind == Kind::Length) line.nearLength = ReadNumber(value);
-            break;
+    // that kind; of "LEN", only with digits alone, which give its length.
+    if (line.kind == Kind::Unknown) {
+        const Kind near = NearMandatory(name);
+        if (near != Kind::Unknown &&
+            (near != Kind::Length || (!value.empty() && std::ranges::all_of(value, IsDigit)))) {
+            line.nearKind = near;
+            if (near == Kind::Length) line.nearLength = ReadNumber(value);
         }
     }
     if (line.kind == Kind::Recipient)
