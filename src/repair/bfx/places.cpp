@@ -777,10 +777,10 @@ void MarkLate(Source& source, std::int64_t from, Places& places, OwnNames& names
             MessageStart& later = places.starts[order[k]];
             const auto own = std::ranges::find_if(all, [&](const auto& line) { return line.second >= later.start; });
             later.late = own != all.begin() && std::all_of(all.begin(), own, [&](const auto& line) {
-                             const auto& [name, begin] = line;
+                             const std::string& name = line.first;
                              return !name.empty() && std::none_of(own, all.end(), [&](const auto& mine) {
                                  return mine.first == name;
-                             }) && (KindOfName(name) != Kind::Unknown || names.Holds(source, name, begin));
+                             }) && (KindOfName(name) != Kind::Unknown || names.Holds(source, name, line.second));
                          });
         }
     }
