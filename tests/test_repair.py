@@ -562,6 +562,29 @@ def test_tolvarn_reads_a_recipient_late_behind_a_lost_line_feed_though_the_buffe
     assert tolvarn(tmp_path, otto + lost + hotto) == (otto + hotto, lost)
 
 
+@pytest.mark.parametrize("end, to", [(b"Gruss eine", "KARIN@BIONIC.ZER"), (b"Gruss Sysop", "UKOEHLER@BIONIC.ZER"),
+                                     (b"siehe:", "HMEIER@KOMKOM.ZER")])
+def test_tolvarn_begins_the_recipient_a_byte_early_behind_a_text_that_lost_a_line_feed(tmp_path, end, to):
+    # A text whose lines end in CR LF, but one that lost its LF, lets its length land a byte late, inside the recipient
+    # behind, which still reads as an address: the message behind keeps its whole recipient, and the one in front is
+    # damage. With its length right, a text with a lone CR of its own is sound.
+    body, behind = b"Hallo\r\nWelt\r\n" + end, call_message(7, to=to)
+    lost = call_message(5, body=body.replace(b"\r\n", b"\r", 1), length=len(body))
+    assert tolvarn(tmp_path, A + lost + behind + B) == (A + behind + B, lost)
+    sound = A + call_message(5, body=body.replace(b"\r\n", b"\r", 1)) + behind + B
+    assert tolvarn(tmp_path, sound) == (sound, b"")
+
+
+@pytest.mark.parametrize("end", [b"Hallo\rWelt\r\nGruss A", b"Modem\rsiehe /Z-NETZ/ALT/TEST", b"Modem\rjetzt AT&F"])
+def test_tolvarn_keeps_a_recipient_glued_to_a_text_with_a_lone_cr_of_its_own(tmp_path, end):
+    # A text with one lone CR may end in a word of one capital, in address bytes, or in a word that lines of the buffer
+    # end in elsewhere, glued to the recipient behind: there its length lands where the message behind begins.
+    behind = call_message(7, to="JUERGEN@BOX.ZER")
+    buffer = call_message(4, body=b"Init: AT&F\r\n") + call_message(5, body=end + b"\r\nGruss " + end[-1:]) + \
+        call_message(6, body=end) + behind
+    assert tolvarn(tmp_path, buffer) == (buffer, b"")
+
+
 @pytest.mark.parametrize("to, late", [("/Z-NETZ/ALT/TEST", "T"), ("/ARCHIV/9412241805", "9412241805")])
 def test_tolvarn_takes_no_header_line_of_a_type_or_digits_for_a_recipient_held_elsewhere(tmp_path, to, late):
     # Every header holds a type line and lines of digits alone; a length that ran late into a recipient onto such a

@@ -181,12 +181,8 @@ bool HeldInstead(KnownAddresses& known, std::string_view reading, std::string_vi
     return known.Complete() && known.Elsewhere(reading, false) == 0 && known.Elsewhere(other, false) > 0;
 }
 
-// Whether a text that begins at `floor` ends at `at` as its lines end elsewhere: in a word behind a blank, a tab or a
-// line end, with no control byte, that lines of the buffer end in (a greeting's name, a tagline's "##", "3.1" of a
-// program's version), while no line begins with that word glued to the reading there or to a front of it ("EMP:" of
-// "E" and "MP:/Z-NETZ/ALT", "HANS@BOX.ZER" of "HA" and "NS@BOX.ZER"). A text ends at the end of a word, and a word cut
-// by a length a few bytes off reads as the front of one that the buffer holds. A text ends at its Ctrl-Z: in the
-// reading, one is the text's end.
+}  // namespace
+
 bool EndsTextAsElsewhere(Source& source, KnownAddresses& known, std::int64_t floor, std::int64_t at,
                          std::string_view reading) {
     if (reading.find('\x1A') != kNowhere) return false;
@@ -205,6 +201,8 @@ bool EndsTextAsElsewhere(Source& source, KnownAddresses& known, std::int64_t flo
     }
     return true;
 }
+
+namespace {
 
 // Whether the recipient, read where a length landed, is an area name behind bytes that no address holds
 // ("EMP:/Z-NETZ/ALT"), or a user's address behind a name's colon ("EMP:HANS@BOX.ZER"): a recipient begins with its
@@ -561,6 +559,23 @@ bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& prev
     return !BeginsGluedToText(source, floor, whole.start()) &&
            !(BeginsLineAt(source, floor, whole.start()) &&
              StrayCrs(source, {floor, whole.start()}) == start - whole.start());
+}
+
+bool LostOneLineFeed(Source& source, Stretch text) {
+    std::int64_t pairs = 0;
+    std::int64_t lone = 0;
+    for (std::int64_t at = text.begin; at < text.end; ++at) {
+        const char c = source.At(at);
+        if (c == '\r' && at + 1 < text.end && source.At(at + 1) == '\n') {
+            ++pairs;
+            ++at;
+        } else if (c == '\r' && !IsLineEnd(source.At(at + 1))) {
+            ++lone;
+        } else if (c == '\n') {
+            return false;
+        }
+    }
+    return pairs > 0 && lone == 1;
 }
 
 bool FindFittingHeader(Source& source, KnownAddresses& known, std::int64_t offset,

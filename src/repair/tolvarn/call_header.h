@@ -89,6 +89,18 @@ void FitRecipientToLength(Source& source, const CallHeader& damaged, CallHeader&
 [[nodiscard]] bool BeginsItsLine(Source& source, KnownAddresses& known, const CallHeader& previous,
                                  const CallHeader& header);
 
+// Whether every line end of the text is a CR LF but one, a CR alone between two lines: what a text written so leaves
+// when one of its lines loses its LF. (A CR in front of a line end doubles that line end; it is not one.)
+[[nodiscard]] bool LostOneLineFeed(Source& source, Stretch text);
+// Whether a text that begins at `floor` ends at `at` as its lines end elsewhere: in a word behind a blank, a tab or a
+// line end, with no control byte, that lines of the buffer end in (a greeting's name, a tagline's "##", "3.1" of a
+// program's version), while no line begins with that word glued to `reading`, what follows, or to a front of it
+// ("EMP:" of "E" and "MP:/Z-NETZ/ALT", "HANS@BOX.ZER" of "HA" and "NS@BOX.ZER"). A text ends at the end of a word, and
+// a word cut by a length a few bytes off reads as the front of one that the buffer holds. A text ends at its Ctrl-Z:
+// in the reading, one is the text's end.
+[[nodiscard]] bool EndsTextAsElsewhere(Source& source, KnownAddresses& known, std::int64_t floor, std::int64_t at,
+                                       std::string_view reading);
+
 // Calls `fits` for each sound header that can begin at a line from `offset` on, its recipient
 // fitted, until one fits; that one is `header`. False when none does.
 [[nodiscard]] bool FindFittingHeader(Source& source, KnownAddresses& known, std::int64_t offset,

@@ -48,6 +48,11 @@ private:
             Deliver(end);
             return CopyTrailer(end);
         }
+        if (end < input_.size() && LandsLateBehindLostLineFeed(end)) {
+            Drop({current_.start(), end - 1}, "Neu aufsetzen...");
+            ++counts_.messages;
+            return Take();
+        }
         if (end < input_.size() && LandsOnSoundHeader(current_, end, next_)) {
             Deliver(end);
             ++counts_.messages;
@@ -78,6 +83,31 @@ private:
             if (AtEnd(landing) && (!end || landing < *end)) end = landing;
         }
         return end;
+    }
+
+    // Whether the current text lost a line feed, so that its length lands a byte late, inside the recipient behind:
+    // its line ends are CR LF but one, a CR alone between two lines, and a sound header whose recipient is an address
+    // begins a byte early, at a user's name or an area's slash that stands as a word of the text does behind its last
+    // one, a byte that no address holds (not a blank: "Gruss A" of a text with a lone CR of its own ends in a word),
+    // unless the text ends where the length lands as its lines end elsewhere ("AT&F"). That header is read into
+    // `next_`, and the message in front is damage.
+    bool LandsLateBehindLostLineFeed(std::int64_t end) {
+        const std::int64_t early = end - 1;
+        const char last = input_.At(early - 1);
+        if (current_.lines[CallHeader::kType].text != "T" || early <= current_.bodyStart() || last == ' ' ||
+            last == '\t' || !IsOutsideAddress(last) ||
+            kRecipientFronts.find(input_.At(early)) == std::string_view::npos) {
+            return false;
+        }
+        CallHeader there;
+        if (!ReadCallHeader(input_, early, there) || !there.IsSound() || !there.HasWellFormedRecipient() ||
+            !LostOneLineFeed(input_, {current_.bodyStart(), early})) {
+            return false;
+        }
+        const std::string_view whole = there.lines[CallHeader::kRecipient].text;
+        if (EndsTextAsElsewhere(input_, known_, current_.bodyStart(), end, whole.substr(1))) return false;
+        next_ = there;
+        return true;
     }
 
     // Whether a sound header that begins where the length of `header` lands is read at `end`, into `there`.
