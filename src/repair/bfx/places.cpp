@@ -7,6 +7,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -757,6 +758,7 @@ void MarkLate(Source& source, std::int64_t from, Places& places, OwnNames& names
     std::string text;
     std::vector<std::pair<std::string, std::int64_t>> lines;
     std::vector<std::pair<std::string, std::int64_t>> all;
+    std::unordered_map<std::string, std::size_t> last;
     for (std::size_t group = 0, behind = 0; group < order.size(); group = behind) {
         const std::int64_t bodyStart = places.starts[order[group]].bodyStart;
         while (behind < order.size() && places.starts[order[behind]].bodyStart == bodyStart) ++behind;
@@ -773,15 +775,24 @@ void MarkLate(Source& source, std::int64_t from, Places& places, OwnNames& names
             std::ranges::move(lines, std::back_inserter(all));
             at = to;
         }
+        // A line in front is of a kind that none of a reading's own lines is where its name stands last in front of
+        // them. The readings come in their order, so the lines in front of one are those in front of the one before
+        // and more; once one of them is of no kind that completes a header, none of the later ones is read late.
+        last.clear();
+        for (std::size_t line = 0; line < all.size(); ++line) last[all[line].first] = line;
+        std::size_t own = 0;
+        std::size_t reach = 0;  // the last place among the lines of a name of those in front
+        bool completes = true;
         for (std::size_t k = group + 1; k < behind; ++k) {
             MessageStart& later = places.starts[order[k]];
-            const auto own = std::ranges::find_if(all, [&](const auto& line) { return line.second >= later.start; });
-            later.late = own != all.begin() && std::all_of(all.begin(), own, [&](const auto& line) {
-                             const std::string& name = line.first;
-                             return !name.empty() && std::none_of(own, all.end(), [&](const auto& mine) {
-                                 return mine.first == name;
-                             }) && (KindOfName(name) != Kind::Unknown || names.Holds(source, name, line.second));
-                         });
+            for (; own < all.size() && all[own].second < later.start; ++own) {
+                const auto& [name, begin] = all[own];
+                completes = completes && !name.empty() &&
+                            (KindOfName(name) != Kind::Unknown || names.Holds(source, name, begin));
+                if (!completes) break;
+                reach = std::max(reach, last[name]);
+            }
+            later.late = completes && own > 0 && reach < own;
         }
     }
 }
