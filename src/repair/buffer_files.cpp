@@ -37,6 +37,23 @@ void Source::AppendTo(std::string& text, Stretch stretch) {
     }
 }
 
+std::int64_t Source::FindLineEnd(std::int64_t offset, bool lfToo) {
+    Searched& known = lineEnds_[lfToo ? 1 : 0];
+    if (offset >= known.from && offset <= known.end) return known.end;
+    const std::int64_t stop = offset < known.from ? known.from : size_;
+    std::int64_t end = offset;
+    for (bool found = false; end < stop && !found;) {
+        for (const char c : Front({end, stop})) {
+            if ((found = c == '\r' || (lfToo && c == '\n'))) break;
+            ++end;
+        }
+    }
+    if (end == stop && stop == known.from) end = known.end;
+    // The longest such stretch is kept, as a header's short lines are read between searches inside a long one.
+    if (end - offset >= known.end - known.from) known = {offset, end};
+    return end;
+}
+
 bool Source::IsUnchanged() const {
     const auto now = platform::File::OpenHost(file_.path(), platform::OpenMode::Read);
     return now && now->id() == file_.id() && now->Size() == size_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,14 +56,24 @@ public:
         }
         return size_;
     }
+    // The offset of the first CR from `offset` on, or of a CR or LF where `lfToo`, or the size. The longest stretch
+    // searched so far is known to hold none: a damaged buffer's long lines are read from many places inside them.
+    std::int64_t FindLineEnd(std::int64_t offset, bool lfToo);
 
 private:
     void Load(std::int64_t offset);
+
+    // A stretch that holds no line end, and where its line ends.
+    struct Searched {
+        std::int64_t from = -1;
+        std::int64_t end = -1;
+    };
 
     platform::File file_;
     std::int64_t size_;
     std::vector<char> block_;
     Stretch loaded_;
+    std::array<Searched, 2> lineEnds_;  // of CR alone, and of CR or LF
 };
 
 // Appends to a file. What was not flushed is lost with it.

@@ -21,7 +21,7 @@ constexpr std::size_t kFewestLengthDigits = 2;
 
 // A line ends at CR, and with `lfEnds` at a lone LF as well: what a line that lost its CR leaves.
 bool ReadLine(Source& source, std::int64_t offset, CallLine& line, bool lfEnds = false) {
-    const std::int64_t end = source.Find(offset, [lfEnds](char c) { return c == '\r' || (lfEnds && c == '\n'); });
+    const std::int64_t end = source.FindLineEnd(offset, lfEnds);
     if (end == source.size()) return false;
     line.place = {offset, end};
     line.text.clear();

@@ -425,7 +425,7 @@ private:
     // or signs in front of an address end a text.
     bool IsAddressLine(std::int64_t offset) {
         const auto longest = static_cast<std::int64_t>(kLongestKnown);
-        const std::int64_t end = input_.Find(offset, IsLineEnd);
+        const std::int64_t end = input_.FindLineEnd(offset, true);
         if (input_.At(end) != '\r' || end - offset > longest) return false;
         std::int64_t front = offset;
         while (front > 0 && offset - front < longest && !IsOutsideAddress(input_.At(front - 1))) --front;
