@@ -38,6 +38,7 @@ void Source::AppendTo(std::string& text, Stretch stretch) {
 }
 
 std::int64_t Source::FindLineEnd(std::int64_t offset, bool lfToo) {
+    if (offset >= size_) return size_;
     Searched& known = lineEnds_[lfToo ? 1 : 0];
     if (offset >= known.from && offset <= known.end) return known.end;
     const std::int64_t stop = offset < known.from ? known.from : size_;
