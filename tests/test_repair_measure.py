@@ -12,7 +12,7 @@ import pytest
 
 from harness import ncmail, zcmail
 from harness.mailtext import BASE_KINDS
-from harness.repairmeasure import _bfx, judge, judge_sound, measure, plain_messages
+from harness.repairmeasure import _bfx, judge, judge_sound, measure, measure_one, plain_messages
 
 SAMPLE = 100
 # The promise is at most one buffer in 100 changed or unsound, and none with a gained recipient, another message's
@@ -39,6 +39,13 @@ def test_repair_keeps_what_damage_did_not_touch(tool, kind):
     figures = tuple(len(seen[figure]) for figure in ("changed", "recipient", "mixed", "faulty_again", "silent"))
     limits = REACHED.get((tool, kind), PROMISE)
     assert all(figure <= limit for figure, limit in zip(figures, limits)), (figures, limits)
+
+
+def test_tolvarn_reads_to_the_end_where_a_search_for_a_line_end_begins_behind_it():
+    # A buffer of mixed damage whose search for a line's end begins behind the end of the file: that is the end, and
+    # the run goes on (a cache of searched stretches once answered with the place itself, and the run broke off).
+    seed, figures = measure_one(("tolvarn", "mixed", 1698, "first"))
+    assert not figures.get("failed"), figures
 
 
 def test_bfx_keeps_the_neighbours_of_a_header_whose_first_line_lost_its_line_end(tmp_path):
