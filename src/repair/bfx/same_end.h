@@ -1,0 +1,21 @@
+// Readings of one header that end at the same empty line: which of the earlier ones are a text's last lines that read
+// as a header's, and which later ones are that header read late, behind its own first lines.
+#pragma once
+
+#include <cstdint>
+
+#include "repair/bfx/line_names.h"
+#include "repair/bfx/places.h"
+#include "repair/buffer_files.h"
+
+namespace vlm::repair {
+
+// Of readings that end at the same empty line, an earlier one's lines in front of a later one are the end of the body
+// in front, as quoted lines are, or the header's own first lines: marks the earlier ones that are doubtful.
+// `pointed` is where the length in front points.
+void Bfx_MarkDoubtful(Source& source, std::int64_t pointed, Places& places);
+
+// Marks the later ones that are the header read late, whose lines in front, from `from` on, are its own first lines.
+void Bfx_MarkLate(Source& source, std::int64_t from, Places& places, OwnNames& names);
+
+}  // namespace vlm::repair
