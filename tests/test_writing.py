@@ -118,15 +118,35 @@ def test_what_the_caller_sends_before_the_transfer_program_starts_reaches_it(mak
     start_message(anna, "/local/talk", "Ahead", "A" + text + ctrl("Z"))
     anna.answer(("Edit the text?", "N"), ("Look at the text?", "N"), ("Send the message?", "Y"))
     anna.prompt()
-    # The caller's sender starts as he chooses, and the first bytes that it sends come before the receiver runs.
+    # The caller types ahead of the receiver, and his sender starts at the notice, before the receiver runs. (A sender
+    # that starts before the notice has come reads its letters as a receiver's call for another protocol.)
     start_message(anna, "/local/talk", "At once", "B")
     anna.answer(("Which transfer protocol?", "Zrz\r"))
+    anna.expect("end a text with Ctrl-Z.")
     assert anna.lend("sz", "early.txt", cwd=tmp_path) == 0
     anna.answer(("Send the message?", "Y"))
     anna.prompt()
     assert stored_texts(box).count(b"LEN: 9600\r\n\r\n" + text.encode()) == 1
     assert [path.read_bytes() for path in box.path("AREAS").rglob("EARLY.TXT")] == [b"Sent\tby ZMODEM at once\r\n"]
     assert box.complaints() == []
+
+
+def test_an_upload_that_brings_nothing_is_told(make_box):
+    """The caller's own program may say that all went through when the receiver got nothing."""
+    box = make_box(ports=1).open()
+    anna = box.log_in("ANNA")
+    cancel = ["printf", "\\030" * 10 + "\\010" * 10]
+    for start in (lambda: start_message(anna, "/local/talk", "Lost", "B"),
+                  lambda: (anna.command("/FILES/UPLOAD"), anna.enter("UPLOAD"),
+                           anna.answer(("Describe your files:", "A")))):
+        start()
+        anna.answer(("Which transfer protocol?", "Z"))
+        anna.expect("**\x18B01")
+        assert anna.lend(*cancel) == 0
+        anna.answer(("Nothing arrived, so nothing was stored.", ENTER))
+        anna.prompt()
+    assert b"Lost" not in stored_texts(box)
+    assert [line.endswith("ZMODEM RECEIVE C:\\BOX\\PORT01\\UPLOAD\\ [Error]") for line in box.complaints()] == [True] * 2
 
 
 def test_a_message_may_be_uploaded_as_text_or_as_a_file(make_box, tmp_path):

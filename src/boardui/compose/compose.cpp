@@ -42,6 +42,7 @@ constexpr auto kSending = TextId{24606};
 constexpr auto kAskSend = TextId{24607};
 constexpr auto kAskRecipients = TextId{24610};
 constexpr auto kHeadLine = TextId{24612};
+constexpr auto kNothingArrived = TextId{24747};
 constexpr auto kAskSubject = TextId{24616};
 constexpr auto kAskSummary = TextId{24617};
 constexpr auto kAskKeywords = TextId{24618};
@@ -239,11 +240,14 @@ private:
         const std::string directory = ui_.board.portData.uploadDir.str();
         const bool named = Xfer_ProtocolFlag(ui_.board, *protocol, ProtocolFile::Port, ProtocolFlag::NamesFiles);
         Dos_ClearDir(directory, false);
-        if (!Receive(*protocol, named ? directory : directory + std::string(kEditFile))) return false;
-
+        const bool ran = Receive(*protocol, named ? directory : directory + std::string(kEditFile));
         const auto files = platform::Find(directory + "*.*");
         const auto file = std::ranges::find_if(files, &platform::FileInfo::isPlainFile);
-        if (file == files.end()) return false;
+        if (!ran || file == files.end()) {
+            // The caller's own program may well have told him that all went through.
+            Dialog_ShowError(terminal_, kNothingArrived, {}, bottomRow_);
+            return false;
+        }
         if (!binary) return TakeUploadedText(directory + file->name);
         message_.binary = true;
         message_.fileName = file->name;

@@ -47,6 +47,7 @@ constexpr auto kCheckFailed = TextId{24743};
 constexpr auto kScanning = TextId{24744};
 constexpr auto kScanFailed = TextId{24745};
 constexpr auto kAddingBanner = TextId{24746};
+constexpr auto kNothingArrived = TextId{24747};
 constexpr auto kLogUpload = TextId{24850};
 constexpr auto kLogKept = TextId{24851};
 constexpr auto kActivity = TextId{24907};
@@ -116,7 +117,11 @@ public:
                              : Xfer_Receive(ui_, {.row = transferRow_});
         }();
         const std::vector<platform::FileInfo> received = platform::Find(directory_ + "*.*");
-        if (received.empty()) return succeeded;
+        if (received.empty()) {
+            // The caller's own program may well have told him that all went through.
+            if (downloads == nullptr) Dialog_ShowError(terminal_, kNothingArrived, {}, transferRow_);
+            return succeeded;
+        }
 
         terminal_.session().GrantTime(Refund(start));
         Upload_ShowHead(terminal_);
