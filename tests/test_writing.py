@@ -135,18 +135,25 @@ def test_an_upload_that_brings_nothing_is_told(make_box):
     """The caller's own program may say that all went through when the receiver got nothing."""
     box = make_box(ports=1).open()
     anna = box.log_in("ANNA")
-    cancel = ["printf", "\\030" * 10 + "\\010" * 10]
-    for start in (lambda: start_message(anna, "/local/talk", "Lost", "B"),
-                  lambda: (anna.command("/FILES/UPLOAD"), anna.enter("UPLOAD"),
-                           anna.answer(("Describe your files:", "A")))):
-        start()
+
+    def by_zmodem():
         anna.answer(("Which transfer protocol?", "Z"))
         anna.expect("**\x18B01")
-        assert anna.lend(*cancel) == 0
+        assert anna.lend("printf", "\\030" * 10 + "\\010" * 10) == 0
+
+    for start, cancel in ((lambda: start_message(anna, "/local/talk", "Lost", "B"), by_zmodem),
+                          (lambda: start_message(anna, "/local/talk", "Lost", "A"),
+                           lambda: anna.answer(("Get ready to send", ctrl("X")))),
+                          (lambda: (anna.command("/FILES/UPLOAD"), anna.enter("UPLOAD"),
+                                    anna.answer(("Describe your files:", "A"))), by_zmodem)):
+        start()
+        cancel()
         anna.answer(("Nothing arrived, so nothing was stored.", ENTER))
         anna.prompt()
     assert b"Lost" not in stored_texts(box)
-    assert [line.endswith("ZMODEM RECEIVE C:\\BOX\\PORT01\\UPLOAD\\ [Error]") for line in box.complaints()] == [True] * 2
+    assert [line.split(" ExecStr: ")[-1] for line in box.complaints()] == [
+        f"{protocol} RECEIVE C:\\BOX\\PORT01\\{target} [Error]"
+        for protocol, target in (("ZMODEM", "UPLOAD\\"), ("ASCII", "TEMP\\EDIT.TMP"), ("ZMODEM", "UPLOAD\\"))]
 
 
 def test_a_message_may_be_uploaded_as_text_or_as_a_file(make_box, tmp_path):

@@ -175,7 +175,8 @@ private:
                 case TextSource::AsciiUpload:
                     if (const auto ascii = Xfer_FindTextProtocol(ui_.board, ProtocolFile::Port)) {
                         const std::string file = ui_.TempFile(kEditFile);
-                        return Receive(ascii, file) && TakeUploadedText(file);
+                        if (!Receive(ascii, file) || !Dos_FileExists(file)) return NothingArrived();
+                        return TakeUploadedText(file);
                     }
                     break;
                 case TextSource::BinaryFile:
@@ -243,16 +244,18 @@ private:
         const bool ran = Receive(*protocol, named ? directory : directory + std::string(kEditFile));
         const auto files = platform::Find(directory + "*.*");
         const auto file = std::ranges::find_if(files, &platform::FileInfo::isPlainFile);
-        if (!ran || file == files.end()) {
-            // The caller's own program may well have told him that all went through.
-            Dialog_ShowError(terminal_, kNothingArrived, {}, bottomRow_);
-            return false;
-        }
+        if (!ran || file == files.end()) return NothingArrived();
         if (!binary) return TakeUploadedText(directory + file->name);
         message_.binary = true;
         message_.fileName = file->name;
         message_.dataFile = directory + file->name;
         return true;
+    }
+
+    // The caller's own program may well have told him that all went through.
+    bool NothingArrived() {
+        Dialog_ShowError(terminal_, kNothingArrived, {}, bottomRow_);
+        return false;
     }
 
     bool TakeUploadedText(const std::string& file) {
