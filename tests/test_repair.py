@@ -1150,6 +1150,22 @@ def test_bfx_gives_no_header_a_quoted_line_of_another_type_of_mail(tmp_path, wro
     assert (tmp_path / "out").read_bytes() == M(1, body=body) + b + M(3)
 
 
+@pytest.mark.parametrize("first, later", [("anna@dorf.zer", "/AREA"), ("/AREA", "anna@dorf.zer")],
+                         ids=["user-in-front-of-area", "area-in-front-of-user"])
+def test_bfx_keeps_a_header_s_first_recipient_of_another_type_of_mail_where_the_buffers_headers_mix_them(
+        tmp_path, first, later):
+    # The first header sends its message to an area and to a user, and so, in this buffer, does C's. A's text lost
+    # 9 bytes, so that its length points into the first line of C, a recipient of the other type of mail than the one
+    # behind it: C keeps it, and A's text keeps its own end.
+    a = M(1, extra=("EMP: hans@box.zer",))
+    c = M(3, EMP=first, extra=(f"EMP: {later}",))
+    whole = b"Hallo\r\n" + b"Ein Satz, der nichts sagt.\r\n" * 4 + b"Gruss\r\n"
+    body = whole[:10] + whole[10 + 9:]
+    (tmp_path / "in").write_bytes(a + M(2, body=body, LEN=len(whole)) + c + M(4))
+    run("bfx", "-r", "in", "out", cwd=tmp_path)
+    assert (tmp_path / "out").read_bytes() == a + M(2, body=body) + c + M(4)
+
+
 def test_bfx_trusts_a_right_length_on_a_header_whose_first_line_is_unreadable(tmp_path):
     # B's first line, one of two recipients', was overwritten; A's length lands on it, and A's text quotes a sender.
     a = M(1, body=b"Hallo\r\nABS: quoted@box.zer\r\n")

@@ -172,6 +172,12 @@ constexpr std::int64_t kMostName = 64;
 }  // namespace
 
 void OwnNames::Learn(const std::vector<HeaderLine>& lines) {
+    int types = 0;
+    for (const HeaderLine& line : lines) {
+        if (line.kind == Kind::Recipient)
+            types |= line.value().find('@') != std::string_view::npos ? kPersonalMail : kAreaMail;
+    }
+    mixesMail_ = mixesMail_ || types == kAnyMail;
     for (const HeaderLine& line : lines) {
         const std::size_t colon = line.text.find(':');
         if (names_.size() >= kMostNames) return;

@@ -62,8 +62,9 @@ std::vector<Inside> NamesInside(std::string_view text);
 // The name is read as the repair writes it, its pieces that a stray separator parted joined again.
 bool CutsName(Source& source, std::int64_t start, std::string& text);
 
-// The names that a buffer's headers give writers' own lines ("ZNETZ-CONV", "X-Charset"): those of the headers read so
-// far, and where they do not decide, those of the header lines anywhere in the buffer, read once.
+// What a buffer's headers tell: the names that they give writers' own lines ("ZNETZ-CONV", "X-Charset"), those of the
+// headers read so far, and where they do not decide, those of the header lines anywhere in the buffer, read once; and
+// whether a header read sends one message both to users and to areas.
 class OwnNames {
 public:
     // Of a header's lines as the repair writes them.
@@ -75,6 +76,8 @@ public:
     std::int64_t NameStart(Source& source, std::int64_t start, std::int64_t from, std::string& text);
     // Whether a header read, or another header line of the buffer than the one at `at`, holds the name.
     bool Holds(Source& source, std::string_view name, std::int64_t at);
+    // Whether a header read sends one message both to users and to areas: the buffer's writers mix the two.
+    bool MixesMail() const { return mixesMail_; }
 
 private:
     // The names of writers' lines in the buffer's blocks of header lines: runs of lines that each begin with a name
@@ -90,6 +93,7 @@ private:
     };
 
     std::unordered_set<std::string> names_;
+    bool mixesMail_ = false;
     bool read_ = false;
     std::unordered_map<std::string, Held> anywhere_;
 };

@@ -633,7 +633,7 @@ Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed, O
     for (const std::int64_t at : landings) {
         if (at >= from && at < places.end) AddRunOn(source, at, places);
     }
-    Bfx_MarkDoubtful(source, pointed, places);
+    Bfx_MarkDoubtful(source, pointed, names.MixesMail(), places);
     Bfx_MarkLate(source, from, places, names);
     return places;
 }

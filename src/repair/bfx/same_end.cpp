@@ -67,12 +67,13 @@ LineInFront ReadLineInFront(Source& source, std::int64_t start, std::string& tex
 // Of readings that end at the same empty line, an earlier one's lines in front of a later one are the end of the
 // body in front, as quoted lines are, or the header's own first lines. They are doubtful where they hold a recipient
 // that no header holds, and so is every reading in front of them. Lines that hold recipients only are doubtful too
-// where those make a type of mail that the later one's own do not, or where they stand right behind a quoted line (one
-// of the format's that no reading holds, or a recipient that no header holds), unless the length in front points
-// within a byte or two of them.
+// where those make a type of mail that the later one's own do not (unless a header read sends one message both to users
+// and to areas: this buffer's writers mix the two), or where they stand right behind a quoted line (one of the
+// format's that no reading holds, or a recipient that no header holds), unless the length in front points within a
+// byte or two of them.
 }  // namespace
 
-void Bfx_MarkDoubtful(Source& source, std::int64_t pointed, Places& places) {
+void Bfx_MarkDoubtful(Source& source, std::int64_t pointed, bool mixesMail, Places& places) {
     constexpr std::int64_t kSlip = 2;
     std::vector<std::size_t> order(places.starts.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -94,7 +95,8 @@ void Bfx_MarkDoubtful(Source& source, std::int64_t pointed, Places& places) {
             const LineInFront quote = ReadLineInFront(source, earlier.start, text);
             const bool quoted = quote.stray || (k == group && quote.kind != Kind::Unknown);
             const bool vouched = std::abs(earlier.start - pointed) <= kSlip;
-            earlier.doubtful = stray || (!vouched && front.only && (quoted || (own != 0 && (front.types & ~own) != 0)));
+            const bool otherMail = !mixesMail && own != 0 && (front.types & ~own) != 0;
+            earlier.doubtful = stray || (!vouched && front.only && (quoted || otherMail));
             own |= front.types;
         }
     }
