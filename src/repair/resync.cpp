@@ -67,7 +67,10 @@ public:
             if (starts[i].start >= starts[0].bodyStart && starts[i].start < end) order_.push_back(i);
         }
         std::ranges::sort(order_, {}, [&](std::size_t i) { return starts_[i].start; });
+        begins_.reserve(order_.size());
+        for (const std::size_t i : order_) begins_.push_back(starts_[i].start);
         std::unordered_map<std::int64_t, std::size_t> latestTo;  // the latest place so far whose header ends there
+        latestTo.reserve(order_.size());
         for (const std::size_t i : order_) {
             if (const auto found = latestTo.find(starts_[i].bodyStart); found != latestTo.end())
                 inFront_[i] = found->second;
@@ -84,18 +87,24 @@ public:
     std::vector<std::size_t> Choose() {
         // From the back, so that every place behind is settled when one in front asks for it. `bestFitted_[k]` is
         // the best place to continue by a fitted length among order_[k] and those behind it, the earliest on a tie.
+        // A place is a candidate for a fitted length only where it explains as much as the best one behind it, so
+        // `sure_[k]` and `any_[k]` are the first such place from order_[k] on, not doubtful or any.
         bestFitted_.assign(order_.size() + 1, kNone);
+        bestAt_.assign(order_.size(), kNone);
+        sure_.assign(order_.size() + 1, order_.size());
+        any_.assign(order_.size() + 1, order_.size());
         for (std::size_t k = order_.size(); k-- > 0;) {
             const std::size_t i = order_[k];
-            Settle(i);
+            Settle(i, k + 1);
             const std::size_t behind = bestFitted_[k + 1];
             bestFitted_[k] = behind != kNone && FitsBetter(behind, i) ? behind : i;
-            if (const auto known = bestAt_.find(starts_[i].start);
-                known == bestAt_.end() || Entered(i) > Entered(known->second)) {
-                bestAt_[starts_[i].start] = i;
-            }
+            const bool best = bestFitted_[k] == i || ViaFitted(i) == ViaFitted(bestFitted_[k]);
+            any_[k] = best ? k : any_[k + 1];
+            sure_[k] = best && !starts_[i].doubtful ? k : sure_[k + 1];
+            const std::size_t known = k + 1 < order_.size() && begins_[k + 1] == begins_[k] ? bestAt_[k + 1] : kNone;
+            bestAt_[k] = known == kNone || Entered(i) > Entered(known) ? i : known;
         }
-        Settle(0);
+        Settle(0, 0);
 
         std::vector<std::size_t> chain{0};
         for (Way way = nodes_[0].Best(); way.next != kEnd;) {
@@ -126,8 +135,18 @@ private:
     // A damaged header that no length leads to exactly must lead on exactly by its own.
     Way EnteredFitted(std::size_t i) const { return starts_[i].whole ? nodes_[i].Best() : nodes_[i].exact; }
 
+    // The first place from order_[from] on that begins at `at` or behind, found near `from` first.
+    std::size_t Position(std::int64_t at, std::size_t from) const {
+        std::size_t step = 1;
+        while (from + step < begins_.size() && begins_[from + step] < at) from += step, step *= 2;
+        const auto upTo = begins_.begin() + static_cast<std::ptrdiff_t>(std::min(from + step, begins_.size()));
+        return static_cast<std::size_t>(
+            std::lower_bound(begins_.begin() + static_cast<std::ptrdiff_t>(from), upTo, at) - begins_.begin());
+    }
+
     // A length that fits exactly explains the body that it counts, and the header of the message that it leads to.
-    void Settle(std::size_t i) {
+    // The places from order_[later] on begin behind the one at `i`.
+    void Settle(std::size_t i, std::size_t later) {
         const MessageStart& here = starts_[i];
         const std::int64_t bodyStart = std::max(here.bodyStart, here.start + 1);
         Node& node = nodes_[i];
@@ -137,17 +156,18 @@ private:
             // Its length tells nothing.
         } else if (here.next == end_) {
             node.exact = {Score{}.With(body, wholeBody, 0), kEnd, true};
-        } else if (const auto found = bestAt_.find(here.next); found != bestAt_.end() && here.next >= bodyStart) {
-            const Score behind = nodes_[found->second].Best().score;
-            if (behind.reachable) {
-                node.exact = {behind.WithHeader(starts_[found->second], body, wholeBody, 1), found->second, true};
+        } else if (const std::size_t at = here.next >= bodyStart ? Position(here.next, later) : begins_.size();
+                   at < begins_.size() && begins_[at] == here.next) {
+            const std::size_t found = bestAt_[at];
+            const Score explained = nodes_[found].Best().score;
+            if (explained.reachable) {
+                node.exact = {explained.WithHeader(starts_[found], body, wholeBody, 1), found, true};
             }
         }
 
         node.fitted = {Score{}.With(0, 0, 0), kEnd, false};
-        const auto startOf = [&](std::size_t j) { return starts_[j].start; };
-        const auto from = std::ranges::lower_bound(order_, bodyStart, {}, startOf);
-        const std::size_t best = bestFitted_[static_cast<std::size_t>(from - order_.begin())];
+        const std::size_t from = Position(bodyStart, later);
+        const std::size_t best = bestFitted_[from];
         if (best == kNone) return;
         const Score behind = ViaFitted(best);
         if (!behind.reachable || !(behind > node.fitted.score)) return;
@@ -156,31 +176,30 @@ private:
         // separator came or went; else the first one near it, as where damage took bytes or the body gained some.
         // A doubtful one only where every such one near it is.
         if (here.next < 0) return;
-        const auto ahead = std::ranges::upper_bound(from, order_.end(), here.next, {}, startOf);
-        const auto last = std::ranges::upper_bound(ahead, order_.end(), here.next + kNear, {}, startOf);
-        for (const bool doubtfulToo : {false, true}) {
-            const auto candidate = [&](std::size_t j) {
-                return (!starts_[j].doubtful || doubtfulToo) && ViaFitted(j) == behind;
+        const std::size_t lostFrom = Position(here.next - kLost, from);
+        const std::size_t ahead = Position(here.next + 1, lostFrom);
+        const std::size_t last = Position(here.next + kNear + 1, ahead);
+        for (const std::vector<std::size_t>* const candidates : {&sure_, &any_}) {
+            // The candidates from `k` on, in the order of the buffer, up to `to`.
+            const auto next = [&](std::size_t k, std::size_t to) {
+                k = (*candidates)[k];
+                return k < to && ViaFitted(order_[k]) == behind ? k : to;
             };
-            const auto nearest =
-                std::find_if(std::make_reverse_iterator(ahead), std::make_reverse_iterator(from),
-                             [&](std::size_t j) { return starts_[j].start < here.next - kLost || candidate(j); });
             std::int64_t lost = kLost;
-            if (nearest.base() != from && starts_[*nearest].start >= here.next - kLost)
-                lost = kLostFactor * std::max(here.next - starts_[*nearest].start, kLost / kLostFactor);
-            const auto first = std::ranges::lower_bound(from, ahead, here.next - lost, {}, startOf);
-            bool found = false;
-            for (auto j = first; j != last; ++j) {
-                if (!candidate(*j)) continue;
-                const std::int64_t off = here.next - starts_[*j].start;
-                if (!found || std::abs(off) <= kSlip) node.fitted.next = *j;
-                found = true;
-                if (std::abs(off) <= kSlip) return;
+            std::size_t nearest = ahead;
+            for (std::size_t k = next(lostFrom, ahead); k != ahead; k = next(k + 1, ahead)) nearest = k;
+            if (nearest != ahead) lost = kLostFactor * std::max(here.next - begins_[nearest], kLost / kLostFactor);
+            const std::size_t first = std::min(Position(here.next - lost, from), ahead);
+            const std::size_t found = next(first, last);
+            if (found == last) continue;
+            for (std::size_t k = found; k != last && begins_[k] <= here.next + kSlip; k = next(k + 1, last)) {
+                if (std::abs(here.next - begins_[k]) <= kSlip) {
+                    node.fitted.next = order_[k];
+                    return;
+                }
             }
-            if (found) {
-                node.fitted.next = HeaderStart(node.fitted.next, behind);
-                return;
-            }
+            node.fitted.next = HeaderStart(order_[found], behind);
+            return;
         }
     }
 
@@ -206,7 +225,10 @@ private:
     std::vector<std::size_t> order_;
     std::vector<std::size_t> inFront_;  // of each place, the latest one in front of it whose header ends where its does
     std::vector<std::size_t> bestFitted_;
-    std::unordered_map<std::int64_t, std::size_t> bestAt_;
+    std::vector<std::size_t> sure_;
+    std::vector<std::size_t> any_;
+    std::vector<std::int64_t> begins_;  // where order_[k] begins
+    std::vector<std::size_t> bestAt_;   // of the places that begin where order_[k] does, from it on, the best entered
     // The latest end of a whole header whose length leads to that place.
     std::unordered_map<std::int64_t, std::int64_t> lastWholeTo_;
 };
