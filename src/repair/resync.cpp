@@ -19,20 +19,22 @@ constexpr std::int64_t kSlip = 2;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr std::size_t kEnd = static_cast<std::size_t>(-2);
 
+// A chain explains each byte of the buffer once at most, and a buffer is smaller than 2 GB (TooLargeToRead): the counts
+// fit 32 bits, which keeps a long stretch's places small.
 struct Score {
-    std::int64_t explained = 0;
-    std::int64_t explainedWhole = 0;  // of those, in whole headers and their bodies
-    std::int64_t messages = 0;
-    std::int64_t wholeHeaders = 0;  // of those, whole ones
-    std::int64_t leftToBodies = 0;  // minus the bytes of lines that headers hold and that are no header's
+    std::int32_t explained = 0;
+    std::int32_t explainedWhole = 0;  // of those, in whole headers and their bodies
+    std::int32_t messages = 0;
+    std::int32_t wholeHeaders = 0;  // of those, whole ones
+    std::int32_t leftToBodies = 0;  // minus the bytes of lines that headers hold and that are no header's
     bool reachable = false;
 
     auto operator<=>(const Score& other) const = default;  // NOLINT(modernize-use-nullptr)
     Score With(std::int64_t bytes, std::int64_t wholeBytes, std::int64_t more, bool whole = false) const {
         Score score = *this;
-        score.explained += bytes;
-        score.explainedWhole += wholeBytes;
-        score.messages += more;
+        score.explained += static_cast<std::int32_t>(bytes);
+        score.explainedWhole += static_cast<std::int32_t>(wholeBytes);
+        score.messages += static_cast<std::int32_t>(more);
         score.wholeHeaders += whole ? 1 : 0;
         score.reachable = true;
         return score;
@@ -41,7 +43,7 @@ struct Score {
     Score WithHeader(const MessageStart& header, std::int64_t body, std::int64_t wholeBody, std::int64_t more) const {
         const std::int64_t bytes = header.bodyStart - header.start - header.unexplained;
         Score score = With(body + bytes, wholeBody + (header.whole ? bytes : 0), more, more > 0 && header.whole);
-        score.leftToBodies -= header.unexplained;
+        score.leftToBodies -= static_cast<std::int32_t>(header.unexplained);
         return score;
     }
 };

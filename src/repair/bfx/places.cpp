@@ -625,6 +625,7 @@ Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed, O
     Places places = Collector(source, from, pointed, names).Collect();
     // Where a length points, and where a whole header's own length lands on none of the places: a header there ran on.
     std::unordered_set<std::int64_t> begun;
+    begun.reserve(places.starts.size());
     for (const MessageStart& start : places.starts) begun.insert(start.start);
     std::vector<std::int64_t> landings{pointed};
     for (const MessageStart& start : places.starts) {
@@ -633,8 +634,7 @@ Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed, O
     for (const std::int64_t at : landings) {
         if (at >= from && at < places.end) AddRunOn(source, at, places);
     }
-    Bfx_MarkDoubtful(source, pointed, names.MixesMail(), places);
-    Bfx_MarkLate(source, from, places, names);
+    Bfx_MarkSameEnd(source, from, pointed, places, names);
     return places;
 }
 

@@ -71,14 +71,9 @@ LineInFront ReadLineInFront(Source& source, std::int64_t start, std::string& tex
 // and to areas: this buffer's writers mix the two), or where they stand right behind a quoted line (one of the
 // format's that no reading holds, or a recipient that no header holds), unless the length in front points within a
 // byte or two of them.
-}  // namespace
-
-void Bfx_MarkDoubtful(Source& source, std::int64_t pointed, bool mixesMail, Places& places) {
+void MarkDoubtful(Source& source, std::int64_t pointed, bool mixesMail, Places& places,
+                  const std::vector<std::size_t>& order) {
     constexpr std::int64_t kSlip = 2;
-    std::vector<std::size_t> order(places.starts.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    const auto key = [&](std::size_t i) { return std::pair(places.starts[i].bodyStart, places.starts[i].start); };
-    std::ranges::sort(order, {}, key);
     std::string text;
     for (std::size_t group = 0, behind = 0; group < order.size(); group = behind) {
         const std::int64_t bodyStart = places.starts[order[group]].bodyStart;
@@ -101,8 +96,6 @@ void Bfx_MarkDoubtful(Source& source, std::int64_t pointed, bool mixesMail, Plac
         }
     }
 }
-
-namespace {
 
 // The names of the lines in the stretch, in capitals, each with where its line begins; an empty one for a line without.
 void NamesIn(Source& source, Stretch lines, std::string& text,
@@ -144,18 +137,13 @@ std::optional<std::int64_t> RunStart(Source& source, std::int64_t start, std::in
     return start;
 }
 
-}  // namespace
-
 // Of readings that end at the same empty line, a later one is that header read late where each line in front of it,
 // back to the first of their run of named lines, is of a kind that none of its own lines is: one of the format's, or a
 // writer's own that another header of the buffer names so. Those lines complete the header, as its own first lines
 // do, where a text's last lines that read as a header's mostly quote the kinds that it holds ("EMP: ...") or name a
 // line as no header does ("Fon: ...").
-void Bfx_MarkLate(Source& source, std::int64_t from, Places& places, OwnNames& names) {
-    std::vector<std::size_t> order(places.starts.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    const auto key = [&](std::size_t i) { return std::pair(places.starts[i].bodyStart, places.starts[i].start); };
-    std::ranges::sort(order, {}, key);
+void MarkLate(Source& source, std::int64_t from, Places& places, OwnNames& names,
+              const std::vector<std::size_t>& order) {
     std::string text;
     std::vector<std::pair<std::string, std::int64_t>> lines;
     std::vector<std::pair<std::string, std::int64_t>> all;
@@ -196,6 +184,17 @@ void Bfx_MarkLate(Source& source, std::int64_t from, Places& places, OwnNames& n
             later.late = completes && own > 0 && reach < own;
         }
     }
+}
+
+}  // namespace
+
+void Bfx_MarkSameEnd(Source& source, std::int64_t from, std::int64_t pointed, Places& places, OwnNames& names) {
+    std::vector<std::size_t> order(places.starts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const auto key = [&](std::size_t i) { return std::pair(places.starts[i].bodyStart, places.starts[i].start); };
+    std::ranges::sort(order, {}, key);
+    MarkDoubtful(source, pointed, names.MixesMail(), places, order);
+    MarkLate(source, from, places, names, order);
 }
 
 }  // namespace vlm::repair

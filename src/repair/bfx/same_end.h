@@ -11,12 +11,10 @@
 namespace vlm::repair {
 
 // Of readings that end at the same empty line, an earlier one's lines in front of a later one are the end of the body
-// in front, as quoted lines are, or the header's own first lines: marks the earlier ones that are doubtful.
-// `pointed` is where the length in front points; `mixesMail`, whether the buffer's headers send a message both to users
-// and to areas.
-void Bfx_MarkDoubtful(Source& source, std::int64_t pointed, bool mixesMail, Places& places);
-
-// Marks the later ones that are the header read late, whose lines in front, from `from` on, are its own first lines.
-void Bfx_MarkLate(Source& source, std::int64_t from, Places& places, OwnNames& names);
+// in front, as quoted lines are, or the header's own first lines: marks the earlier ones that are doubtful, and the
+// later ones that are the header read late, whose lines in front, from `from` on, are its own first lines.
+// `pointed` is where the length in front points; `names` tells whether the buffer's headers send a message both to
+// users and to areas.
+void Bfx_MarkSameEnd(Source& source, std::int64_t from, std::int64_t pointed, Places& places, OwnNames& names);
 
 }  // namespace vlm::repair
