@@ -90,17 +90,25 @@ public:
         // From the back, so that every place behind is settled when one in front asks for it. `bestFitted_[k]` is
         // the best place to continue by a fitted length among order_[k] and those behind it, the earliest on a tie.
         // A place is a candidate for a fitted length only where it explains as much as the best one behind it, so
-        // `sure_[k]` and `any_[k]` are the first such place from order_[k] on, not doubtful or any.
+        // `sure_[k]` and `any_[k]` are the first such place from order_[k] on, not doubtful or any; `bestScore_[k]`
+        // is what the best one explains.
         bestFitted_.assign(order_.size() + 1, kNone);
+        bestScore_.assign(order_.size() + 1, Score{});
         bestAt_.assign(order_.size(), kNone);
         sure_.assign(order_.size() + 1, order_.size());
         any_.assign(order_.size() + 1, order_.size());
         for (std::size_t k = order_.size(); k-- > 0;) {
             const std::size_t i = order_[k];
             Settle(i, k + 1);
+            const Score here = ViaFitted(i);
             const std::size_t behind = bestFitted_[k + 1];
-            bestFitted_[k] = behind != kNone && FitsBetter(behind, i) ? behind : i;
-            const bool best = bestFitted_[k] == i || ViaFitted(i) == ViaFitted(bestFitted_[k]);
+            const Score& behindScore = bestScore_[k + 1];
+            const bool fitsBetter =
+                behind != kNone &&
+                (behindScore > here || (behindScore == here && !starts_[behind].doubtful && starts_[i].doubtful));
+            bestFitted_[k] = fitsBetter ? behind : i;
+            bestScore_[k] = fitsBetter ? behindScore : here;
+            const bool best = bestScore_[k] == here;
             any_[k] = best ? k : any_[k + 1];
             sure_[k] = best && !starts_[i].doubtful ? k : sure_[k + 1];
             const std::size_t known = k + 1 < order_.size() && begins_[k + 1] == begins_[k] ? bestAt_[k + 1] : kNone;
@@ -124,14 +132,6 @@ private:
     Score ViaFitted(std::size_t i) const {
         const Score behind = EnteredFitted(i).score;
         return behind.reachable ? behind.With(0, 0, 1, starts_[i].whole) : behind;
-    }
-
-    // Whether a fitted length does better to lead to `a` than to `b`: it explains more, or as much without being
-    // doubtful where `b` is.
-    bool FitsBetter(std::size_t a, std::size_t b) const {
-        const Score scoreA = ViaFitted(a);
-        const Score scoreB = ViaFitted(b);
-        return scoreA > scoreB || (scoreA == scoreB && !starts_[a].doubtful && starts_[b].doubtful);
     }
 
     // A damaged header that no length leads to exactly must lead on exactly by its own.
@@ -171,7 +171,7 @@ private:
         const std::size_t from = Position(bodyStart, later);
         const std::size_t best = bestFitted_[from];
         if (best == kNone) return;
-        const Score behind = ViaFitted(best);
+        const Score behind = bestScore_[from];
         if (!behind.reachable || !(behind > node.fitted.score)) return;
         node.fitted = {behind, best, false};
         // Of places that explain as much, one within a byte or two of where the length points, as where a stray
@@ -185,7 +185,7 @@ private:
             // The candidates from `k` on, in the order of the buffer, up to `to`.
             const auto next = [&](std::size_t k, std::size_t to) {
                 k = (*candidates)[k];
-                return k < to && ViaFitted(order_[k]) == behind ? k : to;
+                return k < to && bestScore_[k] == behind ? k : to;
             };
             std::int64_t lost = kLost;
             std::size_t nearest = ahead;
@@ -227,6 +227,7 @@ private:
     std::vector<std::size_t> order_;
     std::vector<std::size_t> inFront_;  // of each place, the latest one in front of it whose header ends where its does
     std::vector<std::size_t> bestFitted_;
+    std::vector<Score> bestScore_;
     std::vector<std::size_t> sure_;
     std::vector<std::size_t> any_;
     std::vector<std::int64_t> begins_;  // where order_[k] begins

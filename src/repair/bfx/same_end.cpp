@@ -189,10 +189,18 @@ void MarkLate(Source& source, std::int64_t from, Places& places, OwnNames& names
 }  // namespace
 
 void Bfx_MarkSameEnd(Source& source, std::int64_t from, std::int64_t pointed, Places& places, OwnNames& names) {
-    std::vector<std::size_t> order(places.starts.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    const auto key = [&](std::size_t i) { return std::pair(places.starts[i].bodyStart, places.starts[i].start); };
-    std::ranges::sort(order, {}, key);
+    // Sorted with their keys at hand, as a long stretch's places are many.
+    struct Keyed {
+        std::int64_t bodyStart;
+        std::int64_t start;
+        std::size_t place;
+    };
+    std::vector<Keyed> keyed(places.starts.size());
+    for (std::size_t i = 0; i < keyed.size(); ++i) keyed[i] = {places.starts[i].bodyStart, places.starts[i].start, i};
+    std::ranges::sort(keyed, {}, [](const Keyed& k) { return std::pair(k.bodyStart, k.start); });
+    std::vector<std::size_t> order(keyed.size());
+    for (std::size_t k = 0; k < keyed.size(); ++k) order[k] = keyed[k].place;
+    keyed = {};
     MarkDoubtful(source, pointed, names.MixesMail(), places, order);
     MarkLate(source, from, places, names, order);
 }
