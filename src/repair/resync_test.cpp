@@ -115,6 +115,23 @@ TEST(Resync, ALengthThatMissesPassesOverADoubtfulReading) {
     EXPECT_THAT(chosen(-1, true), ElementsAre(0, 1));
 }
 
+TEST(Resync, ALengthThatMissesPassesOverPlacesThatExplainLess) {
+    // Two readings of one header, and between them places that explain less (damaged ones that no length leads on
+    // from): a length that points a byte off one of those, or farther behind the first reading than it may have lost,
+    // takes the reading near it that explains as much, as where they are not there.
+    const auto chosen = [](std::int64_t pointing) {
+        std::vector<MessageStart> starts{{0, 20, pointing, true}, {100, 200, 300, true}};
+        for (std::int64_t at = 101; at < 150; at += 3) starts.push_back({at, at + 2, -1, false});
+        starts.push_back({150, 200, 300, true});
+        return Resync_ChooseChain(starts, 300);
+    };
+    const std::size_t second = 2 + (150 - 101 + 2) / 3;
+    EXPECT_THAT(chosen(111), ElementsAre(0, 1));
+    EXPECT_THAT(chosen(141), ElementsAre(0, second));
+    EXPECT_THAT(chosen(151), ElementsAre(0, second));
+    EXPECT_THAT(chosen(-1), ElementsAre(0, 1));
+}
+
 TEST(Resync, ALengthThatMissesTakesAHeaderReadLateWhereItsOwnLinesBegin) {
     // The same readings of one header, the later two read late: the lines in front of each are its own. A length that
     // points 10 bytes behind the one at 150 takes the header from 100, and from 120 where the one at 100 is doubtful or
