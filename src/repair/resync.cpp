@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace vlm::repair {
 namespace {
@@ -65,12 +66,16 @@ class Chooser {
 public:
     Chooser(std::span<const MessageStart> starts, std::int64_t end)
         : starts_(starts), end_(end), nodes_(starts.size()), inFront_(starts.size(), kNone) {
+        // Sorted with where they begin at hand, as a long stretch's places are many.
+        std::vector<std::pair<std::int64_t, std::size_t>> begun;
         for (std::size_t i = 1; i < starts.size(); ++i) {
-            if (starts[i].start >= starts[0].bodyStart && starts[i].start < end) order_.push_back(i);
+            if (starts[i].start >= starts[0].bodyStart && starts[i].start < end) begun.emplace_back(starts[i].start, i);
         }
-        std::ranges::sort(order_, {}, [&](std::size_t i) { return starts_[i].start; });
-        begins_.reserve(order_.size());
-        for (const std::size_t i : order_) begins_.push_back(starts_[i].start);
+        std::ranges::sort(begun, {}, [](const auto& place) { return place.first; });
+        order_.reserve(begun.size());
+        begins_.reserve(begun.size());
+        for (const auto& [start, i] : begun) order_.push_back(i), begins_.push_back(start);
+        begun = {};
         std::unordered_map<std::int64_t, std::size_t> latestTo;  // the latest place so far whose header ends there
         latestTo.reserve(order_.size());
         for (const std::size_t i : order_) {
