@@ -321,6 +321,19 @@ def test_tolvarn_finds_a_recipient_that_begins_its_line_whole(tmp_path, to, othe
     assert tolvarn(tmp_path, others + spoilt + behind) == (others + behind, spoilt)
 
 
+@pytest.mark.parametrize("to, other", [("GUENTER.SCHULZE@BOX.ZER", "SCHULZE@OWL.ZER"),
+                                       ("KERSTIN_PETERS@BOX.ZER", "PETERS@OWL.ZER")])
+@pytest.mark.parametrize("end, kind", [(b"Hallo\r\nbis gestern.   ", "T"), (b"\x01\xfe\x85", "B")])
+def test_tolvarn_cuts_no_recipient_at_the_dot_or_underscore_that_joins_its_names(tmp_path, to, other, end, kind):
+    # Behind a length that damage spoilt, the search finds the next recipient behind a text's blanks or a binary's
+    # bytes; the buffer holds the back part of its name as another user's name, at another box, which tells nothing of
+    # where it begins.
+    others = call_message(1, to=other) + call_message(2, sender=other)
+    spoilt = call_message(3, body=b"Hallo\r\n" * 3 + end, length=4, kind=kind)
+    behind = call_message(4, to=to)
+    assert tolvarn(tmp_path, others + spoilt + behind) == (others + behind, spoilt)
+
+
 @pytest.mark.parametrize("body, kind", [(b"B+1", "T"), (b"MfG", "T"), (b"\x01\xfeA", "B")])
 def test_tolvarn_reads_a_length_line_that_lost_its_cr_to_its_lf(tmp_path, body, kind):
     # The length line then runs on into the body, and, where the body holds no CR, into the recipient behind: the

@@ -343,7 +343,10 @@ void FitRecipient(CallHeader& header, KnownAddresses& known, bool byName, bool l
         if (found) {
             from = *found;
         } else if (byName && byItsName(text.substr(from), BeginsLine(text, from, lineStart)) == 0) {
-            from = KnownReading(text, run, lineStart, byItsName).value_or(from);
+            // A dot or an underscore joins the parts of a user's name ("GUENTER.SCHULZE"): a name that the buffer
+            // holds behind one is another user's, not where the text in front ends.
+            const auto named = KnownReading(text, run, lineStart, byItsName);
+            if (named && !(*named > from && (text[*named - 1] == '.' || text[*named - 1] == '_'))) from = *named;
         }
     }
     first.text.erase(0, from);
