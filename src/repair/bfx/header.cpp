@@ -69,6 +69,7 @@ constexpr auto kNamesByEnd = [] {
     });
     return names;
 }();
+static_assert(std::ranges::all_of(kNamesByEnd, [](std::string_view name) { return std::ssize(name) <= kLongestName; }));
 constexpr auto kByLastLetter = [] {
     std::array<std::uint8_t, 257> first{};
     for (std::size_t letter = 0; letter < first.size(); ++letter) {
@@ -520,7 +521,14 @@ bool NameBeginsIn(std::string_view front) {
 
 bool InsideName(std::string_view front, std::string_view name) {
     if (name.empty() || name.front() < 'A' || name.front() > 'Z') return !IsFormatName(name);
-    return !IsFormatName(name) && FormatNameAtEnd(std::string(front).append(name)) > name.size();
+    // Only as many of the last bytes as the longest name has can end in one of the format's names.
+    constexpr auto kLongest = static_cast<std::size_t>(kLongestName);
+    if (IsFormatName(name) || name.size() >= kLongest) return false;
+    std::array<char, kLongest> joined{};
+    const std::size_t ahead = std::min(front.size(), kLongest - name.size());
+    const auto behind = std::ranges::copy(front.substr(front.size() - ahead), joined.begin()).out;
+    std::ranges::copy(name, behind);
+    return FormatNameAtEnd({joined.data(), ahead + name.size()}) > name.size();
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "repair/bfx/header.h"
@@ -624,12 +623,22 @@ void AddRunOn(Source& source, std::int64_t pointed, Places& places) {
 Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed, OwnNames& names) {
     Places places = Collector(source, from, pointed, names).Collect();
     // Where a length points, and where a whole header's own length lands on none of the places: a header there ran on.
-    std::unordered_set<std::int64_t> begun;
-    begun.reserve(places.starts.size());
-    for (const MessageStart& start : places.starts) begun.insert(start.start);
-    std::vector<std::int64_t> landings{pointed};
+    // Whole ones are few among a long stretch's places: their landings are looked up, not all places kept at hand.
+    std::vector<std::int64_t> wholeLandings;
     for (const MessageStart& start : places.starts) {
-        if (start.whole && !begun.contains(start.next)) landings.push_back(start.next);
+        if (start.whole) wholeLandings.push_back(start.next);
+    }
+    std::vector<std::int64_t> begun = wholeLandings;
+    std::ranges::sort(begun);
+    std::vector<bool> landedOn(begun.size());
+    for (const MessageStart& start : places.starts) {
+        if (const auto at = std::ranges::lower_bound(begun, start.start); at != begun.end() && *at == start.start)
+            landedOn[static_cast<std::size_t>(at - begun.begin())] = true;
+    }
+    std::vector<std::int64_t> landings{pointed};
+    for (const std::int64_t next : wholeLandings) {
+        const auto at = std::ranges::lower_bound(begun, next);
+        if (!landedOn[static_cast<std::size_t>(at - begun.begin())]) landings.push_back(next);
     }
     for (const std::int64_t at : landings) {
         if (at >= from && at < places.end) AddRunOn(source, at, places);

@@ -87,11 +87,14 @@ void MarkDoubtful(Source& source, std::int64_t pointed, bool mixesMail, Places& 
             MessageStart& earlier = places.starts[order[k]];
             const Recipients front = RecipientsIn(source, {earlier.start, places.starts[order[k + 1]].start}, text);
             stray = stray || front.stray;
-            const LineInFront quote = ReadLineInFront(source, earlier.start, text);
-            const bool quoted = quote.stray || (k == group && quote.kind != Kind::Unknown);
             const bool vouched = std::abs(earlier.start - pointed) <= kSlip;
             const bool otherMail = !mixesMail && own != 0 && (front.types & ~own) != 0;
-            earlier.doubtful = stray || (!vouched && front.only && (quoted || otherMail));
+            // The line in front matters only where nothing else decides, as few readings' lines are recipients only.
+            const auto quoted = [&] {
+                const LineInFront quote = ReadLineInFront(source, earlier.start, text);
+                return quote.stray || (k == group && quote.kind != Kind::Unknown);
+            };
+            earlier.doubtful = stray || (!vouched && front.only && (otherMail || quoted()));
             own |= front.types;
         }
     }
