@@ -104,7 +104,13 @@ public:
         any_.assign(order_.size() + 1, order_.size());
         for (std::size_t k = order_.size(); k-- > 0;) {
             const std::size_t i = order_[k];
-            Settle(i, k + 1);
+            // Readings of one header from its lines on lead on alike: all that settling reads lies behind them.
+            if (const std::size_t behind = k + 1 < order_.size() ? order_[k + 1] : kNone;
+                behind != kNone && LeadsOnAlike(starts_[i], starts_[behind])) {
+                nodes_[i] = nodes_[behind];
+            } else {
+                Settle(i, k + 1);
+            }
             const Score here = ViaFitted(i);
             const std::size_t behind = bestFitted_[k + 1];
             const Score& behindScore = bestScore_[k + 1];
@@ -149,6 +155,13 @@ private:
         const auto upTo = begins_.begin() + static_cast<std::ptrdiff_t>(std::min(from + step, begins_.size()));
         return static_cast<std::size_t>(
             std::lower_bound(begins_.begin() + static_cast<std::ptrdiff_t>(from), upTo, at) - begins_.begin());
+    }
+
+    // Where its header ends, where its length leads, and whether it is whole are all that settling a place reads of it,
+    // and places that begin in front of where its header ends find the same ones behind.
+    static bool LeadsOnAlike(const MessageStart& one, const MessageStart& other) {
+        return one.bodyStart == other.bodyStart && one.bodyStart > std::max(one.start, other.start) &&
+               one.next == other.next && one.whole == other.whole;
     }
 
     // A length that fits exactly explains the body that it counts, and the header of the message that it leads to.
