@@ -153,6 +153,11 @@ std::vector<Inside> NamesInside(std::string_view text) {
 }
 
 bool CutsName(Source& source, std::int64_t start, std::string& text) {
+    // Without a colon behind the place, it begins no name that could be cut: mostly the bytes at hand tell.
+    const Stretch behind{start, std::min(source.size(), start + 2 * kLongestName)};
+    if (const std::string_view bytes = source.Front(behind);
+        std::ssize(bytes) == behind.end - behind.begin && bytes.find(':') == std::string_view::npos)
+        return false;
     text.clear();
     source.AppendTo(text, {std::max<std::int64_t>(start - kLongestName, 0), start});
     const auto front = text.size();
