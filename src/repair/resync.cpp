@@ -218,15 +218,16 @@ private:
                     return;
                 }
             }
-            node.fitted.next = HeaderStart(order_[found], behind);
+            node.fitted.next = HeaderStart(order_[found], behind, bodyStart);
             return;
         }
     }
 
-    // Where a place is read late, the place in front of it that explains as much and is not doubtful, and so on.
-    std::size_t HeaderStart(std::size_t i, const Score& explained) const {
+    // Where a place is read late, the place in front of it that explains as much and is not doubtful, and so on, but
+    // none that begins in front of `bodyStart`, inside the header whose length leads there.
+    std::size_t HeaderStart(std::size_t i, const Score& explained, std::int64_t bodyStart) const {
         for (std::size_t j = inFront_[i]; starts_[i].late && j != kNone; j = inFront_[i]) {
-            if (starts_[j].doubtful || !(ViaFitted(j) == explained)) break;
+            if (starts_[j].start < bodyStart || starts_[j].doubtful || !(ViaFitted(j) == explained)) break;
             i = j;
         }
         return i;

@@ -150,6 +150,14 @@ TEST(Resync, ALengthThatMissesTakesAHeaderReadLateWhereItsOwnLinesBegin) {
     EXPECT_THAT(chosen(151), ElementsAre(0, 3));
 }
 
+TEST(Resync, AHeaderReadLateIsNotTakenBackIntoTheHeaderWhoseLengthLeadsToIt) {
+    // The length of the place at 26 misses, and leads by nearness to the one at 46, read late; the reading in front of
+    // that one begins at 32, inside the header at 26, and would make the two overlap.
+    std::vector<MessageStart> starts{{0, 20, 26, true}, {26, 36, 28, true}, {32, 51, 220, true}, {46, 51, 220, true}};
+    starts[3].late = true;
+    EXPECT_THAT(Resync_ChooseChain(starts, 220), ElementsAre(0, 1, 3));
+}
+
 TEST(Resync, IgnoresPlacesOutsideTheStretch) {
     const std::vector<MessageStart> starts{
         {50, 80, 90, true}, {60, 70, 500, true}, {500, 520, 600, true}, {600, 620, 700, true}};
