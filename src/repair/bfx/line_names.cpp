@@ -153,7 +153,8 @@ std::vector<Inside> NamesInside(std::string_view text) {
 }
 
 bool CutsName(Source& source, std::int64_t start, std::string& text) {
-    // Without a colon behind the place, it begins no name that could be cut: mostly the bytes at hand tell.
+    // A name and a stray separator's bytes, or a name cut and the one it joins, fit in twice the longest name behind
+    // the place. Without a colon there, it begins no name that could be cut: mostly the bytes at hand tell.
     const Stretch behind{start, std::min(source.size(), start + 2 * kLongestName)};
     if (const std::string_view bytes = source.Front(behind);
         std::ssize(bytes) == behind.end - behind.begin && bytes.find(':') == std::string_view::npos)
@@ -161,7 +162,7 @@ bool CutsName(Source& source, std::int64_t start, std::string& text) {
     text.clear();
     source.AppendTo(text, {std::max<std::int64_t>(start - kLongestName, 0), start});
     const auto front = text.size();
-    source.AppendTo(text, {start, std::min(source.size(), start + 2 * kLongestName)});
+    source.AppendTo(text, behind);
     std::erase_if(text, [&, at = std::size_t{0}](char c) mutable { return at++ >= front && IsLineEnd(c); });
     const std::string_view after = std::string_view(text).substr(front);
     const std::size_t colon = after.find(':');

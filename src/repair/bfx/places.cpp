@@ -628,17 +628,17 @@ Places Bfx_PlacesFrom(Source& source, std::int64_t from, std::int64_t pointed, O
     for (const MessageStart& start : places.starts) {
         if (start.whole) wholeLandings.push_back(start.next);
     }
-    std::vector<std::int64_t> begun = wholeLandings;
-    std::ranges::sort(begun);
-    std::vector<bool> landedOn(begun.size());
+    std::vector<std::int64_t> sorted = wholeLandings;
+    std::ranges::sort(sorted);
+    std::vector<bool> begun(sorted.size());  // whether a place begins at that landing
     for (const MessageStart& start : places.starts) {
-        if (const auto at = std::ranges::lower_bound(begun, start.start); at != begun.end() && *at == start.start)
-            landedOn[static_cast<std::size_t>(at - begun.begin())] = true;
+        if (const auto at = std::ranges::lower_bound(sorted, start.start); at != sorted.end() && *at == start.start)
+            begun[static_cast<std::size_t>(at - sorted.begin())] = true;
     }
     std::vector<std::int64_t> landings{pointed};
     for (const std::int64_t next : wholeLandings) {
-        const auto at = std::ranges::lower_bound(begun, next);
-        if (!landedOn[static_cast<std::size_t>(at - begun.begin())]) landings.push_back(next);
+        const auto at = std::ranges::lower_bound(sorted, next);
+        if (!begun[static_cast<std::size_t>(at - sorted.begin())]) landings.push_back(next);
     }
     for (const std::int64_t at : landings) {
         if (at >= from && at < places.end) AddRunOn(source, at, places);
